@@ -1,0 +1,119 @@
+#include "CliCommands.h"
+
+#include "SynonymDatabase.h"
+#include "ThesaurusImport.h"
+
+#include <QFileInfo>
+
+namespace {
+
+QString usage()
+{
+    return QStringLiteral(
+        "usage: vellumark-cli [--db PATH] COMMAND ...\n"
+        "  synonyms WORD\n"
+        "  import-thesaurus [--replace] FILE\n"
+        "  spin [--count M] [--title T] [--all-synonyms] [--choose WORD=SYN[,SYN...]]... [--format txt|rtf] "
+        "[--spread] [--match-case] --out DIR FILE\n"
+        "  spintax [--all-synonyms] [--choose WORD=SYN[,SYN...]]... FILE\n"
+        "  db add WORD SYNONYM | db change WORD OLD NEW | db delete WORD SYNONYM");
+}
+
+} // namespace
+
+int CliContext::fail(const QString& message)
+{
+    err << "vellumark-cli: " << message << Qt::endl;
+    return ExitBadInput;
+}
+
+bool CliContext::openDatabase(SynonymDatabase& db, bool create)
+{
+    QString error;
+    if (!db.open(dbPath, &error, create)) {
+        fail(QStringLiteral("cannot open database %1: %2").arg(dbPath, error));
+        return false;
+    }
+    return true;
+}
+
+int runCli(const QStringList& arguments, const QString& defaultDbPath, QTextStream& out, QTextStream& err)
+{
+    CliContext cli{defaultDbPath, out, err};
+    QStringList args = arguments;
+    if (!args.isEmpty() && args.first() == QLatin1String("--db")) {
+        if (args.size() < 2)
+            return cli.fail(QStringLiteral("--db needs a path"));
+        cli.dbPath = args.at(1);
+        args = args.mid(2);
+    }
+    if (args.isEmpty())
+        return cli.fail(QStringLiteral("missing command\n") + usage());
+    const QString command = args.takeFirst();
+    if (command == QLatin1String("synonyms"))
+        return cmdSynonyms(cli, args);
+    if (command == QLatin1String("import-thesaurus"))
+        return cmdImportThesaurus(cli, args);
+    if (command == QLatin1String("spin"))
+        return cmdSpin(cli, args);
+    if (command == QLatin1String("spintax"))
+        return cmdSpintax(cli, args);
+    if (command == QLatin1String("db"))
+        return cmdDb(cli, args);
+    if (command == QLatin1String("--help") || command == QLatin1String("help")) {
+        out << usage() << Qt::endl;
+        return ExitOk;
+    }
+    return cli.fail(QStringLiteral("unknown command '%1'\n").arg(command) + usage());
+}
+
+int cmdSynonyms(CliContext& cli, const QStringList& args)
+{
+    if (args.size() != 1)
+        return cli.fail(QStringLiteral("synonyms takes one WORD"));
+    SynonymDatabase db;
+    if (!cli.openDatabase(db))
+        return ExitBadInput;
+    QStringList synonyms;
+    QString error;
+    if (!db.lookupSynonyms(args.first(), &synonyms, &error))
+        return cli.fail(error);
+    for (const QString& synonym : std::as_const(synonyms))
+        cli.out << synonym << '\n';
+    cli.out.flush();
+    return ExitOk;
+}
+
+int cmdImportThesaurus(CliContext& cli, const QStringList& args)
+{
+    bool replace = false;
+    QString file;
+    for (const QString& arg : args) {
+        if (arg == QLatin1String("--replace"))
+            replace = true;
+        else if (arg.startsWith(QLatin1String("--")))
+            return cli.fail(QStringLiteral("unknown option '%1'").arg(arg));
+        else if (file.isEmpty())
+            file = arg;
+        else
+            return cli.fail(QStringLiteral("import-thesaurus takes one FILE"));
+    }
+    if (file.isEmpty())
+        return cli.fail(QStringLiteral("import-thesaurus needs a FILE"));
+    if (!QFileInfo(file).isFile())
+        return cli.fail(QStringLiteral("thesaurus file %1 not found").arg(file));
+    SynonymDatabase db;
+    if (!cli.openDatabase(db, true))
+        return ExitBadInput;
+    ThesaurusImportResult result;
+    QString error;
+    if (!importThesaurus(db, file, replace, &result, &error))
+        return cli.fail(error);
+    cli.out << QStringLiteral("Imported %1 head words: %2 words and %3 synonyms added to %4")
+                   .arg(result.entriesRead)
+                   .arg(result.wordsAdded)
+                   .arg(result.synonymsAdded)
+                   .arg(cli.dbPath)
+            << Qt::endl;
+    return ExitOk;
+}

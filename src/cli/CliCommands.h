@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+
+class SynonymDatabase;
+
+// Exit codes of the command-line tool.
+enum CliExit { ExitOk = 0, ExitRefused = 1, ExitBadInput = 2 };
+
+struct CliContext
+{
+    QString dbPath; // --db, or Words.mdb beside the tool
+    QTextStream& out;
+    QTextStream& err;
+
+    // Prints a one-line error and gives ExitBadInput.
+    int fail(const QString& message);
+    // Opens the database; prints the error and returns false on failure.
+    bool openDatabase(SynonymDatabase& db, bool create = false);
+};
+
+// Runs the tool with its arguments (without the program name).
+int runCli(const QStringList& arguments, const QString& defaultDbPath, QTextStream& out, QTextStream& err);
+
+// The commands; `args` holds what follows the command name.
+int cmdSynonyms(CliContext& cli, const QStringList& args);
+int cmdImportThesaurus(CliContext& cli, const QStringList& args);
+int cmdSpin(CliContext& cli, const QStringList& args);
+int cmdSpintax(CliContext& cli, const QStringList& args);
+int cmdDb(CliContext& cli, const QStringList& args);

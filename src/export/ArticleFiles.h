@@ -1,0 +1,2 @@
+#pragma once
+// Reading and writing article files lives here.

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QSettings;
+
+// The per-user settings store (application "Corvantis", section "Vellumark").
+// Tests give a file of their own so they never touch the user's settings.
+class Settings
+{
+public:
+    // Keys and defaults of every setting the program keeps.
+    static inline const QString ArticlesKey = QStringLiteral("Articles");
+    static inline const QString SaveFolderKey = QStringLiteral("Text1");
+    static inline const QString LastFolderKey = QStringLiteral("LastFolderDot");
+    static inline const QString SpreadKey = QStringLiteral("SpreadChanges");
+    static inline const QString MatchCaseKey = QStringLiteral("MatchLetterCase");
+    static inline const QString ArticlesDefault = QStringLiteral("100");
+
+    // The user's own store; or, with a path, an INI file at that path.
+    explicit Settings(const QString& iniPath = QString());
+    ~Settings();
+
+    QString value(const QString& key, const QString& defaultValue = QString()) const;
+    void setValue(const QString& key, const QString& value);
+    void sync();
+
+private:
+    std::unique_ptr<QSettings> m_store;
+};

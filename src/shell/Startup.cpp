@@ -1,0 +1,71 @@
+#include "Startup.h"
+
+#include "DialogService.h"
+#include "ErrorReport.h"
+#include "Paths.h"
+
+#include <QDir>
+#include <QLockFile>
+
+SingleInstance::SingleInstance(const QString& lockPath)
+    : m_path(lockPath)
+{
+    if (m_path.isEmpty()) {
+        QString user = qEnvironmentVariable("USER");
+        if (user.isEmpty())
+            user = qEnvironmentVariable("USERNAME");
+        m_path = QDir::temp().filePath(QStringLiteral("vellumark-%1.lock").arg(user));
+    }
+}
+
+SingleInstance::~SingleInstance() = default;
+
+bool SingleInstance::acquire()
+{
+    if (m_lock && m_lock->isLocked())
+        return true;
+    m_lock = std::make_unique<QLockFile>(m_path);
+    m_lock->setStaleLockTime(0);
+    // A lock left by a crashed copy is stale (its process is gone) and is taken over.
+    return m_lock->tryLock(0);
+}
+
+QString alreadyRunningMessage()
+{
+    return QStringLiteral("Vellumark is already running.") + QStringLiteral("\r\n")
+        + QStringLiteral("To prevent concurrency, ") + QStringLiteral("the current instance will be terminated.");
+}
+
+QString databaseMissingMessage()
+{
+    return QStringLiteral("Error 4839: Vellumark database is missing.") + QStringLiteral("\r\n\r\n")
+        + QStringLiteral("Please reinstall the software and email a screenshot of this message to ")
+        + AppText::SupportEmail;
+}
+
+StartupResult Startup(const StartupContext& context)
+{
+    auto busy = [&](bool on) {
+        if (context.setBusy)
+            context.setBusy(on);
+    };
+    busy(true);
+    if (context.instance && !context.instance->acquire()) {
+        busy(false);
+        context.dialogs->message(context.owner, alreadyRunningMessage(), QStringLiteral("Error"),
+                                 DialogService::Icon::None);
+        return StartupResult::AlreadyRunning;
+    }
+    const QString databasePath = context.applicationFolder + pathSeparator() + QStringLiteral("Words.mdb");
+    if (!FileExists(databasePath)) {
+        busy(false);
+        context.dialogs->message(context.owner, databaseMissingMessage(), AppText::Title, DialogService::Icon::None);
+        return StartupResult::DatabaseMissing;
+    }
+    if (context.openDatabase) {
+        StepRunner steps(*context.dialogs, context.owner, QStringLiteral("Form1"), QStringLiteral("Startup"));
+        context.openDatabase(steps);
+    }
+    busy(false);
+    return StartupResult::Ready;
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class DialogService;
+class QLockFile;
+class QObject;
+class StepRunner;
+
+// Keeps a second copy of the program (per user) out while this one runs.
+class SingleInstance
+{
+public:
+    // `lockPath` empty: a lock file for this user in the temporary folder.
+    explicit SingleInstance(const QString& lockPath = QString());
+    ~SingleInstance();
+
+    // True when this is the only running instance (the lock is then held until destruction).
+    bool acquire();
+    QString lockPath() const { return m_path; }
+
+private:
+    QString m_path;
+    std::unique_ptr<QLockFile> m_lock;
+};
+
+struct StartupContext
+{
+    DialogService* dialogs = nullptr;
+    QObject* owner = nullptr;
+    SingleInstance* instance = nullptr;
+    QString applicationFolder;
+    // Opens the database (steps 106 to 116 of the start-up), reporting through the runner.
+    std::function<void(StepRunner&)> openDatabase;
+    // Hourglass on and off around the checks; may be empty.
+    std::function<void(bool busy)> setBusy;
+};
+
+enum class StartupResult { Ready, AlreadyRunning, DatabaseMissing };
+
+// The start-up checks: a second instance is refused first, then Words.mdb must be
+// there, then the database is opened. The caller ends the program unless Ready.
+StartupResult Startup(const StartupContext& context);
+
+QString alreadyRunningMessage();
+QString databaseMissingMessage();

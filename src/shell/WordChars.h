@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QChar>
+
+// A word character is an ASCII digit or letter; everything else separates words.
+// The tokeniser, the word count and the spin's whole-word search share this rule.
+inline bool isWordChar(char16_t c)
+{
+    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+
+inline bool isWordChar(QChar c)
+{
+    return isWordChar(c.unicode());
+}

@@ -1,0 +1,2 @@
+#pragma once
+// The spin engine lives here.

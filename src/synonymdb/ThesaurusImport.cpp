@@ -1,0 +1,173 @@
+#include "ThesaurusImport.h"
+
+#include "SynonymDatabase.h"
+#include "WordChars.h"
+
+#include <QFile>
+#include <QHash>
+#include <QSet>
+#include <QStringDecoder>
+
+namespace {
+
+void setError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+
+bool isSingleToken(QStringView word)
+{
+    if (word.isEmpty())
+        return false;
+    for (const QChar c : word)
+        if (!isWordChar(c))
+            return false;
+    return true;
+}
+
+// The synonyms a meaning line offers: plain and "(similar term)" entries only.
+void collectTerms(QStringView line, QStringList* terms)
+{
+    static const QString similar = QStringLiteral(" (similar term)");
+    const auto fields = line.split(u'|');
+    for (qsizetype i = 1; i < fields.size(); ++i) { // field 0 is the part of speech
+        QStringView term = fields.at(i).trimmed();
+        if (term.endsWith(u')')) {
+            if (!term.endsWith(similar))
+                continue; // antonym, generic term, related term and the like
+            term.chop(similar.size());
+            term = term.trimmed();
+        }
+        if (!term.isEmpty())
+            terms->append(term.toString());
+    }
+}
+
+} // namespace
+
+bool importThesaurus(SynonymDatabase& db, const QString& thesaurusPath, bool replace, ThesaurusImportResult* result,
+                     QString* error)
+{
+    QFile file(thesaurusPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        setError(error, QStringLiteral("cannot read %1: %2").arg(thesaurusPath, file.errorString()));
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+    const qsizetype firstBreak = bytes.indexOf('\n');
+    const QByteArray encoding = bytes.left(firstBreak < 0 ? bytes.size() : firstBreak).trimmed();
+    QStringDecoder decoder(encoding.constData());
+    if (!decoder.isValid()) {
+        setError(error, QStringLiteral("%1: unknown encoding '%2' on the first line")
+                            .arg(thesaurusPath, QString::fromLatin1(encoding)));
+        return false;
+    }
+    const QString text = decoder.decode(firstBreak < 0 ? QByteArray() : bytes.mid(firstBreak + 1));
+    if (decoder.hasError()) {
+        setError(error, QStringLiteral("%1 is not valid %2 text").arg(thesaurusPath, QString::fromLatin1(encoding)));
+        return false;
+    }
+
+    // Parse everything first: head word (lower case key) -> its synonyms in file order.
+    QHash<QString, QString> headWord;              // key -> head word as first written
+    QHash<QString, QStringList> synonymsOf;        // key -> synonyms
+    QStringList order;                             // keys in file order
+    ThesaurusImportResult counts;
+    const QList<QStringView> lines = QStringView(text).split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QStringView line = lines.at(i);
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (line.trimmed().isEmpty())
+            continue;
+        const qsizetype bar = line.lastIndexOf(u'|');
+        bool ok = false;
+        const int meanings = bar > 0 ? line.mid(bar + 1).toInt(&ok) : 0;
+        if (!ok || meanings < 0) {
+            setError(error, QStringLiteral("%1: line %2 is not a head word entry").arg(thesaurusPath).arg(i + 2));
+            return false;
+        }
+        const QStringView word = line.left(bar).trimmed();
+        ++counts.entriesRead;
+        QStringList terms;
+        for (int m = 0; m < meanings && i + 1 < lines.size(); ++m) {
+            ++i;
+            collectTerms(lines.at(i), &terms);
+        }
+        if (!isSingleToken(word))
+            continue;
+        const QString key = word.toString().toLower();
+        if (!headWord.contains(key)) {
+            headWord.insert(key, word.toString());
+            order.append(key);
+        }
+        synonymsOf[key].append(terms);
+    }
+
+    if (!db.beginTransaction(error))
+        return false;
+    auto failWith = [&](const QString& message) {
+        db.rollback();
+        setError(error, message);
+        return false;
+    };
+    QString sqlError;
+    if (replace) {
+        if (!db.execute(QStringLiteral("DELETE FROM pat_Synonyms"), {}, &sqlError)
+            || !db.execute(QStringLiteral("DELETE FROM pat_Words"), {}, &sqlError))
+            return failWith(sqlError);
+    }
+    // What the database already holds, so nothing is added twice.
+    QHash<QString, qint64> wordIds;
+    QHash<qint64, QSet<QString>> existing;
+    qint64 nextWordId = 1;
+    qint64 nextSynId = 1;
+    Recordset rows;
+    if (!db.openRecordset(&rows, QStringLiteral("SELECT word_id, word FROM pat_Words"), {}, &sqlError))
+        return failWith(sqlError);
+    for (const QVariantList& row : rows.rows()) {
+        const qint64 id = row.at(0).toLongLong();
+        wordIds.insert(row.at(1).toString().toLower(), id);
+        nextWordId = std::max(nextWordId, id + 1);
+    }
+    if (!db.openRecordset(&rows, QStringLiteral("SELECT syn_id, word_id, synonym FROM pat_Synonyms"), {}, &sqlError))
+        return failWith(sqlError);
+    for (const QVariantList& row : rows.rows()) {
+        nextSynId = std::max(nextSynId, row.at(0).toLongLong() + 1);
+        existing[row.at(1).toLongLong()].insert(row.at(2).toString().toLower());
+    }
+
+    const QString insertWord = QStringLiteral("INSERT INTO pat_Words VALUES (?, ?)");
+    const QString insertSynonym = QStringLiteral("INSERT INTO pat_Synonyms VALUES (?, ?, ?)");
+    for (const QString& key : std::as_const(order)) {
+        const QStringList& terms = synonymsOf[key];
+        QSet<QString>* have = nullptr;
+        qint64 wordId = wordIds.value(key, -1);
+        if (wordId >= 0)
+            have = &existing[wordId];
+        QSet<QString> added;
+        for (const QString& term : terms) {
+            const QString termKey = term.toLower();
+            if (termKey == key || added.contains(termKey) || (have && have->contains(termKey)))
+                continue;
+            if (wordId < 0) {
+                wordId = nextWordId++;
+                if (!db.execute(insertWord, {wordId, headWord.value(key)}, &sqlError))
+                    return failWith(sqlError);
+                wordIds.insert(key, wordId);
+                ++counts.wordsAdded;
+            }
+            if (!db.execute(insertSynonym, {nextSynId++, wordId, term}, &sqlError))
+                return failWith(sqlError);
+            added.insert(termKey);
+            ++counts.synonymsAdded;
+        }
+    }
+    if (!db.commit(error))
+        return false;
+    if (result)
+        *result = counts;
+    return true;
+}

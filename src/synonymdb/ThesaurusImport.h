@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+class SynonymDatabase;
+
+struct ThesaurusImportResult
+{
+    qint64 entriesRead = 0;  // head words in the thesaurus file
+    qint64 wordsAdded = 0;   // rows added to pat_Words
+    qint64 synonymsAdded = 0; // rows added to pat_Synonyms
+};
+
+// Imports a MyThes thesaurus (its first line names the encoding) into the
+// database. Head words are those the tokeniser can produce (one run of ASCII
+// letters and digits); synonyms are the plain and "(similar term)" entries of
+// every meaning, without the head word itself, one row per distinct synonym
+// (letter case ignored). With `replace`, both tables are emptied first;
+// otherwise existing rows are kept and nothing already there is added again.
+// Runs in one transaction: on failure the database is unchanged.
+bool importThesaurus(SynonymDatabase& db, const QString& thesaurusPath, bool replace, ThesaurusImportResult* result,
+                     QString* error);

@@ -1,0 +1,49 @@
+#include "FakeDialogService.h"
+
+DialogService::Answer FakeDialogService::message(QObject*, const QString& text, const QString& title, Icon icon,
+                                                 Buttons buttons)
+{
+    messages.append({text, title, icon, buttons});
+    if (!answers.isEmpty())
+        return answers.dequeue();
+    return buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;
+}
+
+QStringList FakeDialogService::openFiles(QObject*, const QString& title, const QStringList& filters)
+{
+    fileDialogTitles.append(title);
+    fileDialogFilters = filters;
+    return files.isEmpty() ? QStringList() : files.dequeue();
+}
+
+QString FakeDialogService::pickFolder(QObject*, const QString& title, const QString& startFolder)
+{
+    folderTitles.append(title);
+    folderStarts.append(startFolder);
+    return folders.isEmpty() ? QString() : folders.dequeue();
+}
+
+QStringList FakeDialogService::texts() const
+{
+    QStringList out;
+    for (const Shown& shown : messages)
+        out.append(shown.text);
+    return out;
+}
+
+QList<FakeDialogService::Shown> FakeDialogService::errors() const
+{
+    QList<Shown> out;
+    for (const Shown& shown : messages)
+        if (shown.title == QLatin1String("Application Error"))
+            out.append(shown);
+    return out;
+}
+
+void FakeDialogService::clear()
+{
+    messages.clear();
+    fileDialogTitles.clear();
+    folderTitles.clear();
+    folderStarts.clear();
+}
