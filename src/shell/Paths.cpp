@@ -70,7 +70,11 @@ QString NormalizePath(const QString& text, QChar separator)
 
 QString joinPath(const QString& folder, const QString& name)
 {
-    return NormalizePath(folder + pathSeparator() + name);
+    // A folder text that already ends with the separator (a picked folder, a
+    // root) gets no second one.
+    if (folder.endsWith(pathSeparator()) || folder.endsWith(QLatin1Char('/')))
+        return folder + name;
+    return folder + pathSeparator() + name;
 }
 
 QString DesktopFolder()

@@ -1,0 +1,139 @@
+#include "SynonymDatabase.h"
+#include "SynonymDiscovery.h"
+#include "TestDatabase.h"
+#include "Tokenizer.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+using Tokens = QList<QPair<QString, int>>;
+Q_DECLARE_METATYPE(Tokens)
+
+class TestTokenizer : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void tokenize_data();
+    void tokenize();
+    void groupsIgnoreCase();
+    void textWithoutWordsHasOneEmptyTokenAndGroup();
+    void countWords_data();
+    void countWords();
+    void discoveryLooksUpOncePerGroup();
+    void failingDatabaseIsReportedOnce();
+};
+
+void TestTokenizer::tokenize_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Tokens>("expected");
+    QTest::newRow("two words") << "Hello world." << Tokens{{"Hello", 1}, {"world", 7}};
+    QTest::newRow("apostrophe splits") << "don't" << Tokens{{"don", 1}, {"t", 5}};
+    QTest::newRow("hyphen splits") << "well-known" << Tokens{{"well", 1}, {"known", 6}};
+    QTest::newRow("accented letter separates") << QString::fromUtf8("café") << Tokens{{"caf", 1}};
+    QTest::newRow("letters and digits") << "abc123" << Tokens{{"abc123", 1}};
+    QTest::newRow("abbreviation") << "B.C." << Tokens{{"B", 1}, {"C", 3}};
+    QTest::newRow("separator runs") << "a , b" << Tokens{{"a", 1}, {"b", 5}};
+    QTest::newRow("leading separators") << "  ...go" << Tokens{{"go", 6}};
+    QTest::newRow("ends in a word") << "x y" << Tokens{{"x", 1}, {"y", 3}};
+    QTest::newRow("line break counts two") << "one\r\ntwo" << Tokens{{"one", 1}, {"two", 6}};
+    QTest::newRow("full-width letter separates") << QString::fromUtf8("aＡb") << Tokens{{"a", 1}, {"b", 3}};
+}
+
+void TestTokenizer::tokenize()
+{
+    QFETCH(QString, text);
+    QFETCH(Tokens, expected);
+    const WordTokens tokens = ::tokenize(text);
+    Tokens actual;
+    for (const WordToken& t : tokens) {
+        actual.append({t.Text, t.Start});
+        QVERIFY(t.Synonyms.isEmpty() && t.Chosen.isEmpty() && t.HasChoice == 0);
+    }
+    QCOMPARE(actual, expected);
+}
+
+void TestTokenizer::groupsIgnoreCase()
+{
+    const WordTokens tokens = ::tokenize(QStringLiteral("The cat saw the Cat"));
+    QCOMPARE(tokens.size(), 5);
+    const WordGroups groups = groupTokens(tokens);
+    QCOMPARE(groups.size(), 3);
+    QCOMPARE(groups[0].Word, QStringLiteral("The"));
+    QCOMPARE(groups[0].Tokens, QList<qint32>({0, 3}));
+    QCOMPARE(groups[1].Word, QStringLiteral("cat"));
+    QCOMPARE(groups[1].Tokens, QList<qint32>({1, 4}));
+    QCOMPARE(groups[2].Word, QStringLiteral("saw"));
+    QCOMPARE(groups[2].Tokens, QList<qint32>({2}));
+}
+
+void TestTokenizer::textWithoutWordsHasOneEmptyTokenAndGroup()
+{
+    const WordTokens tokens = ::tokenize(QStringLiteral("!!!"));
+    QCOMPARE(tokens.size(), 1);
+    QVERIFY(tokens[0].Text.isEmpty());
+    QCOMPARE(tokens[0].Start, 0);
+    const WordGroups groups = groupTokens(tokens);
+    QCOMPARE(groups.size(), 1);
+    QVERIFY(groups[0].Word.isEmpty());
+    QCOMPARE(groups[0].Tokens, QList<qint32>({0, 0}));
+}
+
+void TestTokenizer::countWords_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("count");
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("don't") << "don't" << 2;
+    QTest::newRow("e-mail") << "e-mail" << 2;
+    QTest::newRow("café") << QString::fromUtf8("café") << 1;
+    QTest::newRow("x1y2") << "x1y2" << 1;
+    QTest::newRow("1,000") << "1,000" << 2;
+    QTest::newRow("lines") << "a b\r\nc" << 3;
+}
+
+void TestTokenizer::countWords()
+{
+    QFETCH(QString, text);
+    QFETCH(int, count);
+    QCOMPARE(::countWords(text), count);
+}
+
+void TestTokenizer::discoveryLooksUpOncePerGroup()
+{
+    QTemporaryDir dir;
+    const QString path = createTestDatabase(dir.path(), {{"the", {"a", "this"}}, {"cat", {"feline"}}});
+    SynonymDatabase db;
+    QString error;
+    QVERIFY(db.open(path, &error));
+    WordTokens tokens = ::tokenize(QStringLiteral("The cat and the dog"));
+    const WordGroups groups = groupTokens(tokens);
+    int calls = 0;
+    QVERIFY(discoverSynonyms(&db, tokens, groups, [&](const WordGroup&) { ++calls; }, &error));
+    QCOMPARE(calls, groups.size());
+    QCOMPARE(tokens[0].Synonyms, QStringList({"a", "this"}));
+    QCOMPARE(tokens[3].Synonyms, QStringList({"a", "this"}));
+    QCOMPARE(tokens[3].Chosen, QList<quint8>({0, 0}));
+    QCOMPARE(tokens[1].Synonyms, QStringList({"feline"}));
+    QVERIFY(tokens[4].Synonyms.isEmpty());
+    QVERIFY(tokens[4].Chosen.isEmpty());
+}
+
+void TestTokenizer::failingDatabaseIsReportedOnce()
+{
+    SynonymDatabase unopened;
+    WordTokens tokens = ::tokenize(QStringLiteral("one two three two"));
+    tokens[0].Synonyms = {"stale"};
+    const WordGroups groups = groupTokens(tokens);
+    QString error;
+    int calls = 0;
+    QVERIFY(!discoverSynonyms(&unopened, tokens, groups, [&](const WordGroup&) { ++calls; }, &error));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(calls, 3);
+    for (const WordToken& t : tokens)
+        QVERIFY(t.Synonyms.isEmpty() && t.Chosen.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestTokenizer)
+#include "tst_tokenizer.moc"

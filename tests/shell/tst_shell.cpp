@@ -1,0 +1,229 @@
+#include "ArticleState.h"
+#include "ErrorReport.h"
+#include "FakeDialogService.h"
+#include "Paths.h"
+#include "Settings.h"
+#include "Startup.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestShell : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void errorReportIsExact();
+    void stepRunnerReportsAndGoesOn();
+    void normalizePath_data();
+    void normalizePath();
+    void fileAndPathTests();
+    void articleStateStartsWithOneEmptySlot();
+    void titleFollowsLastSlot();
+    void settingsPersistInTheirOwnFile();
+    void startupRefusesSecondInstanceFirst();
+    void startupNeedsDatabaseFile_data();
+    void startupNeedsDatabaseFile();
+    void startupReportsOpenFailureAndGoesOn();
+};
+
+void TestShell::errorReportIsExact()
+{
+    const QString text = errorReportText(QStringLiteral("D"), QStringLiteral("Form1"), QStringLiteral("Startup"), 116);
+    QCOMPARE(text,
+             QStringLiteral("D\r\nin Vellumark2021/08/31.Form1.Startup at line 116\r\rPlease email screenshot of this "
+                            "message to ")
+                 + AppText::SupportEmail);
+}
+
+void TestShell::stepRunnerReportsAndGoesOn()
+{
+    FakeDialogService dialogs;
+    StepRunner steps(dialogs, nullptr, QStringLiteral("Form4"), QStringLiteral("PushButton8_Click"));
+    QStringList ran;
+    QVERIFY(steps.run(100, [&](QString*) { ran << "100"; return true; }));
+    QVERIFY(!steps.run(102, [&](QString* e) { ran << "102"; *e = QStringLiteral("boom"); return false; }));
+    QVERIFY(steps.run(104, [&](QString*) { ran << "104"; return true; }));
+    QCOMPARE(ran, QStringList({"100", "102", "104"}));
+    QCOMPARE(dialogs.messages.size(), 1);
+    const auto& shown = dialogs.messages.first();
+    QCOMPARE(shown.title, QStringLiteral("Application Error"));
+    QCOMPARE(shown.icon, DialogService::Icon::Warning);
+    QCOMPARE(shown.buttons, DialogService::Buttons::Ok);
+    QVERIFY(shown.text.startsWith(QStringLiteral("boom\r\nin Vellumark2021/08/31.Form4.PushButton8_Click at line 102\r\r")));
+    QCOMPARE(steps.failures(), 1);
+}
+
+void TestShell::normalizePath_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("separator");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("drive root joined") << "C:\\\\Words.mdb" << "\\" << "C:\\Words.mdb";
+    QTest::newRow("one leading becomes two") << "\\server\\share" << "\\" << "\\\\server\\share";
+    QTest::newRow("three leading become two") << "\\\\\\server\\\\a" << "\\" << "\\\\server\\a";
+    QTest::newRow("only backslashes") << "\\\\\\\\\\" << "\\" << "\\\\";
+    QTest::newRow("three in a row become two") << "a\\\\\\b" << "\\" << "a\\\\b";
+    QTest::newRow("four in a row become two") << "a\\\\\\\\b" << "\\" << "a\\\\b";
+    QTest::newRow("connection string") << "Data Source=C:\\\\Words.mdb;" << "\\" << "Data Source=C:\\Words.mdb;";
+    QTest::newRow("nothing to do") << "C:\\dir\\file" << "\\" << "C:\\dir\\file";
+    QTest::newRow("empty") << "" << "\\" << "";
+    QTest::newRow("slash separator inside") << "home/u/Desktop//Article 1.txt" << "/"
+                                            << "home/u/Desktop/Article 1.txt";
+    QTest::newRow("slash root") << "///tmp" << "/" << "//tmp";
+}
+
+void TestShell::normalizePath()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, separator);
+    QFETCH(QString, expected);
+    QCOMPARE(NormalizePath(input, separator.at(0)), expected);
+}
+
+void TestShell::fileAndPathTests()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("a.txt"));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("x");
+    f.close();
+    QVERIFY(FileExists(file));
+    QVERIFY(PathExists(file));
+    QVERIFY(!FileExists(dir.path()));
+    QVERIFY(PathExists(dir.path()));
+    QVERIFY(FolderExists(dir.path()));
+    QVERIFY(FolderExists(dir.path() + QLatin1Char('/')));
+    QVERIFY(!FolderExists(file));
+    QVERIFY(!FileExists(dir.filePath(QStringLiteral("missing"))));
+    QVERIFY(!PathExists(dir.filePath(QStringLiteral("missing"))));
+    QVERIFY(!FileExists(QString()));
+    QVERIFY(!FolderExists(QString()));
+    QCOMPARE(joinPath(dir.path() + QLatin1Char('/'), QStringLiteral("Article 1.txt")),
+             dir.path() + QStringLiteral("/Article 1.txt"));
+    QCOMPARE(joinPath(dir.path(), QStringLiteral("Article 1.txt")), dir.path() + QStringLiteral("/Article 1.txt"));
+}
+
+void TestShell::articleStateStartsWithOneEmptySlot()
+{
+    ArticleState state;
+    QCOMPARE(state.SpunArticles.size(), 1);
+    QCOMPARE(state.CurrentArticle, 0);
+    const SpunArticle slot = state.SpunArticles.at(0);
+    QVERIFY(slot.Text.isEmpty() && slot.Title.isEmpty() && slot.LastWord.isEmpty() && slot.LastSynonym.isEmpty());
+    QCOMPARE(slot.LastToken, 0);
+    QCOMPARE(slot.Shift, 0);
+    QVERIFY(state.WordTokens.isEmpty());
+    QVERIFY(state.WordGroups.isEmpty());
+    QVERIFY(!state.TextAnalysed && !state.HighlightInProgress && !state.FillingChoices);
+
+    state.CurrentToken = 7;
+    state.WordTokens.append(WordToken());
+    state.WordTokens.clear(); // erasing the tokens leaves the selected token as it was
+    QCOMPARE(state.CurrentToken, 7);
+}
+
+void TestShell::titleFollowsLastSlot()
+{
+    ArticleState state;
+    state.SpunArticles.setBase(0, QStringLiteral("old"), QStringLiteral("text"));
+    state.SpunArticles.appendEmpty();
+    state.setTitle(QStringLiteral("Egyptians"));
+    QCOMPARE(state.ArticleTitle, QStringLiteral("Egyptians"));
+    QCOMPARE(state.SpunArticles.title(1), QStringLiteral("Egyptians"));
+    QCOMPARE(state.SpunArticles.title(0), QStringLiteral("old"));
+}
+
+void TestShell::settingsPersistInTheirOwnFile()
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("settings.ini"));
+    {
+        Settings settings(ini);
+        QCOMPARE(settings.value(Settings::ArticlesKey, Settings::ArticlesDefault), QStringLiteral("100"));
+        settings.setValue(Settings::ArticlesKey, QStringLiteral("abc"));
+        settings.setValue(Settings::SaveFolderKey, QStringLiteral("/tmp/out/"));
+    }
+    Settings again(ini);
+    QCOMPARE(again.value(Settings::ArticlesKey, Settings::ArticlesDefault), QStringLiteral("abc"));
+    QCOMPARE(again.value(Settings::SaveFolderKey), QStringLiteral("/tmp/out/"));
+    QCOMPARE(again.value(Settings::LastFolderKey), QString());
+}
+
+void TestShell::startupRefusesSecondInstanceFirst()
+{
+    QTemporaryDir dir; // no Words.mdb here: the instance test still comes first
+    const QString lock = dir.filePath(QStringLiteral("vm.lock"));
+    SingleInstance first(lock);
+    QVERIFY(first.acquire());
+    SingleInstance second(lock);
+    FakeDialogService dialogs;
+    StartupContext context;
+    context.dialogs = &dialogs;
+    context.instance = &second;
+    context.applicationFolder = dir.path();
+    QCOMPARE(Startup(context), StartupResult::AlreadyRunning);
+    QCOMPARE(dialogs.messages.size(), 1);
+    QCOMPARE(dialogs.messages.first().text,
+             QStringLiteral("Vellumark is already running.\r\nTo prevent concurrency, the current instance will be "
+                            "terminated."));
+    QCOMPARE(dialogs.messages.first().title, QStringLiteral("Error"));
+    QCOMPARE(dialogs.messages.first().icon, DialogService::Icon::None);
+    QVERIFY(first.acquire()); // the running instance is not touched
+}
+
+void TestShell::startupNeedsDatabaseFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("missing") << "missing";
+    QTest::newRow("folder named Words.mdb") << "folder";
+}
+
+void TestShell::startupNeedsDatabaseFile()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    if (kind == QLatin1String("folder"))
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Words.mdb")));
+    SingleInstance instance(dir.filePath(QStringLiteral("vm.lock")));
+    FakeDialogService dialogs;
+    bool opened = false;
+    StartupContext context;
+    context.dialogs = &dialogs;
+    context.instance = &instance;
+    context.applicationFolder = dir.path();
+    context.openDatabase = [&](StepRunner&) { opened = true; };
+    QCOMPARE(Startup(context), StartupResult::DatabaseMissing);
+    QVERIFY(!opened);
+    QCOMPARE(dialogs.texts(), QStringList({databaseMissingMessage()}));
+    QVERIFY(databaseMissingMessage().startsWith(
+        QStringLiteral("Error 4839: Vellumark database is missing.\r\n\r\nPlease reinstall the software and email a "
+                       "screenshot of this message to ")));
+    QCOMPARE(dialogs.messages.first().title, QStringLiteral("Vellumark"));
+}
+
+void TestShell::startupReportsOpenFailureAndGoesOn()
+{
+    QTemporaryDir dir;
+    QFile db(dir.filePath(QStringLiteral("Words.mdb")));
+    QVERIFY(db.open(QIODevice::WriteOnly));
+    db.write("x");
+    db.close();
+    SingleInstance instance(dir.filePath(QStringLiteral("vm.lock")));
+    FakeDialogService dialogs;
+    StartupContext context;
+    context.dialogs = &dialogs;
+    context.instance = &instance;
+    context.applicationFolder = dir.path();
+    context.openDatabase = [](StepRunner& steps) { steps.fail(116, QStringLiteral("D")); };
+    QCOMPARE(Startup(context), StartupResult::Ready);
+    QCOMPARE(dialogs.texts(), QStringList({errorReportText(QStringLiteral("D"), QStringLiteral("Form1"),
+                                                           QStringLiteral("Startup"), 116)}));
+}
+
+QTEST_GUILESS_MAIN(TestShell)
+#include "tst_shell.moc"
