@@ -1,7 +1,68 @@
 #include "CliCommands.h"
 
-// db add/change/delete are added with synonym maintenance.
-int cmdDb(CliContext& cli, const QStringList&)
+#include "SynonymDatabase.h"
+#include "SynonymMaintenance.h"
+
+namespace {
+
+// The window has no message for these refusals; the tool still says why nothing changed.
+QString silentRefusal(const QString& action, MaintenanceOutcome outcome, const QStringList& args)
 {
-    return cli.fail(QStringLiteral("db is not available yet"));
+    if (outcome == MaintenanceOutcome::NotFound)
+        return QStringLiteral("'%1' is not a synonym of '%2'.").arg(args.at(1), args.at(0));
+    if (action == QLatin1String("add"))
+        return QStringLiteral("Nothing to add: the synonym is empty or the word itself.");
+    return QStringLiteral("Nothing to change: the new value is empty or equal to the old one.");
+}
+
+} // namespace
+
+int cmdDb(CliContext& cli, const QStringList& args)
+{
+    static const QString usage =
+        QStringLiteral("usage: db add WORD SYNONYM | db change WORD OLD NEW | db delete WORD SYNONYM");
+    if (args.isEmpty())
+        return cli.fail(usage);
+    const QString action = args.first();
+    QStringList values = args.mid(1);
+    const qsizetype expected = action == QLatin1String("add") || action == QLatin1String("delete") ? 2
+        : action == QLatin1String("change")                                                      ? 3
+                                                                                                 : -1;
+    if (expected < 0)
+        return cli.fail(QStringLiteral("unknown db action '%1'\n").arg(action) + usage);
+    if (values.size() != expected)
+        return cli.fail(QStringLiteral("db %1 takes %2 arguments\n").arg(action).arg(expected) + usage);
+    // The window only ever passes a word of the article, never a blank one.
+    values[0] = values.at(0).trimmed();
+    if (values.at(0).isEmpty())
+        return cli.fail(QStringLiteral("WORD must not be empty"));
+
+    SynonymDatabase db;
+    if (!cli.openDatabase(db))
+        return ExitBadInput;
+    SynonymMaintenance maintenance(db);
+    MaintenanceResult result;
+    if (action == QLatin1String("add"))
+        result = maintenance.addSynonym(values.at(0).toLower(), values.at(1));
+    else if (action == QLatin1String("change"))
+        result = maintenance.changeSynonym(values.at(0), values.at(1), values.at(2));
+    else
+        result = maintenance.deleteSynonym(values.at(0), values.at(1));
+
+    switch (result.outcome) {
+    case MaintenanceOutcome::Done:
+        cli.out << result.message << Qt::endl;
+        return ExitOk;
+    case MaintenanceOutcome::AlreadyExisting:
+        cli.out << result.message << Qt::endl;
+        return ExitRefused;
+    case MaintenanceOutcome::NothingToDo:
+    case MaintenanceOutcome::NotFound:
+        cli.out << silentRefusal(action, result.outcome, values) << Qt::endl;
+        return ExitRefused;
+    case MaintenanceOutcome::Failed:
+        break;
+    }
+    return cli.fail(QStringLiteral("db %1 failed at step %2, nothing changed: %3").arg(action).arg(result.step)
+                        .arg(result.error));
 }

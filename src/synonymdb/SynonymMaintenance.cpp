@@ -1,0 +1,237 @@
+#include "SynonymMaintenance.h"
+
+#include "ErrorReport.h"
+#include "Recordset.h"
+#include "SynonymDatabase.h"
+
+#include <limits>
+
+namespace {
+
+// The statements in the order they run. The left outer join of the change look-ups behaves as an
+// inner join (the WHERE tests a pat_Synonyms column); it is kept as the program has always sent it.
+const QString ChangeFindSynonym = QStringLiteral(
+    "SELECT pat_Synonyms.syn_id FROM pat_Words LEFT OUTER JOIN pat_Synonyms ON pat_Words.word_id = "
+    "pat_Synonyms.word_id WHERE pat_Words.word = ? AND pat_Synonyms.synonym = ? GROUP BY pat_Synonyms.syn_id");
+const QString ChangeUpdate = QStringLiteral("UPDATE pat_Synonyms SET synonym = ? WHERE syn_id = ? AND synonym = ?");
+
+const QString AddFindWord = QStringLiteral("SELECT word_id FROM pat_Words WHERE word = ?");
+const QString AddNextWordId = QStringLiteral("SELECT MAX(word_id) + 1 FROM pat_Words");
+const QString AddInsertWord = QStringLiteral("INSERT INTO pat_Words VALUES (?, ?)");
+const QString AddFindSynonym = QStringLiteral("SELECT syn_id FROM pat_Synonyms WHERE word_id = ? AND synonym = ?");
+const QString AddNextSynId = QStringLiteral("SELECT MAX(syn_id) + 1 FROM pat_Synonyms");
+const QString AddInsertSynonym = QStringLiteral("INSERT INTO pat_Synonyms VALUES (?, ?, ?)");
+
+const QString DeleteFindSynonym = QStringLiteral(
+    "SELECT pat_Synonyms.syn_id FROM pat_Words INNER JOIN pat_Synonyms ON pat_Words.word_id = "
+    "pat_Synonyms.word_id WHERE pat_Words.word = ? AND pat_Synonyms.synonym = ? GROUP BY pat_Synonyms.syn_id");
+const QString DeleteRow = QStringLiteral("DELETE FROM pat_Synonyms WHERE syn_id = ?");
+
+// Step numbers of the error report: the "OK" handler (add, change) and the release over the synonym list (delete).
+enum Step {
+    ChangeFindNewStep = 106,
+    ChangeFindOldStep = 110,
+    ChangeUpdateStep = 114,
+    AddFindWordStep = 124,
+    AddNextWordIdStep = 128,
+    AddInsertWordStep = 130,
+    AddFindWordAgainStep = 132,
+    AddReadWordIdStep = 134,
+    AddFindSynonymStep = 136,
+    AddNextSynIdStep = 140,
+    AddInsertSynonymStep = 142,
+    DeleteFindStep = 120,
+    DeleteRowStep = 124,
+};
+
+// Rolls back unless committed, so every early return leaves the database as it was.
+class Transaction
+{
+public:
+    explicit Transaction(SynonymDatabase& db)
+        : m_db(db)
+    {
+    }
+    ~Transaction()
+    {
+        if (m_open)
+            m_db.rollback();
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    bool begin(QString* error)
+    {
+        m_open = m_db.beginTransaction(error);
+        return m_open;
+    }
+    bool commit(QString* error)
+    {
+        m_open = false; // a failed commit has already been rolled back
+        return m_db.commit(error);
+    }
+
+private:
+    SynonymDatabase& m_db;
+    bool m_open = false;
+};
+
+MaintenanceResult outcome(MaintenanceOutcome kind, const QString& message = QString(), const QString& title = QString())
+{
+    MaintenanceResult result;
+    result.outcome = kind;
+    result.message = message;
+    result.title = title;
+    return result;
+}
+
+MaintenanceResult failed(int step, const QString& error)
+{
+    MaintenanceResult result;
+    result.outcome = MaintenanceOutcome::Failed;
+    result.step = step;
+    result.error = error;
+    return result;
+}
+
+// The checks of "OK" before any statement: an empty new value, or one equal to the old value apart
+// from letter case and surrounding blanks, changes nothing.
+bool nothingToDo(const QString& oldValue, const QString& newValue)
+{
+    return newValue.isEmpty() || oldValue.trimmed().compare(newValue, Qt::CaseInsensitive) == 0;
+}
+
+// MAX()+1 of an empty table is NULL: its first row gets the identity 1.
+bool nextIdentity(const Recordset& result, qint64* id, QString* error)
+{
+    const QVariant value = result.value();
+    if (value.isNull()) {
+        *id = 1;
+        return true;
+    }
+    bool ok = false;
+    *id = value.toLongLong(&ok);
+    if (!ok)
+        *error = QStringLiteral("The largest identity is not a number: %1").arg(value.toString());
+    return ok;
+}
+
+// The identity in the first row of a look-up that found one.
+bool foundIdentity(const Recordset& result, qint64* id, QString* error)
+{
+    const QVariant value = result.value();
+    bool ok = false;
+    if (!value.isNull())
+        *id = value.toLongLong(&ok);
+    if (!ok)
+        *error = QStringLiteral("The row has no valid identity: '%1'").arg(value.toString());
+    return ok;
+}
+
+} // namespace
+
+SynonymMaintenance::SynonymMaintenance(SynonymDatabase& db)
+    : m_db(db)
+{
+}
+
+MaintenanceResult SynonymMaintenance::addSynonym(const QString& word, const QString& synonym)
+{
+    const QString oldValue = word.toLower();
+    const QString newValue = synonym.trimmed();
+    // A blank head word would never be found by the analysis; the window cannot get here without a word.
+    if (oldValue.trimmed().isEmpty() || nothingToDo(oldValue, newValue))
+        return outcome(MaintenanceOutcome::NothingToDo);
+
+    QString error;
+    Transaction transaction(m_db);
+    if (!transaction.begin(&error))
+        return failed(AddFindWordStep, error);
+    Recordset found;
+    if (!m_db.openRecordset(&found, AddFindWord, {oldValue}, &error))
+        return failed(AddFindWordStep, error);
+    if (found.atEnd()) {
+        Recordset next;
+        qint64 newWordId = 0;
+        if (!m_db.openRecordset(&next, AddNextWordId, {}, &error) || !nextIdentity(next, &newWordId, &error))
+            return failed(AddNextWordIdStep, error);
+        if (!m_db.execute(AddInsertWord, {newWordId, oldValue}, &error))
+            return failed(AddInsertWordStep, error);
+    }
+
+    // Read back rather than trusting the insert, as the word's row is what the synonym must point at.
+    if (!m_db.openRecordset(&found, AddFindWord, {oldValue}, &error))
+        return failed(AddFindWordAgainStep, error);
+    qint64 wordId = 0;
+    if (!foundIdentity(found, &wordId, &error))
+        return failed(AddReadWordIdStep, error);
+    if (wordId < std::numeric_limits<qint32>::min() || wordId > std::numeric_limits<qint32>::max())
+        return failed(AddReadWordIdStep, QStringLiteral("The word's identity %1 is out of range").arg(wordId));
+
+    if (!m_db.openRecordset(&found, AddFindSynonym, {wordId, newValue}, &error))
+        return failed(AddFindSynonymStep, error);
+    if (!found.atEnd())
+        return outcome(MaintenanceOutcome::AlreadyExisting, MaintenanceText::AlreadyExisting, AppText::Title);
+
+    Recordset next;
+    qint64 newSynId = 0;
+    if (!m_db.openRecordset(&next, AddNextSynId, {}, &error) || !nextIdentity(next, &newSynId, &error))
+        return failed(AddNextSynIdStep, error);
+    if (!m_db.execute(AddInsertSynonym, {newSynId, wordId, newValue}, &error))
+        return failed(AddInsertSynonymStep, error);
+    if (!transaction.commit(&error))
+        return failed(AddInsertSynonymStep, error);
+    return outcome(MaintenanceOutcome::Done, MaintenanceText::Added, MaintenanceText::AddedTitle);
+}
+
+MaintenanceResult SynonymMaintenance::changeSynonym(const QString& selectedWord, const QString& oldValue,
+                                                    const QString& newValue)
+{
+    const QString typed = newValue.trimmed();
+    if (nothingToDo(oldValue, typed))
+        return outcome(MaintenanceOutcome::NothingToDo);
+
+    QString error;
+    Transaction transaction(m_db);
+    if (!transaction.begin(&error))
+        return failed(ChangeFindNewStep, error);
+    Recordset found;
+    if (!m_db.openRecordset(&found, ChangeFindSynonym, {selectedWord, typed}, &error))
+        return failed(ChangeFindNewStep, error);
+    if (!found.atEnd())
+        return outcome(MaintenanceOutcome::AlreadyExisting, MaintenanceText::AlreadyExisting,
+                       MaintenanceText::ErrorTitle);
+
+    if (!m_db.openRecordset(&found, ChangeFindSynonym, {selectedWord, oldValue}, &error))
+        return failed(ChangeFindOldStep, error);
+    // The old synonym went away meanwhile (changed or deleted elsewhere): nothing to update.
+    if (found.atEnd())
+        return outcome(MaintenanceOutcome::NotFound);
+
+    qint64 synId = 0;
+    if (!foundIdentity(found, &synId, &error) || !m_db.execute(ChangeUpdate, {typed, synId, oldValue}, &error))
+        return failed(ChangeUpdateStep, error);
+    if (!transaction.commit(&error))
+        return failed(ChangeUpdateStep, error);
+    return outcome(MaintenanceOutcome::Done, MaintenanceText::Updated, MaintenanceText::UpdatedTitle);
+}
+
+MaintenanceResult SynonymMaintenance::deleteSynonym(const QString& selectedWord, const QString& rowText)
+{
+    QString error;
+    Transaction transaction(m_db);
+    if (!transaction.begin(&error))
+        return failed(DeleteFindStep, error);
+    Recordset found;
+    if (!m_db.openRecordset(&found, DeleteFindSynonym, {selectedWord, rowText}, &error))
+        return failed(DeleteFindStep, error);
+    if (found.atEnd())
+        return outcome(MaintenanceOutcome::NotFound);
+
+    qint64 synId = 0;
+    if (!foundIdentity(found, &synId, &error) || !m_db.execute(DeleteRow, {synId}, &error))
+        return failed(DeleteRowStep, error);
+    if (!transaction.commit(&error))
+        return failed(DeleteRowStep, error);
+    return outcome(MaintenanceOutcome::Done, MaintenanceText::Deleted, MaintenanceText::DeletedTitle);
+}

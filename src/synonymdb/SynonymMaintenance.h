@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QString>
+
+class SynonymDatabase;
+
+// The fixed texts of synonym maintenance, shared by the window and the command-line tool.
+namespace MaintenanceText {
+inline const QString SelectWordFirst =
+    QStringLiteral("Please select any word by clicking on blue word in text above first.");
+inline const QString AlreadyExisting = QStringLiteral("Synonym already existing.");
+inline const QString ErrorTitle = QStringLiteral("Error");
+inline const QString Updated = QStringLiteral("Synonym entry successfully updated.");
+inline const QString UpdatedTitle = QStringLiteral("Update Successful");
+inline const QString Added = QStringLiteral("Synonym entry successfully added.");
+inline const QString AddedTitle = QStringLiteral("Add Successful");
+// Asked (Yes/No) by the window before it calls deleteSynonym(); anything but Yes deletes nothing.
+inline const QString ConfirmDelete = QStringLiteral("Do you want to delete the selected word?");
+inline const QString ConfirmDeleteTitle = QStringLiteral("Confirm Delete");
+inline const QString Deleted = QStringLiteral("Synonym entry successfully deleted.");
+inline const QString DeletedTitle = QStringLiteral("Delete Successful");
+}
+
+enum class MaintenanceOutcome {
+    Done,            // written and committed
+    NothingToDo,     // empty new value, or equal to the old one apart from letter case and blanks
+    AlreadyExisting, // the word already has the new synonym
+    NotFound,        // the synonym to change or delete is not (or no longer) one of the word's
+    Failed,          // a statement failed; the database is as it was before the call
+};
+
+struct MaintenanceResult
+{
+    MaintenanceOutcome outcome = MaintenanceOutcome::NothingToDo;
+    // Failed: the step number of the failing statement (for the common error report) and the database's text.
+    int step = 0;
+    QString error;
+    // Done and AlreadyExisting: the OK box to show; empty for the other outcomes, which show nothing.
+    QString message;
+    QString title;
+
+    // Only then does the window close and run the editor's "< Back" action; otherwise it keeps the user's input.
+    bool done() const { return outcome == MaintenanceOutcome::Done; }
+};
+
+// Adds, changes and deletes synonyms. Each call runs its statements in one
+// transaction, so a refusal or a failure leaves the database untouched. All
+// values are bound, never spliced into the statement text. Word and synonym
+// comparisons are case-blind (the columns' collation).
+class SynonymMaintenance
+{
+public:
+    explicit SynonymMaintenance(SynonymDatabase& db);
+
+    // Adds `synonym` (leading and trailing blanks removed, letter case kept) to the head word `word`,
+    // creating the head word when it has no row yet. Head words are stored lower case: the window passes
+    // the selected word lower-cased, and it is lower-cased here again for every other caller.
+    // A blank word or synonym, or a synonym equal to the word, is NothingToDo.
+    // Steps: 124 word look-up, 128 next word_id, 130 word insert, 132/134 word_id, 136 synonym look-up,
+    // 140 next syn_id, 142 synonym insert.
+    MaintenanceResult addSynonym(const QString& word, const QString& synonym);
+
+    // Changes the synonym `oldValue` of `selectedWord` (the word as shown in the editor) into `newValue`
+    // (blanks removed, case kept). `oldValue` is matched as given.
+    // Steps: 106 look-up of the new value, 110 look-up of the old value, 114 update.
+    MaintenanceResult changeSynonym(const QString& selectedWord, const QString& oldValue, const QString& newValue);
+
+    // Deletes the synonym row `rowText` of `selectedWord`; the head word row is kept even when it loses its
+    // last synonym. Only one row goes, even if the word holds the synonym twice.
+    // Steps: 120 look-up, 124 delete.
+    MaintenanceResult deleteSynonym(const QString& selectedWord, const QString& rowText);
+
+private:
+    SynonymDatabase& m_db;
+};

@@ -1,0 +1,189 @@
+#include "CliCommands.h"
+
+#include "Recordset.h"
+#include "SynonymDatabase.h"
+#include "TestDatabase.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+struct CliRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+CliRun runTool(const QStringList& arguments)
+{
+    CliRun run;
+    {
+        QTextStream out(&run.out);
+        QTextStream err(&run.err);
+        run.exitCode = runCli(arguments, QStringLiteral("/nonexistent/Words.mdb"), out, err);
+    }
+    return run;
+}
+
+QString cell(const QVariant& value)
+{
+    return value.isNull() ? QStringLiteral("NULL") : value.toString();
+}
+
+// Both tables as sorted lines "W|word_id|word" and "S|syn_id|word_id|synonym".
+QStringList dump(const QString& path)
+{
+    SynonymDatabase db;
+    Recordset words;
+    Recordset synonyms;
+    QString error;
+    if (!db.open(path, &error)
+        || !db.openRecordset(&words, QStringLiteral("SELECT word_id, word FROM pat_Words"), {}, &error)
+        || !db.openRecordset(&synonyms, QStringLiteral("SELECT syn_id, word_id, synonym FROM pat_Synonyms"), {},
+                             &error))
+        return {QStringLiteral("dump failed: ") + error};
+    QStringList lines;
+    for (const QVariantList& row : words.rows())
+        lines.append(QStringLiteral("W|%1|%2").arg(cell(row.at(0)), cell(row.at(1))));
+    for (const QVariantList& row : synonyms.rows())
+        lines.append(QStringLiteral("S|%1|%2|%3").arg(cell(row.at(0)), cell(row.at(1)), cell(row.at(2))));
+    lines.sort();
+    return lines;
+}
+
+} // namespace
+
+class TestCliDb : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+
+    void db_data();
+    void db();
+    void missingDatabaseIsNotCreated();
+    void databaseFailureChangesNothing();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_path;
+};
+
+// Ids: happy 1 (glad 1, cheerful 2), fast 2 (quick 3).
+void TestCliDb::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_path = createTestDatabase(m_dir->path(), {{QStringLiteral("happy"), {"glad", "cheerful"}},
+                                                {QStringLiteral("fast"), {"quick"}}});
+    QVERIFY(!m_path.isEmpty());
+}
+
+void TestCliDb::db_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QStringList>("removed");
+    QTest::addColumn<QStringList>("added");
+
+    const QStringList none;
+    const QString already = QStringLiteral("Synonym already existing.\n");
+
+    QTest::newRow("add to a known word") << QStringList{"add", "happy", "joyful"} << 0
+                                         << "Synonym entry successfully added.\n" << none
+                                         << QStringList{"S|4|1|joyful"};
+    QTest::newRow("add creates the word in lower case")
+        << QStringList{"add", "The", " Big "} << 0 << "Synonym entry successfully added.\n" << none
+        << QStringList{"W|3|the", "S|4|3|Big"};
+    QTest::newRow("add with quotes") << QStringList{"add", "fast", "rock 'n' roll"} << 0
+                                     << "Synonym entry successfully added.\n" << none
+                                     << QStringList{"S|4|2|rock 'n' roll"};
+    QTest::newRow("add a duplicate in another case") << QStringList{"add", "Happy", "GLAD"} << 1 << already << none
+                                                     << none;
+    QTest::newRow("add a blank synonym")
+        << QStringList{"add", "happy", "  "} << 1 << "Nothing to add: the synonym is empty or the word itself.\n"
+        << none << none;
+    QTest::newRow("change") << QStringList{"change", "happy", "glad", "joyful"} << 0
+                            << "Synonym entry successfully updated.\n" << QStringList{"S|1|1|glad"}
+                            << QStringList{"S|1|1|joyful"};
+    QTest::newRow("change into an existing synonym")
+        << QStringList{"change", "happy", "glad", "Cheerful"} << 1 << already << none << none;
+    QTest::newRow("change a missing synonym") << QStringList{"change", "happy", "sad", "blue"} << 1
+                                              << "'sad' is not a synonym of 'happy'.\n" << none << none;
+    QTest::newRow("change to the same text")
+        << QStringList{"change", "happy", "glad", "GLAD"} << 1
+        << "Nothing to change: the new value is empty or equal to the old one.\n" << none << none;
+    QTest::newRow("delete") << QStringList{"delete", "Happy", "glad"} << 0 << "Synonym entry successfully deleted.\n"
+                            << QStringList{"S|1|1|glad"} << none;
+    QTest::newRow("delete another word's synonym") << QStringList{"delete", "happy", "quick"} << 1
+                                                   << "'quick' is not a synonym of 'happy'.\n" << none << none;
+    QTest::newRow("no action") << QStringList{} << 2 << "" << none << none;
+    QTest::newRow("unknown action") << QStringList{"rename", "happy", "glad"} << 2 << "" << none << none;
+    QTest::newRow("add missing its synonym") << QStringList{"add", "happy"} << 2 << "" << none << none;
+    QTest::newRow("delete with one argument too many")
+        << QStringList{"delete", "happy", "glad", "cheerful"} << 2 << "" << none << none;
+    QTest::newRow("change missing its new value") << QStringList{"change", "happy", "glad"} << 2 << "" << none
+                                                  << none;
+    QTest::newRow("blank word") << QStringList{"add", " ", "big"} << 2 << "" << none << none;
+}
+
+void TestCliDb::db()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QStringList, removed);
+    QFETCH(QStringList, added);
+
+    QStringList expected = dump(m_path);
+    for (const QString& row : std::as_const(removed))
+        QVERIFY2(expected.removeOne(row), qPrintable(row));
+    expected += added;
+    expected.sort();
+
+    const CliRun run = runTool(QStringList{"--db", m_path, "db"} + args);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.err.isEmpty(), exitCode != 2);
+    QCOMPARE(dump(m_path), expected);
+}
+
+void TestCliDb::missingDatabaseIsNotCreated()
+{
+    const QString path = m_dir->filePath(QStringLiteral("missing.mdb"));
+    const CliRun run = runTool({"--db", path, "db", "add", "happy", "joyful"});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY(run.err.contains(path));
+    QVERIFY(!QFileInfo::exists(path));
+}
+
+void TestCliDb::databaseFailureChangesNothing()
+{
+    {
+        SynonymDatabase db;
+        QString error;
+        QVERIFY2(db.open(m_path, &error), qPrintable(error));
+        QVERIFY2(db.execute(QStringLiteral("CREATE TRIGGER sabotage BEFORE INSERT ON pat_Synonyms "
+                                           "BEGIN SELECT RAISE(ABORT, 'boom'); END"),
+                            {}, &error),
+                 qPrintable(error));
+    }
+    const QStringList before = dump(m_path);
+    const CliRun run = runTool({"--db", m_path, "db", "add", "Brand", "new"});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(run.err.contains(QLatin1String("step 142")) && run.err.contains(QLatin1String("boom")),
+             qPrintable(run.err));
+    QCOMPARE(dump(m_path), before); // the word "brand" went back out with the failed synonym
+}
+
+QTEST_GUILESS_MAIN(TestCliDb)
+#include "tst_db.moc"

@@ -1,0 +1,455 @@
+#include "SynonymMaintenance.h"
+
+#include "ErrorReport.h"
+#include "Recordset.h"
+#include "SynonymDatabase.h"
+#include "TestDatabase.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+Q_DECLARE_METATYPE(MaintenanceOutcome)
+Q_DECLARE_METATYPE(TestWord)
+
+char* toString(MaintenanceOutcome outcome)
+{
+    static const char* const names[] = {"Done", "NothingToDo", "AlreadyExisting", "NotFound", "Failed"};
+    return qstrdup(names[static_cast<int>(outcome)]);
+}
+
+namespace {
+
+QString cell(const QVariant& value)
+{
+    return value.isNull() ? QStringLiteral("NULL") : value.toString();
+}
+
+// Both tables as sorted lines "W|word_id|word" and "S|syn_id|word_id|synonym", so a test can state exactly
+// which rows an operation may have written.
+QStringList dump(SynonymDatabase& db)
+{
+    Recordset words;
+    Recordset synonyms;
+    QString error;
+    if (!db.openRecordset(&words, QStringLiteral("SELECT word_id, word FROM pat_Words"), {}, &error)
+        || !db.openRecordset(&synonyms, QStringLiteral("SELECT syn_id, word_id, synonym FROM pat_Synonyms"), {},
+                             &error))
+        return {QStringLiteral("dump failed: ") + error};
+    QStringList lines;
+    for (const QVariantList& row : words.rows())
+        lines.append(QStringLiteral("W|%1|%2").arg(cell(row.at(0)), cell(row.at(1))));
+    for (const QVariantList& row : synonyms.rows())
+        lines.append(QStringLiteral("S|%1|%2|%3").arg(cell(row.at(0)), cell(row.at(1)), cell(row.at(2))));
+    lines.sort();
+    return lines;
+}
+
+QStringList changed(QStringList rows, const QStringList& removed, const QStringList& added)
+{
+    for (const QString& row : removed)
+        if (!rows.removeOne(row))
+            rows.append(QStringLiteral("expected to remove a row that is not there: ") + row);
+    rows += added;
+    rows.sort();
+    return rows;
+}
+
+MaintenanceResult runOperation(SynonymMaintenance& maintenance, const QString& operation, const QStringList& args)
+{
+    if (operation == QLatin1String("add"))
+        return maintenance.addSynonym(args.value(0), args.value(1));
+    if (operation == QLatin1String("change"))
+        return maintenance.changeSynonym(args.value(0), args.value(1), args.value(2));
+    return maintenance.deleteSynonym(args.value(0), args.value(1));
+}
+
+bool execute(SynonymDatabase& db, const QString& statement)
+{
+    QString error;
+    if (db.execute(statement, {}, &error))
+        return true;
+    qWarning() << statement << error;
+    return false;
+}
+
+} // namespace
+
+class TestMaintenance : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void add_data();
+    void add();
+    void firstRowsGetIdentityOne_data();
+    void firstRowsGetIdentityOne();
+    void change_data();
+    void change();
+    void deleteSynonym_data();
+    void deleteSynonym();
+    void deleteTakesOneOfTwoCaseVariants();
+    void awkwardTextIsStoredAndFound_data();
+    void awkwardTextIsStoredAndFound();
+    void failureLeavesDatabaseUnchanged_data();
+    void failureLeavesDatabaseUnchanged();
+    void closedDatabaseFailsAtFirstStep();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<SynonymDatabase> m_db;
+};
+
+// Ids: happy 1 (glad 1, cheerful 2), fast 2 (quick 3, rapid 4), lone 3 (only 5), twice 4 (dup 6, DUP 7).
+void TestMaintenance::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    const QString path = createTestDatabase(m_dir->path(), {{QStringLiteral("happy"), {"glad", "cheerful"}},
+                                                            {QStringLiteral("fast"), {"quick", "rapid"}},
+                                                            {QStringLiteral("lone"), {"only"}},
+                                                            {QStringLiteral("twice"), {"dup", "DUP"}}});
+    QVERIFY(!path.isEmpty());
+    m_db = std::make_unique<SynonymDatabase>();
+    QString error;
+    QVERIFY2(m_db->open(path, &error), qPrintable(error));
+}
+
+void TestMaintenance::cleanup()
+{
+    m_db.reset();
+    m_dir.reset();
+}
+
+void TestMaintenance::add_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("synonym");
+    QTest::addColumn<MaintenanceOutcome>("outcome");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("added");
+
+    const auto done = MaintenanceOutcome::Done;
+    const auto existing = MaintenanceOutcome::AlreadyExisting;
+    const auto nothing = MaintenanceOutcome::NothingToDo;
+    const QString added = MaintenanceText::Added;
+    const QString addedTitle = MaintenanceText::AddedTitle;
+    const QString already = QStringLiteral("Synonym already existing.");
+
+    QTest::newRow("new head word gets the next ids, stored lower case")
+        << "The" << "Big" << done << added << addedTitle << QStringList{"W|5|the", "S|8|5|Big"};
+    QTest::newRow("existing head word") << "happy" << "joyful" << done << added << addedTitle
+                                        << QStringList{"S|8|1|joyful"};
+    QTest::newRow("head word found whatever its case")
+        << "HAPPY" << "joyful" << done << added << addedTitle << QStringList{"S|8|1|joyful"};
+    QTest::newRow("synonym trimmed, letter case kept")
+        << "happy" << "  Joyful Mood \t" << done << added << addedTitle << QStringList{"S|8|1|Joyful Mood"};
+    QTest::newRow("another word's synonym is no duplicate")
+        << "happy" << "quick" << done << added << addedTitle << QStringList{"S|8|1|quick"};
+    QTest::newRow("duplicate in another letter case")
+        << "happy" << "GLAD" << existing << already << "Vellumark" << QStringList{};
+    QTest::newRow("duplicate with surrounding blanks")
+        << "fast" << " Quick " << existing << already << "Vellumark" << QStringList{};
+    QTest::newRow("empty synonym") << "happy" << "" << nothing << "" << "" << QStringList{};
+    QTest::newRow("blank synonym") << "happy" << " \t " << nothing << "" << "" << QStringList{};
+    QTest::newRow("synonym equal to the word apart from case and blanks")
+        << "happy" << " Happy " << nothing << "" << "" << QStringList{};
+    QTest::newRow("blank word") << "  " << "big" << nothing << "" << "" << QStringList{};
+}
+
+void TestMaintenance::add()
+{
+    QFETCH(QString, word);
+    QFETCH(QString, synonym);
+    QFETCH(MaintenanceOutcome, outcome);
+    QFETCH(QString, message);
+    QFETCH(QString, title);
+    QFETCH(QStringList, added);
+
+    const QStringList before = dump(*m_db);
+    SynonymMaintenance maintenance(*m_db);
+    const MaintenanceResult result = maintenance.addSynonym(word, synonym);
+    QCOMPARE(result.outcome, outcome);
+    QCOMPARE(result.done(), outcome == MaintenanceOutcome::Done);
+    QCOMPARE(result.message, message);
+    QCOMPARE(result.title, title);
+    QCOMPARE(result.step, 0);
+    QVERIFY(result.error.isEmpty());
+    QCOMPARE(dump(*m_db), changed(before, {}, added));
+}
+
+void TestMaintenance::firstRowsGetIdentityOne_data()
+{
+    QTest::addColumn<QList<TestWord>>("words");
+    QTest::addColumn<QStringList>("after");
+
+    QTest::newRow("both tables empty") << QList<TestWord>{} << QStringList{"S|1|1|big", "W|1|large"};
+    QTest::newRow("word without synonyms")
+        << QList<TestWord>{{QStringLiteral("large"), {}}} << QStringList{"S|1|1|big", "W|1|large"};
+}
+
+void TestMaintenance::firstRowsGetIdentityOne()
+{
+    QFETCH(QList<TestWord>, words);
+    QFETCH(QStringList, after);
+
+    QTemporaryDir dir;
+    const QString path = createTestDatabase(dir.path(), words);
+    QVERIFY(!path.isEmpty());
+    SynonymDatabase db;
+    QString error;
+    QVERIFY2(db.open(path, &error), qPrintable(error));
+    SynonymMaintenance maintenance(db);
+    QCOMPARE(maintenance.addSynonym(QStringLiteral("Large"), QStringLiteral("big")).outcome,
+             MaintenanceOutcome::Done);
+    QCOMPARE(dump(db), after);
+}
+
+void TestMaintenance::change_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("oldValue");
+    QTest::addColumn<QString>("newValue");
+    QTest::addColumn<MaintenanceOutcome>("outcome");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("removed");
+    QTest::addColumn<QStringList>("added");
+
+    const auto done = MaintenanceOutcome::Done;
+    const QString updated = MaintenanceText::Updated;
+    const QString updatedTitle = MaintenanceText::UpdatedTitle;
+    const QStringList none;
+
+    QTest::newRow("plain change") << "happy" << "glad" << "joyful" << done << updated << updatedTitle
+                                  << QStringList{"S|1|1|glad"} << QStringList{"S|1|1|joyful"};
+    QTest::newRow("word as written in the article, new value trimmed with its case")
+        << "Happy" << "glad" << "  Joyful " << done << updated << updatedTitle << QStringList{"S|1|1|glad"}
+        << QStringList{"S|1|1|Joyful"};
+    QTest::newRow("old value matched whatever its case")
+        << "happy" << "GLAD" << "joyful" << done << updated << updatedTitle << QStringList{"S|1|1|glad"}
+        << QStringList{"S|1|1|joyful"};
+    QTest::newRow("another word's synonym is no obstacle")
+        << "happy" << "glad" << "quick" << done << updated << updatedTitle << QStringList{"S|1|1|glad"}
+        << QStringList{"S|1|1|quick"};
+    QTest::newRow("into a synonym the word already has")
+        << "happy" << "glad" << "CHEERFUL" << MaintenanceOutcome::AlreadyExisting << "Synonym already existing."
+        << "Error" << none << none;
+    QTest::newRow("old value vanished") << "happy" << "sad" << "blue" << MaintenanceOutcome::NotFound << ""
+                                        << "" << none << none;
+    QTest::newRow("old value belongs to another word")
+        << "happy" << "quick" << "swift" << MaintenanceOutcome::NotFound << "" << "" << none << none;
+    QTest::newRow("word without a row") << "slow" << "glad" << "swift" << MaintenanceOutcome::NotFound << ""
+                                        << "" << none << none;
+    QTest::newRow("empty new value") << "happy" << "glad" << "" << MaintenanceOutcome::NothingToDo << "" << ""
+                                     << none << none;
+    QTest::newRow("blank new value") << "happy" << "glad" << "   " << MaintenanceOutcome::NothingToDo << ""
+                                     << "" << none << none;
+    QTest::newRow("new value equal apart from case and blanks")
+        << "happy" << " glad" << "GLAD " << MaintenanceOutcome::NothingToDo << "" << "" << none << none;
+}
+
+void TestMaintenance::change()
+{
+    QFETCH(QString, word);
+    QFETCH(QString, oldValue);
+    QFETCH(QString, newValue);
+    QFETCH(MaintenanceOutcome, outcome);
+    QFETCH(QString, message);
+    QFETCH(QString, title);
+    QFETCH(QStringList, removed);
+    QFETCH(QStringList, added);
+
+    const QStringList before = dump(*m_db);
+    SynonymMaintenance maintenance(*m_db);
+    const MaintenanceResult result = maintenance.changeSynonym(word, oldValue, newValue);
+    QCOMPARE(result.outcome, outcome);
+    QCOMPARE(result.message, message);
+    QCOMPARE(result.title, title);
+    QCOMPARE(result.step, 0);
+    QCOMPARE(dump(*m_db), changed(before, removed, added));
+}
+
+void TestMaintenance::deleteSynonym_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("rowText");
+    QTest::addColumn<MaintenanceOutcome>("outcome");
+    QTest::addColumn<QStringList>("removed");
+
+    QTest::newRow("one synonym") << "happy" << "glad" << MaintenanceOutcome::Done << QStringList{"S|1|1|glad"};
+    QTest::newRow("word and synonym in other letter case")
+        << "Happy" << "GLAD" << MaintenanceOutcome::Done << QStringList{"S|1|1|glad"};
+    QTest::newRow("last synonym goes, head word stays")
+        << "lone" << "only" << MaintenanceOutcome::Done << QStringList{"S|5|3|only"};
+    QTest::newRow("synonym vanished") << "happy" << "sad" << MaintenanceOutcome::NotFound << QStringList{};
+    QTest::newRow("another word's synonym") << "happy" << "quick" << MaintenanceOutcome::NotFound << QStringList{};
+    QTest::newRow("word without a row") << "slow" << "quick" << MaintenanceOutcome::NotFound << QStringList{};
+}
+
+void TestMaintenance::deleteSynonym()
+{
+    QFETCH(QString, word);
+    QFETCH(QString, rowText);
+    QFETCH(MaintenanceOutcome, outcome);
+    QFETCH(QStringList, removed);
+
+    const QStringList before = dump(*m_db);
+    SynonymMaintenance maintenance(*m_db);
+    const MaintenanceResult result = maintenance.deleteSynonym(word, rowText);
+    QCOMPARE(result.outcome, outcome);
+    QCOMPARE(result.message, outcome == MaintenanceOutcome::Done ? MaintenanceText::Deleted : QString());
+    QCOMPARE(result.title, outcome == MaintenanceOutcome::Done ? MaintenanceText::DeletedTitle : QString());
+    QCOMPARE(dump(*m_db), changed(before, removed, {}));
+}
+
+void TestMaintenance::deleteTakesOneOfTwoCaseVariants()
+{
+    const QStringList before = dump(*m_db);
+    SynonymMaintenance maintenance(*m_db);
+    QCOMPARE(maintenance.deleteSynonym(QStringLiteral("twice"), QStringLiteral("dup")).outcome,
+             MaintenanceOutcome::Done);
+    const QStringList after = dump(*m_db);
+    const bool firstGone = after == changed(before, {"S|6|4|dup"}, {});
+    const bool secondGone = after == changed(before, {"S|7|4|DUP"}, {});
+    QVERIFY2(firstGone || secondGone, qPrintable(after.join(u' ')));
+}
+
+void TestMaintenance::awkwardTextIsStoredAndFound_data()
+{
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("apostrophe") << "o'clock";
+    QTest::newRow("several apostrophes") << "rock 'n' roll";
+    QTest::newRow("percent") << "%";
+    QTest::newRow("underscore") << "_";
+    QTest::newRow("backslash") << "back\\slash";
+    QTest::newRow("double quotes") << "\"quoted\"";
+    QTest::newRow("statement-like text") << "x'; DELETE FROM pat_Synonyms; --";
+}
+
+// Every operation must store, find, change and remove the text exactly: no statement may break on it,
+// and none may treat it as a pattern that matches other rows.
+void TestMaintenance::awkwardTextIsStoredAndFound()
+{
+    QFETCH(QString, text);
+    const QStringList original = dump(*m_db);
+    SynonymMaintenance maintenance(*m_db);
+    const QString happy = QStringLiteral("happy");
+
+    QCOMPARE(maintenance.addSynonym(happy, text).outcome, MaintenanceOutcome::Done);
+    QCOMPARE(dump(*m_db), changed(original, {}, {QStringLiteral("S|8|1|") + text}));
+    QStringList synonyms;
+    QString error;
+    QVERIFY2(m_db->lookupSynonyms(happy, &synonyms, &error), qPrintable(error));
+    QVERIFY(synonyms.contains(text));
+    QCOMPARE(maintenance.addSynonym(happy, text).outcome, MaintenanceOutcome::AlreadyExisting);
+
+    const QString renamed = text + QStringLiteral(" again");
+    QCOMPARE(maintenance.changeSynonym(happy, text, renamed).outcome, MaintenanceOutcome::Done);
+    QCOMPARE(dump(*m_db), changed(original, {}, {QStringLiteral("S|8|1|") + renamed}));
+    QCOMPARE(maintenance.deleteSynonym(happy, renamed).outcome, MaintenanceOutcome::Done);
+    QCOMPARE(dump(*m_db), original);
+
+    // The same text as a head word.
+    QCOMPARE(maintenance.addSynonym(text, QStringLiteral("big")).outcome, MaintenanceOutcome::Done);
+    QCOMPARE(dump(*m_db),
+             changed(original, {}, {QStringLiteral("W|5|") + text.toLower(), QStringLiteral("S|8|5|big")}));
+    QVERIFY2(m_db->lookupSynonyms(text, &synonyms, &error), qPrintable(error));
+    QCOMPARE(synonyms, QStringList{QStringLiteral("big")});
+}
+
+void TestMaintenance::failureLeavesDatabaseUnchanged_data()
+{
+    QTest::addColumn<QString>("breakIt");
+    QTest::addColumn<QString>("repairIt");
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<QString>("errorPart");
+
+    const QString failSynonymInsert = QStringLiteral(
+        "CREATE TRIGGER sabotage BEFORE INSERT ON pat_Synonyms BEGIN SELECT RAISE(ABORT, 'boom'); END");
+    const QString failWordInsert =
+        QStringLiteral("CREATE TRIGGER sabotage BEFORE INSERT ON pat_Words BEGIN SELECT RAISE(ABORT, 'boom'); END");
+    const QString dropTrigger = QStringLiteral("DROP TRIGGER sabotage");
+    const QString hideWords = QStringLiteral("ALTER TABLE pat_Words RENAME TO hidden");
+    const QString showWords = QStringLiteral("ALTER TABLE hidden RENAME TO pat_Words");
+    const QString hideSynonyms = QStringLiteral("ALTER TABLE pat_Synonyms RENAME TO hidden");
+    const QString showSynonyms = QStringLiteral("ALTER TABLE hidden RENAME TO pat_Synonyms");
+
+    QTest::newRow("add: synonym insert fails after the word insert")
+        << failSynonymInsert << dropTrigger << "add" << QStringList{"The", "Big"} << 142 << "boom";
+    QTest::newRow("add: synonym insert fails for a known word")
+        << failSynonymInsert << dropTrigger << "add" << QStringList{"happy", "joyful"} << 142 << "boom";
+    QTest::newRow("add: word insert fails")
+        << failWordInsert << dropTrigger << "add" << QStringList{"The", "Big"} << 130 << "boom";
+    QTest::newRow("add: word look-up fails")
+        << hideWords << showWords << "add" << QStringList{"The", "Big"} << 124 << "pat_Words";
+    QTest::newRow("add: synonym look-up fails after the word insert")
+        << hideSynonyms << showSynonyms << "add" << QStringList{"The", "Big"} << 136 << "pat_Synonyms";
+    QTest::newRow("add: head word row without identity")
+        << "UPDATE pat_Words SET word_id = NULL WHERE word = 'happy'"
+        << "UPDATE pat_Words SET word_id = 1 WHERE word = 'happy'" << "add" << QStringList{"happy", "joyful"} << 134
+        << "identity";
+    QTest::newRow("change: look-up fails")
+        << hideWords << showWords << "change" << QStringList{"happy", "glad", "joyful"} << 106 << "pat_Words";
+    QTest::newRow("change: update fails")
+        << "CREATE TRIGGER sabotage BEFORE UPDATE ON pat_Synonyms BEGIN SELECT RAISE(ABORT, 'boom'); END"
+        << dropTrigger << "change" << QStringList{"happy", "glad", "joyful"} << 114 << "boom";
+    QTest::newRow("delete: look-up fails")
+        << hideSynonyms << showSynonyms << "delete" << QStringList{"happy", "glad"} << 120 << "pat_Synonyms";
+    QTest::newRow("delete: delete fails")
+        << "CREATE TRIGGER sabotage BEFORE DELETE ON pat_Synonyms BEGIN SELECT RAISE(ABORT, 'boom'); END"
+        << dropTrigger << "delete" << QStringList{"happy", "glad"} << 124 << "boom";
+}
+
+void TestMaintenance::failureLeavesDatabaseUnchanged()
+{
+    QFETCH(QString, breakIt);
+    QFETCH(QString, repairIt);
+    QFETCH(QString, operation);
+    QFETCH(QStringList, args);
+    QFETCH(int, step);
+    QFETCH(QString, errorPart);
+
+    const QStringList before = dump(*m_db);
+    SynonymMaintenance maintenance(*m_db);
+    QVERIFY(execute(*m_db, breakIt));
+    const MaintenanceResult result = runOperation(maintenance, operation, args);
+    QCOMPARE(result.outcome, MaintenanceOutcome::Failed);
+    QVERIFY(!result.done());
+    QCOMPARE(result.step, step);
+    QVERIFY2(result.error.contains(errorPart), qPrintable(result.error));
+    QVERIFY(result.message.isEmpty());
+
+    QVERIFY(execute(*m_db, repairIt));
+    QCOMPARE(dump(*m_db), before);
+    // Nothing is left half-open: once repaired, the same request goes through.
+    QCOMPARE(runOperation(maintenance, operation, args).outcome, MaintenanceOutcome::Done);
+}
+
+void TestMaintenance::closedDatabaseFailsAtFirstStep()
+{
+    SynonymDatabase closed;
+    SynonymMaintenance maintenance(closed);
+    const MaintenanceResult added = maintenance.addSynonym(QStringLiteral("happy"), QStringLiteral("joyful"));
+    const MaintenanceResult changedSynonym =
+        maintenance.changeSynonym(QStringLiteral("happy"), QStringLiteral("glad"), QStringLiteral("joyful"));
+    const MaintenanceResult deleted = maintenance.deleteSynonym(QStringLiteral("happy"), QStringLiteral("glad"));
+    for (const MaintenanceResult& result : {added, changedSynonym, deleted}) {
+        QCOMPARE(result.outcome, MaintenanceOutcome::Failed);
+        QVERIFY(!result.error.isEmpty());
+    }
+    QCOMPARE(added.step, 124);
+    QCOMPARE(changedSynonym.step, 106);
+    QCOMPARE(deleted.step, 120);
+}
+
+QTEST_GUILESS_MAIN(TestMaintenance)
+#include "tst_maintenance.moc"
