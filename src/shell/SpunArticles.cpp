@@ -8,7 +8,8 @@
 namespace {
 
 // First whole-word, case-sensitive occurrence of `needle` in `text` at or after
-// `from` (0-based); -1 when there is none.
+// `from` (0-based); -1 when there is none. Whole word: no word character right
+// before or right after it, so a replacement never lands inside a longer word.
 qsizetype findWholeWord(const QString& text, const QString& needle, qsizetype from)
 {
     if (needle.isEmpty())
@@ -25,11 +26,112 @@ qsizetype findWholeWord(const QString& text, const QString& needle, qsizetype fr
     return -1;
 }
 
+// Replays a line of replacements on a base text in one forward pass. The text
+// at any moment is m_out followed by m_source from m_consumed on; as long as
+// each search starts after the last replacement, every base character is copied
+// once. A search that starts earlier (possible when the base text is not the
+// analysed one) first turns the current text into the new source.
+class ReplayBuilder
+{
+public:
+    explicit ReplayBuilder(const QString& base, qsizetype expectedSize)
+        : m_source(base)
+    {
+        m_out.reserve(std::max<qsizetype>(expectedSize, base.size()) + 16);
+    }
+
+    // The replacement of one variant: `from` is 0-based in the current text.
+    void replace(qsizetype from, const QString& searched, const QString& synonym)
+    {
+        if (searched.isEmpty())
+            return;
+        from = std::max<qsizetype>(from, 0);
+        if (from < m_out.size())
+            materialize();
+        const qsizetype start = m_consumed + (from - m_out.size());
+        const qsizetype found = findInTail(start, searched);
+        if (found < 0)
+            return;
+        m_out.append(QStringView(m_source).mid(m_consumed, found - m_consumed));
+        m_out.append(synonym);
+        m_consumed = found + searched.size();
+    }
+
+    QString finish()
+    {
+        if (m_out.isEmpty() && m_consumed == 0)
+            return m_source;
+        m_out.append(QStringView(m_source).mid(m_consumed));
+        return m_out;
+    }
+
+private:
+    void materialize()
+    {
+        m_out.append(QStringView(m_source).mid(m_consumed));
+        m_source = m_out;
+        m_out = QString();
+        m_out.reserve(m_source.size() + 16);
+        m_consumed = 0;
+        m_memo.clear();
+    }
+
+    // The first whole-word occurrence at or after `start` (an index into
+    // m_source, not before m_consumed). Only a match right at m_consumed has its
+    // left neighbour in m_out; any later match has it in m_source.
+    qsizetype findInTail(qsizetype start, const QString& needle)
+    {
+        if (start >= m_source.size())
+            return -1;
+        if (start == m_consumed) {
+            const qsizetype end = start + needle.size();
+            const bool leftOk = m_out.isEmpty() ? true : !isWordChar(m_out.back());
+            if (leftOk && QStringView(m_source).mid(start).startsWith(needle)
+                && (end >= m_source.size() || !isWordChar(m_source.at(end))))
+                return start;
+            ++start;
+        }
+        return findMemoized(start, needle);
+    }
+
+    // A searched word that is missing from the tail would otherwise be looked
+    // for to the end of the text again by every later replacement of the line.
+    qsizetype findMemoized(qsizetype start, const QString& needle)
+    {
+        auto it = std::find_if(m_memo.begin(), m_memo.end(), [&](const Memo& m) { return m.needle == needle; });
+        if (it != m_memo.end() && it->from <= start && (it->found < 0 || it->found >= start))
+            return it->found;
+        const qsizetype found = findWholeWord(m_source, needle, start);
+        if (it == m_memo.end())
+            m_memo.push_back({ needle, start, found });
+        else
+            *it = { needle, start, found };
+        return found;
+    }
+
+    struct Memo
+    {
+        QString needle;
+        qsizetype from;
+        qsizetype found;
+    };
+
+    QString m_source;
+    QString m_out;
+    qsizetype m_consumed = 0;
+    std::vector<Memo> m_memo;
+};
+
 } // namespace
 
 void SpunArticleList::clear()
 {
     m_items.clear();
+}
+
+void SpunArticleList::reserve(int count)
+{
+    m_items.reserve(count);
 }
 
 int SpunArticleList::appendEmpty()
@@ -42,14 +144,23 @@ int SpunArticleList::appendEmpty()
 
 void SpunArticleList::setBase(int k, const QString& title, const QString& text)
 {
+    // A variant keeps only a link to its source; before the source is replaced,
+    // its direct descendants take their texts along.
+    for (int j = k + 1; j < size(); ++j) {
+        if (m_items.at(j).source == k && !m_items.at(j).ownText) {
+            Item& child = m_items[j];
+            child.baseText = SpunArticleList::text(j);
+            child.ownText = true;
+        }
+    }
     Item& item = m_items[k];
     item = Item();
     item.title = title;
     item.baseText = text;
 }
 
-int SpunArticleList::appendVariant(int source, qint32 token, qint32 position, const QString& searched,
-                                   const QString& synonym, const QString& title)
+int SpunArticleList::appendVariant(
+    int source, qint32 token, qint32 position, const QString& searched, const QString& synonym, const QString& title)
 {
     Item item;
     item.title = title;
@@ -58,8 +169,9 @@ int SpunArticleList::appendVariant(int source, qint32 token, qint32 position, co
     item.source = source;
     item.token = token;
     item.position = position;
+    item.ownText = false;
     item.shift = m_items.at(source).shift + static_cast<qint32>(synonym.size() - searched.size());
-    m_items.append(item);
+    m_items.append(std::move(item));
     return upperBound();
 }
 
@@ -93,23 +205,32 @@ QString SpunArticleList::lastSynonym(int k) const
     return m_items.at(k).synonym;
 }
 
+int SpunArticleList::source(int k) const
+{
+    return m_items.at(k).source;
+}
+
+qint32 SpunArticleList::searchPosition(int k) const
+{
+    return m_items.at(k).position;
+}
+
 QString SpunArticleList::text(int k) const
 {
-    // Walk back to the base, then replay the replacements in the order they were made.
-    std::vector<int> chain;
+    // The line of descent, newest first; a source always has a lower index.
+    std::vector<const Item*> chain;
     int at = k;
-    while (m_items.at(at).source >= 0) {
-        chain.push_back(at);
+    while (!m_items.at(at).ownText) {
+        chain.push_back(&m_items.at(at));
         at = m_items.at(at).source;
     }
-    QString text = m_items.at(at).baseText;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        const Item& item = m_items.at(*it);
-        const qsizetype found = findWholeWord(text, item.searched, item.position - 1);
-        if (found >= 0)
-            text.replace(found, item.searched.size(), item.synonym);
-    }
-    return text;
+    const Item& base = m_items.at(at);
+    if (chain.empty())
+        return base.baseText;
+    ReplayBuilder builder(base.baseText, base.baseText.size() + m_items.at(k).shift);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        builder.replace((*it)->position - 1, (*it)->searched, (*it)->synonym);
+    return builder.finish();
 }
 
 SpunArticle SpunArticleList::at(int k) const

@@ -17,7 +17,8 @@ struct SpunArticle
 
 // The growing list of articles. Elements are appended and never removed while
 // the program runs. A variant is stored compactly (its source and the one
-// replacement that made it); its text is built when somebody asks for it.
+// replacement that made it); its text is built when somebody asks for it, so
+// 99,999 variants of a long article cost a few megabytes, not gigabytes.
 class SpunArticleList
 {
 public:
@@ -26,15 +27,19 @@ public:
     bool isEmpty() const { return m_items.isEmpty(); }
 
     void clear();
+    // Room for `count` elements in all, so a long spin does not reallocate.
+    void reserve(int count);
     // Appends an empty slot waiting for a base article; returns its index.
     int appendEmpty();
-    // Overwrites element k with a base article.
+    // Overwrites element k with a base article. Variants made earlier from
+    // element k keep their texts.
     void setBase(int k, const QString& title, const QString& text);
     // Appends a variant derived from element `source`: the first whole-word,
     // case-sensitive occurrence of `searched` at or after position `position`
-    // (counted from 1 in the source's text) is replaced by `synonym`.
+    // (counted from 1 in the source's text) is replaced by `synonym`. When there
+    // is none, the variant's text equals its source's; its Shift changes all the same.
     int appendVariant(int source, qint32 token, qint32 position, const QString& searched, const QString& synonym,
-                      const QString& title);
+        const QString& title);
 
     void setTitle(int k, const QString& title);
     QString title(int k) const;
@@ -42,7 +47,13 @@ public:
     qint32 shift(int k) const;
     QString lastWord(int k) const;
     QString lastSynonym(int k) const;
-    // Builds the element's text (the base text with its line of replacements).
+    // The element whose text this one is derived from; -1 for a base article or an empty slot.
+    int source(int k) const;
+    // The position (from 1) at which the replacement that made element k started its search; 0 for a base.
+    qint32 searchPosition(int k) const;
+    // Builds the element's text (its base text with its line of replacements).
+    // Linear in the text length when the replacements lie in increasing order,
+    // which is what the spin engine produces.
     QString text(int k) const;
     // Every field, the text included.
     SpunArticle at(int k) const;
@@ -51,13 +62,14 @@ private:
     struct Item
     {
         QString title;
-        QString baseText;  // only for a base article
-        QString searched;  // LastWord
-        QString synonym;   // LastSynonym
+        QString baseText; // for a base article, or a variant whose source was overwritten
+        QString searched; // LastWord
+        QString synonym; // LastSynonym
         qint32 source = -1;
         qint32 token = -1; // LastToken
         qint32 position = 0;
         qint32 shift = 0;
+        bool ownText = true; // baseText holds the whole text; no replay needed
     };
     QList<Item> m_items;
 };

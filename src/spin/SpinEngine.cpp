@@ -1,1 +1,125 @@
 #include "SpinEngine.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+namespace {
+
+// How many variants the spin can make at most: the product of (1 + allowed
+// synonyms) over the tokens, less the base, never counted beyond `limit`.
+qint64 possibleVariants(const QList<QList<int>>& allowed, qint64 limit)
+{
+    qint64 combinations = 1;
+    for (const QList<int>& synonyms : allowed) {
+        combinations *= 1 + synonyms.size();
+        if (combinations - 1 >= limit)
+            return limit;
+    }
+    return combinations - 1;
+}
+
+} // namespace
+
+bool hasSynonyms(const WordToken& token)
+{
+    return std::any_of(
+        token.Synonyms.cbegin(), token.Synonyms.cend(), [](const QString& synonym) { return !synonym.isEmpty(); });
+}
+
+void markChoices(WordTokens& tokens)
+{
+    for (WordToken& token : tokens) {
+        const bool chosen = hasSynonyms(token) && token.Chosen.contains(quint8(1));
+        token.HasChoice = chosen ? 1 : 0;
+    }
+}
+
+QList<int> allowedSynonyms(const WordToken& token, bool useSynonymsForAllWords)
+{
+    QList<int> allowed;
+    const int count = static_cast<int>(token.Synonyms.size());
+    if (token.HasChoice == 1) {
+        const int flags = std::min(count, static_cast<int>(token.Chosen.size()));
+        for (int n = 0; n < flags; ++n)
+            if (token.Chosen.at(n) == 1)
+                allowed.append(n);
+    } else if (useSynonymsForAllWords && hasSynonyms(token)) {
+        for (int n = 0; n < count; ++n)
+            allowed.append(n);
+    }
+    return allowed;
+}
+
+SpinResult spin(ArticleState& state, const SpinRequest& request)
+{
+    qint32 count = DefaultArticleCount;
+    QString error;
+    const bool converted = articleCount(request.countText, &count, &error);
+    SpinResult result = spinWithCount(state, count, request.useSynonymsForAllWords, request.baseText);
+    if (!converted)
+        result.failures.prepend({ SpinCountStep, error });
+    return result;
+}
+
+SpinResult spinWithCount(ArticleState& state, qint32 count, bool useSynonymsForAllWords, const QString& baseText)
+{
+    SpinResult result;
+    result.count = count;
+    markChoices(state.WordTokens);
+
+    SpunArticleList& articles = state.SpunArticles;
+    const int base = state.CurrentArticle;
+    if (base < 0 || base > articles.upperBound()) {
+        result.failures.append(
+            { SpinStoreBaseStep, QCoreApplication::translate("SpinEngine", "Subscript out of range") });
+        return result;
+    }
+    articles.setBase(base, state.ArticleTitle, baseText);
+    result.baseIndex = base;
+
+    const WordTokens& tokens = state.WordTokens;
+    const qint32 tokenCount = static_cast<qint32>(tokens.size());
+    QList<QList<int>> allowed;
+    allowed.reserve(tokenCount);
+    for (const WordToken& token : tokens)
+        allowed.append(allowedSynonyms(token, useSynonymsForAllWords));
+
+    // A count of 0 or less still makes one variant when any token may change.
+    const qint64 limit = std::max<qint64>(count, 1);
+    const qint64 expected = possibleVariants(allowed, limit);
+    if (expected == 0)
+        return result;
+    const int first = articles.size();
+    // Reserve for the usual counts only; an absurd count must not allocate up front.
+    articles.reserve(static_cast<int>(first + std::min<qint64>(expected, 1 << 20)));
+
+    // Sources are this spin's base and the variants it has appended so far, in
+    // that order; a pass uses only the sources that exist when it starts.
+    auto sourceAt = [&](int j) { return j == 0 ? base : first + j - 1; };
+    for (qint32 i = 0; i < tokenCount; ++i) {
+        const WordToken& token = tokens.at(i);
+        for (const int n : std::as_const(allowed.at(i))) {
+            const QString& synonym = token.Synonyms.at(n);
+            const int sources = 1 + articles.size() - first;
+            for (int j = 0; j < sources; ++j) {
+                const int source = sourceAt(j);
+                const qint32 lastToken = articles.lastToken(source);
+                if (lastToken == i)
+                    continue; // this source already carries a synonym of token i
+                // The token sits where the source's earlier replacements moved it.
+                const qint32 position
+                    = (lastToken >= 0 && lastToken < i) ? token.Start + articles.shift(source) : token.Start;
+                articles.appendVariant(source, i, position, token.Text, synonym, state.ArticleTitle);
+                ++result.variantCount;
+                if (result.variantCount >= limit) {
+                    result.firstVariant = first;
+                    return result;
+                }
+            }
+        }
+    }
+    if (result.variantCount > 0)
+        result.firstVariant = first;
+    return result;
+}

@@ -1,2 +1,59 @@
 #pragma once
-// The spin engine lives here.
+
+#include "ArticleCount.h"
+#include "ArticleState.h"
+
+#include <QList>
+#include <QString>
+
+// What "Start Spinning >" hands to the engine.
+struct SpinRequest
+{
+    QString countText; // the text of the article count field
+    bool useSynonymsForAllWords = true; // "Use synonym for all words" selected
+    QString baseText; // the editor's plain text: the base article
+};
+
+struct SpinFailure
+{
+    int step = 0; // the step number the common error report shows
+    QString description;
+};
+
+struct SpinResult
+{
+    qint32 count = DefaultArticleCount; // the requested count M as converted
+    int baseIndex = -1; // where the base article was stored
+    int firstVariant = -1; // index of the first appended variant, -1 when none
+    int variantCount = 0; // variants appended by this spin
+    // Failures for the window to report, in step order. A count outside the
+    // 32-bit range is reported at step 106 and the spin goes on with 99999.
+    QList<SpinFailure> failures;
+};
+
+// Step numbers of the failures the engine can return.
+inline constexpr int SpinCountStep = 106;
+inline constexpr int SpinStoreBaseStep = 128;
+
+// A token has synonyms when its synonym texts, joined, are not empty.
+bool hasSynonyms(const WordToken& token);
+
+// HasChoice of every token: 1 when it has synonyms and at least one choice is 1.
+void markChoices(WordTokens& tokens);
+
+// The synonym indexes a spin uses for `token`, ascending: its chosen ones when
+// HasChoice is 1; otherwise all of them when `useSynonymsForAllWords` and it has
+// synonyms; otherwise none. Reads HasChoice, so run markChoices first.
+QList<int> allowedSynonyms(const WordToken& token, bool useSynonymsForAllWords);
+
+// "Start Spinning >": converts the count, marks the tokens, stores the base
+// article at CurrentArticle (title ArticleTitle) and appends the variants.
+// The sources of this spin are its own base and the variants it appends: for
+// each token in text order and each of its allowed synonyms, one variant is
+// derived from every source that does not already carry a synonym of that
+// token, until `count` variants exist (at least one when any token may change).
+// Elements of earlier spins stay in SpunArticles untouched.
+SpinResult spin(ArticleState& state, const SpinRequest& request);
+
+// The same with the count already converted.
+SpinResult spinWithCount(ArticleState& state, qint32 count, bool useSynonymsForAllWords, const QString& baseText);
