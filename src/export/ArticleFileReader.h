@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArrayView>
+#include <QCoreApplication>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The outcome of reading one article file.
+struct ArticleFileResult
+{
+    enum class Status { Loaded, NotFound, Failed };
+
+    QString path;
+    Status status = Status::Failed;
+    QString text;  // the file's text, line breaks as CR LF; empty unless Loaded
+    QString error; // NotFound: exactly "File not found"; Failed: the reason, naming the path
+
+    bool loaded() const { return status == Status::Loaded; }
+};
+
+// The outcome of reading several files chosen together.
+struct ArticleLoadResult
+{
+    // The texts of the files that loaded, in the order asked for, one empty
+    // line between two of them. Empty files add nothing.
+    QString text;
+    // One entry per path asked for, in the same order.
+    QList<ArticleFileResult> files;
+
+    QStringList missingPaths() const;  // the files that were not there
+    QList<ArticleFileResult> failures() const; // the files that were there but could not be read
+};
+
+// Reads article files for the input window: an RTF document (known by its
+// content, whatever the file is called) gives its text, any other file is
+// read as plain text (see PlainTextDecoder).
+class ArticleFileReader
+{
+    Q_DECLARE_TR_FUNCTIONS(ArticleFileReader)
+
+public:
+    // Larger files are refused: they cannot be articles and would tie up the window.
+    static constexpr qint64 MaxFileSize = 50LL * 1024 * 1024;
+
+    // The notice for a file that does not exist, exactly as the window shows it.
+    static QString fileNotFoundText();
+
+    static ArticleFileResult readFile(const QString& path);
+    static ArticleLoadResult readFiles(const QStringList& paths);
+
+    // The text of a file's content; false with `error` set (without a path)
+    // when the content looks like RTF but is not a valid document.
+    static bool decode(QByteArrayView data, QString* text, QString* error = nullptr);
+};

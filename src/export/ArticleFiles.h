@@ -1,2 +1,0 @@
-#pragma once
-// Reading and writing article files lives here.

@@ -1,0 +1,197 @@
+#include "ArticleFileReader.h"
+#include "PlainTextDecoder.h"
+#include "RtfWriter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray utf16(const QString& text, QStringConverter::Encoding encoding)
+{
+    QStringEncoder encoder(encoding);
+    return encoder.encode(text);
+}
+
+} // namespace
+
+class TestArticleFileReader : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void decodesPlainText_data();
+    void decodesPlainText();
+    void readsFilesByContent_data();
+    void readsFilesByContent();
+    void missingFileIsNotFound();
+    void unreadableFilesFailWithPathAndReason_data();
+    void unreadableFilesFailWithPathAndReason();
+    void severalFilesJoinInOrderAndReportTheMissing();
+
+private:
+    QString write(const QString& name, const QByteArray& bytes);
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestArticleFileReader::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+QString TestArticleFileReader::write(const QString& name, const QByteArray& bytes)
+{
+    const QString path = m_dir->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qFatal("cannot write the test file %s", qPrintable(path));
+    return path;
+}
+
+void TestArticleFileReader::decodesPlainText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("expected");
+    const QString mixed = u"Grüße, Привет 😀"_qs;
+
+    QTest::newRow("ascii") << QByteArray("plain") << u"plain"_qs;
+    QTest::newRow("empty") << QByteArray() << QString();
+    QTest::newRow("utf-8 with bom") << QByteArray("\xEF\xBB\xBF" + mixed.toUtf8()) << mixed;
+    QTest::newRow("utf-8 without bom") << mixed.toUtf8() << mixed;
+    QTest::newRow("utf-16 le with bom") << QByteArray("\xFF\xFE" + utf16(mixed, QStringConverter::Utf16LE)) << mixed;
+    QTest::newRow("utf-16 be with bom") << QByteArray("\xFE\xFF" + utf16(mixed, QStringConverter::Utf16BE)) << mixed;
+    QTest::newRow("bom only") << QByteArray("\xEF\xBB\xBF") << QString();
+    QTest::newRow("windows-1252 when not utf-8") << QByteArray("caf\xE9 \x93quoted\x94 \x80 \x9F") << u"café “quoted” € Ÿ"_qs;
+    QTest::newRow("truncated utf-8 sequence is 1252") << QByteArray("ab\xC3") << u"abÃ"_qs;
+    QTest::newRow("overlong utf-8 is 1252") << QByteArray("\xC0\xAF") << u"À¯"_qs;
+    QTest::newRow("crlf kept") << QByteArray("a\r\nb\r\n") << u"a\r\nb\r\n"_qs;
+    QTest::newRow("lf") << QByteArray("a\nb\n\nc") << u"a\r\nb\r\n\r\nc"_qs;
+    QTest::newRow("cr") << QByteArray("a\rb\r\rc") << u"a\r\nb\r\n\r\nc"_qs;
+    QTest::newRow("mixed breaks") << QByteArray("a\r\nb\nc\rd\n\re") << u"a\r\nb\r\nc\r\nd\r\n\r\ne"_qs;
+    QTest::newRow("cr cr lf") << QByteArray("a\r\r\nb") << u"a\r\n\r\nb"_qs;
+    QTest::newRow("utf-16 lf") << QByteArray("\xFF\xFE" + utf16(u"x\ny"_qs, QStringConverter::Utf16LE)) << u"x\r\ny"_qs;
+    QTest::newRow("1252 with lf") << QByteArray("\xE9\n\xE8") << u"é\r\nè"_qs;
+}
+
+void TestArticleFileReader::decodesPlainText()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expected);
+    QCOMPARE(PlainTextDecoder::decode(bytes), expected);
+
+    // The same through a file, whatever the file is called.
+    const ArticleFileResult result = ArticleFileReader::readFile(write(QStringLiteral("article.dat"), bytes));
+    QVERIFY2(result.loaded(), qPrintable(result.error));
+    QCOMPARE(result.text, expected);
+}
+
+void TestArticleFileReader::readsFilesByContent_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("rtf named .txt") << u"a.txt"_qs << QByteArray("{\\rtf1 one\\par two}") << u"one\r\ntwo"_qs;
+    QTest::newRow("rtf named .rtf") << u"a.rtf"_qs << QByteArray("{\\rtf1\\ansicpg1251 \\'cf}") << u"П"_qs;
+    QTest::newRow("rtf without extension") << u"a"_qs << QByteArray("{\\rtf1 x}") << u"x"_qs;
+    QTest::newRow("text named .rtf") << u"b.rtf"_qs << QByteArray("not {\\rtf1 really}") << u"not {\\rtf1 really}"_qs;
+    QTest::newRow("rtf from our writer") << u"c.rtf"_qs << RtfWriter::toRtf(u"T\r\n\r\nЖ😀{}"_qs)
+                                         << u"T\r\n\r\nЖ😀{}"_qs;
+}
+
+void TestArticleFileReader::readsFilesByContent()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expected);
+    const QString path = write(name, bytes);
+    const ArticleFileResult result = ArticleFileReader::readFile(path);
+    QCOMPARE(result.path, path);
+    QVERIFY2(result.loaded(), qPrintable(result.error));
+    QVERIFY(result.error.isEmpty());
+    QCOMPARE(result.text, expected);
+}
+
+void TestArticleFileReader::missingFileIsNotFound()
+{
+    const QString path = m_dir->filePath(QStringLiteral("gone.txt"));
+    const ArticleFileResult result = ArticleFileReader::readFile(path);
+    QCOMPARE(result.status, ArticleFileResult::Status::NotFound);
+    QCOMPARE(result.error, QStringLiteral("File not found"));
+    QCOMPARE(result.path, path);
+    QVERIFY(result.text.isEmpty());
+}
+
+void TestArticleFileReader::unreadableFilesFailWithPathAndReason_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("size"); // grows the file to this size when set
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("truncated rtf") << u"t.rtf"_qs << QByteArray("{\\rtf1 Hello\\par wor") << qint64(0) << u"RTF"_qs;
+    QTest::newRow("unbalanced rtf named .txt") << u"u.txt"_qs << QByteArray("{\\rtf1 {a}{b") << qint64(0) << u"RTF"_qs;
+    QTest::newRow("huge bin") << u"b.rtf"_qs << QByteArray("{\\rtf1 \\bin4000000000 x}") << qint64(0) << u"RTF"_qs;
+    QTest::newRow("over 50 MB") << u"big.txt"_qs << QByteArray("x") << ArticleFileReader::MaxFileSize + 1
+                                << u"50 MB"_qs;
+    QTest::newRow("a folder") << u"folder.txt"_qs << QByteArray() << qint64(-1) << u"folder"_qs;
+}
+
+void TestArticleFileReader::unreadableFilesFailWithPathAndReason()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, size);
+    QFETCH(QString, reason);
+    QString path = m_dir->filePath(name);
+    if (size < 0) {
+        QVERIFY(QDir(m_dir->path()).mkdir(name));
+    } else {
+        path = write(name, bytes);
+        if (size > 0)
+            QVERIFY(QFile::resize(path, size)); // sparse: costs no disk space
+    }
+    const ArticleFileResult result = ArticleFileReader::readFile(path);
+    QCOMPARE(result.status, ArticleFileResult::Status::Failed);
+    QVERIFY(result.text.isEmpty());
+    QVERIFY2(result.error.contains(path), qPrintable(result.error));
+    QVERIFY2(result.error.contains(reason), qPrintable(result.error));
+}
+
+void TestArticleFileReader::severalFilesJoinInOrderAndReportTheMissing()
+{
+    // Not in alphabetical order: the dialog's order is kept.
+    const QString c = write(u"c.txt"_qs, "third file\n");
+    const QString a = write(u"a.rtf"_qs, "{\\rtf1 rtf \\'e9\\par}");
+    const QString gone = m_dir->filePath(u"gone.txt"_qs);
+    const QString empty = write(u"empty.txt"_qs, QByteArray());
+    const QString broken = write(u"broken.rtf"_qs, "{\\rtf1 {");
+    const QString b = write(u"b.txt"_qs, "last\r\nline");
+
+    const ArticleLoadResult result = ArticleFileReader::readFiles({c, a, gone, empty, broken, b});
+    QCOMPARE(result.text, u"third file\r\n\r\nrtf é\r\n\r\nlast\r\nline"_qs);
+    QCOMPARE(result.missingPaths(), QStringList{gone});
+    QCOMPARE(result.failures().size(), 1);
+    QCOMPARE(result.failures().first().path, broken);
+
+    QCOMPARE(result.files.size(), 6);
+    const QStringList paths = {c, a, gone, empty, broken, b};
+    using Status = ArticleFileResult::Status;
+    const QList<Status> statuses = {Status::Loaded, Status::Loaded,  Status::NotFound,
+                                    Status::Loaded, Status::Failed, Status::Loaded};
+    for (int i = 0; i < paths.size(); ++i) {
+        QCOMPARE(result.files[i].path, paths[i]);
+        QCOMPARE(result.files[i].status, statuses[i]);
+    }
+    QCOMPARE(result.files[2].error, QStringLiteral("File not found"));
+
+    const ArticleLoadResult one = ArticleFileReader::readFiles({c});
+    QCOMPARE(one.text, u"third file\r\n"_qs);
+    QVERIFY(ArticleFileReader::readFiles({gone}).text.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestArticleFileReader)
+#include "tst_articlefilereader.moc"
