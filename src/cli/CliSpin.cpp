@@ -1,12 +1,237 @@
 #include "CliCommands.h"
 
-// spin and spintax are added with the spin engine.
-int cmdSpin(CliContext& cli, const QStringList&)
+#include "ArticleCount.h"
+#include "ArticleFileReader.h"
+#include "ArticleState.h"
+#include "ArticleWriter.h"
+#include "SpinEngine.h"
+#include "Spintax.h"
+#include "SynonymDatabase.h"
+#include "SynonymDiscovery.h"
+#include "Tokenizer.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+// The count field cannot hold more; the tool refuses what the window would cut down.
+constexpr qint32 CountLimit = 99999;
+
+struct SpinOptions
 {
-    return cli.fail(QStringLiteral("spin is not available yet"));
+    QString countText = QStringLiteral("100");
+    QString title;
+    bool allSynonyms = false;
+    QList<QPair<QString, QStringList>> choices; // in the order given; a later one for a word wins
+    ArticleFormat format = ArticleFormat::Text;
+    QString outDir;
+    QString file;
+};
+
+// Splits "WORD=SYN[,SYN...]"; false with `error` set when it is malformed.
+bool parseChoice(const QString& value, QPair<QString, QStringList>* choice, QString* error)
+{
+    const qsizetype equals = value.indexOf(u'=');
+    const QString word = value.left(equals).trimmed();
+    if (equals < 0 || word.isEmpty()) {
+        *error = QStringLiteral("--choose needs WORD=SYN[,SYN...], got '%1'").arg(value);
+        return false;
+    }
+    QStringList synonyms;
+    for (const QString& part : value.mid(equals + 1).split(u','))
+        if (!part.trimmed().isEmpty())
+            synonyms.append(part.trimmed());
+    if (synonyms.isEmpty()) {
+        *error = QStringLiteral("--choose %1 names no synonym").arg(word);
+        return false;
+    }
+    *choice = { word, synonyms };
+    return true;
 }
 
-int cmdSpintax(CliContext& cli, const QStringList&)
+// Reads the options shared by spin and spintax, and those of spin when `forSpin`.
+bool parseOptions(const QStringList& args, bool forSpin, SpinOptions* options, QString* error)
 {
-    return cli.fail(QStringLiteral("spintax is not available yet"));
+    const QString command = forSpin ? QStringLiteral("spin") : QStringLiteral("spintax");
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        const bool takesValue = arg == QLatin1String("--choose")
+            || (forSpin
+                && (arg == QLatin1String("--count") || arg == QLatin1String("--title")
+                    || arg == QLatin1String("--format") || arg == QLatin1String("--out")));
+        if (takesValue && i + 1 >= args.size()) {
+            *error = QStringLiteral("%1 needs a value").arg(arg);
+            return false;
+        }
+        if (arg == QLatin1String("--all-synonyms")) {
+            options->allSynonyms = true;
+        } else if (arg == QLatin1String("--choose")) {
+            QPair<QString, QStringList> choice;
+            if (!parseChoice(args.at(++i), &choice, error))
+                return false;
+            options->choices.append(choice);
+        } else if (takesValue && arg == QLatin1String("--count")) {
+            options->countText = args.at(++i);
+        } else if (takesValue && arg == QLatin1String("--title")) {
+            options->title = args.at(++i);
+        } else if (takesValue && arg == QLatin1String("--out")) {
+            options->outDir = args.at(++i);
+        } else if (takesValue && arg == QLatin1String("--format")) {
+            const QString format = args.at(++i);
+            if (format == QLatin1String("txt")) {
+                options->format = ArticleFormat::Text;
+            } else if (format == QLatin1String("rtf")) {
+                options->format = ArticleFormat::Rtf;
+            } else {
+                *error = QStringLiteral("--format must be txt or rtf, got '%1'").arg(format);
+                return false;
+            }
+        } else if (arg.startsWith(QLatin1String("--"))) {
+            *error = QStringLiteral("unknown %1 option '%2'").arg(command, arg);
+            return false;
+        } else if (options->file.isEmpty()) {
+            options->file = arg;
+        } else {
+            *error = QStringLiteral("%1 takes one FILE").arg(command);
+            return false;
+        }
+    }
+    if (options->file.isEmpty()) {
+        *error = QStringLiteral("%1 needs a FILE").arg(command);
+        return false;
+    }
+    return true;
+}
+
+// Line breaks as CR LF whatever the file used, as the editor holds them.
+QString withCrLf(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    return text;
+}
+
+// Blanks only, as "Next >" trims: tabs and line breaks at the ends stay.
+QString trimBlanks(const QString& text)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && text.at(begin) == u' ')
+        ++begin;
+    while (end > begin && text.at(end - 1) == u' ')
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+// Reads FILE and analyses it as "Next >" does, then applies the choices as
+// "Use For All Occurences" does. On failure prints the error and returns false.
+bool analyseArticle(CliContext& cli, const SpinOptions& options, ArticleState* state, QString* analysed)
+{
+    const ArticleFileResult file = ArticleFileReader::readFile(options.file);
+    if (!file.loaded()) {
+        cli.fail(file.status == ArticleFileResult::Status::NotFound
+                ? QStringLiteral("%1: %2").arg(options.file, file.error)
+                : file.error);
+        return false;
+    }
+    *analysed = trimBlanks(withCrLf(file.text));
+    if (analysed->isEmpty()) {
+        cli.fail(QStringLiteral("%1 holds no article text").arg(options.file));
+        return false;
+    }
+
+    SynonymDatabase db;
+    if (!cli.openDatabase(db))
+        return false;
+    state->WordTokens = tokenize(*analysed);
+    state->WordGroups = groupTokens(state->WordTokens);
+    QString error;
+    if (!discoverSynonyms(&db, state->WordTokens, state->WordGroups, nullptr, &error)) {
+        cli.fail(QStringLiteral("synonym lookup failed: %1").arg(error));
+        return false;
+    }
+
+    for (const auto& [word, synonyms] : options.choices) {
+        const WordGroup* group = nullptr;
+        for (const WordGroup& candidate : std::as_const(state->WordGroups))
+            if (!candidate.Word.isEmpty() && candidate.Word.compare(word, Qt::CaseInsensitive) == 0)
+                group = &candidate;
+        if (!group) {
+            cli.fail(QStringLiteral("--choose: '%1' is not a word of the text").arg(word));
+            return false;
+        }
+        const QStringList& list = state->WordTokens.at(group->Tokens.first()).Synonyms;
+        QList<quint8> chosen(list.size(), 0);
+        for (const QString& synonym : synonyms) {
+            // The stored spelling first; a synonym typed in another letter case still counts.
+            qsizetype n = list.indexOf(synonym);
+            for (qsizetype j = 0; n < 0 && j < list.size(); ++j)
+                if (list.at(j).compare(synonym, Qt::CaseInsensitive) == 0)
+                    n = j;
+            if (n < 0) {
+                cli.fail(QStringLiteral("--choose: '%1' is not a synonym of '%2'").arg(synonym, word));
+                return false;
+            }
+            chosen[n] = 1;
+        }
+        for (const qint32 u : group->Tokens)
+            state->WordTokens[u].Chosen = chosen;
+    }
+    return true;
+}
+
+} // namespace
+
+int cmdSpin(CliContext& cli, const QStringList& args)
+{
+    SpinOptions options;
+    QString error;
+    if (!parseOptions(args, true, &options, &error))
+        return cli.fail(error);
+    if (options.outDir.isEmpty())
+        return cli.fail(QStringLiteral("spin needs --out DIR"));
+    if (!QFileInfo(options.outDir).isDir())
+        return cli.fail(QStringLiteral("folder %1 does not exist").arg(options.outDir));
+    qint32 count = DefaultArticleCount;
+    if (!articleCount(options.countText, &count, &error))
+        return cli.fail(QStringLiteral("--count %1: %2").arg(options.countText, error));
+    if (count > CountLimit)
+        return cli.fail(QStringLiteral("--count %1: Limit is 99999.").arg(options.countText));
+
+    ArticleState state;
+    QString analysed;
+    if (!analyseArticle(cli, options, &state, &analysed))
+        return ExitBadInput;
+    state.setTitle(options.title);
+    spinWithCount(state, count, options.allSynonyms, analysed);
+
+    const SpunArticleList& articles = state.SpunArticles;
+    for (int k = 0; k < articles.size(); ++k) {
+        const QString item = QStringLiteral("Article %1").arg(k + 1);
+        if (!ArticleWriter::writeArticle(
+                options.outDir, item, options.format, articles.title(k), articles.text(k), &error))
+            return cli.fail(error);
+    }
+    const QString where = QDir::toNativeSeparators(QDir(options.outDir).absolutePath());
+    cli.out << (articles.size() == 1 ? QStringLiteral("Wrote 1 article to %1").arg(where)
+                                     : QStringLiteral("Wrote %1 articles to %2").arg(articles.size()).arg(where))
+            << Qt::endl;
+    return ExitOk;
+}
+
+int cmdSpintax(CliContext& cli, const QStringList& args)
+{
+    SpinOptions options;
+    QString error;
+    if (!parseOptions(args, false, &options, &error))
+        return cli.fail(error);
+    ArticleState state;
+    QString analysed;
+    if (!analyseArticle(cli, options, &state, &analysed))
+        return ExitBadInput;
+    markChoices(state.WordTokens);
+    cli.out << spintaxText(analysed, state.WordTokens, options.allSynonyms) << Qt::endl;
+    return ExitOk;
 }

@@ -1,0 +1,256 @@
+#include "CliCommands.h"
+
+#include "TestDatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+struct CliRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+CliRun runTool(const QStringList& arguments)
+{
+    CliRun run;
+    {
+        QTextStream out(&run.out);
+        QTextStream err(&run.err);
+        run.exitCode = runCli(arguments, QStringLiteral("/nonexistent/Words.mdb"), out, err);
+    }
+    return run;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const QStringList goodDogRuns { "good dog runs", "excellent dog runs", "fine dog runs", "good dog races",
+    "excellent dog races", "fine dog races" };
+
+} // namespace
+
+class TestCliSpin : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void writesEveryArticle_data();
+    void writesEveryArticle();
+    void writesRtf();
+    void refusesBadInput_data();
+    void refusesBadInput();
+    void spintax_data();
+    void spintax();
+
+private:
+    QStringList withDb(const QString& command, const QStringList& args) const;
+
+    QTemporaryDir m_fixture;
+    QString m_db;
+    std::unique_ptr<QTemporaryDir> m_work;
+    QString m_input;
+    QString m_out;
+};
+
+void TestCliSpin::initTestCase()
+{
+    QVERIFY(m_fixture.isValid());
+    m_db = createTestDatabase(m_fixture.path(),
+        { { "good", { "excellent", "fine" } }, { "dog", { "hound", "canine" } }, { "runs", { "races" } },
+            { "the", { "a", "This" } } });
+    QVERIFY(!m_db.isEmpty());
+}
+
+void TestCliSpin::init()
+{
+    m_work = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_work->isValid());
+    m_input = m_work->filePath(QStringLiteral("article.txt"));
+    m_out = m_work->filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkdir(m_out));
+}
+
+QStringList TestCliSpin::withDb(const QString& command, const QStringList& args) const
+{
+    return QStringList { QStringLiteral("--db"), m_db, command } + args;
+}
+
+void TestCliSpin::writesEveryArticle_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("texts");
+
+    const QStringList chosen { "--choose", "good=excellent,fine", "--choose", "runs=races" };
+    QTest::newRow("chosen words, blanks trimmed")
+        << QByteArray("  good dog runs  ") << chosen + QStringList { "--title", "Dogs" } << "Dogs" << goodDogRuns;
+    QTest::newRow("count 3") << QByteArray("good dog runs") << chosen + QStringList { "--count", "3" } << ""
+                             << goodDogRuns.mid(0, 4);
+    QTest::newRow("negative count still one variant")
+        << QByteArray("good dog runs") << chosen + QStringList { "--count", "-5" } << "" << goodDogRuns.mid(0, 2);
+    QTest::newRow("not numeric count: every combination")
+        << QByteArray("good dog runs") << chosen + QStringList { "--count", "many" } << "" << goodDogRuns;
+    QTest::newRow("all synonyms") << QByteArray("good dog") << QStringList { "--all-synonyms" } << ""
+                                  << QStringList { "good dog", "excellent dog", "fine dog", "good canine",
+                                         "excellent canine", "fine canine", "good hound", "excellent hound",
+                                         "fine hound" };
+    QTest::newRow("case-blind, the later choice wins")
+        << QByteArray("Good dog good") << QStringList { "--choose", "GOOD=fine", "--choose", "good=Excellent" } << ""
+        << QStringList { "Good dog good", "excellent dog good", "Good dog excellent", "excellent dog excellent" };
+    QTest::newRow("line breaks as CR LF") << QByteArray("good dog\nruns") << QStringList { "--choose", "runs=races" }
+                                          << "" << QStringList { "good dog\r\nruns", "good dog\r\nraces" };
+    QTest::newRow("nothing chosen: the base only")
+        << QByteArray("good dog runs") << QStringList() << "T" << QStringList { "good dog runs" };
+}
+
+void TestCliSpin::writesEveryArticle()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QStringList, args);
+    QFETCH(QString, title);
+    QFETCH(QStringList, texts);
+
+    QVERIFY(writeFile(m_input, input));
+    if (!title.isEmpty() && !args.contains(QStringLiteral("--title")))
+        args << QStringLiteral("--title") << title;
+    const CliRun run = runTool(withDb(QStringLiteral("spin"), args + QStringList { "--out", m_out, m_input }));
+    QVERIFY2(run.exitCode == ExitOk, qPrintable(run.err));
+    QVERIFY(run.err.isEmpty());
+    QVERIFY(run.out.contains(QString::number(texts.size())));
+    QVERIFY(run.out.contains(QDir::toNativeSeparators(QDir(m_out).absolutePath())));
+
+    QStringList expectedNames;
+    for (int k = 0; k < texts.size(); ++k)
+        expectedNames << QStringLiteral("Article %1.txt").arg(k + 1);
+    QStringList names = QDir(m_out).entryList(QDir::Files);
+    names.sort();
+    expectedNames.sort();
+    QCOMPARE(names, expectedNames);
+    for (int k = 0; k < texts.size(); ++k) {
+        const QString content
+            = QString::fromUtf8(readFile(QDir(m_out).filePath(QStringLiteral("Article %1.txt").arg(k + 1))));
+        QCOMPARE(content, title + QStringLiteral("\r\n\r\n") + texts.at(k));
+    }
+}
+
+void TestCliSpin::writesRtf()
+{
+    QVERIFY(writeFile(m_input, "good dog runs"));
+    const CliRun run = runTool(withDb(QStringLiteral("spin"),
+        { "--choose", "good=excellent,fine", "--choose", "runs=races", "--format", "rtf", "--title", "Dogs", "--out",
+            m_out, m_input }));
+    QVERIFY2(run.exitCode == ExitOk, qPrintable(run.err));
+    QCOMPARE(QDir(m_out).entryList(QDir::Files).size(), 6);
+    QCOMPARE(QDir(m_out).entryList({ "*.txt" }, QDir::Files).size(), 0);
+    const QByteArray rtf = readFile(QDir(m_out).filePath(QStringLiteral("Article 5.rtf")));
+    QVERIFY(rtf.startsWith("{\\rtf1"));
+    QVERIFY(rtf.contains("Dogs"));
+    QVERIFY(rtf.contains("excellent dog races"));
+}
+
+void TestCliSpin::refusesBadInput_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("args"); // %IN% and %OUT% stand for the input file and the output folder
+    QTest::addColumn<QByteArray>("input");
+
+    const QByteArray text("good dog runs");
+    QTest::newRow("no FILE") << "spin" << QStringList { "--out", "%OUT%" } << text;
+    QTest::newRow("two FILEs") << "spin" << QStringList { "--out", "%OUT%", "%IN%", "%IN%" } << text;
+    QTest::newRow("no --out") << "spin" << QStringList { "%IN%" } << text;
+    QTest::newRow("missing folder") << "spin" << QStringList { "--out", "%OUT%/missing", "%IN%" } << text;
+    QTest::newRow("folder is a file") << "spin" << QStringList { "--out", "%IN%", "%IN%" } << text;
+    QTest::newRow("missing FILE") << "spin" << QStringList { "--out", "%OUT%", "%OUT%/none.txt" } << text;
+    QTest::newRow("article of blanks") << "spin" << QStringList { "--out", "%OUT%", "%IN%" } << QByteArray("   ");
+    QTest::newRow("unknown option") << "spin" << QStringList { "--spread", "--out", "%OUT%", "%IN%" } << text;
+    QTest::newRow("option without value") << "spin" << QStringList { "--out", "%OUT%", "%IN%", "--count" } << text;
+    QTest::newRow("word not in the text")
+        << "spin" << QStringList { "--choose", "cat=feline", "--out", "%OUT%", "%IN%" } << text;
+    QTest::newRow("synonym not in the list")
+        << "spin" << QStringList { "--choose", "good=fine,great", "--out", "%OUT%", "%IN%" } << text;
+    QTest::newRow("word without synonyms")
+        << "spin" << QStringList { "--choose", "cat=feline", "--out", "%OUT%", "%IN%" } << QByteArray("good cat");
+    QTest::newRow("choice without =") << "spin" << QStringList { "--choose", "good", "--out", "%OUT%", "%IN%" } << text;
+    QTest::newRow("choice without synonym")
+        << "spin" << QStringList { "--choose", "good=", "--out", "%OUT%", "%IN%" } << text;
+    QTest::newRow("unknown format") << "spin" << QStringList { "--format", "pdf", "--out", "%OUT%", "%IN%" } << text;
+    QTest::newRow("count beyond 32-bit") << "spin" << QStringList { "--count", "99999999999", "--out", "%OUT%", "%IN%" }
+                                         << text;
+    QTest::newRow("count above the limit")
+        << "spin" << QStringList { "--count", "100000", "--out", "%OUT%", "%IN%" } << text;
+    QTest::newRow("spintax: word not in the text")
+        << "spintax" << QStringList { "--choose", "cat=feline", "%IN%" } << text;
+    QTest::newRow("spintax: spin-only option") << "spintax" << QStringList { "--out", "%OUT%", "%IN%" } << text;
+    QTest::newRow("spintax: no FILE") << "spintax" << QStringList { "--all-synonyms" } << text;
+}
+
+void TestCliSpin::refusesBadInput()
+{
+    QFETCH(QString, command);
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, input);
+
+    QVERIFY(writeFile(m_input, input));
+    args.replaceInStrings(QStringLiteral("%IN%"), m_input);
+    args.replaceInStrings(QStringLiteral("%OUT%"), m_out);
+    const CliRun run = runTool(withDb(command, args));
+    QCOMPARE(run.exitCode, int(ExitBadInput));
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(run.err.endsWith(u'\n') && run.err.count(u'\n') == 1, qPrintable(run.err));
+    QVERIFY(QDir(m_out).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
+}
+
+void TestCliSpin::spintax_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("chosen words") << QByteArray(" good dog runs ")
+                                  << QStringList { "--choose", "good=fine,excellent", "--choose", "runs=races" }
+                                  << "{good|excellent|fine} dog {runs|races}";
+    QTest::newRow("all synonyms") << QByteArray("good dog runs") << QStringList { "--all-synonyms" }
+                                  << "{good|excellent|fine} {dog|canine|hound} {runs|races}";
+    QTest::newRow("a choice limits its word under all synonyms")
+        << QByteArray("Good dog") << QStringList { "--all-synonyms", "--choose", "good=fine" }
+        << "{Good|fine} {dog|canine|hound}";
+    QTest::newRow("nothing chosen") << QByteArray("good dog runs") << QStringList() << "good dog runs";
+    QTest::newRow("own special characters escaped")
+        << QByteArray("The {good} | dog\\ runs") << QStringList { "--choose", "good=fine" }
+        << "The \\{{good|fine}\\} \\| dog\\\\ runs";
+    QTest::newRow("line breaks as CR LF")
+        << QByteArray("the\ndog") << QStringList { "--all-synonyms" } << "{the|a|This}\r\n{dog|canine|hound}";
+}
+
+void TestCliSpin::spintax()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QStringList, args);
+    QFETCH(QString, expected);
+
+    QVERIFY(writeFile(m_input, input));
+    const CliRun run = runTool(withDb(QStringLiteral("spintax"), args + QStringList { m_input }));
+    QVERIFY2(run.exitCode == ExitOk, qPrintable(run.err));
+    QCOMPARE(run.out, expected + u'\n');
+}
+
+QTEST_GUILESS_MAIN(TestCliSpin)
+#include "tst_spin.moc"
