@@ -10,11 +10,11 @@ inline constexpr qint32 DefaultArticleCount = 99999;
 // around, an optional sign, digits with an optional decimal part (at least one
 // digit in all). The decimal separator is '.' or the locale's. On success
 // `value` (may be null) receives the number.
-bool parseNumericText(const QString& text, double* value = nullptr, const QLocale& locale = QLocale());
+bool parseNumericText(const QString& text, double* value = nullptr, const QLocale& locale = QLocale::system());
 
 // The number of articles to create from the count field's text: 99999 when the
 // text is not numeric, otherwise the value rounded to an integer, halves going
 // to the even neighbour. A value outside the 32-bit range is a failure: `count`
 // is then 99999 and `error` says why. Exact on the decimal digits, so
 // "2.5000001" rounds up while "2.5" rounds down.
-bool articleCount(const QString& text, qint32* count, QString* error, const QLocale& locale = QLocale());
+bool articleCount(const QString& text, qint32* count, QString* error, const QLocale& locale = QLocale::system());

@@ -52,7 +52,8 @@ QList<int> allowedSynonyms(const WordToken& token, bool useSynonymsForAllWords);
 // each token in text order and each of its allowed synonyms, one variant is
 // derived from every source that does not already carry a synonym of that
 // token, until `count` variants exist (at least one when any token may change).
-// Elements of earlier spins stay in SpunArticles untouched.
+// Elements of earlier spins stay in SpunArticles; the one at CurrentArticle is
+// overwritten by the base, and variants made from it earlier keep their texts.
 SpinResult spin(ArticleState& state, const SpinRequest& request);
 
 // The same with the count already converted.
