@@ -1,0 +1,33 @@
+#include "AppContext.h"
+#include "ArticleState.h"
+#include "Form1.h"
+#include "QtDialogService.h"
+#include "Settings.h"
+#include "SynonymDatabase.h"
+#include "Windows.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    // Only closing Form1, Form3 or Form4 ends the program, never hiding the last window.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    ArticleState state;
+    QtDialogService dialogs;
+    Settings settings;
+    SynonymDatabase db;
+    AppContext context{state,
+                       dialogs,
+                       settings,
+                       db,
+                       QCoreApplication::applicationDirPath(),
+                       [] { QCoreApplication::exit(0); },
+                       qEnvironmentVariable("VELLUMARK_LOCK_FILE")};
+    Windows windows(context);
+    if (!windows.start())
+        return 1;
+    windows.form1()->show();
+    return QApplication::exec();
+}

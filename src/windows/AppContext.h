@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class ArticleState;
+class DialogService;
+class Settings;
+class SynonymDatabase;
+
+// What every window works with. One object for the whole run; tests build their
+// own with a fake dialog service, a settings file and a fixture database.
+struct AppContext
+{
+    ArticleState& state;
+    DialogService& dialogs;
+    Settings& settings;
+    SynonymDatabase& db;
+    // The folder that holds the program, Words.mdb and the optional pointer file.
+    QString applicationFolder;
+    // Ends the program at once (closing Form1, Form3 or Form4, or a refused start).
+    std::function<void()> endProgram;
+    // The single-instance lock; empty for the default per-user lock in the temporary folder.
+    QString lockPath;
+};

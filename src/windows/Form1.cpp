@@ -1,0 +1,240 @@
+#include "Form1.h"
+#include "ui_Form1.h"
+
+#include "AppContext.h"
+#include "ArticleFileReader.h"
+#include "ArticleState.h"
+#include "BusyPointer.h"
+#include "DialogService.h"
+#include "ErrorReport.h"
+#include "Form4.h"
+#include "Form5.h"
+#include "Paths.h"
+#include "RichTextBox.h"
+#include "SampleArticle.h"
+#include "Startup.h"
+#include "SynonymDatabase.h"
+#include "SynonymDiscovery.h"
+#include "TextRules.h"
+#include "Tokenizer.h"
+#include "WindowLook.h"
+#include "Windows.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <optional>
+
+namespace {
+
+const QString WindowName = QStringLiteral("Form1");
+
+// The analysis lets the windows repaint between word groups, but at most this
+// often: a pass through the event loop for each of thousands of groups would
+// cost more than the lookups themselves.
+constexpr qint64 RepaintIntervalMs = 16;
+
+}
+
+Form1::Form1(Windows& windows)
+    : m_windows(windows)
+    , m_context(windows.context())
+    , ui(std::make_unique<Ui::Form1>())
+{
+    ui->setupUi(this);
+    m_editor = new RichTextBox(ui->RichTextBox1);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    connect(ui->PushButton1, &QPushButton::clicked, this, &Form1::PushButton1_Click);
+    connect(ui->PushButton2, &QPushButton::clicked, this, &Form1::PushButton2_Click);
+    connect(ui->PushButton3, &QPushButton::clicked, this, &Form1::PushButton3_Click);
+    connect(ui->PushButton9, &QPushButton::clicked, this, &Form1::PushButton9_Click);
+    connect(ui->txtTitle, &QLineEdit::textChanged, this, &Form1::txtTitle_Change);
+}
+
+Form1::~Form1() = default;
+
+bool Form1::load()
+{
+    StepRunner steps(m_context.dialogs, this, WindowName, QStringLiteral("Form_Load"));
+    ArticleState& state = m_context.state;
+
+    // [100] The start-up checks; a refused start ends the program before anything is shown.
+    m_instance = std::make_unique<SingleInstance>(m_context.lockPath);
+    std::optional<BusyPointer> busy;
+    StartupContext startup;
+    startup.dialogs = &m_context.dialogs;
+    startup.owner = this;
+    startup.instance = m_instance.get();
+    startup.applicationFolder = m_context.applicationFolder;
+    startup.openDatabase = [this](StepRunner& startupSteps) { openDatabase(startupSteps); };
+    startup.setBusy = [&busy](bool on) {
+        if (on)
+            busy.emplace();
+        else
+            busy.reset();
+    };
+    if (Startup(startup) != StartupResult::Ready) {
+        m_context.endProgram();
+        return false;
+    }
+
+    WindowLook::applyWindowColours(this); // [104]
+    QCursor hand;
+    QString error;
+    if (!WindowLook::loadHandPointer(m_context.applicationFolder, &hand, &error)) // [106-108]
+        steps.fail(108, error);
+    WindowLook::applyHandPointer(this, hand);
+    // [110-122] This program has no skin component; the window keeps the system look.
+    WindowLook::applyCommonLook(this, 8040, 7365); // [140]
+
+    state.SpunArticles.clear(); // [142]
+    state.SpunArticles.appendEmpty();
+    state.CurrentArticle = state.SpunArticles.upperBound(); // [144]
+    state.HighlightInProgress = false;                      // [146]
+    return true;
+}
+
+void Form1::openDatabase(StepRunner& steps)
+{
+    // [106-114] prepare the connection; [116] open it.
+    const QString path = joinPath(m_context.applicationFolder, QStringLiteral("Words.mdb"));
+    steps.run(116, [&](QString* error) { return m_context.db.open(path, error); });
+}
+
+void Form1::setArticleTitle(const QString& title)
+{
+    ui->txtTitle->setText(title);
+}
+
+void Form1::PushButton1_Click()
+{
+    m_context.dialogs.inform(this,
+                             QStringLiteral("Paste (or load from file) some long text in the Article Text section. "
+                                            "Use the Load Sample/Example Data button if you do not know what to put "
+                                            "here yet.")
+                                 + QStringLiteral("\r\n\r\n") + QStringLiteral("Questions? Please contact Team "
+                                                                               "Corvantis at ")
+                                 + AppText::ContactPage);
+}
+
+void Form1::PushButton2_Click()
+{
+    ui->txtTitle->setText(SampleArticle::title()); // [100]
+    m_editor->setPlainText(SampleArticle::text()); // [102]
+}
+
+void Form1::PushButton9_Click()
+{
+    StepRunner steps(m_context.dialogs, this, WindowName, QStringLiteral("PushButton9_Click"));
+    // [100-108]
+    const QStringList paths = m_context.dialogs.openFiles(
+        this, QStringLiteral("Load List(s) - Hold Ctrl to select multiple list files"),
+        {QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*.*)")});
+    if (paths.isEmpty()) // [110] cancelled
+        return;
+    BusyPointer busy;                 // [112] until [146]
+    m_editor->setPlainText(QString()); // [116]
+    // [118-142] Every chosen file is read, in the dialog's order, and their
+    // texts are kept together rather than each replacing the one before.
+    const ArticleLoadResult loaded = ArticleFileReader::readFiles(paths);
+    const int step = paths.size() == 1 ? 122 : 138;
+    for (const ArticleFileResult& file : loaded.files) {
+        if (file.status == ArticleFileResult::Status::NotFound)
+            m_context.dialogs.inform(this, ArticleFileReader::fileNotFoundText());
+        else if (file.status == ArticleFileResult::Status::Failed)
+            steps.fail(step, file.error);
+    }
+    // [144] The text ends with a line break, which the editor holds as CR LF.
+    m_editor->setPlainText(loaded.text + QStringLiteral("\r\n"));
+}
+
+void Form1::txtTitle_Change(const QString& text)
+{
+    m_context.state.setTitle(text);
+}
+
+void Form1::PushButton3_Click()
+{
+    ArticleState& state = m_context.state;
+    StepRunner steps(m_context.dialogs, this, WindowName, QStringLiteral("PushButton3_Click"));
+    if (TextRules::trimBlanks(m_editor->plainText()).isEmpty()) { // [100]
+        m_context.dialogs.inform(this, QStringLiteral("Please load some text above first.")); // [256]
+        return;
+    }
+    BusyPointer busy; // [102] until [254]
+    Form4* form4 = m_windows.form4();
+    RichTextBox& editor = form4->editor();
+    editor.setContent(m_editor->content());                          // [104]
+    editor.setPlainText(TextRules::trimBlanks(editor.plainText())); // [106]
+    hide();                                                          // [108]
+    form4->show();                                                   // [110]
+    editor.setFocus();                                               // [112]
+    // [114] The queued Home, Shift+End of old selected the line the caret was on;
+    // the selections below override it, so nothing is sent.
+    editor.setSelectionColour(Qt::black);           // [116]
+    form4->setSelectedWord(QString());              // [118]
+    m_windows.form5()->setSelectedWord(QString()); // [120]
+    state.HighlightInProgress = true;               // [122]
+    state.TextAnalysed = false;                     // [124]
+    highlightSynonyms(steps);                       // [126-248]
+}
+
+void Form1::highlightSynonyms(StepRunner& steps)
+{
+    ArticleState& state = m_context.state;
+    RichTextBox& editor = m_windows.form4()->editor();
+    state.WordTokens = tokenize(editor.plainText());     // [126-162]
+    state.WordGroups = groupTokens(state.WordTokens); // [164-200]
+
+    // The lookups work on copies: the events let through below may run "< Back",
+    // which erases the shared arrays and abandons this analysis.
+    WordTokens tokens = state.WordTokens;
+    const WordGroups groups = state.WordGroups;
+    const QColor blue(0, 0, 255);
+    bool abandoned = false;
+    QElapsedTimer sinceRepaint;
+    sinceRepaint.start();
+    QString lookupError;
+    {
+        RichTextBox::ColourBatch colours(editor);
+        auto colourGroup = [&](const WordGroup& group) { // [216-242] for one group
+            if (abandoned)
+                return;
+            // Two or more synonyms make a word blue; one is not enough.
+            if (tokens.at(group.Tokens.first()).Synonyms.size() > 1) {
+                for (const qint32 u : group.Tokens)
+                    colours.colour(qMax(0, tokens.at(u).Start - 1), tokens.at(u).Text.size(), blue);
+            }
+            if (sinceRepaint.elapsed() >= RepaintIntervalMs) {
+                colours.flush();
+                QCoreApplication::processEvents();
+                sinceRepaint.restart();
+                abandoned = !state.HighlightInProgress;
+            }
+        };
+        // [202-214] One lookup per group; a failed lookup is reported once and
+        // the remaining groups go on without synonyms.
+        if (!discoverSynonyms(&m_context.db, tokens, groups, colourGroup, &lookupError))
+            steps.fail(206, lookupError);
+    }
+    if (abandoned || !state.HighlightInProgress)
+        return;
+    state.WordTokens = std::move(tokens);
+    state.TextAnalysed = true;         // [246]
+    state.HighlightInProgress = false; // [248]
+    editor.setSelectionStart(0);       // [250]
+    editor.setLocked(true);            // [252]
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    ArticleState& state = m_context.state;
+    state.WordGroups.clear();   // [100]
+    state.WordTokens.clear();   // [102]
+    state.SpunArticles.clear(); // [104]
+    m_context.db.close();       // [106]
+    event->accept();
+    m_context.endProgram(); // [110]
+}

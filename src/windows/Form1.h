@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class Form1;
+}
+struct AppContext;
+class RichTextBox;
+class SingleInstance;
+class StepRunner;
+class Windows;
+
+// The input window: the article's title and text, loading them, and "Next >",
+// which analyses the text into the spin editor.
+class Form1 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Form1(Windows& windows);
+    ~Form1() override;
+
+    // The load: start-up checks, look, start values of the shared state. False
+    // when the program has to end; the window is then not to be shown.
+    bool load();
+
+    RichTextBox& editor() const { return *m_editor; }
+    // Sets the title box (its change handling runs as for typing).
+    void setArticleTitle(const QString& title);
+
+public Q_SLOTS:
+    // "Help"
+    void PushButton1_Click();
+    // "Load Sample/Example Data"
+    void PushButton2_Click();
+    // "Next >": the analysis.
+    void PushButton3_Click();
+    // "Load Text From File"
+    void PushButton9_Click();
+    void txtTitle_Change(const QString& text);
+
+protected:
+    // The unload: discards the article and the database connection and ends the program.
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void openDatabase(StepRunner& steps);
+    void highlightSynonyms(StepRunner& steps);
+
+    Windows& m_windows;
+    AppContext& m_context;
+    std::unique_ptr<Ui::Form1> ui;
+    RichTextBox* m_editor;
+    std::unique_ptr<SingleInstance> m_instance;
+};

@@ -1,0 +1,233 @@
+#include "Form4.h"
+#include "ui_Form4.h"
+
+#include "AppContext.h"
+#include "ArticleCount.h"
+#include "ArticleState.h"
+#include "BusyPointer.h"
+#include "DialogService.h"
+#include "ErrorReport.h"
+#include "Form1.h"
+#include "Form5.h"
+#include "RichTextBox.h"
+#include "Settings.h"
+#include "SpinChoices.h"
+#include "TextRules.h"
+#include "Tokenizer.h"
+#include "WindowLook.h"
+#include "Windows.h"
+
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QTimer>
+
+namespace {
+
+const QString WindowName = QStringLiteral("Form4");
+const QString LimitMessage = QStringLiteral("Limit is 99999.");
+constexpr double ArticleLimit = 99999;
+
+}
+
+Form4::Form4(Windows& windows)
+    : m_windows(windows)
+    , m_context(windows.context())
+    , ui(std::make_unique<Ui::Form4>())
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    m_editor = new RichTextBox(ui->RichTextBox1);
+    // Nothing the user could undo: the text arrives from the input window and
+    // stays read-only while it is analysed.
+    ui->RichTextBox1->setUndoRedoEnabled(false);
+    ui->RichTextBox1->installEventFilter(this);
+    ui->Text1->installEventFilter(this);
+
+    connect(ui->PushButton1, &QPushButton::clicked, this, &Form4::PushButton1_Click);
+    connect(ui->PushButton2, &QPushButton::clicked, this, &Form4::PushButton2_Click);
+    connect(ui->PushButton3, &QPushButton::clicked, this, &Form4::PushButton3_Click);
+    connect(ui->PushButton7, &QPushButton::clicked, this, &Form4::addToSynonymDatabaseClicked);
+    connect(ui->PushButton8, &QPushButton::clicked, this, &Form4::startSpinningClicked);
+    connect(m_editor, &RichTextBox::changed, this, &Form4::RichTextBox1_Change);
+    connect(m_editor, &RichTextBox::clicked, this, &Form4::SelectWordAtCaret);
+    connect(ui->txtSelection, &QLineEdit::textChanged, this, &Form4::txtSelection_Change);
+    connect(ui->Text1, &QLineEdit::textChanged, this, &Form4::Text1_Change);
+}
+
+Form4::~Form4() = default;
+
+void Form4::load()
+{
+    StepRunner steps(m_context.dialogs, this, WindowName, QStringLiteral("Form_Load"));
+    BusyPointer busy;                                // [100] until [112]
+    WindowLook::applyWindowColours(this);            // [102]
+    WindowLook::applyCommonLook(this, 8040, 9570); // [104]
+    QCursor hand;
+    QString error;
+    if (!WindowLook::loadHandPointer(m_context.applicationFolder, &hand, &error)) // [106-108]
+        steps.fail(108, error);
+    WindowLook::applyHandPointer(this, hand);
+    WindowLook::fitLabels(this);
+    // [110] Its change handling stores the value at once.
+    ui->Text1->setText(m_context.settings.value(Settings::ArticlesKey, Settings::ArticlesDefault));
+}
+
+QString Form4::selectedWord() const
+{
+    return ui->txtSelection->text();
+}
+
+void Form4::setSelectedWord(const QString& word)
+{
+    ui->txtSelection->setText(word);
+}
+
+QString Form4::articleCountText() const
+{
+    return ui->Text1->text();
+}
+
+void Form4::applyBaseFormat()
+{
+    m_editor->selectAll();
+    m_editor->setSelectionColour(Qt::black);
+    m_editor->setSelectionFont(QStringLiteral("Arial"), 9);
+}
+
+void Form4::RichTextBox1_Change()
+{
+    if (m_context.state.HighlightInProgress) // [100]
+        return;
+    setSelectedWord(QString());                     // [102]
+    m_windows.form5()->setSelectedWord(QString()); // [104]
+    BusyPointer busy;                               // [106] until [148]
+    ui->lblWords->setText(QString::number(countWords(m_editor->plainText()))); // [108-126]
+    ui->lblWords->adjustSize();
+    m_editor->setDrawingSuspended(true); // [128-146]
+    applyBaseFormat();
+    m_editor->setSelectionStart(m_editor->textLength());
+    m_editor->setDrawingSuspended(false);
+}
+
+void Form4::txtSelection_Change(const QString& text)
+{
+    if (!text.isEmpty()) {
+        const WordGroups& groups = m_context.state.WordGroups;
+        const qsizetype g = SpinChoices::findGroup(groups, text);
+        if (g >= 0) {
+            ui->lblDensity->setText(TextRules::densityText(groups.at(g).Tokens.size(), ui->lblWords->text().toInt()));
+            ui->lblDensity->adjustSize();
+        }
+    } else {
+        ui->lblDensity->clear();
+        m_windows.form5()->removeAllChoices();
+    }
+    m_windows.form5()->setSelectedWord(text);
+}
+
+void Form4::SelectWordAtCaret()
+{
+    ArticleState& state = m_context.state;
+    if (state.TextAnalysed) {
+        state.FillingChoices = true;
+        Form5* form5 = m_windows.form5();
+        setSelectedWord(QString());
+        form5->setSelectedWord(QString());
+        const qint32 index = SpinChoices::tokenAtCaret(state.WordTokens, m_editor->selectionStart());
+        if (index >= 0) {
+            const WordToken& token = state.WordTokens.at(index);
+            setSelectedWord(token.Text);
+            form5->setSelectedWord(token.Text);
+            form5->fillChoices(token);
+            state.CurrentToken = index;
+        }
+    }
+    state.FillingChoices = false;
+}
+
+void Form4::PushButton1_Click()
+{
+    ArticleState& state = m_context.state;
+    state.WordGroups.clear();                       // [100]
+    state.WordTokens.clear();                       // [102]
+    setSelectedWord(QString());                     // [104]
+    m_windows.form5()->setSelectedWord(QString()); // [106]
+    m_editor->setFocus();                           // [108-122]
+    applyBaseFormat();
+    m_editor->setSelectionStart(0);
+    state.TextAnalysed = false;                           // [124]
+    state.HighlightInProgress = false;                    // [126]
+    m_editor->setLocked(false);                           // [128]
+    m_windows.form5()->setSelectAllEnabled(false);       // [130]
+    m_windows.form1()->editor().setContent(m_editor->content()); // [132]
+    m_windows.form1()->show();                            // [134]
+    hide();                                               // [136]
+}
+
+void Form4::PushButton2_Click()
+{
+    if (TextRules::trimBlanks(selectedWord()).isEmpty()) { // [100]
+        m_context.dialogs.inform(
+            this, QStringLiteral("Please select any word by clicking on blue word in text above first.")); // [104]
+        return;
+    }
+    m_windows.form5()->exec(); // [102] modal over the editor
+}
+
+void Form4::PushButton3_Click()
+{
+    m_context.dialogs.inform(this, LimitMessage); // [100]
+}
+
+void Form4::Text1_Change(const QString& text)
+{
+    m_context.settings.setValue(Settings::ArticlesKey, text);
+}
+
+void Form4::Text1_LostFocus()
+{
+    double value = 0;
+    if (!parseNumericText(ui->Text1->text(), &value, QLocale::system())) {
+        m_context.dialogs.inform(this, QStringLiteral("Must be a numeric entry."));
+        ui->Text1->setFocus(Qt::OtherFocusReason);
+    } else if (value > ArticleLimit) {
+        ui->Text1->setText(QStringLiteral("99999"));
+        m_context.dialogs.inform(this, LimitMessage);
+    }
+}
+
+bool Form4::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->RichTextBox1 && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+            // A tab goes into the text only while the user may edit it: in the
+            // locked editor it would shift the words away from their analysed
+            // places. Either way the focus stays.
+            if (!m_editor->isLocked())
+                m_editor->setSelectedText(QStringLiteral("\t"));
+            return true;
+        }
+    } else if (watched == ui->Text1 && event->type() == QEvent::FocusIn) {
+        // After a click the press would otherwise place the caret over the selection.
+        QTimer::singleShot(0, ui->Text1, &QLineEdit::selectAll);
+    } else if (watched == ui->Text1 && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        // Switching to another program or opening a menu is no leaving of the field.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+            // The field finishes its own focus handling before the check may give the focus back.
+            static_cast<QObject*>(ui->Text1)->event(event);
+            Text1_LostFocus();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form4::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    m_context.endProgram();
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class Form4;
+}
+struct AppContext;
+class RichTextBox;
+class Windows;
+
+// The spin editor: the analysed article with its blue words, the selected word
+// and its statistics, the number of articles to create, and the ways back to
+// the input window and on to the synonym choices and the spin.
+class Form4 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Form4(Windows& windows);
+    ~Form4() override;
+
+    // The load: look, pointer, the stored article count.
+    void load();
+
+    RichTextBox& editor() const { return *m_editor; }
+    // "Currently Selected Word"; setting it runs its change handling.
+    QString selectedWord() const;
+    void setSelectedWord(const QString& word);
+    // The text of the article count field, as typed.
+    QString articleCountText() const;
+
+    // The word click: selects the occurrence at the editor's caret and fills Form5.
+    void SelectWordAtCaret();
+
+Q_SIGNALS:
+    // "Start Spinning >" and "Add To Synonym Database": their actions belong to
+    // the spin and to the synonym editor, which connect here.
+    void startSpinningClicked();
+    void addToSynonymDatabaseClicked();
+
+public Q_SLOTS:
+    // "< Back": discards the analysis and returns the text to the input window.
+    void PushButton1_Click();
+    // "Spin Options"
+    void PushButton2_Click();
+    // "?"
+    void PushButton3_Click();
+    void RichTextBox1_Change();
+    void txtSelection_Change(const QString& text);
+    void Text1_Change(const QString& text);
+
+protected:
+    // Closing the editor ends the program.
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Text1_LostFocus();
+    // Black, "Arial", 9 pt over the whole text; the weight stays.
+    void applyBaseFormat();
+
+    Windows& m_windows;
+    AppContext& m_context;
+    std::unique_ptr<Ui::Form4> ui;
+    RichTextBox* m_editor;
+};

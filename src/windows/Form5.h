@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+namespace Ui {
+class Form5;
+}
+struct AppContext;
+class ListView;
+class Windows;
+struct WordToken;
+
+// "Spin Options": the synonyms of the selected word with the user's choices,
+// and whether words without a choice are spun with all their synonyms.
+class Form5 : public QDialog
+{
+    Q_OBJECT
+
+public:
+    Form5(Windows& windows, QWidget* owner);
+    ~Form5() override;
+
+    // The load: look and pointer; the controls keep their designed state.
+    void load();
+
+    void setSelectedWord(const QString& word);
+    QString selectedWord() const;
+    ListView& synonymList() const { return *m_list; }
+
+    // Refills the list from the token's synonyms and choices (part of the word click).
+    void fillChoices(const WordToken& token);
+    void removeAllChoices();
+    void setSelectAllEnabled(bool enabled);
+    // "Use synonym for all words" is selected.
+    bool useSynonymsForAllWords() const;
+
+Q_SIGNALS:
+    // A mouse button released over the synonym list (point in the list's viewport);
+    // the edit and delete icons are handled by the synonym editor.
+    void synonymListReleased(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint& point);
+
+public Q_SLOTS:
+    // "< Back": closes and destroys the window.
+    void PushButton1_Click();
+    // "Use For All Occurences"
+    void PushButton5_Click();
+    // "Clear For All Occurences"
+    void PushButton6_Click();
+    // "Select All"
+    void chkAll_Click();
+    // The close box and Escape destroy the window as "< Back" does.
+    void reject() override;
+
+private:
+    QList<bool> ticks() const;
+
+    Windows& m_windows;
+    AppContext& m_context;
+    std::unique_ptr<Ui::Form5> ui;
+    ListView* m_list;
+};

@@ -1,0 +1,79 @@
+#include "QtDialogService.h"
+
+#include "Icons.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+QWidget* ownerWidget(QObject* owner)
+{
+    QWidget* widget = qobject_cast<QWidget*>(owner);
+    return widget ? widget->window() : nullptr;
+}
+
+QMessageBox::Icon boxIcon(DialogService::Icon icon)
+{
+    switch (icon) {
+    case DialogService::Icon::Information:
+        return QMessageBox::Information;
+    case DialogService::Icon::Warning:
+        return QMessageBox::Warning;
+    case DialogService::Icon::Critical:
+        return QMessageBox::Critical;
+    case DialogService::Icon::Question:
+        return QMessageBox::Question;
+    case DialogService::Icon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// The messages keep CR LF and bare CR as the program writes them; a label shows
+// only LF as a line break.
+QString displayText(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+}
+
+DialogService::Answer QtDialogService::message(QObject* owner, const QString& text, const QString& title, Icon icon,
+                                               Buttons buttons)
+{
+    QMessageBox box(ownerWidget(owner));
+    box.setWindowTitle(title);
+    box.setWindowIcon(Icons::program());
+    box.setIcon(boxIcon(icon));
+    box.setTextFormat(Qt::PlainText);
+    box.setText(displayText(text));
+    if (buttons == Buttons::YesNo) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        box.setDefaultButton(QMessageBox::Yes);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+    }
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    case QMessageBox::Ok:
+        return Answer::Ok;
+    default:
+        return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
+    }
+}
+
+QStringList QtDialogService::openFiles(QObject* owner, const QString& title, const QStringList& filters)
+{
+    return QFileDialog::getOpenFileNames(ownerWidget(owner), title, QString(), filters.join(QStringLiteral(";;")));
+}
+
+QString QtDialogService::pickFolder(QObject* owner, const QString& title, const QString& startFolder)
+{
+    return QFileDialog::getExistingDirectory(ownerWidget(owner), title, startFolder, QFileDialog::ShowDirsOnly);
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "DialogService.h"
+
+// The dialogs the user sees: QMessageBox, QFileDialog and the folder picker.
+class QtDialogService : public DialogService
+{
+public:
+    Answer message(QObject* owner, const QString& text, const QString& title, Icon icon,
+                   Buttons buttons = Buttons::Ok) override;
+    QStringList openFiles(QObject* owner, const QString& title, const QStringList& filters) override;
+    QString pickFolder(QObject* owner, const QString& title, const QString& startFolder) override;
+};

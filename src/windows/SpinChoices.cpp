@@ -1,0 +1,50 @@
+#include "SpinChoices.h"
+
+namespace SpinChoices {
+
+qint32 tokenAtCaret(const WordTokens& tokens, qint32 caret)
+{
+    for (qint32 k = 0; k < tokens.size(); ++k) {
+        const WordToken& token = tokens.at(k);
+        const qint32 first = token.Start - 1;
+        if (first <= caret && caret <= first + token.Text.size())
+            return k;
+    }
+    return -1;
+}
+
+qsizetype findGroup(const WordGroups& groups, const QString& word)
+{
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        if (groups.at(g).Word.compare(word, Qt::CaseInsensitive) == 0)
+            return g;
+    }
+    return -1;
+}
+
+void storeChoices(WordToken& token, const QList<bool>& ticks)
+{
+    for (qsizetype i = 0; i < token.Chosen.size(); ++i)
+        token.Chosen[i] = i < ticks.size() && ticks.at(i) ? 1 : 0;
+}
+
+void setChoicesForWord(WordTokens& tokens, const WordGroups& groups, const QString& word, const QList<bool>& ticks)
+{
+    // The groups' words differ ignoring case, so at most one group matches;
+    // every group is looked at all the same.
+    for (const WordGroup& group : groups) {
+        if (group.Word.compare(word, Qt::CaseInsensitive) != 0)
+            continue;
+        for (const qint32 u : group.Tokens) {
+            if (u >= 0 && u < tokens.size())
+                storeChoices(tokens[u], ticks);
+        }
+    }
+}
+
+void clearChoicesForWord(WordTokens& tokens, const WordGroups& groups, const QString& word)
+{
+    setChoicesForWord(tokens, groups, word, {});
+}
+
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "ArticleState.h"
+
+#include <QList>
+
+// The rules behind a word click and the synonym choices, apart from the widgets.
+namespace SpinChoices {
+
+// The token whose place holds the caret, both ends included: a caret just
+// before the first letter, between two letters or just after the last letter
+// selects the word. The first match in text order; -1 when none. `caret`
+// counts from 0 as the editor's selection start does.
+qint32 tokenAtCaret(const WordTokens& tokens, qint32 caret);
+
+// The first group whose word equals `word` ignoring letter case; -1 when none.
+qsizetype findGroup(const WordGroups& groups, const QString& word);
+
+// Chosen(i) := 1 where ticks(i) is true, 0 elsewhere, for every entry of Chosen.
+void storeChoices(WordToken& token, const QList<bool>& ticks);
+
+// storeChoices for every occurrence of `word` in any letter case.
+void setChoicesForWord(WordTokens& tokens, const WordGroups& groups, const QString& word, const QList<bool>& ticks);
+
+// Every Chosen entry of every occurrence of `word` in any letter case := 0.
+void clearChoicesForWord(WordTokens& tokens, const WordGroups& groups, const QString& word);
+
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QPointer>
+
+#include <memory>
+
+struct AppContext;
+class Form1;
+class Form3;
+class Form4;
+class Form5;
+class QWidget;
+
+// Creates the windows when they are first used and hands them to each other.
+// Form1 and Form4 live for the whole run once created (shown and hidden, never
+// destroyed); Form5 is destroyed by its "< Back" or close box and created again,
+// in its designed state, on its next use.
+//
+// The results window and the synonym editor join here from their own files:
+// form3() is declared below and defined together with Form3 (it keeps the
+// window in m_form3); the actions of Form4's "Start Spinning >" and "Add To
+// Synonym Database" and of the icons in Form5's synonym list arrive as the
+// signals Form4::startSpinningClicked, Form4::addToSynonymDatabaseClicked and
+// Form5::synonymListReleased, connected in attachForm4() and attachForm5().
+// Form2 is created by its opener for each use and needs nothing kept here.
+class Windows
+{
+public:
+    explicit Windows(AppContext& context);
+    ~Windows();
+    Windows(const Windows&) = delete;
+    Windows& operator=(const Windows&) = delete;
+
+    AppContext& context() const { return m_context; }
+
+    // Creates Form1 and runs its load with the start-up checks. False when the
+    // program has to end (another copy runs, or Words.mdb is missing).
+    bool start();
+
+    Form1* form1();
+    Form4* form4();
+    Form5* form5();
+    bool hasForm5() const { return !m_form5.isNull(); }
+    // Closes and destroys Form5; safe from inside one of its own handlers.
+    void destroyForm5();
+
+    // The results window, created and loaded on first use; defined with Form3.
+    Form3* form3();
+
+private:
+    void attachForm4(Form4* form);
+    void attachForm5(Form5* form);
+
+    AppContext& m_context;
+    std::unique_ptr<Form1> m_form1;
+    std::unique_ptr<Form4> m_form4;
+    QPointer<Form5> m_form5;
+    std::unique_ptr<QWidget> m_form3;
+};

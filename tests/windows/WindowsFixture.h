@@ -1,0 +1,63 @@
+#pragma once
+
+#include "AppContext.h"
+#include "ArticleState.h"
+#include "FakeDialogService.h"
+#include "Settings.h"
+#include "SynonymDatabase.h"
+#include "TestDatabase.h"
+#include "Windows.h"
+
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <memory>
+
+class Form1;
+class Form4;
+class Form5;
+
+
+// One program run in a temporary application folder: a fixture Words.mdb (or a
+// missing, misplaced or broken one), its own settings file and lock, and a fake
+// dialog service. Ending the program is only counted.
+class WindowsFixture
+{
+public:
+    enum class Database { Fixture, Missing, Folder, Corrupt };
+
+    explicit WindowsFixture(const QList<TestWord>& words = standardWords(), Database database = Database::Fixture);
+    ~WindowsFixture();
+
+    // The synonyms most suites use: "the" and "first" and "big" and "smaller" have
+    // two or more, "day" and "cat" one, "dog" none.
+    static QList<TestWord> standardWords();
+
+    // Starts the program (the load of Form1); the windows then exist as after start-up.
+    bool start();
+    Form1* form1() const;
+    Form4* form4() const;
+    Form5* form5() const;
+
+    // The input text, then "Next >".
+    void analyse(const QString& text);
+    // Puts the caret of the spin editor at `position` and clicks there, as the word click does.
+    void clickWordAt(qint32 position);
+
+    // Clicks the push button `name` of `window`.
+    static void click(QWidget* window, const char* name);
+    template<class T>
+    static T* child(QWidget* window, const char* name)
+    {
+        return window->findChild<T*>(QString::fromLatin1(name));
+    }
+
+    QTemporaryDir folder;
+    FakeDialogService dialogs;
+    ArticleState state;
+    std::unique_ptr<Settings> settings;
+    SynonymDatabase db;
+    int endCount = 0;
+    std::unique_ptr<AppContext> context;
+    std::unique_ptr<Windows> windows;
+};
