@@ -13,7 +13,7 @@ struct ArticleFileResult
 
     QString path;
     Status status = Status::Failed;
-    QString text;  // the file's text, line breaks as CR LF; empty unless Loaded
+    QString text; // the file's text, line breaks as CR LF; empty unless Loaded
     QString error; // NotFound: exactly "File not found"; Failed: the reason, naming the path
 
     bool loaded() const { return status == Status::Loaded; }
@@ -28,7 +28,7 @@ struct ArticleLoadResult
     // One entry per path asked for, in the same order.
     QList<ArticleFileResult> files;
 
-    QStringList missingPaths() const;  // the files that were not there
+    QStringList missingPaths() const; // the files that were not there
     QList<ArticleFileResult> failures() const; // the files that were there but could not be read
 };
 

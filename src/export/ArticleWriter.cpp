@@ -26,7 +26,7 @@ QByteArray ArticleWriter::fileContent(ArticleFormat format, const QString& title
 }
 
 bool ArticleWriter::writeArticle(const QString& folder, const QString& itemText, ArticleFormat format,
-                                 const QString& title, const QString& text, QString* error)
+    const QString& title, const QString& text, QString* error)
 {
     return FileSaver::save(articlePath(folder, itemText, format), fileContent(format, title, text), error);
 }

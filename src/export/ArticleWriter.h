@@ -28,6 +28,6 @@ public:
     // Writes the article to articlePath(folder, itemText, format), replacing an
     // existing file. False with `error` set (naming the path) when it cannot be
     // written; the file is then left as it was before.
-    static bool writeArticle(const QString& folder, const QString& itemText, ArticleFormat format,
-                             const QString& title, const QString& text, QString* error = nullptr);
+    static bool writeArticle(const QString& folder, const QString& itemText, ArticleFormat format, const QString& title,
+        const QString& text, QString* error = nullptr);
 };

@@ -7,6 +7,7 @@ namespace {
 // The upper halves (0x80-0xFF) of the built-in single-byte code pages. The
 // bytes a code page leaves undefined keep their own value as a C1 control,
 // as Windows does.
+// clang-format off
 constexpr std::array<char16_t, 128> kWindows1252 = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
@@ -45,6 +46,8 @@ constexpr std::array<char16_t, 128> kWindows1251 = {
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
 };
 
+// clang-format on
+
 const std::array<char16_t, 128>* builtInTable(int codePage)
 {
     switch (codePage) {
@@ -57,6 +60,7 @@ const std::array<char16_t, 128>* builtInTable(int codePage)
     }
 }
 
+// clang-format off
 const char* converterName(int codePage)
 {
     switch (codePage) {
@@ -81,6 +85,8 @@ const char* converterName(int codePage)
     }
 }
 
+// clang-format on
+
 void appendSingleByte(QString& out, QByteArrayView bytes, const std::array<char16_t, 128>& table)
 {
     const qsizetype start = out.size();
@@ -94,6 +100,7 @@ void appendSingleByte(QString& out, QByteArrayView bytes, const std::array<char1
 
 } // namespace
 
+// clang-format off
 int CodePageDecoder::codePageForCharset(int charset)
 {
     switch (charset) {
@@ -118,6 +125,8 @@ int CodePageDecoder::codePageForCharset(int charset)
     default: return 0;
     }
 }
+
+// clang-format on
 
 void CodePageDecoder::append(QString& out, QByteArrayView bytes, int codePage)
 {

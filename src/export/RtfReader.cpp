@@ -35,6 +35,12 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
+// Printable ASCII without RTF's special characters.
+bool isPlainText(char c)
+{
+    return c >= 0x20 && c < 0x7F && c != '\\' && c != '{' && c != '}';
+}
+
 int hexValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -56,17 +62,19 @@ int clampedInt(qint64 value, int lowest)
 bool isSkippedDestination(QByteArrayView word)
 {
     static const std::vector<QByteArrayView> skipped = [] {
+        // clang-format off
         std::vector<QByteArrayView> words = {
-        "aftncn", "aftnsep", "aftnsepc", "annotation", "atnauthor", "atndate", "atnicn", "atnid", "atnparent",
-        "atnref", "atntime", "atrfend", "atrfstart", "author", "bkmkend", "bkmkstart", "buptim", "colortbl",
-        "comment", "company", "creatim", "datafield", "datastore", "do", "doccomm", "docvar", "falt", "fldinst",
-        "footer", "footerf", "footerl", "footerr", "footnote", "ftncn", "ftnsep", "ftnsepc", "generator", "header",
-        "headerf", "headerl", "headerr", "info", "keywords", "latentstyles", "listoverridetable", "listtable",
-        "listtext", "mmathPr", "nonshppict", "object", "objdata", "operator", "pgdsctbl", "pict", "pn", "pntext",
-        "pntxta", "pntxtb", "printim", "private", "revtbl", "revtim", "rsidtbl", "rxe", "shp", "shpinst",
-        "stylesheet", "subject", "tc", "template", "themedata", "title", "txe", "userprops", "xe", "xmlnstbl",
-        "filetbl", "colorschememapping", "blipuid", "fchars", "lchars", "pgptbl", "protusertbl", "wgrffmtfilter",
+            "aftncn", "aftnsep", "aftnsepc", "annotation", "atnauthor", "atndate", "atnicn", "atnid", "atnparent",
+            "atnref", "atntime", "atrfend", "atrfstart", "author", "bkmkend", "bkmkstart", "buptim", "colortbl",
+            "comment", "company", "creatim", "datafield", "datastore", "do", "doccomm", "docvar", "falt", "fldinst",
+            "footer", "footerf", "footerl", "footerr", "footnote", "ftncn", "ftnsep", "ftnsepc", "generator", "header",
+            "headerf", "headerl", "headerr", "info", "keywords", "latentstyles", "listoverridetable", "listtable",
+            "listtext", "mmathPr", "nonshppict", "object", "objdata", "operator", "pgdsctbl", "pict", "pn", "pntext",
+            "pntxta", "pntxtb", "printim", "private", "revtbl", "revtim", "rsidtbl", "rxe", "shp", "shpinst",
+            "stylesheet", "subject", "tc", "template", "themedata", "title", "txe", "userprops", "xe", "xmlnstbl",
+            "filetbl", "colorschememapping", "blipuid", "fchars", "lchars", "pgptbl", "protusertbl", "wgrffmtfilter",
         };
+        // clang-format on
         std::sort(words.begin(), words.end());
         return words;
     }();
@@ -141,7 +149,8 @@ bool Parser::run(QString* error)
             m_fallbackLeft = 0;
             flushBytes();
             if (m_stack.size() >= RtfReader::MaxDepth)
-                return fail(error, RtfReader::tr("its groups are nested more than %1 levels deep").arg(RtfReader::MaxDepth));
+                return fail(
+                    error, RtfReader::tr("its groups are nested more than %1 levels deep").arg(RtfReader::MaxDepth));
             m_stack.append(m_stack.isEmpty() ? GroupState() : m_stack.last());
             break;
         case '}':
@@ -166,10 +175,18 @@ bool Parser::run(QString* error)
                 break;
             if (state().destination != Destination::Body)
                 break;
-            if (c == '\t')
+            if (c == '\t') {
                 appendChar(u'\t');
-            else if (static_cast<unsigned char>(c) >= 0x20)
+            } else if (static_cast<unsigned char>(c) >= 0x20) {
                 appendByte(c);
+                // Most text is plain ASCII: take the rest of such a run in one go.
+                if (m_pendingBytes.isEmpty()) {
+                    const qsizetype start = m_pos;
+                    while (m_pos < size && isPlainText(m_data[m_pos]))
+                        ++m_pos;
+                    m_text.append(QLatin1StringView(m_data.sliced(start, m_pos - start)));
+                }
+            }
             break;
         }
     }
@@ -179,7 +196,8 @@ bool Parser::run(QString* error)
 bool Parser::controlWord(QString* error)
 {
     const qsizetype size = m_data.size();
-    const auto truncated = [&] { return fail(error, RtfReader::tr("the document ends in the middle of a control word")); };
+    const auto truncated
+        = [&] { return fail(error, RtfReader::tr("the document ends in the middle of a control word")); };
     if (m_pos + 1 >= size)
         return truncated();
     const char first = m_data[m_pos + 1];
@@ -309,13 +327,15 @@ void Parser::bodyWord(QByteArrayView word, bool hasParam, qint64 param)
         QByteArrayView word;
         char16_t c;
     };
+    // clang-format off
     static const Special specials[] = {
-        {"tab", u'\t'},         {"cell", u'\t'},         {"nestcell", u'\t'},    {"emdash", u'\u2014'},
-        {"endash", u'\u2013'},  {"emspace", u'\u2003'},  {"enspace", u'\u2002'}, {"qmspace", u'\u2005'},
-        {"bullet", u'\u2022'},  {"lquote", u'\u2018'},   {"rquote", u'\u2019'},  {"ldblquote", u'\u201C'},
-        {"rdblquote", u'\u201D'}, {"zwj", u'\u200D'},    {"zwnj", u'\u200C'},    {"ltrmark", u'\u200E'},
-        {"rtlmark", u'\u200F'}, {"zwbo", u'\u200B'},     {"zwnbo", u'\uFEFF'},
+        {"tab", u'\t'},            {"cell", u'\t'},           {"nestcell", u'\t'},       {"emdash", u'\u2014'},
+        {"endash", u'\u2013'},     {"emspace", u'\u2003'},    {"enspace", u'\u2002'},    {"qmspace", u'\u2005'},
+        {"bullet", u'\u2022'},     {"lquote", u'\u2018'},     {"rquote", u'\u2019'},     {"ldblquote", u'\u201C'},
+        {"rdblquote", u'\u201D'},  {"zwj", u'\u200D'},        {"zwnj", u'\u200C'},       {"ltrmark", u'\u200E'},
+        {"rtlmark", u'\u200F'},    {"zwbo", u'\u200B'},       {"zwnbo", u'\uFEFF'},
     };
+    // clang-format on
 
     if (word == "par" || word == "line" || word == "sect" || word == "row" || word == "nestrow") {
         appendText(u"\r\n");

@@ -4,97 +4,133 @@
 
 #include <QIODevice>
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+
 namespace {
 
 constexpr char kHeader[] = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1"
                            "{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}}\r\n"
                            "\\pard\\plain\\f0\\fs18\\b ";
 constexpr char kParagraph[] = "\\par\r\n";
+constexpr char kTab[] = "\\tab ";
 constexpr char kFooter[] = "}\r\n";
 
-// Collects output in a fixed buffer and hands it on in large pieces; appending
-// byte by byte to the QByteArray would cost a capacity check per character.
-class ChunkWriter
+char* put(char* out, const char* text, qsizetype size)
 {
-public:
-    explicit ChunkWriter(QByteArray& out)
-        : m_out(out)
-    {
-    }
-    ~ChunkWriter() { flush(); }
+    std::memcpy(out, text, size_t(size));
+    return out + size;
+}
 
-    void put(char c)
-    {
-        if (m_used == sizeof(m_buffer))
-            flush();
-        m_buffer[m_used++] = c;
-    }
-    void put(const char* s)
-    {
-        while (*s)
-            put(*s++);
-    }
-    void putNumber(int value)
-    {
-        if (value < 0) {
-            put('-');
-            value = -value;
-        }
-        char digits[12];
-        int n = 0;
-        do {
-            digits[n++] = char('0' + value % 10);
-            value /= 10;
-        } while (value > 0);
-        while (n > 0)
-            put(digits[--n]);
-    }
-    void flush()
-    {
-        m_out.append(m_buffer, m_used);
-        m_used = 0;
-    }
+template <qsizetype N> char* put(char* out, const char (&text)[N])
+{
+    return put(out, text, N - 1);
+}
 
-private:
-    QByteArray& m_out;
-    char m_buffer[8192];
-    qsizetype m_used = 0;
-};
+char* putUnicodeEscape(char* out, char16_t c)
+{
+    out = put(out, "\\u");
+    int value = c < 0x8000 ? int(c) : int(c) - 0x10000; // signed 16-bit, as RTF wants it
+    if (value < 0) {
+        *out++ = '-';
+        value = -value;
+    }
+    char digits[8];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    while (n > 0)
+        *out++ = digits[--n];
+    *out++ = '?';
+    return out;
+}
+
+enum class Kind : quint8 { Plain, Escaped, Cr, Lf, Tab, Unicode };
+
+// What each ASCII code needs; everything above ASCII is Unicode.
+constexpr std::array<Kind, 128> kKinds = [] {
+    std::array<Kind, 128> kinds {};
+    for (int c = 0; c < 128; ++c)
+        kinds[c] = c >= 0x20 && c < 0x7F ? Kind::Plain : Kind::Unicode;
+    kinds['\\'] = kinds['{'] = kinds['}'] = Kind::Escaped;
+    kinds['\r'] = Kind::Cr;
+    kinds['\n'] = Kind::Lf;
+    kinds['\t'] = Kind::Tab;
+    return kinds;
+}();
+
+Kind kindOf(char16_t c)
+{
+    return c < 0x80 ? kKinds[c] : Kind::Unicode;
+}
+
+bool isPlain(char16_t c)
+{
+    return c < 0x80 && kKinds[c] == Kind::Plain;
+}
 
 } // namespace
 
 QByteArray RtfWriter::toRtf(QStringView text)
 {
-    QByteArray out;
-    out.reserve(qsizetype(sizeof(kHeader)) + text.size() + text.size() / 16 + qsizetype(sizeof(kFooter)) + 16);
-    {
-        ChunkWriter w(out);
-        w.put(kHeader);
-        const qsizetype n = text.size();
-        for (qsizetype i = 0; i < n; ++i) {
-            const char16_t c = text[i].unicode();
-            if (c >= 0x20 && c < 0x7F) {
-                if (c == u'\\' || c == u'{' || c == u'}')
-                    w.put('\\');
-                w.put(char(c));
-            } else if (c == u'\r') {
-                if (i + 1 < n && text[i + 1] == u'\n')
-                    ++i;
-                w.put(kParagraph);
-            } else if (c == u'\n') {
-                w.put(kParagraph);
-            } else if (c == u'\t') {
-                w.put("\\tab ");
-            } else {
-                // Signed 16-bit, as RTF wants it; surrogates go one unit at a time.
-                w.put("\\u");
-                w.putNumber(c < 0x8000 ? int(c) : int(c) - 0x10000);
-                w.put('?');
-            }
+    const char16_t* p = text.utf16();
+    const char16_t* const end = p + text.size();
+
+    // One pass over the text. Most characters take one byte, so the guess is
+    // rarely short; the check for room is made once per character, and
+    // kRoom covers the longest thing one character can add.
+    constexpr qsizetype kRoom = 16;
+    QByteArray rtf;
+    rtf.resize(qsizetype(sizeof(kHeader)) + text.size() + text.size() / 8 + kRoom + qsizetype(sizeof(kFooter)));
+    char* out = put(rtf.data(), kHeader);
+    char* limit = rtf.data() + rtf.size() - kRoom;
+    const auto makeRoom = [&] {
+        const qsizetype used = out - rtf.data();
+        rtf.resize(rtf.size() + rtf.size() / 2 + kRoom);
+        out = rtf.data() + used;
+        limit = rtf.data() + rtf.size() - kRoom;
+    };
+
+    while (p != end) {
+        if (out >= limit)
+            makeRoom();
+        // Runs of plain characters skip the switch below.
+        const char16_t* const runEnd = p + std::min<qsizetype>(limit - out, end - p);
+        while (p != runEnd && isPlain(*p))
+            *out++ = char(*p++);
+        if (p == end || isPlain(*p))
+            continue;
+        const char16_t c = *p++;
+        switch (kindOf(c)) {
+        case Kind::Plain:
+            break;
+        case Kind::Escaped:
+            *out++ = '\\';
+            *out++ = char(c);
+            break;
+        case Kind::Cr:
+            if (p != end && *p == u'\n')
+                ++p;
+            out = put(out, kParagraph);
+            break;
+        case Kind::Lf:
+            out = put(out, kParagraph);
+            break;
+        case Kind::Tab:
+            out = put(out, kTab);
+            break;
+        case Kind::Unicode:
+            // Surrogates go one unit at a time, as a pair of \u words.
+            out = putUnicodeEscape(out, c);
+            break;
         }
-        w.put(kFooter);
     }
-    return out;
+    out = put(out, kFooter); // kRoom holds it
+    rtf.truncate(out - rtf.data());
+    return rtf;
 }
 
 bool RtfWriter::write(QIODevice* device, QStringView text)

@@ -66,7 +66,8 @@ void TestArticleFileReader::decodesPlainText_data()
     QTest::newRow("utf-16 le with bom") << QByteArray("\xFF\xFE" + utf16(mixed, QStringConverter::Utf16LE)) << mixed;
     QTest::newRow("utf-16 be with bom") << QByteArray("\xFE\xFF" + utf16(mixed, QStringConverter::Utf16BE)) << mixed;
     QTest::newRow("bom only") << QByteArray("\xEF\xBB\xBF") << QString();
-    QTest::newRow("windows-1252 when not utf-8") << QByteArray("caf\xE9 \x93quoted\x94 \x80 \x9F") << u"café “quoted” € Ÿ"_qs;
+    QTest::newRow("windows-1252 when not utf-8")
+        << QByteArray("caf\xE9 \x93quoted\x94 \x80 \x9F") << u"café “quoted” € Ÿ"_qs;
     QTest::newRow("truncated utf-8 sequence is 1252") << QByteArray("ab\xC3") << u"abÃ"_qs;
     QTest::newRow("overlong utf-8 is 1252") << QByteArray("\xC0\xAF") << u"À¯"_qs;
     QTest::newRow("crlf kept") << QByteArray("a\r\nb\r\n") << u"a\r\nb\r\n"_qs;
@@ -99,8 +100,7 @@ void TestArticleFileReader::readsFilesByContent_data()
     QTest::newRow("rtf named .rtf") << u"a.rtf"_qs << QByteArray("{\\rtf1\\ansicpg1251 \\'cf}") << u"П"_qs;
     QTest::newRow("rtf without extension") << u"a"_qs << QByteArray("{\\rtf1 x}") << u"x"_qs;
     QTest::newRow("text named .rtf") << u"b.rtf"_qs << QByteArray("not {\\rtf1 really}") << u"not {\\rtf1 really}"_qs;
-    QTest::newRow("rtf from our writer") << u"c.rtf"_qs << RtfWriter::toRtf(u"T\r\n\r\nЖ😀{}"_qs)
-                                         << u"T\r\n\r\nЖ😀{}"_qs;
+    QTest::newRow("rtf from our writer") << u"c.rtf"_qs << RtfWriter::toRtf(u"T\r\n\r\nЖ😀{}"_qs) << u"T\r\n\r\nЖ😀{}"_qs;
 }
 
 void TestArticleFileReader::readsFilesByContent()
@@ -171,26 +171,26 @@ void TestArticleFileReader::severalFilesJoinInOrderAndReportTheMissing()
     const QString broken = write(u"broken.rtf"_qs, "{\\rtf1 {");
     const QString b = write(u"b.txt"_qs, "last\r\nline");
 
-    const ArticleLoadResult result = ArticleFileReader::readFiles({c, a, gone, empty, broken, b});
+    const ArticleLoadResult result = ArticleFileReader::readFiles({ c, a, gone, empty, broken, b });
     QCOMPARE(result.text, u"third file\r\n\r\nrtf é\r\n\r\nlast\r\nline"_qs);
-    QCOMPARE(result.missingPaths(), QStringList{gone});
+    QCOMPARE(result.missingPaths(), QStringList { gone });
     QCOMPARE(result.failures().size(), 1);
     QCOMPARE(result.failures().first().path, broken);
 
     QCOMPARE(result.files.size(), 6);
-    const QStringList paths = {c, a, gone, empty, broken, b};
+    const QStringList paths = { c, a, gone, empty, broken, b };
     using Status = ArticleFileResult::Status;
-    const QList<Status> statuses = {Status::Loaded, Status::Loaded,  Status::NotFound,
-                                    Status::Loaded, Status::Failed, Status::Loaded};
+    const QList<Status> statuses
+        = { Status::Loaded, Status::Loaded, Status::NotFound, Status::Loaded, Status::Failed, Status::Loaded };
     for (int i = 0; i < paths.size(); ++i) {
         QCOMPARE(result.files[i].path, paths[i]);
         QCOMPARE(result.files[i].status, statuses[i]);
     }
     QCOMPARE(result.files[2].error, QStringLiteral("File not found"));
 
-    const ArticleLoadResult one = ArticleFileReader::readFiles({c});
+    const ArticleLoadResult one = ArticleFileReader::readFiles({ c });
     QCOMPARE(one.text, u"third file\r\n"_qs);
-    QVERIFY(ArticleFileReader::readFiles({gone}).text.isEmpty());
+    QVERIFY(ArticleFileReader::readFiles({ gone }).text.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestArticleFileReader)

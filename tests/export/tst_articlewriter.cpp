@@ -64,7 +64,8 @@ void TestArticleWriter::pathJoinsFolderItemAndExtension_data()
     const QChar sep = pathSeparator();
     const QString root = QStringLiteral("%1data%1out").arg(sep);
     const QString file = root + sep + u"Article 12"_qs;
-    QTest::newRow("folder ending in a separator") << QString(root + sep) << ArticleFormat::Text << QString(file + u".txt");
+    QTest::newRow("folder ending in a separator")
+        << QString(root + sep) << ArticleFormat::Text << QString(file + u".txt");
     QTest::newRow("folder without a separator") << root << ArticleFormat::Rtf << QString(file + u".rtf");
 }
 
@@ -90,11 +91,12 @@ void TestArticleWriter::doubledSeparatorNamesTheSameFolder()
     const QChar sep = pathSeparator();
     const QString dir = QDir::toNativeSeparators(m_dir->path());
     const qsizetype lastSep = dir.lastIndexOf(sep);
-    const QString folder = inside ? QString(dir.left(lastSep) + sep + dir.mid(lastSep) + sep) : QString(dir + sep + sep);
+    const QString folder
+        = inside ? QString(dir.left(lastSep) + sep + dir.mid(lastSep) + sep) : QString(dir + sep + sep);
     QString error;
     QVERIFY2(ArticleWriter::writeArticle(folder, u"Article 4"_qs, ArticleFormat::Rtf, u"T"_qs, u"x"_qs, &error),
-             qPrintable(error));
-    QCOMPARE(entries(m_dir->path()), QStringList{"Article 4.rtf"});
+        qPrintable(error));
+    QCOMPARE(entries(m_dir->path()), QStringList { "Article 4.rtf" });
     const QString path = ArticleWriter::articlePath(folder, u"Article 4"_qs, ArticleFormat::Rtf);
     QCOMPARE(QFileInfo(path).canonicalFilePath(), QFileInfo(m_dir->filePath(u"Article 4.rtf"_qs)).canonicalFilePath());
 }
@@ -103,12 +105,13 @@ void TestArticleWriter::textFileHoldsTitleEmptyLineAndTextInUtf8()
 {
     const QString folder = m_dir->path() + pathSeparator(); // as the picker gives it
     QString error;
-    QVERIFY2(ArticleWriter::writeArticle(folder, u"Article 1"_qs, ArticleFormat::Text, u"Café"_qs,
-                                         u"Line one\r\nЛиния 2"_qs, &error),
-             qPrintable(error));
-    QCOMPARE(entries(m_dir->path()), QStringList{"Article 1.txt"});
-    QCOMPARE(contentOf(m_dir->filePath(u"Article 1.txt"_qs)), QByteArray("Caf\xC3\xA9\r\n\r\nLine one\r\n"
-                                                                          "\xD0\x9B\xD0\xB8\xD0\xBD\xD0\xB8\xD1\x8F 2"));
+    QVERIFY2(ArticleWriter::writeArticle(
+                 folder, u"Article 1"_qs, ArticleFormat::Text, u"Café"_qs, u"Line one\r\nЛиния 2"_qs, &error),
+        qPrintable(error));
+    QCOMPARE(entries(m_dir->path()), QStringList { "Article 1.txt" });
+    QCOMPARE(contentOf(m_dir->filePath(u"Article 1.txt"_qs)),
+        QByteArray("Caf\xC3\xA9\r\n\r\nLine one\r\n"
+                   "\xD0\x9B\xD0\xB8\xD0\xBD\xD0\xB8\xD1\x8F 2"));
 }
 
 void TestArticleWriter::roundTrip_data()
@@ -130,16 +133,16 @@ void TestArticleWriter::roundTrip()
     QFETCH(QString, text);
     const QString expected = title + u"\r\n\r\n" + text;
     QCOMPARE(ArticleWriter::articleContent(title, text), expected);
-    for (const ArticleFormat format : {ArticleFormat::Text, ArticleFormat::Rtf}) {
+    for (const ArticleFormat format : { ArticleFormat::Text, ArticleFormat::Rtf }) {
         QString error;
         QVERIFY2(ArticleWriter::writeArticle(m_dir->path(), u"Article 3"_qs, format, title, text, &error),
-                 qPrintable(error));
+            qPrintable(error));
         const QString path = m_dir->filePath(u"Article 3"_qs + ArticleWriter::extension(format));
         const ArticleFileResult read = ArticleFileReader::readFile(path);
         QVERIFY2(read.loaded(), qPrintable(read.error));
         QCOMPARE(read.text, expected);
     }
-    QCOMPARE(entries(m_dir->path()), QStringList({"Article 3.rtf", "Article 3.txt"}));
+    QCOMPARE(entries(m_dir->path()), QStringList({ "Article 3.rtf", "Article 3.txt" }));
 }
 
 void TestArticleWriter::existingFileIsReplaced_data()
@@ -160,7 +163,7 @@ void TestArticleWriter::existingFileIsReplaced()
     }
     QString error;
     QVERIFY2(ArticleWriter::writeArticle(m_dir->path(), u"Article 1"_qs, format, u"T"_qs, u"new"_qs, &error),
-             qPrintable(error));
+        qPrintable(error));
     QCOMPARE(contentOf(path), ArticleWriter::fileContent(format, u"T"_qs, u"new"_qs));
     QCOMPARE(entries(m_dir->path()).size(), 1);
 }
@@ -221,7 +224,7 @@ void TestArticleWriter::failedWriteLeavesTheOldFile()
     QVERIFY(!saved);
     QVERIFY2(error.contains(path) && error.contains(u"No space left on device"), qPrintable(error));
     QCOMPARE(contentOf(path), old);
-    QCOMPARE(entries(m_dir->path()), QStringList{"Article 2.txt"});
+    QCOMPARE(entries(m_dir->path()), QStringList { "Article 2.txt" });
 }
 
 QTEST_GUILESS_MAIN(TestArticleWriter)

@@ -1,5 +1,8 @@
+#include "PlainTextDecoder.h"
 #include "RtfReader.h"
+#include "RtfWriter.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 class TestRtfReader : public QObject
@@ -12,6 +15,7 @@ private Q_SLOTS:
     void refusesBrokenDocuments_data();
     void refusesBrokenDocuments();
     void deepButBoundedNestingIsRead();
+    void arbitraryDocumentsAreReadOrRefused();
     void recognisesRtfByContent_data();
     void recognisesRtfByContent();
 };
@@ -25,12 +29,12 @@ void TestRtfReader::readsText_data()
     QTest::newRow("one paragraph") << QByteArray("{\\rtf1\\ansi Hello world}") << u"Hello world"_qs;
     QTest::newRow("par and line") << QByteArray("{\\rtf1 one\\par two\\line three}") << u"one\r\ntwo\r\nthree"_qs;
     QTest::newRow("tab") << QByteArray("{\\rtf1 a\\tab b}") << u"a\tb"_qs;
-    QTest::newRow("trailing par gives trailing break") << QByteArray("{\\rtf1\\pard\\plain Hello\\par\r\n}")
-                                                       << u"Hello\r\n"_qs;
+    QTest::newRow("trailing par gives trailing break")
+        << QByteArray("{\\rtf1\\pard\\plain Hello\\par\r\n}") << u"Hello\r\n"_qs;
     QTest::newRow("raw line breaks only format the file")
         << QByteArray("{\\rtf1 one\r\ntwo\n\\par\r\nthree}") << u"onetwo\r\nthree"_qs;
-    QTest::newRow("backslash before raw line break is a paragraph") << QByteArray("{\\rtf1 a\\\nb\\\r\nc}")
-                                                                    << u"a\r\nb\r\nc"_qs;
+    QTest::newRow("backslash before raw line break is a paragraph")
+        << QByteArray("{\\rtf1 a\\\nb\\\r\nc}") << u"a\r\nb\r\nc"_qs;
     QTest::newRow("one space after a control word is its delimiter")
         << QByteArray("{\\rtf1\\b bold\\b0  text\\par  x}") << u"bold text\r\n x"_qs;
     QTest::newRow("control word ends at a non-letter") << QByteArray("{\\rtf1 a\\par\r\n1\\tab-}") << u"a\r\n1\t-"_qs;
@@ -45,16 +49,18 @@ void TestRtfReader::readsText_data()
     QTest::newRow("1252 escapes") << QByteArray("{\\rtf1\\ansi\\ansicpg1252 caf\\'e9 \\'93q\\'94 \\'80\\'9f}")
                                   << u"café “q” €Ÿ"_qs;
     QTest::newRow("upper-case hex digits") << QByteArray("{\\rtf1\\ansi caf\\'E9}") << u"café"_qs;
-    QTest::newRow("1251 from ansicpg") << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2 \\'b8\\'a8}")
+    QTest::newRow("1251 from ansicpg") << QByteArray(
+        "{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2 \\'b8\\'a8}")
                                        << u"Привет ёЁ"_qs;
-    QTest::newRow("raw 8-bit text in the document code page") << QByteArray("{\\rtf1\\ansicpg1251 \xcf\xf0}")
-                                                              << u"Пр"_qs;
+    QTest::newRow("raw 8-bit text in the document code page")
+        << QByteArray("{\\rtf1\\ansicpg1251 \xcf\xf0}") << u"Пр"_qs;
     QTest::newRow("font charset decides over ansicpg")
         << QByteArray("{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman\\fcharset0 Times;}"
                       "{\\f1\\fswiss\\fcharset204 Arial;}}\\f1 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2 \\f0 caf\\'e9}")
         << u"Привет café"_qs;
     QTest::newRow("font table without inner groups")
-        << QByteArray("{\\rtf1{\\fonttbl\\f0\\fcharset204 Arial;\\f1\\fcharset0 Times;}\\f0\\'c0\\f1\\'c0}") << u"АÀ"_qs;
+        << QByteArray("{\\rtf1{\\fonttbl\\f0\\fcharset204 Arial;\\f1\\fcharset0 Times;}\\f0\\'c0\\f1\\'c0}")
+        << u"АÀ"_qs;
     QTest::newRow("font change inside a group ends with it")
         << QByteArray("{\\rtf1\\deff0{\\fonttbl{\\f0\\fcharset0 A;}{\\f1\\fcharset204 B;}}\\'c0{\\f1\\'c0}\\'c0}")
         << u"ÀАÀ"_qs;
@@ -80,14 +86,15 @@ void TestRtfReader::readsText_data()
     QTest::newRow("out of range value") << QByteArray("{\\rtf1\\u99999999999999999999?}") << u"\uFFFD"_qs;
 
     // Destinations without body text.
-    QTest::newRow("tables and info")
-        << QByteArray("{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0\\green0\\blue0;}{\\stylesheet{\\s0 Normal;}}"
-                      "{\\info{\\title T}{\\author A}}Body}")
-        << u"Body"_qs;
+    QTest::newRow("tables and info") << QByteArray(
+        "{\\rtf1{\\fonttbl{\\f0 Arial;}}{\\colortbl;\\red0\\green0\\blue0;}{\\stylesheet{\\s0 Normal;}}"
+        "{\\info{\\title T}{\\author A}}Body}")
+                                     << u"Body"_qs;
     QTest::newRow("star groups") << QByteArray("{\\rtf1 a{\\*\\generator Foo;}{\\*\\unknowndest text}b}") << u"ab"_qs;
     QTest::newRow("groups nested in a star group") << QByteArray("{\\rtf1 a{\\*\\x{b{c\\par}}d}e}") << u"ae"_qs;
-    QTest::newRow("headers and footers")
-        << QByteArray("{\\rtf1{\\header H}{\\footer F}{\\headerl HL}{\\footerr FR}{\\footnote N}Text}") << u"Text"_qs;
+    QTest::newRow("headers and footers") << QByteArray(
+        "{\\rtf1{\\header H}{\\footer F}{\\headerl HL}{\\footerr FR}{\\footnote N}Text}")
+                                         << u"Text"_qs;
     QTest::newRow("picture with binary braces")
         << QByteArray("{\\rtf1 a{\\pict\\wmetafile8\\bin5 }{\\}{b}c}") << u"ac"_qs;
     QTest::newRow("binary data in the body") << QByteArray("{\\rtf1 a\\bin3 }}}b}") << u"ab"_qs;
@@ -118,7 +125,8 @@ void TestRtfReader::refusesBrokenDocuments_data()
     QTest::newRow("escaped closing brace does not close") << QByteArray("{\\rtf1 a\\}");
     QTest::newRow("huge bin") << QByteArray("{\\rtf1 \\bin999999999999999999999 x}");
     QTest::newRow("bin longer than the rest") << QByteArray("{\\rtf1 {\\pict\\bin10 abc}}");
-    QTest::newRow("nesting too deep") << QByteArray(QByteArray("{\\rtf1 ") + QByteArray(200000, '{') + QByteArray(200001, '}'));
+    QTest::newRow("nesting too deep") << QByteArray(
+        QByteArray("{\\rtf1 ") + QByteArray(200000, '{') + QByteArray(200001, '}'));
     QTest::newRow("other control word than rtf") << QByteArray("{\\rtfoo a}");
     QTest::newRow("no rtf header") << QByteArray("{\\rt a}");
 }
@@ -145,6 +153,33 @@ void TestRtfReader::deepButBoundedNestingIsRead()
     QCOMPARE(text, QStringLiteral("deep"));
     QVERIFY(!RtfReader::read(nested(RtfReader::MaxDepth), &text, &error));
     QVERIFY(error.contains(QString::number(RtfReader::MaxDepth)));
+}
+
+void TestRtfReader::arbitraryDocumentsAreReadOrRefused()
+{
+    // Random soup of RTF's own characters and words: every document is either
+    // refused with a reason or read, and what is read survives our writer.
+    QRandomGenerator random(20240611);
+    const QByteArray pieces[]
+        = { "{", "}", "\\", "\\\\", "\\'", "\\*", "\\u", "\\uc", "\\bin", "\\par", "\\f", "\\fonttbl", "\\pict",
+              "\\ansicpg", "1251", "-", "7", "0", " ", "\r\n", "a", "?", "e9", "\xcf", ";", "\\fcharset204" };
+    for (int i = 0; i < 20000; ++i) {
+        QByteArray rtf("{\\rtf1 ");
+        const int count = random.bounded(40);
+        for (int k = 0; k < count; ++k)
+            rtf += pieces[random.bounded(int(std::size(pieces)))];
+        if (random.bounded(4) != 0)
+            rtf += '}';
+        QString text;
+        QString error;
+        if (!RtfReader::read(rtf, &text, &error)) {
+            QVERIFY2(!error.isEmpty(), rtf.constData());
+            continue;
+        }
+        QString back;
+        QVERIFY2(RtfReader::read(RtfWriter::toRtf(text), &back, &error), rtf.constData());
+        QVERIFY2(back == PlainTextDecoder::normalizeLineBreaks(text), rtf.constData());
+    }
 }
 
 void TestRtfReader::recognisesRtfByContent_data()

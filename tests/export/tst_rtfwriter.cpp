@@ -84,6 +84,7 @@ void TestRtfWriter::roundTrip_data()
     QTest::newRow("question marks near unicode") << u"?П?Ж??"_qs;
     QTest::newRow("control characters") << QString(u"a\u0001b\u001Fc\u007Fd"_qs + QChar(0) + u"e"_qs);
     QTest::newRow("lone surrogates") << QString(u"x"_qs + QChar(0xD83D) + u"y"_qs + QChar(0xDE00));
+    QTest::newRow("long text of long escapes") << u"Ж😀{\t\r\nx"_qs.repeated(5000);
     QTest::newRow("highest code units") << u"\uFFFD\uFFFF\u8000\u7FFF"_qs;
 }
 
@@ -118,7 +119,8 @@ void TestRtfWriter::documentCarriesTheArticleFont()
     const QString rtf = QString::fromLatin1(RtfWriter::toRtf(u"Title\r\n\r\nText"_qs));
     QVERIFY(rtf.startsWith(u"{\\rtf1"));
     QVERIFY(rtf.trimmed().endsWith(u'}'));
-    const QRegularExpression font(QStringLiteral(R"(\{\\fonttbl\{\\f0(\\[a-z]+[0-9]*)*\\fcharset204(\\[a-z]+[0-9]*)* Arial;\}\})"));
+    const QRegularExpression font(
+        QStringLiteral(R"(\{\\fonttbl\{\\f0(\\[a-z]+[0-9]*)*\\fcharset204(\\[a-z]+[0-9]*)* Arial;\}\})"));
     const QRegularExpressionMatch table = font.match(rtf);
     QVERIFY2(table.hasMatch(), qPrintable(rtf));
 
@@ -207,7 +209,7 @@ void TestRtfWriter::writeFileReplacesAndReportsPath()
     const QString missing = dir.filePath(QStringLiteral("no such folder/Article 2.rtf"));
     QVERIFY(!writer.writeFile(missing, u"x"_qs));
     QVERIFY2(writer.errorString().contains(missing), qPrintable(writer.errorString()));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"Article 1.rtf"});
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList { "Article 1.rtf" });
 }
 
 QTEST_APPLESS_MAIN(TestRtfWriter)
