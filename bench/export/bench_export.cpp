@@ -183,10 +183,8 @@ public:
                 continue;
             // Several repetitions: keep the fastest, the least disturbed by the rest of the machine.
             const std::string name = run.run_name.function_name;
-            const double seconds = run.GetAdjustedRealTime();
-            auto found = m_best.find(name);
-            if (found == m_best.end() || seconds < found->second)
-                m_best[name] = seconds;
+            keepFastest(m_bestReal, name, run.GetAdjustedRealTime());
+            keepFastest(m_bestCpu, name, run.GetAdjustedCPUTime());
         }
     }
     void Finalize() override
@@ -197,15 +195,22 @@ public:
     }
 
 private:
+    static void keepFastest(std::map<std::string, double>& best, const std::string& name, double time)
+    {
+        const auto found = best.find(name);
+        if (found == best.end() || time < found->second)
+            best[name] = time;
+    }
     void printRatio(const char* save, const char* plain, double limit)
     {
-        if (!m_best.count(save) || !m_best.count(plain))
+        if (!m_bestReal.count(save) || !m_bestReal.count(plain))
             return;
-        const double ratio = m_best[save] / m_best[plain];
-        std::printf("%s / %s (%d articles, fastest run): %.2f (limit %.1f) %s\n", save, plain, g_articles, ratio, limit,
-            ratio <= limit ? "ok" : "TOO SLOW");
+        const double ratio = m_bestReal[save] / m_bestReal[plain];
+        std::printf("%s / %s (%d articles, fastest run): wall time %.2f (limit %.1f) %s; cpu time %.2f\n", save, plain,
+            g_articles, ratio, limit, ratio <= limit ? "ok" : "TOO SLOW", m_bestCpu[save] / m_bestCpu[plain]);
     }
-    std::map<std::string, double> m_best;
+    std::map<std::string, double> m_bestReal;
+    std::map<std::string, double> m_bestCpu;
 };
 
 } // namespace

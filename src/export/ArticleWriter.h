@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QString>
 
 enum class ArticleFormat { Text, Rtf };
@@ -9,8 +8,6 @@ enum class ArticleFormat { Text, Rtf };
 // Saves one generated article to its own file in the save folder.
 class ArticleWriter
 {
-    Q_DECLARE_TR_FUNCTIONS(ArticleWriter)
-
 public:
     // ".txt" or ".rtf".
     static QString extension(ArticleFormat format);

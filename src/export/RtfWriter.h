@@ -9,8 +9,9 @@ class QIODevice;
 
 // Writes a text as an RTF document in the article font: Arial, 9 pt, bold,
 // Cyrillic character set. Each line break (CR LF, or a lone CR or LF) becomes
-// a paragraph break; every character outside printable ASCII is written as
-// \uN with a '?' fallback, so the document carries any text unchanged.
+// a paragraph break and a tab \tab; every other character outside printable
+// ASCII is written as \uN with a '?' fallback, so the document carries any
+// text unchanged, whatever code page the reader uses.
 class RtfWriter
 {
     Q_DECLARE_TR_FUNCTIONS(RtfWriter)
