@@ -215,22 +215,28 @@ private:
 
 } // namespace
 
-BENCHMARK(BM_PlainWriteTxt)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SaveTxt)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PlainWriteRtf)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SaveRtf)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainWriteTxt)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveTxt)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainWriteRtf)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SaveRtf)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK(BM_ToRtf)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ToUtf8)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
+    // Disk timings drift while the machine writes back what earlier runs left;
+    // several runs, interleaved, keep one kind of run from getting the quiet moments.
+    std::vector<char*> args = { argv[0] };
+    static char repetitions[] = "--benchmark_repetitions=3";
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.push_back(repetitions);
+    args.push_back(interleave);
+    for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--articles=", 11) == 0)
             g_articles = std::max(1, std::atoi(argv[i] + 11));
         else
-            args.push_back(argv[i]);
+            args.push_back(argv[i]); // later flags win, so the caller's own choices still apply
     }
     int count = int(args.size());
     benchmark::Initialize(&count, args.data());
