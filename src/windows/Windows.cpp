@@ -4,6 +4,8 @@
 #include "Form1.h"
 #include "Form4.h"
 #include "Form5.h"
+#include "SpinHandoff.h"
+#include "SynonymEditing.h"
 
 Windows::Windows(AppContext& context)
     : m_context(context)
@@ -63,10 +65,15 @@ void Windows::destroyForm5()
 
 void Windows::attachForm4(Form4* form)
 {
-    Q_UNUSED(form);
+    QObject::connect(form, &Form4::startSpinningClicked, form, [this] { startSpinning(*this); });
+    QObject::connect(form, &Form4::addToSynonymDatabaseClicked, form,
+                     [this] { SynonymEditing::addToSynonymDatabase(*this); });
 }
 
 void Windows::attachForm5(Form5* form)
 {
-    Q_UNUSED(form);
+    QObject::connect(form, &Form5::synonymListReleased, form,
+                     [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint& point) {
+                         SynonymEditing::synonymListReleased(*this, button, modifiers, point);
+                     });
 }

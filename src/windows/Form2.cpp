@@ -1,0 +1,96 @@
+#include "Form2.h"
+#include "ui_Form2.h"
+
+#include "AppContext.h"
+#include "DialogService.h"
+#include "ErrorReport.h"
+#include "Form4.h"
+#include "Form5.h"
+#include "ListView.h"
+#include "SynonymMaintenance.h"
+#include "WindowLook.h"
+#include "Windows.h"
+
+namespace {
+
+const QString WindowName = QStringLiteral("Form2");
+
+}
+
+Form2::Form2(Windows& windows, QWidget* owner)
+    : QDialog(owner)
+    , m_windows(windows)
+    , m_context(windows.context())
+    , ui(std::make_unique<Ui::Form2>())
+{
+    ui->setupUi(this);
+    // A fixed dialog: no minimise or maximise box; owned, so not in the task bar.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+    ui->lblOld->setBuddy(ui->txtOld);
+    ui->lblNew->setBuddy(ui->txtNew);
+    connect(ui->PushButton1, &QPushButton::clicked, this, &Form2::PushButton1_Click);
+    connect(ui->PushButton2, &QPushButton::clicked, this, &Form2::PushButton2_Click);
+}
+
+Form2::~Form2() = default;
+
+void Form2::load()
+{
+    StepRunner steps(m_context.dialogs, this, WindowName, QStringLiteral("Form_Load"));
+    WindowLook::applyWindowColours(this);          // [100]
+    WindowLook::applyCommonLook(this, 8040, 2100); // [102]
+    QCursor hand;
+    QString error;
+    if (!WindowLook::loadHandPointer(m_context.applicationFolder, &hand, &error)) // [104-106]
+        steps.fail(106, error);
+    WindowLook::applyHandPointer(this, hand);
+
+    if (booEditMode) { // [108]
+        ui->lblOld->setText(QStringLiteral("Old Value")); // [110]
+        ui->lblNew->setText(QStringLiteral("New Value")); // [112]
+        // [114] The row the click selected.
+        ListView& list = m_windows.form5()->synonymList();
+        ui->txtOld->setText(list.text(list.selectedItem()));
+    } else {
+        ui->lblOld->setText(QStringLiteral("Main Word"));                     // [116]
+        ui->lblNew->setText(QStringLiteral("New Synonym"));                   // [118]
+        ui->txtOld->setText(m_windows.form4()->selectedWord().toLower()); // [120]
+    }
+    ui->txtOld->setAccessibleName(ui->lblOld->text());
+    ui->txtNew->setAccessibleName(ui->lblNew->text());
+    ui->txtNew->clear();
+    WindowLook::fitLabels(this);
+    ui->txtNew->setFocus();
+}
+
+void Form2::PushButton1_Click()
+{
+    StepRunner steps(m_context.dialogs, this, WindowName, QStringLiteral("PushButton1_Click"));
+    SynonymMaintenance maintenance(m_context.db);
+    // [100-104] An empty or unchanged value does nothing; then [106-122] change or [124-152] add.
+    const MaintenanceResult result = booEditMode
+        ? maintenance.changeSynonym(m_windows.form4()->selectedWord(), ui->txtOld->text(), ui->txtNew->text())
+        : maintenance.addSynonym(ui->txtOld->text(), ui->txtNew->text());
+    switch (result.outcome) {
+    case MaintenanceOutcome::Done:
+        m_context.dialogs.message(this, result.message, result.title, DialogService::Icon::None);
+        accept(); // the opener goes back to the input window
+        break;
+    case MaintenanceOutcome::AlreadyExisting:
+        m_context.dialogs.message(this, result.message, result.title, DialogService::Icon::None);
+        break;
+    case MaintenanceOutcome::Failed:
+        // Nothing was written; the user keeps the input and may try again.
+        steps.fail(result.step, result.error);
+        break;
+    case MaintenanceOutcome::NothingToDo:
+    case MaintenanceOutcome::NotFound:
+        break;
+    }
+}
+
+void Form2::PushButton2_Click()
+{
+    reject(); // [100]
+}

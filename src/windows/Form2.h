@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+namespace Ui {
+class Form2;
+}
+struct AppContext;
+class Windows;
+
+// Adds a synonym to the selected word of the editor, or changes one of its
+// synonyms. The opener sets booEditMode, runs load() and shows the window
+// modally; it is accepted only when the database was changed.
+class Form2 : public QDialog
+{
+    Q_OBJECT
+
+public:
+    Form2(Windows& windows, QWidget* owner);
+    ~Form2() override;
+
+    // True: change the synonym selected in Form5's list; false: add one to Form4's selected word.
+    bool booEditMode = false;
+
+    // The load: look, pointer, and the old value with its captions for the mode.
+    void load();
+
+public Q_SLOTS:
+    // "OK": writes the change; the window stays open with the input unless it succeeded.
+    void PushButton1_Click();
+    // "Cancel"
+    void PushButton2_Click();
+
+private:
+    Windows& m_windows;
+    AppContext& m_context;
+    std::unique_ptr<Ui::Form2> ui;
+};

@@ -1,0 +1,292 @@
+#include "Form3.h"
+#include "ui_Form3.h"
+
+#include "AppContext.h"
+#include "ArticleListModel.h"
+#include "ArticleState.h"
+#include "ArticleWriter.h"
+#include "BusyPointer.h"
+#include "DialogService.h"
+#include "ErrorReport.h"
+#include "Form1.h"
+#include "Form4.h"
+#include "Paths.h"
+#include "RichTextBox.h"
+#include "Settings.h"
+#include "WindowLook.h"
+#include "Windows.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QHeaderView>
+#include <QTimer>
+
+namespace {
+
+const QString WindowName = QStringLiteral("Form3");
+// The descriptions the failed steps report.
+const QString NoSelectedItem = QStringLiteral("Object variable or With block variable not set");
+const QString NoSuchArticle = QStringLiteral("Subscript out of range");
+
+bool failWith(QString* error, const QString& description)
+{
+    if (error)
+        *error = description;
+    return false;
+}
+
+}
+
+// The results window is loaded on its first use and lives until the program ends.
+Form3* Windows::form3()
+{
+    if (!m_form3) {
+        auto form = std::make_unique<Form3>(*this);
+        Form3* created = form.get();
+        m_form3 = std::move(form);
+        created->load();
+    }
+    return static_cast<Form3*>(m_form3.get());
+}
+
+Form3::Form3(Windows& windows)
+    : m_windows(windows)
+    , m_context(windows.context())
+    , ui(std::make_unique<Ui::Form3>())
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    m_preview = new RichTextBox(ui->rtbSpin);
+    // Nothing reads the preview back; the next preview or save would replace what was typed.
+    ui->rtbSpin->setReadOnly(true);
+
+    m_model = new ArticleListModel(this);
+    QTreeView* list = ui->ListView1;
+    list->setModel(m_model);
+    list->setRootIsDecorated(false);
+    list->setItemsExpandable(false);
+    // Rows of one height let the view lay out 100,000 items without measuring them.
+    list->setUniformRowHeights(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // "Article Number" stands above the list in place of the column header.
+    list->setHeaderHidden(true);
+    list->header()->setStretchLastSection(false);
+    list->header()->resizeSection(0, WindowLook::fromTwips(2000));
+    ui->Label7->setBuddy(list);
+    ui->Label1->setBuddy(ui->rtbSpin);
+    ui->Text1->installEventFilter(this);
+
+    connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
+        if (!m_filling)
+            ListView1_ItemClick();
+    });
+    connect(ui->PushButton1, &QPushButton::clicked, this, &Form3::PushButton1_Click);
+    connect(ui->PushButton2, &QPushButton::clicked, this, &Form3::PushButton2_Click);
+    connect(ui->PushButton3, &QPushButton::clicked, this, &Form3::PushButton3_Click);
+    connect(ui->PushButton4, &QPushButton::clicked, this, &Form3::PushButton4_Click);
+    connect(ui->PushButton5, &QPushButton::clicked, this, &Form3::PushButton5_Click);
+    connect(ui->PushButton6, &QPushButton::clicked, this, &Form3::PushButton6_Click);
+    connect(ui->Text1, &QLineEdit::textChanged, this, &Form3::Text1_Change);
+}
+
+Form3::~Form3() = default;
+
+void Form3::load()
+{
+    StepRunner steps(m_context.dialogs, this, WindowName, QStringLiteral("Form_Load"));
+    BusyPointer busy;                              // [100] until [112]
+    WindowLook::applyWindowColours(this);          // [102]
+    WindowLook::applyCommonLook(this, 8040, 9555); // [104]
+    QCursor hand;
+    QString error;
+    if (!WindowLook::loadHandPointer(m_context.applicationFolder, &hand, &error)) // [106-108]
+        steps.fail(108, error);
+    WindowLook::applyHandPointer(this, hand);
+    WindowLook::fitLabels(this);
+
+    // [110] The stored folder, else the desktop. Without a desktop the field
+    // keeps its designed text unless a folder was stored.
+    const QString desktop = DesktopFolder();
+    const QString folder = m_context.settings.value(Settings::SaveFolderKey, desktop);
+    if (folder.isEmpty() && desktop.isEmpty())
+        steps.fail(110, tr("The path of the desktop folder cannot be found."));
+    else
+        setSaveFolder(folder); // its change handling stores it
+}
+
+QTreeView* Form3::listView() const
+{
+    return ui->ListView1;
+}
+
+bool Form3::fillArticleList(QString* error)
+{
+    m_filling = true;
+    // [266-270] one item per element, [274-278] every one ticked.
+    m_model->fill(m_context.state.SpunArticles.size(), true);
+    if (m_model->count() > 0)
+        ui->ListView1->setCurrentIndex(m_model->index(0));
+    ui->ListView1->scrollToTop();
+    m_filling = false;
+    return showPreview(error); // [272]
+}
+
+int Form3::selectedItem() const
+{
+    const QModelIndex current = ui->ListView1->currentIndex();
+    return current.isValid() ? current.row() + 1 : 0;
+}
+
+void Form3::setSelectedItem(int item)
+{
+    ui->ListView1->setCurrentIndex(item > 0 ? m_model->index(item - 1) : QModelIndex());
+}
+
+QString Form3::saveFolder() const
+{
+    return ui->Text1->text();
+}
+
+void Form3::setSaveFolder(const QString& folder)
+{
+    ui->Text1->setText(folder);
+}
+
+bool Form3::showPreview(QString* error)
+{
+    const SpunArticleList& articles = m_context.state.SpunArticles;
+    const int item = selectedItem();
+    if (item == 0)
+        return failWith(error, NoSelectedItem);
+    const int k = item - 1;
+    if (k >= articles.size())
+        return failWith(error, NoSuchArticle);
+    m_preview->setPlainText(ArticleWriter::articleContent(articles.title(k), articles.text(k)));
+    return true;
+}
+
+void Form3::ListView1_ItemClick()
+{
+    // The item click has no report of its own; a click always lands on an item.
+    showPreview();
+}
+
+void Form3::PushButton1_Click()
+{
+    ArticleState& state = m_context.state;
+    StepRunner steps(m_context.dialogs, this, WindowName, QStringLiteral("PushButton1_Click"));
+    const int item = selectedItem();
+    if (item > 0) // [100]
+        state.CurrentArticle = item - 1;
+    else
+        steps.fail(100, NoSelectedItem);
+    // The steps go on with CurrentArticle as it is, even after a failure above.
+    const int k = state.CurrentArticle;
+    const bool exists = k >= 0 && k < state.SpunArticles.size();
+    if (exists) // [102] the title box's change handling sets ArticleTitle
+        m_windows.form1()->setArticleTitle(state.SpunArticles.title(k));
+    else
+        steps.fail(102, NoSuchArticle);
+    if (exists) // [104] the editor's change handling recounts and drops the blue
+        m_windows.form4()->editor().setPlainText(state.SpunArticles.text(k));
+    else
+        steps.fail(104, NoSuchArticle);
+    m_windows.form4()->show(); // [106]
+    hide();                    // [108]
+}
+
+void Form3::PushButton2_Click()
+{
+    m_model->setAllChecked(true); // [100-104]
+}
+
+void Form3::PushButton3_Click()
+{
+    m_model->setAllChecked(false); // [100-104]
+}
+
+void Form3::PushButton4_Click()
+{
+    StepRunner steps(m_context.dialogs, this, WindowName, QStringLiteral("PushButton4_Click"));
+    const QString folder = saveFolder(); // [106]
+    if (!FolderExists(folder)) {         // [108]
+        m_context.dialogs.inform(this, QStringLiteral("Folder does not exist. Please select another folder.")); // [134]
+        return;
+    }
+    {
+        BusyPointer busy; // [110] until [130]
+        const SpunArticleList& articles = m_context.state.SpunArticles;
+        const int count = m_model->count(); // [112]
+        for (int row = 0; row < count; ++row) {
+            // [114] The windows repaint and take clicks between two articles;
+            // a box cleared meanwhile keeps its article from being written.
+            QCoreApplication::processEvents();
+            if (!m_model->isChecked(row)) // [116]
+                continue;
+            if (row >= articles.size()) {
+                steps.fail(118, NoSuchArticle);
+                continue;
+            }
+            // [118] The file gets the preview's content, written straight from
+            // the article rather than through the preview box.
+            const QString title = articles.title(row);
+            const QString text = articles.text(row);
+            const QString itemText = ArticleListModel::itemText(row + 1);
+            QString error;
+            if (ui->optTXT->isChecked() // [120-122]
+                && !ArticleWriter::writeArticle(folder, itemText, ArticleFormat::Text, title, text, &error))
+                steps.fail(122, error);
+            if (ui->optRTF->isChecked() // [124-126]
+                && !ArticleWriter::writeArticle(folder, itemText, ArticleFormat::Rtf, title, text, &error))
+                steps.fail(126, error);
+        }
+        QString error;
+        if (!showPreview(&error)) // [128]
+            steps.fail(128, error);
+    }
+    m_context.dialogs.inform(this, QStringLiteral("Done.")); // [132]
+}
+
+void Form3::PushButton5_Click()
+{
+    // [100] The start folder is read each time; this program never stores one.
+    const QString start = m_context.settings.value(Settings::LastFolderKey, QString());
+    const QString picked = m_context.dialogs.pickFolder(this, QStringLiteral("Please select folder:"), start);
+    if (picked.isEmpty()) // [102] cancelled
+        return;
+    BusyPointer busy;                           // [104] until [108]
+    setSaveFolder(picked + pathSeparator()); // [106]
+}
+
+void Form3::PushButton6_Click()
+{
+    ArticleState& state = m_context.state;
+    state.CurrentArticle = state.SpunArticles.upperBound() + 1; // [100]
+    state.SpunArticles.appendEmpty();                           // [102]
+    m_windows.form1()->setArticleTitle(QString());              // [104]
+    m_windows.form1()->editor().setPlainText(QString());       // [106]
+    m_windows.form1()->show();                                  // [108]
+    hide();                                                     // [110]
+}
+
+void Form3::Text1_Change(const QString& text)
+{
+    m_context.settings.setValue(Settings::SaveFolderKey, text);
+}
+
+bool Form3::eventFilter(QObject* watched, QEvent* event)
+{
+    // After a click the press would otherwise place the caret over the selection.
+    if (watched == ui->Text1 && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, ui->Text1, &QLineEdit::selectAll);
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form3::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    m_context.endProgram();
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QWidget>
+
+#include <memory>
+
+namespace Ui {
+class Form3;
+}
+class ArticleListModel;
+struct AppContext;
+class QTreeView;
+class RichTextBox;
+class Windows;
+
+// The results window: the generated articles with their check boxes, the
+// preview of the selected one, the ways back to editing and to a new article,
+// and saving the ticked articles to a folder.
+class Form3 : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Form3(Windows& windows);
+    ~Form3() override;
+
+    // The load: look, pointer, and the save folder from the settings.
+    void load();
+
+    // After a spin: one ticked item per element of SpunArticles, the first
+    // selected and previewed. False, with `error`, when the preview failed.
+    bool fillArticleList(QString* error = nullptr);
+
+    ArticleListModel& articleList() const { return *m_model; }
+    QTreeView* listView() const;
+    RichTextBox& preview() const { return *m_preview; }
+    // The selected item's number (from 1); 0 when none.
+    int selectedItem() const;
+    // Selects an item as a click does; the preview follows.
+    void setSelectedItem(int item);
+
+    QString saveFolder() const;
+    // Sets the folder field; its change handling stores it.
+    void setSaveFolder(const QString& folder);
+
+    // The selected item's article in the preview box. False, with `error`, when
+    // no item is selected or it stands for no article.
+    bool showPreview(QString* error = nullptr);
+
+public Q_SLOTS:
+    // The item click (or a move with the keys): the preview follows the selection.
+    void ListView1_ItemClick();
+    // "< Back To Edit Selected Article"
+    void PushButton1_Click();
+    // "Check All"
+    void PushButton2_Click();
+    // "Uncheck All"
+    void PushButton3_Click();
+    // "Save Checked Articles"
+    void PushButton4_Click();
+    // "..." the folder picker
+    void PushButton5_Click();
+    // "Load Another One Article"
+    void PushButton6_Click();
+    void Text1_Change(const QString& text);
+
+protected:
+    // Closing the results window ends the program.
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    Windows& m_windows;
+    AppContext& m_context;
+    std::unique_ptr<Ui::Form3> ui;
+    ArticleListModel* m_model;
+    RichTextBox* m_preview;
+    bool m_filling = false;
+};

@@ -1,0 +1,90 @@
+#include "SynonymEditing.h"
+
+#include "AppContext.h"
+#include "DialogService.h"
+#include "ErrorReport.h"
+#include "Form2.h"
+#include "Form4.h"
+#include "Form5.h"
+#include "ListView.h"
+#include "SynonymMaintenance.h"
+#include "TextRules.h"
+#include "Windows.h"
+
+namespace SynonymEditing {
+
+namespace {
+
+constexpr int EditColumn = 1;
+
+// The analysis no longer matches the database: the editor goes back to the
+// input window. Form5 goes first, as it is modal over the editor.
+void returnToInput(Windows& windows, bool fromForm5)
+{
+    if (fromForm5)
+        windows.destroyForm5();
+    windows.form4()->PushButton1_Click();
+}
+
+void openForm2(Windows& windows, bool editMode, QWidget* owner)
+{
+    bool changed = false;
+    {
+        Form2 form(windows, owner);
+        form.booEditMode = editMode;
+        form.load();
+        changed = form.exec() == QDialog::Accepted;
+    }
+    // Only after Form2 is gone: returning destroys Form5, which owns it when editing.
+    if (changed)
+        returnToInput(windows, editMode);
+}
+
+}
+
+void addToSynonymDatabase(Windows& windows)
+{
+    Form4* form4 = windows.form4();
+    if (TextRules::trimBlanks(form4->selectedWord()).isEmpty()) {        // [100]
+        windows.context().dialogs.inform(form4, MaintenanceText::SelectWordFirst); // [106]
+        return;
+    }
+    openForm2(windows, false, form4); // [102-104]
+}
+
+void synonymListReleased(Windows& windows, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
+                         const QPoint& point)
+{
+    Q_UNUSED(modifiers);
+    AppContext& context = windows.context();
+    Form5* form5 = windows.form5();
+    if (button != Qt::LeftButton) // [100]
+        return;
+    const ListView::HitTest hit = form5->synonymList().hitTest(point); // [102-106]
+    if (!hit.onItem || hit.column <= 0)                                // [108], [110]
+        return;
+    if (hit.column == EditColumn) { // [112]
+        openForm2(windows, true, form5); // [114-116]
+        return;
+    }
+
+    StepRunner steps(context.dialogs, form5, QStringLiteral("Form5"), QStringLiteral("lvwReplacement_MouseUp"));
+    const QString rowText = form5->synonymList().text(hit.item + 1);
+    if (context.dialogs.message(form5, MaintenanceText::ConfirmDelete, MaintenanceText::ConfirmDeleteTitle,
+                                DialogService::Icon::Question, DialogService::Buttons::YesNo)
+        != DialogService::Answer::Yes) // [118]
+        return;
+    // [120-124]
+    const MaintenanceResult result =
+        SynonymMaintenance(context.db).deleteSynonym(windows.form4()->selectedWord(), rowText);
+    if (result.outcome == MaintenanceOutcome::Failed) {
+        steps.fail(result.step, result.error);
+        return;
+    }
+    if (!result.done()) // the synonym is no longer there
+        return;
+    context.dialogs.message(form5, result.message, result.title, DialogService::Icon::None); // [126]
+    returnToInput(windows, true);                                                           // [128]
+}
+
+}
