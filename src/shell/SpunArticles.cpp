@@ -122,11 +122,39 @@ private:
     std::vector<Memo> m_memo;
 };
 
+// Words as the tokeniser cuts them: runs of word characters.
+qint32 countWords(const QString& text)
+{
+    qint32 words = 0;
+    bool inWord = false;
+    for (const QChar c : text) {
+        const bool wordChar = isWordChar(c);
+        if (wordChar && !inWord)
+            ++words;
+        inWord = wordChar;
+    }
+    return words;
+}
+
 } // namespace
+
+// What a spread variant's choices say about it, worked out on demand.
+struct SpunArticleList::SpreadDetails
+{
+    const SpreadSpin* spin = nullptr;
+    std::vector<quint32> choices;
+    int last = -1; // the last slot that changes, in text order
+    qint32 shiftBeforeLast = 0;
+    qint32 shift = 0;
+    qint32 changed = 0;
+
+    const QString& lastOption() const { return spin->tokens.at(last).options.at(choices[last] - 1); }
+};
 
 void SpunArticleList::clear()
 {
     m_items.clear();
+    m_spreadSpins.clear();
 }
 
 void SpunArticleList::reserve(int count)
@@ -142,12 +170,13 @@ int SpunArticleList::appendEmpty()
     return upperBound();
 }
 
-void SpunArticleList::setBase(int k, const QString& title, const QString& text)
+void SpunArticleList::setBase(int k, const QString& title, const QString& text, qint32 wordCount)
 {
     // A variant keeps only a link to its source; before the source is replaced,
-    // its direct descendants take their texts along.
+    // its direct descendants take their texts along. Spread variants hold their
+    // base text in their spin already.
     for (int j = k + 1; j < size(); ++j) {
-        if (m_items.at(j).source == k && !m_items.at(j).ownText) {
+        if (m_items.at(j).source == k && !m_items.at(j).ownText && m_items.at(j).spread < 0) {
             Item& child = m_items[j];
             child.baseText = SpunArticleList::text(j);
             child.ownText = true;
@@ -157,6 +186,7 @@ void SpunArticleList::setBase(int k, const QString& title, const QString& text)
     item = Item();
     item.title = title;
     item.baseText = text;
+    item.words = wordCount >= 0 ? wordCount : countWords(text);
 }
 
 int SpunArticleList::appendVariant(
@@ -170,9 +200,33 @@ int SpunArticleList::appendVariant(
     item.token = token;
     item.position = position;
     item.ownText = false;
-    item.shift = m_items.at(source).shift + static_cast<qint32>(synonym.size() - searched.size());
+    const Item& from = m_items.at(source);
+    item.shift = from.shift + static_cast<qint32>(synonym.size() - searched.size());
+    item.words = from.words;
+    item.changed = from.changed + (synonym != searched ? 1 : 0);
     m_items.append(std::move(item));
     return upperBound();
+}
+
+int SpunArticleList::appendSpreadVariants(int base, SpreadSpin spin, qint32 count, const QString& title)
+{
+    if (count < 1)
+        return -1;
+    const qint32 words = spin.wordCount;
+    m_spreadSpins.push_back(std::make_shared<const SpreadSpin>(std::move(spin)));
+    Item item;
+    item.title = title;
+    item.source = base;
+    item.ownText = false;
+    item.words = words;
+    item.spread = static_cast<qint32>(m_spreadSpins.size() - 1);
+    const int first = size();
+    m_items.reserve(first + count);
+    for (qint32 j = 1; j <= count; ++j) {
+        item.number = j;
+        m_items.append(item);
+    }
+    return first;
 }
 
 void SpunArticleList::setTitle(int k, const QString& title)
@@ -187,21 +241,33 @@ QString SpunArticleList::title(int k) const
 
 qint32 SpunArticleList::lastToken(int k) const
 {
+    if (isSpreadVariant(k)) {
+        const SpreadDetails details = spreadDetails(k);
+        return details.last >= 0 ? details.spin->tokens.at(details.last).token : -1;
+    }
     return m_items.at(k).token;
 }
 
 qint32 SpunArticleList::shift(int k) const
 {
-    return m_items.at(k).shift;
+    return isSpreadVariant(k) ? spreadDetails(k).shift : m_items.at(k).shift;
 }
 
 QString SpunArticleList::lastWord(int k) const
 {
+    if (isSpreadVariant(k)) {
+        const SpreadDetails details = spreadDetails(k);
+        return details.last >= 0 ? details.spin->tokens.at(details.last).word : QString();
+    }
     return m_items.at(k).searched;
 }
 
 QString SpunArticleList::lastSynonym(int k) const
 {
+    if (isSpreadVariant(k)) {
+        const SpreadDetails details = spreadDetails(k);
+        return details.last >= 0 ? details.lastOption() : QString();
+    }
     return m_items.at(k).synonym;
 }
 
@@ -212,11 +278,86 @@ int SpunArticleList::source(int k) const
 
 qint32 SpunArticleList::searchPosition(int k) const
 {
+    if (isSpreadVariant(k)) {
+        const SpreadDetails details = spreadDetails(k);
+        return details.last >= 0 ? details.spin->tokens.at(details.last).start + details.shiftBeforeLast : 0;
+    }
     return m_items.at(k).position;
+}
+
+bool SpunArticleList::isSpreadVariant(int k) const
+{
+    return m_items.at(k).spread >= 0;
+}
+
+std::vector<quint32> SpunArticleList::spreadChoices(int k) const
+{
+    std::vector<quint32> choices;
+    const Item& item = m_items.at(k);
+    if (item.spread >= 0)
+        m_spreadSpins[item.spread]->choices(item.number, choices);
+    return choices;
+}
+
+SpunArticleList::SpreadDetails SpunArticleList::spreadDetails(int k) const
+{
+    const Item& item = m_items.at(k);
+    SpreadDetails details;
+    details.spin = m_spreadSpins[item.spread].get();
+    details.spin->choices(item.number, details.choices);
+    const QList<SpreadSpin::Slot>& tokens = details.spin->tokens;
+    for (int s = 0; s < tokens.size(); ++s) {
+        const quint32 choice = details.choices[s];
+        if (choice == 0)
+            continue;
+        const SpreadSpin::Slot& slot = tokens.at(s);
+        const QString& option = slot.options.at(choice - 1);
+        details.last = s;
+        details.shiftBeforeLast = details.shift;
+        details.shift += static_cast<qint32>(option.size() - slot.word.size());
+        if (option != slot.word)
+            ++details.changed;
+    }
+    return details;
+}
+
+qint32 SpunArticleList::changedWords(int k) const
+{
+    return isSpreadVariant(k) ? spreadDetails(k).changed : m_items.at(k).changed;
+}
+
+qint32 SpunArticleList::wordCount(int k) const
+{
+    return m_items.at(k).words;
+}
+
+double SpunArticleList::changedShare(int k) const
+{
+    const qint32 words = wordCount(k);
+    return words > 0 ? double(changedWords(k)) / words : 0.0;
 }
 
 QString SpunArticleList::text(int k) const
 {
+    if (isSpreadVariant(k)) {
+        // The same replacements, in text order, as the token-by-token line of
+        // descent with these choices would make.
+        const SpreadDetails details = spreadDetails(k);
+        const SpreadSpin& spin = *details.spin;
+        ReplayBuilder builder(spin.baseText, spin.baseText.size() + details.shift);
+        qint32 shift = 0;
+        for (int s = 0; s <= details.last; ++s) {
+            const quint32 choice = details.choices[s];
+            if (choice == 0)
+                continue;
+            const SpreadSpin::Slot& slot = spin.tokens.at(s);
+            const QString& option = slot.options.at(choice - 1);
+            builder.replace(slot.start + shift - 1, slot.word, option);
+            shift += static_cast<qint32>(option.size() - slot.word.size());
+        }
+        return builder.finish();
+    }
+
     // The line of descent, newest first; a source always has a lower index.
     std::vector<const Item*> chain;
     int at = k;
@@ -236,6 +377,18 @@ QString SpunArticleList::text(int k) const
 SpunArticle SpunArticleList::at(int k) const
 {
     SpunArticle article;
+    if (isSpreadVariant(k)) {
+        const SpreadDetails details = spreadDetails(k);
+        if (details.last >= 0) {
+            article.LastWord = details.spin->tokens.at(details.last).word;
+            article.LastSynonym = details.lastOption();
+            article.LastToken = details.spin->tokens.at(details.last).token;
+        }
+        article.Text = text(k);
+        article.Shift = details.shift;
+        article.Title = title(k);
+        return article;
+    }
     article.LastWord = lastWord(k);
     article.LastSynonym = lastSynonym(k);
     article.Text = text(k);

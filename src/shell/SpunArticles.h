@@ -2,6 +2,11 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 // One article as the windows see it: a base article or a variant made from an
 // earlier element by one replacement.
@@ -13,6 +18,27 @@ struct SpunArticle
     qint32 LastToken = -1;
     qint32 Shift = 0;
     QString Title;
+};
+
+// A spin whose variants are stored by number: variant j of the spin takes, for
+// every token that may change, the choice that `choices` gives for j (0: the
+// token's own word, n: options[n - 1]). Its texts are built from its own copy of
+// the base text, so storing a new base in the base's place later leaves them as
+// they are.
+struct SpreadSpin
+{
+    struct Slot
+    {
+        qint32 token = 0; // index in WordTokens
+        qint32 start = 0; // position (from 1) in the base text
+        QString word; // the token as written, searched for as a whole word
+        QStringList options; // what may stand in its place, as it is inserted
+    };
+
+    QString baseText;
+    qint32 wordCount = 0; // the base's tokens: what a changed share is a share of
+    QList<Slot> tokens; // in text order
+    std::function<void(qint64 j, std::vector<quint32>& choices)> choices;
 };
 
 // The growing list of articles. Elements are appended and never removed while
@@ -31,15 +57,19 @@ public:
     void reserve(int count);
     // Appends an empty slot waiting for a base article; returns its index.
     int appendEmpty();
-    // Overwrites element k with a base article. Variants made earlier from
-    // element k keep their texts.
-    void setBase(int k, const QString& title, const QString& text);
+    // Overwrites element k with a base article of `wordCount` words (when
+    // negative, the runs of word characters in `text` are counted). Variants made
+    // earlier from element k keep their texts.
+    void setBase(int k, const QString& title, const QString& text, qint32 wordCount = -1);
     // Appends a variant derived from element `source`: the first whole-word,
     // case-sensitive occurrence of `searched` at or after position `position`
     // (counted from 1 in the source's text) is replaced by `synonym`. When there
     // is none, the variant's text equals its source's; its Shift changes all the same.
     int appendVariant(int source, qint32 token, qint32 position, const QString& searched, const QString& synonym,
         const QString& title);
+    // Appends variants 1 to `count` of `spin`, made from the base article at
+    // element `base`; returns the index of the first one (-1 when count < 1).
+    int appendSpreadVariants(int base, SpreadSpin spin, qint32 count, const QString& title);
 
     void setTitle(int k, const QString& title);
     QString title(int k) const;
@@ -47,10 +77,24 @@ public:
     qint32 shift(int k) const;
     QString lastWord(int k) const;
     QString lastSynonym(int k) const;
-    // The element whose text this one is derived from; -1 for a base article or an empty slot.
+    // The element whose text this one is derived from (for a spread variant, the
+    // base of its spin); -1 for a base article or an empty slot.
     int source(int k) const;
     // The position (from 1) at which the replacement that made element k started its search; 0 for a base.
     qint32 searchPosition(int k) const;
+    // Whether element k is a variant stored by number (see SpreadSpin).
+    bool isSpreadVariant(int k) const;
+    // The choice of every slot of its spin; empty for other elements.
+    std::vector<quint32> spreadChoices(int k) const;
+
+    // How many words of its base element k changes: its replacements whose
+    // inserted text differs from the word, counted from what is stored, not by
+    // comparing texts. 0 for a base or an empty slot.
+    qint32 changedWords(int k) const;
+    // The words of the base element k was made from (its tokens at the spin).
+    qint32 wordCount(int k) const;
+    // changedWords / wordCount, from 0 to 1; 0 for an article without words.
+    double changedShare(int k) const;
     // Builds the element's text (its base text with its line of replacements).
     // Linear in the text length when the replacements lie in increasing order,
     // which is what the spin engine produces.
@@ -59,6 +103,9 @@ public:
     SpunArticle at(int k) const;
 
 private:
+    struct SpreadDetails;
+    SpreadDetails spreadDetails(int k) const;
+
     struct Item
     {
         QString title;
@@ -69,7 +116,13 @@ private:
         qint32 token = -1; // LastToken
         qint32 position = 0;
         qint32 shift = 0;
+        qint32 words = 0; // of the base
+        qint32 changed = 0; // words of the base this element changes
+        qint32 spread = -1; // its spin in m_spreadSpins, for a spread variant
+        qint32 number = 0; // j, for a spread variant
         bool ownText = true; // baseText holds the whole text; no replay needed
     };
     QList<Item> m_items;
+    // Shared and never changed once stored, so copies of the list stay cheap.
+    std::vector<std::shared_ptr<const SpreadSpin>> m_spreadSpins;
 };

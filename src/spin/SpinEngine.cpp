@@ -1,5 +1,8 @@
 #include "SpinEngine.h"
 
+#include "LetterCase.h"
+#include "SpreadOrder.h"
+
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -17,6 +20,44 @@ qint64 possibleVariants(const QList<QList<int>>& allowed, qint64 limit)
             return limit;
     }
     return combinations - 1;
+}
+
+QString inserted(const WordToken& token, int n, bool matchCase)
+{
+    const QString& synonym = token.Synonyms.at(n);
+    return matchCase ? matchLetterCase(token.Text, synonym) : synonym;
+}
+
+// The spread order: the tokens that may change become the slots of one stored
+// spin, and variant j is read from SpreadOrder when its text is wanted.
+qint64 appendSpreadVariants(ArticleState& state, int base, const QList<QList<int>>& allowed, qint64 limit,
+    const QString& baseText, bool matchCase, int* first)
+{
+    const WordTokens& tokens = state.WordTokens;
+    SpreadSpin spin;
+    spin.baseText = baseText;
+    spin.wordCount = static_cast<qint32>(tokens.size());
+    std::vector<quint32> radices;
+    for (qint32 i = 0; i < tokens.size(); ++i) {
+        if (allowed.at(i).isEmpty())
+            continue;
+        const WordToken& token = tokens.at(i);
+        SpreadSpin::Slot slot;
+        slot.token = i;
+        slot.start = token.Start;
+        slot.word = token.Text;
+        for (const int n : allowed.at(i))
+            slot.options.append(inserted(token, n, matchCase));
+        radices.push_back(static_cast<quint32>(1 + slot.options.size()));
+        spin.tokens.append(std::move(slot));
+    }
+    auto order = std::make_shared<const SpreadOrder>(std::move(radices));
+    const qint64 count = order->variantCount(limit);
+    if (count == 0)
+        return 0;
+    spin.choices = [order](qint64 j, std::vector<quint32>& choices) { order->choices(j, choices); };
+    *first = state.SpunArticles.appendSpreadVariants(base, std::move(spin), static_cast<qint32>(count), state.ArticleTitle);
+    return count;
 }
 
 } // namespace
@@ -56,13 +97,15 @@ SpinResult spin(ArticleState& state, const SpinRequest& request)
     qint32 count = DefaultArticleCount;
     QString error;
     const bool converted = articleCount(request.countText, &count, &error);
-    SpinResult result = spinWithCount(state, count, request.useSynonymsForAllWords, request.baseText);
+    SpinResult result = spinWithCount(state, count, request.useSynonymsForAllWords, request.baseText,
+        SpinSettings { request.spreadChanges, request.matchLetterCase });
     if (!converted)
         result.failures.prepend({ SpinCountStep, error });
     return result;
 }
 
-SpinResult spinWithCount(ArticleState& state, qint32 count, bool useSynonymsForAllWords, const QString& baseText)
+SpinResult spinWithCount(ArticleState& state, qint32 count, bool useSynonymsForAllWords, const QString& baseText,
+    const SpinSettings& settings)
 {
     SpinResult result;
     result.count = count;
@@ -75,11 +118,11 @@ SpinResult spinWithCount(ArticleState& state, qint32 count, bool useSynonymsForA
             { SpinStoreBaseStep, QCoreApplication::translate("SpinEngine", "Subscript out of range") });
         return result;
     }
-    articles.setBase(base, state.ArticleTitle, baseText);
-    result.baseIndex = base;
-
     const WordTokens& tokens = state.WordTokens;
     const qint32 tokenCount = static_cast<qint32>(tokens.size());
+    articles.setBase(base, state.ArticleTitle, baseText, tokenCount);
+    result.baseIndex = base;
+
     QList<QList<int>> allowed;
     allowed.reserve(tokenCount);
     for (const WordToken& token : tokens)
@@ -87,6 +130,13 @@ SpinResult spinWithCount(ArticleState& state, qint32 count, bool useSynonymsForA
 
     // A count of 0 or less still makes one variant when any token may change.
     const qint64 limit = std::max<qint64>(count, 1);
+    if (settings.spreadChanges) {
+        int first = -1;
+        result.variantCount = static_cast<int>(
+            appendSpreadVariants(state, base, allowed, limit, baseText, settings.matchLetterCase, &first));
+        result.firstVariant = first;
+        return result;
+    }
     const qint64 expected = possibleVariants(allowed, limit);
     if (expected == 0)
         return result;
@@ -100,7 +150,7 @@ SpinResult spinWithCount(ArticleState& state, qint32 count, bool useSynonymsForA
     for (qint32 i = 0; i < tokenCount; ++i) {
         const WordToken& token = tokens.at(i);
         for (const int n : std::as_const(allowed.at(i))) {
-            const QString& synonym = token.Synonyms.at(n);
+            const QString synonym = inserted(token, n, settings.matchLetterCase);
             const int sources = 1 + articles.size() - first;
             for (int j = 0; j < sources; ++j) {
                 const int source = sourceAt(j);

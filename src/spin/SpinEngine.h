@@ -12,6 +12,18 @@ struct SpinRequest
     QString countText; // the text of the article count field
     bool useSynonymsForAllWords = true; // "Use synonym for all words" selected
     QString baseText; // the editor's plain text: the base article
+    // "Spread changes over the whole article": the variants follow SpreadOrder
+    // instead of being derived token by token.
+    bool spreadChanges = false;
+    // "Match the letter case of the replaced word" (see matchLetterCase).
+    bool matchLetterCase = false;
+};
+
+// The two settings of a spin besides the count and the synonyms allowed.
+struct SpinSettings
+{
+    bool spreadChanges = false;
+    bool matchLetterCase = false;
 };
 
 struct SpinFailure
@@ -56,5 +68,17 @@ QList<int> allowedSynonyms(const WordToken& token, bool useSynonymsForAllWords);
 // overwritten by the base, and variants made from it earlier keep their texts.
 SpinResult spin(ArticleState& state, const SpinRequest& request);
 
+// With spreadChanges the spin makes as many variants from the same base and the
+// same allowed synonyms, but variant j takes, for every token that may change,
+// the choice SpreadOrder gives for j: changes fall all over the article, no two
+// variants are alike, none equals the base, and with too few combinations for
+// the count every one of them is made. The variants are stored by number
+// (SpunArticleList::appendSpreadVariants) and their texts built on demand.
+//
+// With matchLetterCase every synonym takes the letter case of the word it
+// replaces as it is inserted, in both orders; the stored variants keep the
+// setting they were made with.
+
 // The same with the count already converted.
-SpinResult spinWithCount(ArticleState& state, qint32 count, bool useSynonymsForAllWords, const QString& baseText);
+SpinResult spinWithCount(ArticleState& state, qint32 count, bool useSynonymsForAllWords, const QString& baseText,
+    const SpinSettings& settings = SpinSettings());
