@@ -1,0 +1,617 @@
+#include "WindowsFixture.h"
+
+#include "ArticleListModel.h"
+#include "BusyPointer.h"
+#include "ErrorReport.h"
+#include "Form1.h"
+#include "Form3.h"
+#include "Form4.h"
+#include "Form5.h"
+#include "ListView.h"
+#include "Paths.h"
+#include "RichTextBox.h"
+#include "RtfReader.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeView>
+
+namespace {
+
+const QString Example = QStringLiteral("good dog runs");
+const QStringList ExampleArticles = {
+    QStringLiteral("good dog runs"),       QStringLiteral("excellent dog runs"), QStringLiteral("fine dog runs"),
+    QStringLiteral("good dog races"),      QStringLiteral("excellent dog races"), QStringLiteral("fine dog races"),
+};
+const QString MissingFolderMessage = QStringLiteral("Folder does not exist. Please select another folder.");
+
+QList<TestWord> exampleWords()
+{
+    return {
+        {QStringLiteral("good"), {QStringLiteral("excellent"), QStringLiteral("fine")}},
+        {QStringLiteral("dog"), {QStringLiteral("hound"), QStringLiteral("puppy")}},
+        {QStringLiteral("runs"), {QStringLiteral("races")}},
+    };
+}
+
+// Ticks every synonym of the word at `caret` in Form5 and uses them for all its occurrences.
+void chooseAllSynonyms(WindowsFixture& run, qint32 caret)
+{
+    run.clickWordAt(caret);
+    ListView& list = run.form5()->synonymList();
+    for (int row = 1; row <= list.count(); ++row)
+        list.setChecked(row, true);
+    WindowsFixture::click(run.form5(), "PushButton5");
+}
+
+// The worked example up to "Start Spinning >": both synonyms of "good" and the
+// one of "runs" chosen, none for "dog", "selected words only".
+void spinExample(WindowsFixture& run, const QString& countText = QStringLiteral("100"),
+                 const QString& title = QStringLiteral("Dogs"), bool closeForm5 = false)
+{
+    QVERIFY(run.start());
+    run.form1()->setArticleTitle(title);
+    run.analyse(Example);
+    QVERIFY(run.state.TextAnalysed);
+    chooseAllSynonyms(run, 0);
+    chooseAllSynonyms(run, 9);
+    if (closeForm5)
+        WindowsFixture::click(run.form5(), "PushButton1");
+    WindowsFixture::child<QLineEdit>(run.form4(), "Text1")->setText(countText);
+    WindowsFixture::click(run.form4(), "PushButton8");
+}
+
+QString content(const QString& title, const QString& text)
+{
+    return title + QStringLiteral("\r\n\r\n") + text;
+}
+
+bool hasBlue(const QTextEdit* edit)
+{
+    for (QTextBlock block = edit->document()->begin(); block.isValid(); block = block.next())
+        for (auto it = block.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().foreground().color() == QColor(0, 0, 255))
+                return true;
+    return false;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+}
+
+class TestForm3 : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void lookOfTheWindow();
+    void startSpinningFillsTheList_data();
+    void startSpinningFillsTheList();
+    void clickingAnItemPreviewsIt();
+    void checkAllAndUncheckAll();
+    void backToEditSelectedArticle();
+    void backWithoutSelectedItemIsReported();
+    void loadAnotherOneArticle();
+    void saveFolderAtLoad_data();
+    void saveFolderAtLoad();
+    void folderFieldIsStoredAndSelectedOnFocus();
+    void folderPicker_data();
+    void folderPicker();
+    void saveCheckedArticles_data();
+    void saveCheckedArticles();
+    void saveRefusesMissingFolder_data();
+    void saveRefusesMissingFolder();
+    void unwritableFileIsReportedAndSaveGoesOn_data();
+    void unwritableFileIsReportedAndSaveGoesOn();
+    void boxClearedDuringSaveIsSkipped();
+    void closingEndsTheProgram();
+};
+
+void TestForm3::lookOfTheWindow()
+{
+    WindowsFixture run(exampleWords());
+    QVERIFY(run.start());
+    Form3* form = run.windows->form3();
+    QVERIFY(run.dialogs.messages.isEmpty());
+    QCOMPARE(form->windowTitle(), QStringLiteral("Vellumark"));
+    QVERIFY(!form->windowIcon().isNull());
+    QCOMPARE(form->minimumSize(), form->maximumSize());
+    QCOMPARE(form->size(), QSize(536, 637));
+    QVERIFY(form->font().bold());
+    QCOMPARE(form->font().family(), QStringLiteral("Arial"));
+    for (QWidget* child : form->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        QVERIFY2(form->rect().contains(child->geometry()), qPrintable(child->objectName()));
+
+    const QList<std::pair<const char*, QString>> captions = {
+        {"PushButton1", QStringLiteral("< Back To Edit Selected Article")},
+        {"PushButton6", QStringLiteral("Load Another One Article")},
+        {"PushButton2", QStringLiteral("Check All")},
+        {"PushButton3", QStringLiteral("Uncheck All")},
+        {"PushButton5", QStringLiteral("...")},
+        {"PushButton4", QStringLiteral("Save Checked Articles")},
+    };
+    for (const auto& [name, caption] : captions) {
+        auto* button = WindowsFixture::child<QPushButton>(form, name);
+        QVERIFY2(button, name);
+        QCOMPARE(button->text(), caption);
+        QCOMPARE(button->cursor().shape(), Qt::PointingHandCursor);
+    }
+    QCOMPARE(WindowsFixture::child<QLabel>(form, "Label7")->text(), QStringLiteral("Article Number"));
+    QCOMPARE(WindowsFixture::child<QLabel>(form, "Label1")->text(), QStringLiteral("Article Preview"));
+    auto* txt = WindowsFixture::child<QRadioButton>(form, "optTXT");
+    auto* rtf = WindowsFixture::child<QRadioButton>(form, "optRTF");
+    QCOMPARE(txt->text(), QStringLiteral("Export To Text File"));
+    QCOMPARE(rtf->text(), QStringLiteral("Export To RTF File"));
+    QVERIFY(txt->isChecked());
+    rtf->setChecked(true);
+    QVERIFY(!txt->isChecked());
+
+    // The list: one column of 2000 twips under the label that names it.
+    QTreeView* list = form->listView();
+    QCOMPARE(list->geometry(), QRect(8, 90, 152, 334));
+    QCOMPARE(list->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("ArticleNumber"));
+    QCOMPARE(list->header()->sectionSize(0), 133);
+    QCOMPARE(list->model()->rowCount(), 0);
+    QCOMPARE(WindowsFixture::child<QTextEdit>(form, "rtbSpin")->geometry(), QRect(168, 90, 360, 334));
+
+    // Reachable by assistive technology.
+    QCOMPARE(list->accessibleName(), QStringLiteral("Article Number"));
+    QCOMPARE(WindowsFixture::child<QTextEdit>(form, "rtbSpin")->accessibleName(), QStringLiteral("Article Preview"));
+    QCOMPARE(WindowsFixture::child<QLineEdit>(form, "Text1")->accessibleName(),
+             QStringLiteral("Save Results To This Folder"));
+    QVERIFY(!WindowsFixture::child<QPushButton>(form, "PushButton5")->accessibleName().isEmpty());
+}
+
+void TestForm3::startSpinningFillsTheList_data()
+{
+    QTest::addColumn<QString>("countText");
+    QTest::addColumn<bool>("closeForm5");
+    QTest::addColumn<int>("items");
+    QTest::addColumn<int>("reportedStep");
+    QTest::newRow("selected words only, count 100") << "100" << false << 6 << 0;
+    QTest::newRow("count 3 stops after the fourth") << "3" << false << 4 << 0;
+    QTest::newRow("count not numeric: 99999") << "many" << false << 6 << 0;
+    QTest::newRow("count beyond 32 bits is reported") << "99999999999" << false << 6 << 106;
+    // The re-created Form5 has "Use synonym for all words": "dog" takes part too.
+    QTest::newRow("Form5 closed: all words") << "100" << true << 3 * 3 * 2 << 0;
+}
+
+void TestForm3::startSpinningFillsTheList()
+{
+    QFETCH(QString, countText);
+    QFETCH(bool, closeForm5);
+    QFETCH(int, items);
+    QFETCH(int, reportedStep);
+    WindowsFixture run(exampleWords());
+    spinExample(run, countText, QStringLiteral("Dogs"), closeForm5);
+    if (QTest::currentTestFailed())
+        return;
+
+    const auto errors = run.dialogs.errors();
+    QCOMPARE(errors.size(), reportedStep ? 1 : 0);
+    if (reportedStep)
+        QVERIFY2(errors.first().text.contains(
+                     QStringLiteral("in Vellumark2021/08/31.Form4.PushButton8_Click at line %1").arg(reportedStep)),
+                 qPrintable(errors.first().text));
+
+    Form3* form = run.windows->form3();
+    QVERIFY(form->isVisible());
+    QVERIFY(!run.form4()->isVisible());
+    const ArticleListModel& list = form->articleList();
+    QCOMPARE(list.rowCount(), items);
+    QCOMPARE(run.state.SpunArticles.size(), items);
+    for (int row = 0; row < items; ++row) {
+        QCOMPARE(list.data(list.index(row)).toString(), QStringLiteral("Article %1").arg(row + 1));
+        QVERIFY(list.isChecked(row));
+        if (items <= ExampleArticles.size())
+            QCOMPARE(run.state.SpunArticles.text(row), ExampleArticles.at(row));
+    }
+    QCOMPARE(form->selectedItem(), 1);
+    QCOMPARE(form->preview().plainText(), content(QStringLiteral("Dogs"), Example));
+    // Title, an empty line, the text: three lines in the box.
+    QCOMPARE(form->preview().widget()->document()->blockCount(), 3);
+    QVERIFY(!BusyPointer::isBusy());
+}
+
+void TestForm3::clickingAnItemPreviewsIt()
+{
+    WindowsFixture run(exampleWords());
+    spinExample(run, QStringLiteral("100"), QString());
+    if (QTest::currentTestFailed())
+        return;
+    Form3* form = run.windows->form3();
+    QTreeView* view = form->listView();
+    const QRect third = view->visualRect(form->articleList().index(2));
+    QVERIFY(third.isValid());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, third.center());
+    QCOMPARE(form->selectedItem(), 3);
+    // An empty title still gives the two line breaks.
+    QCOMPARE(form->preview().plainText(), content(QString(), ExampleArticles.at(2)));
+
+    // The keys move the selection and the preview follows; the space bar ticks.
+    QTest::keyClick(view, Qt::Key_Down);
+    QCOMPARE(form->selectedItem(), 4);
+    QCOMPARE(form->preview().plainText(), content(QString(), ExampleArticles.at(3)));
+    QTest::keyClick(view, Qt::Key_Space);
+    QVERIFY(!form->articleList().isChecked(3));
+    QVERIFY(form->articleList().isChecked(2));
+}
+
+void TestForm3::checkAllAndUncheckAll()
+{
+    WindowsFixture run(exampleWords());
+    QVERIFY(run.start());
+    Form3* empty = run.windows->form3();
+    // With no items both do nothing, and nothing is reported.
+    WindowsFixture::click(empty, "PushButton3");
+    WindowsFixture::click(empty, "PushButton2");
+    QCOMPARE(empty->articleList().rowCount(), 0);
+
+    run.analyse(Example);
+    chooseAllSynonyms(run, 0);
+    chooseAllSynonyms(run, 9);
+    WindowsFixture::click(run.form4(), "PushButton8");
+    Form3* form = run.windows->form3();
+    const ArticleListModel& list = form->articleList();
+    QCOMPARE(list.rowCount(), 6);
+    WindowsFixture::click(form, "PushButton3");
+    for (int row = 0; row < 6; ++row)
+        QVERIFY(!list.isChecked(row));
+    form->articleList().setChecked(4, true);
+    WindowsFixture::click(form, "PushButton2");
+    for (int row = 0; row < 6; ++row)
+        QVERIFY(list.isChecked(row));
+    QVERIFY(run.dialogs.errors().isEmpty());
+}
+
+void TestForm3::backToEditSelectedArticle()
+{
+    WindowsFixture run(exampleWords());
+    spinExample(run);
+    if (QTest::currentTestFailed())
+        return;
+    const WordTokens tokens = run.state.WordTokens;
+    Form3* form = run.windows->form3();
+    Form4* form4 = run.form4();
+    auto* editor = WindowsFixture::child<QTextEdit>(form4, "RichTextBox1");
+    // The highlight is still there from the analysis; the article coming back has none.
+    QVERIFY(hasBlue(editor));
+    form->setSelectedItem(2);
+    WindowsFixture::click(form, "PushButton1");
+
+    QVERIFY(run.dialogs.errors().isEmpty());
+    QCOMPARE(run.state.CurrentArticle, 1);
+    QCOMPARE(form4->editor().plainText(), ExampleArticles.at(1));
+    QVERIFY(!hasBlue(editor));
+    QCOMPARE(WindowsFixture::child<QLabel>(form4, "lblWords")->text(), QStringLiteral("3"));
+    QCOMPARE(WindowsFixture::child<QLineEdit>(run.form1(), "txtTitle")->text(), QStringLiteral("Dogs"));
+    QCOMPARE(run.state.ArticleTitle, QStringLiteral("Dogs"));
+    QVERIFY(form4->isVisible());
+    QVERIFY(!form->isVisible());
+    // No new analysis: the tokens and their choices stay for the next spin.
+    QVERIFY(run.state.TextAnalysed);
+    QCOMPARE(run.state.WordTokens.size(), tokens.size());
+    QCOMPARE(run.state.WordTokens.at(0).Chosen, tokens.at(0).Chosen);
+}
+
+void TestForm3::backWithoutSelectedItemIsReported()
+{
+    WindowsFixture run(exampleWords());
+    spinExample(run);
+    if (QTest::currentTestFailed())
+        return;
+    Form3* form = run.windows->form3();
+    run.state.CurrentArticle = 2;
+    form->setSelectedItem(0);
+    QCOMPARE(form->selectedItem(), 0);
+    WindowsFixture::click(form, "PushButton1");
+
+    const auto errors = run.dialogs.errors();
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().text.contains(QStringLiteral("in Vellumark2021/08/31.Form3.PushButton1_Click at line 100")),
+             qPrintable(errors.first().text));
+    QCOMPARE(run.state.CurrentArticle, 2);
+    // The other steps run with the article it held.
+    QCOMPARE(run.form4()->editor().plainText(), ExampleArticles.at(2));
+    QVERIFY(run.form4()->isVisible());
+    QVERIFY(!form->isVisible());
+}
+
+void TestForm3::loadAnotherOneArticle()
+{
+    WindowsFixture run(exampleWords());
+    spinExample(run, QStringLiteral("3"));
+    if (QTest::currentTestFailed())
+        return;
+    Form3* form = run.windows->form3();
+    QCOMPARE(run.state.SpunArticles.size(), 4);
+    WindowsFixture::click(form, "PushButton6");
+
+    QVERIFY(run.dialogs.errors().isEmpty());
+    QCOMPARE(run.state.CurrentArticle, 4);
+    QCOMPARE(run.state.SpunArticles.size(), 5);
+    QCOMPARE(run.state.SpunArticles.title(4), QString());
+    QCOMPARE(run.state.SpunArticles.text(4), QString());
+    QCOMPARE(run.state.SpunArticles.title(3), QStringLiteral("Dogs"));
+    QCOMPARE(WindowsFixture::child<QLineEdit>(run.form1(), "txtTitle")->text(), QString());
+    QCOMPARE(run.form1()->editor().plainText(), QString());
+    QCOMPARE(run.state.ArticleTitle, QString());
+    QVERIFY(run.form1()->isVisible());
+    QVERIFY(!form->isVisible());
+    // The list shows the last spin's articles until the next one.
+    QCOMPARE(form->articleList().rowCount(), 4);
+}
+
+void TestForm3::saveFolderAtLoad_data()
+{
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("no stored folder: the desktop") << false;
+    QTest::newRow("stored folder") << true;
+}
+
+void TestForm3::saveFolderAtLoad()
+{
+    QFETCH(bool, stored);
+    WindowsFixture run(exampleWords());
+    const QString storedFolder = QDir(run.folder.path()).filePath(QStringLiteral("saved")) + pathSeparator();
+    if (stored)
+        run.settings->setValue(QStringLiteral("Text1"), storedFolder);
+    QVERIFY(run.start());
+    const QString desktop = DesktopFolder();
+    QVERIFY(!desktop.isEmpty());
+    QVERIFY(desktop.endsWith(pathSeparator()));
+    Form3* form = run.windows->form3();
+    const QString expected = stored ? storedFolder : desktop;
+    QCOMPARE(form->saveFolder(), expected);
+    QCOMPARE(WindowsFixture::child<QLineEdit>(form, "Text1")->text(), expected);
+    // The load's change is stored at once.
+    QCOMPARE(run.settings->value(QStringLiteral("Text1")), expected);
+    QVERIFY(run.dialogs.messages.isEmpty());
+}
+
+void TestForm3::folderFieldIsStoredAndSelectedOnFocus()
+{
+    WindowsFixture run(exampleWords());
+    QVERIFY(run.start());
+    Form3* form = run.windows->form3();
+    auto* field = WindowsFixture::child<QLineEdit>(form, "Text1");
+    field->clear();
+    QCOMPARE(run.settings->value(QStringLiteral("Text1"), QStringLiteral("absent")), QString());
+    QTest::keyClicks(field, QStringLiteral("/tm"));
+    QCOMPARE(run.settings->value(QStringLiteral("Text1")), QStringLiteral("/tm"));
+    QTest::keyClick(field, Qt::Key_P);
+    QCOMPARE(run.settings->value(QStringLiteral("Text1")), QStringLiteral("/tmp"));
+
+    field->setCursorPosition(1);
+    QVERIFY(!field->hasSelectedText());
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(field, &focusIn);
+    QTRY_COMPARE(field->selectedText(), QStringLiteral("/tmp"));
+}
+
+void TestForm3::folderPicker_data()
+{
+    QTest::addColumn<QString>("picked");
+    QTest::addColumn<QString>("expected");
+    const QString separator(pathSeparator());
+    QTest::newRow("chosen folder") << "/srv/articles" << "/srv/articles" + separator;
+    QTest::newRow("root: two separators, still the root") << separator << separator + separator;
+    QTest::newRow("cancelled: no change") << QString() << "unchanged";
+}
+
+void TestForm3::folderPicker()
+{
+    QFETCH(QString, picked);
+    QFETCH(QString, expected);
+    WindowsFixture run(exampleWords());
+    run.settings->setValue(QStringLiteral("LastFolderDot"), QStringLiteral("/start/here"));
+    QVERIFY(run.start());
+    Form3* form = run.windows->form3();
+    form->setSaveFolder(QStringLiteral("unchanged"));
+    run.dialogs.folders.enqueue(picked);
+    WindowsFixture::click(form, "PushButton5");
+
+    QCOMPARE(run.dialogs.folderTitles, QStringList{QStringLiteral("Please select folder:")});
+    QCOMPARE(run.dialogs.folderStarts, QStringList{QStringLiteral("/start/here")});
+    QCOMPARE(form->saveFolder(), expected);
+    QCOMPARE(run.settings->value(QStringLiteral("Text1")), expected);
+    QCOMPARE(run.settings->value(QStringLiteral("LastFolderDot")), QStringLiteral("/start/here"));
+    QVERIFY(run.dialogs.messages.isEmpty());
+    if (picked == pathSeparator())
+        QVERIFY(FolderExists(form->saveFolder()));
+}
+
+void TestForm3::saveCheckedArticles_data()
+{
+    QTest::addColumn<bool>("rtf");
+    QTest::addColumn<QString>("folderEnd");
+    const QString separator(pathSeparator());
+    QTest::newRow("text files, folder ending in a separator") << false << separator;
+    QTest::newRow("RTF files, folder ending in a separator") << true << separator;
+    QTest::newRow("text files, typed folder without separator") << false << QString();
+    QTest::newRow("RTF files, doubled separator") << true << separator + separator;
+}
+
+void TestForm3::saveCheckedArticles()
+{
+    QFETCH(bool, rtf);
+    QFETCH(QString, folderEnd);
+    WindowsFixture run(exampleWords());
+    spinExample(run, QStringLiteral("2"));
+    if (QTest::currentTestFailed())
+        return;
+    QTemporaryDir target;
+    const QString extension = rtf ? QStringLiteral(".rtf") : QStringLiteral(".txt");
+    // An earlier save's file is replaced without a question.
+    writeFile(QDir(target.path()).filePath("Article 1" + extension), "stale");
+
+    Form3* form = run.windows->form3();
+    QCOMPARE(form->articleList().rowCount(), 3);
+    form->articleList().setChecked(1, false);
+    form->setSaveFolder(QDir::toNativeSeparators(target.path()) + folderEnd);
+    WindowsFixture::child<QRadioButton>(form, rtf ? "optRTF" : "optTXT")->setChecked(true);
+    form->setSelectedItem(2);
+    form->preview().setPlainText(QStringLiteral("not the preview"));
+    run.dialogs.clear();
+    WindowsFixture::click(form, "PushButton4");
+
+    QCOMPARE(run.dialogs.texts(), QStringList{QStringLiteral("Done.")});
+    QCOMPARE(run.dialogs.messages.first().title, QStringLiteral("Vellumark"));
+    const QStringList written = QDir(target.path()).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(written, (QStringList{"Article 1" + extension, "Article 3" + extension}));
+    for (int row : {0, 2}) {
+        const QByteArray bytes = readFile(QDir(target.path()).filePath(QStringLiteral("Article %1").arg(row + 1) + extension));
+        const QString expected = content(QStringLiteral("Dogs"), ExampleArticles.at(row));
+        if (!rtf) {
+            QCOMPARE(bytes, expected.toUtf8());
+            continue;
+        }
+        QVERIFY(bytes.startsWith("{\\rtf1"));
+        QVERIFY(bytes.contains("Arial"));
+        QVERIFY(bytes.contains("\\fs18"));
+        QVERIFY(bytes.contains("\\b"));
+        QString text;
+        QString error;
+        QVERIFY2(RtfReader::read(bytes, &text, &error), qPrintable(error));
+        while (text.endsWith(QStringLiteral("\r\n")))
+            text.chop(2);
+        QCOMPARE(text, expected);
+    }
+    // The preview shows the selected article again; the ticks are as they were.
+    QCOMPARE(form->preview().plainText(), content(QStringLiteral("Dogs"), ExampleArticles.at(1)));
+    QCOMPARE(form->selectedItem(), 2);
+    QVERIFY(!form->articleList().isChecked(1));
+    QVERIFY(!BusyPointer::isBusy());
+}
+
+void TestForm3::saveRefusesMissingFolder_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("empty text") << QString();
+    QTest::newRow("a file") << "file";
+    QTest::newRow("missing folder") << "missing";
+    QTest::newRow("missing folder with a separator") << "missing" + QString(pathSeparator());
+}
+
+void TestForm3::saveRefusesMissingFolder()
+{
+    QFETCH(QString, folder);
+    WindowsFixture run(exampleWords());
+    spinExample(run);
+    if (QTest::currentTestFailed())
+        return;
+    QTemporaryDir target;
+    writeFile(QDir(target.path()).filePath(QStringLiteral("file")), "x");
+    Form3* form = run.windows->form3();
+    form->setSaveFolder(folder.isEmpty() ? QString() : QDir(target.path()).filePath(folder));
+    run.dialogs.clear();
+    WindowsFixture::click(form, "PushButton4");
+
+    QCOMPARE(run.dialogs.texts(), QStringList{MissingFolderMessage});
+    QCOMPARE(run.dialogs.messages.first().title, QStringLiteral("Vellumark"));
+    QCOMPARE(QDir(target.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"file"});
+    QVERIFY(!BusyPointer::isBusy());
+}
+
+void TestForm3::unwritableFileIsReportedAndSaveGoesOn_data()
+{
+    QTest::addColumn<bool>("rtf");
+    QTest::addColumn<int>("step");
+    QTest::newRow("text file") << false << 122;
+    QTest::newRow("RTF file") << true << 126;
+}
+
+void TestForm3::unwritableFileIsReportedAndSaveGoesOn()
+{
+    QFETCH(bool, rtf);
+    QFETCH(int, step);
+    WindowsFixture run(exampleWords());
+    spinExample(run, QStringLiteral("2"));
+    if (QTest::currentTestFailed())
+        return;
+    QTemporaryDir target;
+    const QString extension = rtf ? QStringLiteral(".rtf") : QStringLiteral(".txt");
+    const QString locked = QDir(target.path()).filePath("Article 2" + extension);
+    writeFile(locked, "old");
+    QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+
+    Form3* form = run.windows->form3();
+    form->setSaveFolder(target.path());
+    WindowsFixture::child<QRadioButton>(form, rtf ? "optRTF" : "optTXT")->setChecked(true);
+    run.dialogs.clear();
+    WindowsFixture::click(form, "PushButton4");
+
+    const auto errors = run.dialogs.errors();
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().text.contains(
+                 QStringLiteral("in Vellumark2021/08/31.Form3.PushButton4_Click at line %1").arg(step)),
+             qPrintable(errors.first().text));
+    QVERIFY2(errors.first().text.contains(QStringLiteral("Article 2")), qPrintable(errors.first().text));
+    QCOMPARE(run.dialogs.texts().last(), QStringLiteral("Done."));
+    QCOMPARE(readFile(locked), QByteArray("old"));
+    QVERIFY(QFile::exists(QDir(target.path()).filePath("Article 1" + extension)));
+    QVERIFY(QFile::exists(QDir(target.path()).filePath("Article 3" + extension)));
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void TestForm3::boxClearedDuringSaveIsSkipped()
+{
+    WindowsFixture run(exampleWords());
+    spinExample(run, QStringLiteral("2"));
+    if (QTest::currentTestFailed())
+        return;
+    QTemporaryDir target;
+    Form3* form = run.windows->form3();
+    form->setSaveFolder(target.path());
+    // The save lets events through once before each article: the second time,
+    // "Uncheck All" is clicked, which counts for the articles not yet written.
+    QTimer events;
+    events.setInterval(0);
+    int passes = 0;
+    connect(&events, &QTimer::timeout, form, [&] {
+        if (++passes == 2)
+            WindowsFixture::click(form, "PushButton3");
+    });
+    events.start();
+    WindowsFixture::click(form, "PushButton4");
+    events.stop();
+    QCOMPARE(passes, 3);
+    QCOMPARE(QDir(target.path()).entryList(QDir::Files), QStringList{QStringLiteral("Article 1.txt")});
+    QCOMPARE(run.dialogs.texts().last(), QStringLiteral("Done."));
+}
+
+void TestForm3::closingEndsTheProgram()
+{
+    WindowsFixture run(exampleWords());
+    spinExample(run);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(run.endCount, 0);
+    run.windows->form3()->close();
+    QCOMPARE(run.endCount, 1);
+}
+
+QTEST_MAIN(TestForm3)
+#include "tst_form3.moc"
