@@ -1,0 +1,500 @@
+#include "WindowsFixture.h"
+
+#include "Form1.h"
+#include "Form2.h"
+#include "Form4.h"
+#include "Form5.h"
+#include "ListView.h"
+#include "RichTextBox.h"
+#include "SynonymMaintenance.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <functional>
+
+namespace {
+
+const QString Text = QStringLiteral("The big cat Sat");
+constexpr qint32 BigCaret = 4;
+constexpr qint32 SatCaret = 12;
+const QStringList BigSynonyms = {QStringLiteral("great"), QStringLiteral("huge"), QStringLiteral("large")};
+
+// Acts on Form2 once it is shown modally, then closes it if the action left it
+// open, so a test can never hang on the window. Stops looking when it goes.
+class Form2Driver
+{
+public:
+    explicit Form2Driver(std::function<void(Form2*)> action)
+        : m_action(std::move(action))
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* form = qobject_cast<Form2*>(QApplication::activeModalWidget());
+            if (!form)
+                return;
+            m_timer.stop();
+            m_shown = true;
+            m_action(form);
+            if (form->isVisible())
+                form->reject();
+        });
+        m_timer.start();
+    }
+
+    bool shown() const { return m_shown; }
+
+private:
+    std::function<void(Form2*)> m_action;
+    QTimer m_timer;
+    bool m_shown = false;
+};
+
+// What a test saw of Form2 while it was open.
+struct Seen
+{
+    QString title;
+    QString oldLabel;
+    QString oldValue;
+    bool oldEnabled = true;
+    QString newLabel;
+    QString newValue;
+    QWidget* owner = nullptr;
+    bool openAfterOk = false;
+    QString valueAfterOk;
+};
+
+// Records the window, types `value` into "New Value"/"New Synonym" and presses
+// OK (or Cancel).
+std::function<void(Form2*)> typeAndPress(Seen* seen, const QString& value, bool ok = true)
+{
+    return [=](Form2* form) {
+        seen->title = form->windowTitle();
+        seen->oldLabel = WindowsFixture::child<QLabel>(form, "lblOld")->text();
+        seen->newLabel = WindowsFixture::child<QLabel>(form, "lblNew")->text();
+        auto* oldBox = WindowsFixture::child<QLineEdit>(form, "txtOld");
+        auto* newBox = WindowsFixture::child<QLineEdit>(form, "txtNew");
+        seen->oldValue = oldBox->text();
+        seen->oldEnabled = oldBox->isEnabled();
+        seen->newValue = newBox->text();
+        seen->owner = form->parentWidget();
+        newBox->setText(value);
+        WindowsFixture::click(form, ok ? "PushButton1" : "PushButton2");
+        seen->openAfterOk = form->isVisible();
+        seen->valueAfterOk = newBox->text();
+    };
+}
+
+QStringList synonymsOf(WindowsFixture& run, const QString& word)
+{
+    QStringList synonyms;
+    QString error;
+    if (!run.db.lookupSynonyms(word, &synonyms, &error))
+        qWarning("lookup failed: %s", qPrintable(error));
+    return synonyms;
+}
+
+// Starts the program, analyses the text and clicks the word at `caret`.
+void selectWord(WindowsFixture& run, qint32 caret)
+{
+    QVERIFY(run.start());
+    run.analyse(Text);
+    QVERIFY(run.state.TextAnalysed);
+    run.clickWordAt(caret);
+    QVERIFY(!run.form4()->selectedWord().isEmpty());
+}
+
+// "Spin Options" is open over the editor and the mouse button goes up over
+// the cell of the synonym list (or, with row -1, below the last row).
+void releaseOnSynonymList(WindowsFixture& run, int row, int column, Qt::MouseButton button = Qt::LeftButton)
+{
+    Form5* form5 = run.form5();
+    form5->show();
+    QTreeWidget* list = form5->synonymList().widget();
+    QPoint point;
+    if (row < 0) {
+        const QRect last = list->visualRect(list->model()->index(list->topLevelItemCount() - 1, 1));
+        point = QPoint(last.center().x(), last.bottom() + 10);
+        QVERIFY(list->viewport()->rect().contains(point));
+    } else {
+        point = list->visualRect(list->model()->index(row, column)).center();
+    }
+    QTest::mouseClick(list->viewport(), button, {}, point);
+}
+
+QStringList listTexts(WindowsFixture& run)
+{
+    QStringList texts;
+    ListView& list = run.form5()->synonymList();
+    for (int item = 1; item <= list.count(); ++item)
+        texts.append(list.text(item));
+    return texts;
+}
+
+// The user is back in the input window with the article, and the analysis is gone.
+void verifyBackInInput(WindowsFixture& run)
+{
+    QVERIFY(run.form1()->isVisible());
+    QVERIFY(!run.form4()->isVisible());
+    QVERIFY(!run.state.TextAnalysed);
+    QCOMPARE(run.form1()->editor().plainText(), Text);
+}
+
+}
+
+class TestForm2 : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void lookOfTheWindow_data();
+    void lookOfTheWindow();
+    void addWithoutSelectedWord();
+    void add_data();
+    void add();
+    void change_data();
+    void change();
+    void releasesThatDoNothing_data();
+    void releasesThatDoNothing();
+    void deleteSynonym_data();
+    void deleteSynonym();
+    void failedStatementIsReported_data();
+    void failedStatementIsReported();
+};
+
+void TestForm2::lookOfTheWindow_data()
+{
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<QString>("oldLabel");
+    QTest::addColumn<QString>("newLabel");
+    QTest::addColumn<QString>("oldValue");
+    QTest::newRow("add: the selected word in lower case") << false << "Main Word" << "New Synonym" << "sat";
+    QTest::newRow("change: the row's synonym") << true << "Old Value" << "New Value" << "huge";
+}
+
+void TestForm2::lookOfTheWindow()
+{
+    QFETCH(bool, edit);
+    QFETCH(QString, oldLabel);
+    QFETCH(QString, newLabel);
+    QFETCH(QString, oldValue);
+    WindowsFixture run;
+    selectWord(run, edit ? BigCaret : SatCaret);
+    if (QTest::currentTestFailed())
+        return;
+
+    QString title;
+    QSize size;
+    bool fixed = false;
+    bool modal = false;
+    Qt::WindowFlags flags;
+    QStringList accessibleNames;
+    QStringList buttons;
+    Seen seen;
+    auto record = typeAndPress(&seen, QString(), false);
+    Form2Driver driver([&](Form2* form) {
+        size = form->size();
+        fixed = form->minimumSize() == form->maximumSize();
+        modal = form->isModal();
+        flags = form->windowFlags();
+        accessibleNames = {WindowsFixture::child<QLineEdit>(form, "txtOld")->accessibleName(),
+                           WindowsFixture::child<QLineEdit>(form, "txtNew")->accessibleName()};
+        buttons = {WindowsFixture::child<QPushButton>(form, "PushButton1")->text(),
+                   WindowsFixture::child<QPushButton>(form, "PushButton2")->text()};
+        record(form);
+    });
+    if (edit)
+        releaseOnSynonymList(run, 1, 1);
+    else
+        WindowsFixture::click(run.form4(), "PushButton7");
+
+    QVERIFY(driver.shown());
+    QCOMPARE(seen.title, QStringLiteral("Vellumark"));
+    QCOMPARE(seen.oldLabel, oldLabel);
+    QCOMPARE(seen.newLabel, newLabel);
+    QCOMPARE(seen.oldValue, oldValue);
+    QVERIFY(!seen.oldEnabled);
+    QCOMPARE(seen.newValue, QString());
+    QCOMPARE(accessibleNames, (QStringList{oldLabel, newLabel}));
+    QCOMPARE(buttons, (QStringList{QStringLiteral("OK"), QStringLiteral("Cancel")}));
+    // Modal over the window it was opened from, a fixed dialog without minimise or maximise box.
+    QCOMPARE(seen.owner, edit ? static_cast<QWidget*>(run.form5()) : static_cast<QWidget*>(run.form4()));
+    QVERIFY(modal);
+    QVERIFY(fixed);
+    QCOMPARE(size.width(), 536);
+    QVERIFY(size.height() >= 140 && size.height() <= 145);
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    // "Cancel" writes nothing and leaves the window it came from as it was.
+    QVERIFY(!seen.openAfterOk);
+    QVERIFY(run.dialogs.messages.isEmpty());
+    QCOMPARE(synonymsOf(run, QStringLiteral("big")), BigSynonyms);
+    QVERIFY(run.form4()->isVisible());
+    QCOMPARE(run.form5()->isVisible(), edit);
+}
+
+void TestForm2::addWithoutSelectedWord()
+{
+    WindowsFixture run;
+    QVERIFY(run.start());
+    run.analyse(Text);
+    Form2Driver driver([](Form2*) {});
+    WindowsFixture::click(run.form4(), "PushButton7");
+    QVERIFY(!driver.shown());
+    QCOMPARE(run.dialogs.texts(),
+             QStringList{QStringLiteral("Please select any word by clicking on blue word in text above first.")});
+    QCOMPARE(run.dialogs.messages.first().title, QStringLiteral("Vellumark"));
+}
+
+void TestForm2::add_data()
+{
+    QTest::addColumn<qint32>("caret");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("headWord");
+    QTest::addColumn<QStringList>("synonyms");
+    QTest::newRow("new synonym keeps its case, loses its blanks")
+        << BigCaret << "  Enormous " << MaintenanceText::Added << "Add Successful" << "big"
+        << QStringList{"Enormous", "great", "huge", "large"};
+    QTest::newRow("new head word in lower case")
+        << SatCaret << "perched" << MaintenanceText::Added << "Add Successful" << "sat" << QStringList{"perched"};
+    QTest::newRow("already there in another case: stays open")
+        << BigCaret << "LARGE" << MaintenanceText::AlreadyExisting << "Vellumark" << "big" << BigSynonyms;
+    QTest::newRow("blank value: nothing") << BigCaret << "   " << QString() << QString() << "big" << BigSynonyms;
+    QTest::newRow("the word itself: nothing") << BigCaret << " BIG" << QString() << QString() << "big" << BigSynonyms;
+}
+
+void TestForm2::add()
+{
+    QFETCH(qint32, caret);
+    QFETCH(QString, typed);
+    QFETCH(QString, message);
+    QFETCH(QString, title);
+    QFETCH(QString, headWord);
+    QFETCH(QStringList, synonyms);
+    WindowsFixture run;
+    selectWord(run, caret);
+    if (QTest::currentTestFailed())
+        return;
+    Seen seen;
+    Form2Driver driver(typeAndPress(&seen, typed));
+    WindowsFixture::click(run.form4(), "PushButton7");
+
+    QVERIFY(driver.shown());
+    QCOMPARE(synonymsOf(run, headWord), synonyms);
+    const bool added = message == MaintenanceText::Added;
+    QCOMPARE(run.dialogs.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    if (!message.isEmpty())
+        QCOMPARE(run.dialogs.messages.first().title, title);
+    QCOMPARE(seen.openAfterOk, !added);
+    if (added) {
+        verifyBackInInput(run);
+        Recordset stored;
+        QString error;
+        QVERIFY(run.db.openRecordset(&stored, QStringLiteral("SELECT word FROM pat_Words WHERE lower(word) = ?"),
+                                     {headWord}, &error));
+        QCOMPARE(stored.rowCount(), 1);
+        QCOMPARE(stored.value().toString(), headWord);
+    } else {
+        // The user keeps the input and the editor stays as it was.
+        QCOMPARE(seen.valueAfterOk, typed);
+        QVERIFY(run.form4()->isVisible());
+        QVERIFY(run.state.TextAnalysed);
+    }
+}
+
+void TestForm2::change_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("synonyms");
+    QTest::newRow("changed") << "enormous" << true << MaintenanceText::Updated << "Update Successful"
+                             << QStringList{"enormous", "great", "large"};
+    QTest::newRow("into one the word has, in another case: stays open")
+        << "Large" << true << MaintenanceText::AlreadyExisting << "Error" << BigSynonyms;
+    QTest::newRow("same apart from case and blanks: nothing") << " HUGE " << true << QString() << QString()
+                                                              << BigSynonyms;
+    QTest::newRow("cancelled") << "enormous" << false << QString() << QString() << BigSynonyms;
+}
+
+void TestForm2::change()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, ok);
+    QFETCH(QString, message);
+    QFETCH(QString, title);
+    QFETCH(QStringList, synonyms);
+    WindowsFixture run;
+    selectWord(run, BigCaret);
+    if (QTest::currentTestFailed())
+        return;
+    QPointer<Form5> spinOptions = run.form5();
+    Seen seen;
+    Form2Driver driver(typeAndPress(&seen, typed, ok));
+    releaseOnSynonymList(run, 1, 1);
+
+    QVERIFY(driver.shown());
+    QCOMPARE(seen.oldValue, QStringLiteral("huge"));
+    QCOMPARE(synonymsOf(run, QStringLiteral("big")), synonyms);
+    QCOMPARE(run.dialogs.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    if (!message.isEmpty())
+        QCOMPARE(run.dialogs.messages.first().title, title);
+    const bool changed = message == MaintenanceText::Updated;
+    QCOMPARE(seen.openAfterOk, ok && !changed);
+    if (!changed) {
+        QVERIFY(spinOptions && spinOptions->isVisible());
+        QVERIFY(run.form4()->isVisible());
+        return;
+    }
+    // Spin Options is closed and gone, the editor went back, and a new "Next >"
+    // reads the changed database.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(spinOptions.isNull());
+    verifyBackInInput(run);
+    WindowsFixture::click(run.form1(), "PushButton3");
+    QVERIFY(run.state.TextAnalysed);
+    run.clickWordAt(BigCaret);
+    QCOMPARE(listTexts(run), synonyms);
+}
+
+void TestForm2::releasesThatDoNothing_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("button");
+    QTest::newRow("right button on Edit") << 1 << 1 << int(Qt::RightButton);
+    QTest::newRow("right button on Delete") << 1 << 2 << int(Qt::RightButton);
+    QTest::newRow("left button on the synonym") << 1 << 0 << int(Qt::LeftButton);
+    QTest::newRow("left button below the last row") << -1 << 1 << int(Qt::LeftButton);
+}
+
+void TestForm2::releasesThatDoNothing()
+{
+    QFETCH(int, row);
+    QFETCH(int, column);
+    QFETCH(int, button);
+    WindowsFixture run;
+    selectWord(run, BigCaret);
+    if (QTest::currentTestFailed())
+        return;
+    Form2Driver driver([](Form2*) {});
+    releaseOnSynonymList(run, row, column, Qt::MouseButton(button));
+    QVERIFY(!driver.shown());
+    QVERIFY(run.dialogs.messages.isEmpty());
+    QCOMPARE(synonymsOf(run, QStringLiteral("big")), BigSynonyms);
+    QVERIFY(run.form5()->isVisible());
+    QCOMPARE(listTexts(run), BigSynonyms);
+}
+
+void TestForm2::deleteSynonym_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QStringList>("synonyms");
+    QTest::newRow("Yes deletes the row") << true << QStringList{"great", "large"};
+    QTest::newRow("No deletes nothing") << false << BigSynonyms;
+}
+
+void TestForm2::deleteSynonym()
+{
+    QFETCH(bool, yes);
+    QFETCH(QStringList, synonyms);
+    WindowsFixture run;
+    selectWord(run, BigCaret);
+    if (QTest::currentTestFailed())
+        return;
+    QPointer<Form5> spinOptions = run.form5();
+    run.dialogs.answers.enqueue(yes ? DialogService::Answer::Yes : DialogService::Answer::No);
+    Form2Driver driver([](Form2*) {});
+    releaseOnSynonymList(run, 1, 2);
+
+    QVERIFY(!driver.shown());
+    QVERIFY(!run.dialogs.messages.isEmpty());
+    const auto confirm = run.dialogs.messages.first();
+    QCOMPARE(confirm.text, QStringLiteral("Do you want to delete the selected word?"));
+    QCOMPARE(confirm.title, QStringLiteral("Confirm Delete"));
+    QCOMPARE(confirm.buttons, DialogService::Buttons::YesNo);
+    QCOMPARE(synonymsOf(run, QStringLiteral("big")), synonyms);
+    if (!yes) {
+        QCOMPARE(run.dialogs.messages.size(), 1);
+        QVERIFY(run.form5()->isVisible());
+        QVERIFY(run.form4()->isVisible());
+        return;
+    }
+    QCOMPARE(run.dialogs.messages.size(), 2);
+    QCOMPARE(run.dialogs.messages.at(1).text, QStringLiteral("Synonym entry successfully deleted."));
+    QCOMPARE(run.dialogs.messages.at(1).title, QStringLiteral("Delete Successful"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(spinOptions.isNull());
+    verifyBackInInput(run);
+    // The head word stays even without synonyms left.
+    Recordset head;
+    QString error;
+    QVERIFY(run.db.openRecordset(&head, QStringLiteral("SELECT word_id FROM pat_Words WHERE word = 'big'"), {}, &error));
+    QCOMPARE(head.rowCount(), 1);
+}
+
+void TestForm2::failedStatementIsReported_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("trigger");
+    QTest::addColumn<QString>("location");
+    QTest::addColumn<int>("step");
+    QTest::newRow("add: the insert fails") << "add" << "INSERT" << "Form2.PushButton1_Click" << 142;
+    QTest::newRow("change: the update fails") << "change" << "UPDATE" << "Form2.PushButton1_Click" << 114;
+    QTest::newRow("delete: the delete fails") << "delete" << "DELETE" << "Form5.lvwReplacement_MouseUp" << 124;
+}
+
+void TestForm2::failedStatementIsReported()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, trigger);
+    QFETCH(QString, location);
+    QFETCH(int, step);
+    WindowsFixture run;
+    selectWord(run, BigCaret);
+    if (QTest::currentTestFailed())
+        return;
+    QString error;
+    QVERIFY2(run.db.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON pat_Synonyms "
+                                           "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END")
+                                .arg(trigger),
+                            {}, &error),
+             qPrintable(error));
+
+    Seen seen;
+    Form2Driver driver(typeAndPress(&seen, QStringLiteral("enormous")));
+    if (action == QLatin1String("add"))
+        WindowsFixture::click(run.form4(), "PushButton7");
+    else
+        releaseOnSynonymList(run, 1, action == QLatin1String("change") ? 1 : 2);
+
+    const auto errors = run.dialogs.errors();
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().text.contains(QStringLiteral("in Vellumark2021/08/31.%1 at line %2").arg(location).arg(step)),
+             qPrintable(errors.first().text));
+    QVERIFY2(errors.first().text.contains(QStringLiteral("refused by the test")), qPrintable(errors.first().text));
+    // No success message and no way back: the window keeps the user's input.
+    for (const QString& text : run.dialogs.texts())
+        QVERIFY2(!text.contains(QStringLiteral("successfully")), qPrintable(text));
+    if (action != QLatin1String("delete")) {
+        QVERIFY(driver.shown());
+        QVERIFY(seen.openAfterOk);
+        QCOMPARE(seen.valueAfterOk, QStringLiteral("enormous"));
+    }
+    QCOMPARE(synonymsOf(run, QStringLiteral("big")), BigSynonyms);
+    QVERIFY(run.form4()->isVisible());
+    QVERIFY(!run.form1()->isVisible());
+    QVERIFY(run.state.TextAnalysed);
+}
+
+QTEST_MAIN(TestForm2)
+#include "tst_form2.moc"
