@@ -4,6 +4,7 @@
 #include "ArticleFileReader.h"
 #include "ArticleState.h"
 #include "ArticleWriter.h"
+#include "ChangeSummary.h"
 #include "SpinEngine.h"
 #include "Spintax.h"
 #include "SynonymDatabase.h"
@@ -23,6 +24,7 @@ struct SpinOptions
     QString countText = QStringLiteral("100");
     QString title;
     bool allSynonyms = false;
+    SpinSettings settings;
     QList<QPair<QString, QStringList>> choices; // in the order given; a later one for a word wins
     ArticleFormat format = ArticleFormat::Text;
     QString outDir;
@@ -66,6 +68,10 @@ bool parseOptions(const QStringList& args, bool forSpin, SpinOptions* options, Q
         }
         if (arg == QLatin1String("--all-synonyms")) {
             options->allSynonyms = true;
+        } else if (forSpin && arg == QLatin1String("--spread")) {
+            options->settings.spreadChanges = true;
+        } else if (forSpin && arg == QLatin1String("--match-case")) {
+            options->settings.matchLetterCase = true;
         } else if (arg == QLatin1String("--choose")) {
             QPair<QString, QStringList> choice;
             if (!parseChoice(args.at(++i), &choice, error))
@@ -205,7 +211,7 @@ int cmdSpin(CliContext& cli, const QStringList& args)
     if (!analyseArticle(cli, options, &state, &analysed))
         return ExitBadInput;
     state.setTitle(options.title);
-    spinWithCount(state, count, options.allSynonyms, analysed);
+    const SpinResult result = spinWithCount(state, count, options.allSynonyms, analysed, options.settings);
 
     const SpunArticleList& articles = state.SpunArticles;
     for (int k = 0; k < articles.size(); ++k) {
@@ -218,6 +224,12 @@ int cmdSpin(CliContext& cli, const QStringList& args)
     cli.out << (articles.size() == 1 ? QStringLiteral("Wrote 1 article to %1").arg(where)
                                      : QStringLiteral("Wrote %1 articles to %2").arg(articles.size()).arg(where))
             << Qt::endl;
+    const ChangeSummary changes = summarizeChanges(articles, result.firstVariant, result.variantCount);
+    if (changes.variants > 0)
+        cli.out << QStringLiteral("Words changed per variant: mean %1 %, minimum %2 %")
+                       .arg(changes.mean * 100.0, 0, 'f', 1)
+                       .arg(changes.minimum * 100.0, 0, 'f', 1)
+                << Qt::endl;
     return ExitOk;
 }
 

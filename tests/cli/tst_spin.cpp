@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -54,6 +55,9 @@ private Q_SLOTS:
     void writesEveryArticle_data();
     void writesEveryArticle();
     void writesRtf();
+    void spreadAndLetterCase_data();
+    void spreadAndLetterCase();
+    void spreadWithinTheCount();
     void refusesBadInput_data();
     void refusesBadInput();
     void spintax_data();
@@ -166,6 +170,84 @@ void TestCliSpin::writesRtf()
     QVERIFY(rtf.contains("excellent dog races"));
 }
 
+void TestCliSpin::spreadAndLetterCase_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QStringList>("texts"); // Article 1 first, then the variants in any order
+    QTest::addColumn<QString>("changes"); // the line on the changed words, empty when none is printed
+
+    const QStringList chosen { "--choose", "good=excellent,fine", "--choose", "runs=races" };
+    const QString goodDogRunsChanges = QStringLiteral("Words changed per variant: mean 46.7 %, minimum 33.3 %");
+    QTest::newRow("token by token") << QByteArray("good dog runs") << chosen << goodDogRuns << goodDogRunsChanges;
+    QTest::newRow("spread: the same articles") << QByteArray("good dog runs") << chosen + QStringList { "--spread" }
+                                               << goodDogRuns << goodDogRunsChanges;
+    QTest::newRow("letter case, token by token")
+        << QByteArray("Good dog runs") << QStringList { "--choose", "good=fine", "--match-case" }
+        << QStringList { "Good dog runs", "Fine dog runs" }
+        << QStringLiteral("Words changed per variant: mean 33.3 %, minimum 33.3 %");
+    QTest::newRow("letter case, spread") << QByteArray("THE dog") << QStringList { "--choose", "the=a,This", "--spread",
+        "--match-case" } << QStringList { "THE dog", "A dog", "THIS dog" }
+                                         << QStringLiteral("Words changed per variant: mean 50.0 %, minimum 50.0 %");
+    QTest::newRow("letter case off") << QByteArray("The dog") << QStringList { "--choose", "the=a" }
+                                     << QStringList { "The dog", "a dog" }
+                                     << QStringLiteral("Words changed per variant: mean 50.0 %, minimum 50.0 %");
+    QTest::newRow("nothing to change: no line") << QByteArray("good dog runs") << QStringList { "--spread" }
+                                                << QStringList { "good dog runs" } << QString();
+}
+
+void TestCliSpin::spreadAndLetterCase()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QStringList, args);
+    QFETCH(QStringList, texts);
+    QFETCH(QString, changes);
+
+    QVERIFY(writeFile(m_input, input));
+    const CliRun run = runTool(withDb(QStringLiteral("spin"), args + QStringList { "--out", m_out, m_input }));
+    QVERIFY2(run.exitCode == ExitOk, qPrintable(run.err));
+    const QStringList lines = run.out.split(u'\n', Qt::SkipEmptyParts);
+    if (changes.isEmpty()) {
+        QCOMPARE(lines.size(), 1);
+    } else {
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.at(1), changes);
+    }
+    QCOMPARE(QDir(m_out).entryList(QDir::Files).size(), texts.size());
+    QStringList written;
+    for (int k = 0; k < texts.size(); ++k)
+        written << QString::fromUtf8(readFile(QDir(m_out).filePath(QStringLiteral("Article %1.txt").arg(k + 1))))
+                       .mid(4); // after the empty title and the empty line
+    QCOMPARE(written.first(), texts.first());
+    written.sort();
+    texts.sort();
+    QCOMPARE(written, texts);
+}
+
+// 18 combinations, 5 asked for: the base and 5 different variants.
+void TestCliSpin::spreadWithinTheCount()
+{
+    QVERIFY(writeFile(m_input, "good dog runs"));
+    const CliRun run = runTool(withDb(
+        QStringLiteral("spin"), { "--all-synonyms", "--spread", "--count", "5", "--out", m_out, m_input }));
+    QVERIFY2(run.exitCode == ExitOk, qPrintable(run.err));
+    QVERIFY(run.out.contains(QStringLiteral("Wrote 6 articles")));
+    QVERIFY(run.out.contains(QStringLiteral("Words changed per variant: mean ")));
+    QSet<QString> written;
+    for (int k = 0; k < 6; ++k)
+        written.insert(
+            QString::fromUtf8(readFile(QDir(m_out).filePath(QStringLiteral("Article %1.txt").arg(k + 1)))).mid(4));
+    QCOMPARE(written.size(), 6);
+    QVERIFY(written.contains(QStringLiteral("good dog runs")));
+    for (const QString& text : std::as_const(written)) {
+        const QStringList words = text.split(u' ');
+        QCOMPARE(words.size(), 3);
+        QVERIFY(QStringList({ "good", "excellent", "fine" }).contains(words.at(0)));
+        QVERIFY(QStringList({ "dog", "hound", "canine" }).contains(words.at(1)));
+        QVERIFY(QStringList({ "runs", "races" }).contains(words.at(2)));
+    }
+}
+
 void TestCliSpin::refusesBadInput_data()
 {
     QTest::addColumn<QString>("command");
@@ -180,7 +262,7 @@ void TestCliSpin::refusesBadInput_data()
     QTest::newRow("folder is a file") << "spin" << QStringList { "--out", "%IN%", "%IN%" } << text;
     QTest::newRow("missing FILE") << "spin" << QStringList { "--out", "%OUT%", "%OUT%/none.txt" } << text;
     QTest::newRow("article of blanks") << "spin" << QStringList { "--out", "%OUT%", "%IN%" } << QByteArray("   ");
-    QTest::newRow("unknown option") << "spin" << QStringList { "--spread", "--out", "%OUT%", "%IN%" } << text;
+    QTest::newRow("unknown option") << "spin" << QStringList { "--shuffle", "--out", "%OUT%", "%IN%" } << text;
     QTest::newRow("option without value") << "spin" << QStringList { "--out", "%OUT%", "%IN%", "--count" } << text;
     QTest::newRow("word not in the text")
         << "spin" << QStringList { "--choose", "cat=feline", "--out", "%OUT%", "%IN%" } << text;
@@ -199,6 +281,7 @@ void TestCliSpin::refusesBadInput_data()
     QTest::newRow("spintax: word not in the text")
         << "spintax" << QStringList { "--choose", "cat=feline", "%IN%" } << text;
     QTest::newRow("spintax: spin-only option") << "spintax" << QStringList { "--out", "%OUT%", "%IN%" } << text;
+    QTest::newRow("spintax: --spread is a spin option") << "spintax" << QStringList { "--spread", "%IN%" } << text;
     QTest::newRow("spintax: no FILE") << "spintax" << QStringList { "--all-synonyms" } << text;
 }
 

@@ -1,5 +1,7 @@
 #include "EagerSpin.h"
 
+#include "LetterCase.h"
+
 namespace {
 
 bool wordChar(QChar c)
@@ -35,7 +37,7 @@ QString eagerReplace(const QString& text, qsizetype from, const QString& needle,
 }
 
 void eagerSpin(QList<EagerArticle>& articles, int current, const WordTokens& tokens, bool allWords, qint32 count,
-    const QString& title, const QString& baseText)
+    const QString& title, const QString& baseText, bool matchCase)
 {
     EagerArticle base;
     base.Text = baseText;
@@ -69,7 +71,8 @@ void eagerSpin(QList<EagerArticle>& articles, int current, const WordTokens& tok
                     = (source.LastToken >= 0 && source.LastToken < i) ? token.Start + source.Shift : token.Start;
                 EagerArticle made1;
                 made1.LastWord = token.Text;
-                made1.LastSynonym = token.Synonyms.at(n);
+                made1.LastSynonym
+                    = matchCase ? matchLetterCase(token.Text, token.Synonyms.at(n)) : token.Synonyms.at(n);
                 made1.Text = eagerReplace(source.Text, p - 1, token.Text, made1.LastSynonym);
                 made1.LastToken = i;
                 made1.Shift = source.Shift + made1.LastSynonym.size() - token.Text.size();

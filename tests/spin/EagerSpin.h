@@ -26,5 +26,6 @@ qsizetype eagerFindWholeWord(const QString& text, const QString& needle, qsizety
 QString eagerReplace(const QString& text, qsizetype from, const QString& needle, const QString& replacement);
 
 // One spin: the base stored at `current`, variants appended to `articles`.
+// With `matchCase` every synonym goes in through matchLetterCase.
 void eagerSpin(QList<EagerArticle>& articles, int current, const WordTokens& tokens, bool allWords, qint32 count,
-    const QString& title, const QString& baseText);
+    const QString& title, const QString& baseText, bool matchCase = false);

@@ -52,6 +52,10 @@ private Q_SLOTS:
     void chains();
     void overwrittenSourceKeepsDescendants();
     void matchesEagerLists();
+    void wordsOfABase_data();
+    void wordsOfABase();
+    void changedWordsOfALine();
+    void spreadVariants();
 };
 
 void TestSpunArticles::slotsAndBases()
@@ -269,6 +273,128 @@ void TestSpunArticles::matchesEagerLists()
             QCOMPARE(article.Shift, eager.at(k).shift);
         }
     }
+}
+
+void TestSpunArticles::wordsOfABase_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("words");
+
+    QTest::newRow("empty") << "" << 0;
+    QTest::newRow("no word characters") << " -- \r\n" << 0;
+    QTest::newRow("two words") << "one two" << 2;
+    QTest::newRow("punctuation separates") << "a-b, c1" << 3;
+    QTest::newRow("accented letters separate") << QString::fromUtf8("caf\u00e9s x") << 3;
+}
+
+void TestSpunArticles::wordsOfABase()
+{
+    QFETCH(QString, text);
+    QFETCH(int, words);
+
+    SpunArticleList list;
+    list.appendEmpty();
+    list.setBase(0, QString(), text);
+    QCOMPARE(list.wordCount(0), words);
+    QCOMPARE(list.changedWords(0), 0);
+    QCOMPARE(list.changedShare(0), 0.0);
+    // The spin gives the number of its tokens instead.
+    list.setBase(0, QString(), text, 7);
+    QCOMPARE(list.wordCount(0), 7);
+}
+
+void TestSpunArticles::changedWordsOfALine()
+{
+    SpunArticleList list;
+    list.appendEmpty();
+    list.setBase(0, QString(), QStringLiteral("good dog runs fast"));
+    const int one = list.appendVariant(0, 0, 1, QStringLiteral("good"), QStringLiteral("fine"), QString());
+    const int same = list.appendVariant(one, 1, 6, QStringLiteral("dog"), QStringLiteral("dog"), QString());
+    const int two = list.appendVariant(same, 2, 10, QStringLiteral("runs"), QStringLiteral("races"), QString());
+    QCOMPARE(list.changedWords(one), 1);
+    QCOMPARE(list.changedWords(same), 1); // the same word put back changes nothing
+    QCOMPARE(list.changedWords(two), 2);
+    QCOMPARE(list.wordCount(two), 4);
+    QCOMPARE(list.changedShare(two), 0.5);
+
+    // The share is counted from the stored replacements: it stays when the
+    // base is overwritten and the line takes its text along.
+    list.setBase(0, QString(), QStringLiteral("other text"));
+    QCOMPARE(list.text(two), QStringLiteral("fine dog races fast"));
+    QCOMPARE(list.changedShare(two), 0.5);
+    QCOMPARE(list.changedWords(0), 0);
+    QCOMPARE(list.wordCount(0), 2);
+}
+
+// A spread spin with hand-made choices: three slots, the middle word missing
+// from the base text (a base that is not the analysed text).
+void TestSpunArticles::spreadVariants()
+{
+    const QList<std::vector<quint32>> table { { 0, 0, 0 }, { 1, 0, 0 }, { 2, 1, 1 }, { 0, 0, 2 }, { 1, 1, 0 } };
+    SpreadSpin spin;
+    spin.baseText = QStringLiteral("good cat runs");
+    spin.wordCount = 3;
+    spin.tokens = { { 0, 1, QStringLiteral("good"), { QStringLiteral("excellent"), QStringLiteral("good") } },
+        { 1, 6, QStringLiteral("dog"), { QStringLiteral("k") } },
+        { 2, 10, QStringLiteral("runs"), { QStringLiteral("races"), QStringLiteral("goes") } } };
+    spin.choices = [table](qint64 j, std::vector<quint32>& choices) { choices = table.at(int(j)); };
+
+    SpunArticleList list;
+    list.appendEmpty();
+    list.setBase(0, QStringLiteral("T"), spin.baseText, 3);
+    QCOMPARE(list.appendSpreadVariants(0, spin, 0, QStringLiteral("T")), -1);
+    QCOMPARE(list.appendSpreadVariants(0, spin, 4, QStringLiteral("T")), 1);
+    QCOMPARE(list.size(), 5);
+
+    struct Expected
+    {
+        QString text;
+        qint32 lastToken;
+        QString lastWord;
+        QString lastSynonym;
+        qint32 shift;
+        qint32 position;
+        qint32 changed;
+    };
+    const QList<Expected> expected { { "excellent cat runs", 0, "good", "excellent", 5, 1, 1 },
+        // good for good changes nothing; dog is not found, yet moves the search for runs by its Shift.
+        { "good cat races", 2, "runs", "races", -1, 8, 2 },
+        { "good cat goes", 2, "runs", "goes", 0, 10, 1 }, { "excellent cat runs", 1, "dog", "k", 3, 11, 2 } };
+    for (int j = 1; j <= 4; ++j) {
+        const Expected& want = expected.at(j - 1);
+        const SpunArticle got = list.at(j);
+        QCOMPARE(got.Text, want.text);
+        QCOMPARE(list.text(j), want.text);
+        QCOMPARE(got.LastToken, want.lastToken);
+        QCOMPARE(got.LastWord, want.lastWord);
+        QCOMPARE(got.LastSynonym, want.lastSynonym);
+        QCOMPARE(got.Shift, want.shift);
+        QCOMPARE(got.Title, QStringLiteral("T"));
+        QCOMPARE(list.lastToken(j), want.lastToken);
+        QCOMPARE(list.lastWord(j), want.lastWord);
+        QCOMPARE(list.lastSynonym(j), want.lastSynonym);
+        QCOMPARE(list.shift(j), want.shift);
+        QCOMPARE(list.searchPosition(j), want.position);
+        QCOMPARE(list.changedWords(j), want.changed);
+        QCOMPARE(list.changedShare(j), want.changed / 3.0);
+        QCOMPARE(list.spreadChoices(j), table.at(j));
+        QCOMPARE(list.source(j), 0);
+        QVERIFY(list.isSpreadVariant(j));
+    }
+    QVERIFY(list.spreadChoices(0).empty());
+
+    // A copy shares the stored spin; overwriting the base, or a variant, leaves the others as they were.
+    const SpunArticleList copy = list;
+    list.setBase(0, QStringLiteral("U"), QStringLiteral("new text"));
+    list.setBase(2, QStringLiteral("U"), QStringLiteral("edited"));
+    QVERIFY(!list.isSpreadVariant(2));
+    QCOMPARE(list.text(2), QStringLiteral("edited"));
+    QCOMPARE(list.lastToken(2), -1);
+    for (const int j : { 1, 3, 4 })
+        QCOMPARE(list.text(j), expected.at(j - 1).text);
+    list.clear();
+    QCOMPARE(copy.text(2), QStringLiteral("good cat races"));
+    QCOMPARE(copy.text(0), QStringLiteral("good cat runs"));
 }
 
 QTEST_APPLESS_MAIN(TestSpunArticles)
