@@ -224,12 +224,12 @@ void Form3::PushButton4_Click()
             // [114] The windows repaint and take clicks between two articles;
             // a box cleared meanwhile keeps its article from being written.
             QCoreApplication::processEvents();
+            // Closing this window or the input window meanwhile ends the program
+            // (the input window discards the articles): nothing more to write.
+            if (m_closed || row >= articles.size())
+                return;
             if (!m_model->isChecked(row)) // [116]
                 continue;
-            if (row >= articles.size()) {
-                steps.fail(118, NoSuchArticle);
-                continue;
-            }
             // [118] The file gets the preview's content, written straight from
             // the article rather than through the preview box.
             const QString title = articles.title(row);
@@ -287,6 +287,7 @@ bool Form3::eventFilter(QObject* watched, QEvent* event)
 
 void Form3::closeEvent(QCloseEvent* event)
 {
+    m_closed = true;
     event->accept();
     m_context.endProgram();
 }

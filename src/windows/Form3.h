@@ -76,4 +76,5 @@ private:
     ArticleListModel* m_model;
     RichTextBox* m_preview;
     bool m_filling = false;
+    bool m_closed = false; // the close box ended the program
 };

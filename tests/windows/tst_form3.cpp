@@ -127,6 +127,8 @@ private Q_SLOTS:
     void unwritableFileIsReportedAndSaveGoesOn();
     void boxClearedDuringSaveIsSkipped();
     void closingEndsTheProgram();
+    void closingDuringSaveEndsIt_data();
+    void closingDuringSaveEndsIt();
 };
 
 void TestForm3::lookOfTheWindow()
@@ -611,6 +613,43 @@ void TestForm3::closingEndsTheProgram()
     QCOMPARE(run.endCount, 0);
     run.windows->form3()->close();
     QCOMPARE(run.endCount, 1);
+}
+
+void TestForm3::closingDuringSaveEndsIt_data()
+{
+    QTest::addColumn<bool>("inputWindow");
+    QTest::newRow("close box of the results window") << false;
+    QTest::newRow("close box of the input window") << true;
+}
+
+void TestForm3::closingDuringSaveEndsIt()
+{
+    QFETCH(bool, inputWindow);
+    WindowsFixture run(exampleWords());
+    spinExample(run, QStringLiteral("2"));
+    if (QTest::currentTestFailed())
+        return;
+    QTemporaryDir target;
+    Form3* form = run.windows->form3();
+    form->setSaveFolder(target.path());
+    QTimer events;
+    events.setInterval(0);
+    int passes = 0;
+    connect(&events, &QTimer::timeout, form, [&] {
+        if (++passes == 2) {
+            if (inputWindow)
+                run.form1()->close();
+            else
+                form->close();
+        }
+    });
+    events.start();
+    WindowsFixture::click(form, "PushButton4");
+    events.stop();
+    QCOMPARE(run.endCount, 1);
+    QCOMPARE(QDir(target.path()).entryList(QDir::Files), QStringList{QStringLiteral("Article 1.txt")});
+    QVERIFY(run.dialogs.messages.isEmpty());
+    QVERIFY(!BusyPointer::isBusy());
 }
 
 QTEST_MAIN(TestForm3)
