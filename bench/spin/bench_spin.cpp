@@ -1,9 +1,13 @@
-// Spinning 99,999 variants of a 2,000-word article, and building their texts.
+// Spinning 99,999 variants of a 2,000-word article, and building their texts,
+// in both orders; and how much of a 300-word article the variants change.
 // Memory is the heap growth that glibc's mallinfo2 reports across one spin,
 // i.e. what the stored variants cost (the base text and tokens exist before).
 
+#include "ChangeSummary.h"
 #include "SpinEngine.h"
 #include "Tokenizer.h"
+
+#include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -15,7 +19,7 @@ constexpr int ArticleWords = 2000;
 
 // A deterministic article: words of 2 to 9 letters from a vocabulary of 400,
 // sentences of 12 words with ", " and "\r\n" between some of them.
-QString makeArticle()
+QString makeArticle(int words = ArticleWords)
 {
     QString text;
     quint32 seed = 12345;
@@ -23,7 +27,7 @@ QString makeArticle()
         seed = seed * 1103515245u + 12345u;
         return (seed >> 16) & 0x7fff;
     };
-    for (int w = 0; w < ArticleWords; ++w) {
+    for (int w = 0; w < words; ++w) {
         if (w > 0)
             text += (w % 12 == 0) ? QStringLiteral(".\r\n") : (w % 5 == 0 ? QStringLiteral(", ") : QStringLiteral(" "));
         const int word = next() % 400;
@@ -84,19 +88,49 @@ void BM_Spin99999(benchmark::State& bench)
 }
 BENCHMARK(BM_Spin99999)->Unit(benchmark::kMillisecond);
 
+// The same article and choices, spread over the whole article.
+void BM_SpreadSpin99999(benchmark::State& bench)
+{
+    const ArticleState prepared = makeState(article());
+    double variantBytes = 0;
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        ArticleState state = prepared;
+        const size_t before = heapInUse();
+        bench.ResumeTiming();
+        const SpinResult result = spin(state, SpinRequest { QStringLiteral("99999"), false, article(), true, true });
+        bench.PauseTiming();
+        variantBytes = double(heapInUse() - before);
+        if (result.variantCount != 99999)
+            bench.SkipWithError("wrong number of variants");
+        bench.ResumeTiming();
+    }
+    bench.counters["variants"] = 99999;
+    bench.counters["variant_MB"] = variantBytes / (1024.0 * 1024.0);
+    bench.counters["bytes_per_variant"] = variantBytes / 99999.0;
+    bench.counters["text_chars"] = double(article().size());
+}
+BENCHMARK(BM_SpreadSpin99999)->Unit(benchmark::kMillisecond);
+
 struct Spun
 {
-    Spun()
+    explicit Spun(bool spread)
         : state(makeState(article()))
     {
-        spin(state, SpinRequest { QStringLiteral("99999"), false, article() });
+        spin(state, SpinRequest { QStringLiteral("99999"), false, article(), spread });
     }
     ArticleState state;
 };
 
 const Spun& spun()
 {
-    static const Spun s;
+    static const Spun s(false);
+    return s;
+}
+
+const Spun& spreadSpun()
+{
+    static const Spun s(true);
     return s;
 }
 
@@ -115,6 +149,19 @@ void BM_TextOfOneVariant(benchmark::State& bench)
         bench.SkipWithError("text length does not match its Shift");
 }
 BENCHMARK(BM_TextOfOneVariant)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A spread variant changes about two thirds of the 2,000 words.
+void BM_TextOfOneSpreadVariant(benchmark::State& bench)
+{
+    const SpunArticleList& list = spreadSpun().state.SpunArticles;
+    const int k = bench.range(0) == 0 ? list.upperBound() : list.size() / 2;
+    for (auto _ : bench)
+        benchmark::DoNotOptimize(list.text(k));
+    bench.counters["replacements"] = list.changedWords(k);
+    if (list.text(k).size() != article().size() + list.shift(k))
+        bench.SkipWithError("text length does not match its Shift");
+}
+BENCHMARK(BM_TextOfOneSpreadVariant)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // A line of 2,000 replacements, one per token (each variant made from the one
 // before): replaying it with one mid-string replace per step would cost
@@ -149,6 +196,99 @@ void BM_TextOfAllVariants(benchmark::State& bench)
     }
 }
 BENCHMARK(BM_TextOfAllVariants)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_TextOfAllSpreadVariants(benchmark::State& bench)
+{
+    const SpunArticleList& list = spreadSpun().state.SpunArticles;
+    for (auto _ : bench) {
+        qint64 chars = 0;
+        for (int k = 0; k < list.size(); ++k)
+            chars += list.text(k).size();
+        benchmark::DoNotOptimize(chars);
+    }
+}
+BENCHMARK(BM_TextOfAllSpreadVariants)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// 300 words, every fifth one spinnable with 2 to 4 alternatives (the word and
+// 1 to 3 synonyms, all chosen): 60 spinnable words. 99,999 variants in either
+// order; the counters say how much of the article they change: the mean share
+// of the 60 spinnable words and of all 300, the least share of all 300, and
+// how many of the 60 change in some variant.
+constexpr int ShortWords = 300;
+constexpr int Spinnable = 60;
+
+ArticleState makeShortState(const QString& text)
+{
+    ArticleState state;
+    state.WordTokens = tokenize(text);
+    state.WordGroups = groupTokens(state.WordTokens);
+    for (qint32 i = 0; i < state.WordTokens.size(); ++i) {
+        WordToken& token = state.WordTokens[i];
+        if (i % 5 != 0)
+            continue;
+        const int count = 1 + (i / 5) % 3;
+        for (int n = 0; n < count; ++n)
+            token.Synonyms.append(token.Text + QStringLiteral("syn") + QString::number(n));
+        token.Chosen = QList<quint8>(count, 1);
+    }
+    return state;
+}
+
+void spinShortArticle(benchmark::State& bench, bool spread)
+{
+    static const QString text = makeArticle(ShortWords);
+    const ArticleState prepared = makeShortState(text);
+    ArticleState state;
+    SpinResult result;
+    double variantBytes = 0;
+    for (auto _ : bench) {
+        bench.PauseTiming();
+        state = prepared;
+        const size_t before = heapInUse();
+        bench.ResumeTiming();
+        result = spin(state, SpinRequest { QStringLiteral("99999"), false, text, spread });
+        bench.PauseTiming();
+        variantBytes = double(heapInUse() - before);
+        bench.ResumeTiming();
+    }
+    if (result.variantCount != 99999 || state.WordTokens.size() != ShortWords) {
+        bench.SkipWithError("wrong article or number of variants");
+        return;
+    }
+
+    QElapsedTimer timer;
+    timer.start();
+    const SpunArticleList& list = state.SpunArticles;
+    const ChangeSummary summary = summarizeChanges(list, result.firstVariant, result.variantCount);
+    QList<bool> changed(ShortWords, false);
+    for (int k = result.firstVariant; k < list.size(); ++k) {
+        if (spread) {
+            const std::vector<quint32> choices = list.spreadChoices(k);
+            for (size_t s = 0; s < choices.size(); ++s)
+                changed[s * 5] = changed[s * 5] || choices[s] != 0;
+        } else {
+            changed[list.lastToken(k)] = true; // every replacement ends some variant's line
+        }
+    }
+    bench.counters["summary_ms"] = double(timer.nsecsElapsed()) / 1e6;
+    bench.counters["variant_MB"] = variantBytes / (1024.0 * 1024.0);
+    bench.counters["mean_changed_of_spinnable_pct"] = summary.mean * ShortWords / Spinnable * 100.0;
+    bench.counters["mean_changed_of_words_pct"] = summary.mean * 100.0;
+    bench.counters["min_changed_of_words_pct"] = summary.minimum * 100.0;
+    bench.counters["spinnable_ever_changed"] = double(changed.count(true));
+}
+
+void BM_ShortArticleTokenByToken(benchmark::State& bench)
+{
+    spinShortArticle(bench, false);
+}
+BENCHMARK(BM_ShortArticleTokenByToken)->Unit(benchmark::kMillisecond);
+
+void BM_ShortArticleSpread(benchmark::State& bench)
+{
+    spinShortArticle(bench, true);
+}
+BENCHMARK(BM_ShortArticleSpread)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -77,21 +77,21 @@ private:
     }
 
     // The first whole-word occurrence at or after `start` (an index into
-    // m_source, not before m_consumed). Only a match right at m_consumed has its
-    // left neighbour in m_out; any later match has it in m_source.
+    // m_source, not before m_consumed).
     qsizetype findInTail(qsizetype start, const QString& needle)
     {
         if (start >= m_source.size())
             return -1;
-        if (start == m_consumed) {
-            const qsizetype end = start + needle.size();
-            const bool leftOk = m_out.isEmpty() ? true : !isWordChar(m_out.back());
-            if (leftOk && QStringView(m_source).mid(start).startsWith(needle)
-                && (end >= m_source.size() || !isWordChar(m_source.at(end))))
-                return start;
-            ++start;
-        }
-        return findMemoized(start, needle);
+        // Usually the word stands right at the position: the base is the
+        // analysed text. Seeing that first spares a search per replacement.
+        const qsizetype end = start + needle.size();
+        const bool leftOk = start == m_consumed ? (m_out.isEmpty() || !isWordChar(m_out.back()))
+                                                : !isWordChar(m_source.at(start - 1));
+        if (leftOk && QStringView(m_source).mid(start).startsWith(needle)
+            && (end >= m_source.size() || !isWordChar(m_source.at(end))))
+            return start;
+        // Only a match right at m_consumed has its left neighbour in m_out.
+        return findMemoized(start + 1, needle);
     }
 
     // A searched word that is missing from the tail would otherwise be looked
@@ -213,7 +213,11 @@ int SpunArticleList::appendSpreadVariants(int base, SpreadSpin spin, qint32 coun
     if (count < 1)
         return -1;
     const qint32 words = spin.wordCount;
-    m_spreadSpins.push_back(std::make_shared<const SpreadSpin>(std::move(spin)));
+    auto stored = std::make_shared<StoredSpread>();
+    for (const SpreadSpin::Slot& slot : std::as_const(spin.tokens))
+        stored->wordAmongOptions = stored->wordAmongOptions || slot.options.contains(slot.word);
+    stored->spin = std::move(spin);
+    m_spreadSpins.push_back(std::move(stored));
     Item item;
     item.title = title;
     item.source = base;
@@ -295,7 +299,7 @@ std::vector<quint32> SpunArticleList::spreadChoices(int k) const
     std::vector<quint32> choices;
     const Item& item = m_items.at(k);
     if (item.spread >= 0)
-        m_spreadSpins[item.spread]->choices(item.number, choices);
+        m_spreadSpins[item.spread]->spin.choices(item.number, choices);
     return choices;
 }
 
@@ -303,7 +307,8 @@ SpunArticleList::SpreadDetails SpunArticleList::spreadDetails(int k) const
 {
     const Item& item = m_items.at(k);
     SpreadDetails details;
-    details.spin = m_spreadSpins[item.spread].get();
+    const StoredSpread& stored = *m_spreadSpins[item.spread];
+    details.spin = &stored.spin;
     details.spin->choices(item.number, details.choices);
     const QList<SpreadSpin::Slot>& tokens = details.spin->tokens;
     for (int s = 0; s < tokens.size(); ++s) {
@@ -315,7 +320,7 @@ SpunArticleList::SpreadDetails SpunArticleList::spreadDetails(int k) const
         details.last = s;
         details.shiftBeforeLast = details.shift;
         details.shift += static_cast<qint32>(option.size() - slot.word.size());
-        if (option != slot.word)
+        if (!stored.wordAmongOptions || option != slot.word)
             ++details.changed;
     }
     return details;

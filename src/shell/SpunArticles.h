@@ -123,6 +123,12 @@ private:
         bool ownText = true; // baseText holds the whole text; no replay needed
     };
     QList<Item> m_items;
+    struct StoredSpread
+    {
+        SpreadSpin spin;
+        // Some option puts its own word back; only then must changes be compared.
+        bool wordAmongOptions = false;
+    };
     // Shared and never changed once stored, so copies of the list stay cheap.
-    std::vector<std::shared_ptr<const SpreadSpin>> m_spreadSpins;
+    std::vector<std::shared_ptr<const StoredSpread>> m_spreadSpins;
 };

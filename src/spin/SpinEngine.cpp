@@ -56,7 +56,8 @@ qint64 appendSpreadVariants(ArticleState& state, int base, const QList<QList<int
     if (count == 0)
         return 0;
     spin.choices = [order](qint64 j, std::vector<quint32>& choices) { order->choices(j, choices); };
-    *first = state.SpunArticles.appendSpreadVariants(base, std::move(spin), static_cast<qint32>(count), state.ArticleTitle);
+    *first = state.SpunArticles.appendSpreadVariants(
+        base, std::move(spin), static_cast<qint32>(count), state.ArticleTitle);
     return count;
 }
 

@@ -74,8 +74,15 @@ void SpreadOrder::choices(qint64 j, std::vector<quint32>& digits) const
     quint64 carry = 0;
     for (size_t t = 0; t < m_radices.size(); ++t) {
         const quint64 value = m_multiplier[t] * factor + carry;
-        digits[t] = static_cast<quint32>(value % m_radices[t]);
-        carry = value / m_radices[t];
+        if (value <= 0xFFFFFFFFu) {
+            // The usual case for counts up to 99,999; a 32-bit division is quicker.
+            const quint32 small = static_cast<quint32>(value);
+            digits[t] = small % m_radices[t];
+            carry = small / m_radices[t];
+        } else {
+            digits[t] = static_cast<quint32>(value % m_radices[t]);
+            carry = value / m_radices[t];
+        }
     }
 }
 

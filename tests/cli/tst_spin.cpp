@@ -180,20 +180,21 @@ void TestCliSpin::spreadAndLetterCase_data()
     const QStringList chosen { "--choose", "good=excellent,fine", "--choose", "runs=races" };
     const QString goodDogRunsChanges = QStringLiteral("Words changed per variant: mean 46.7 %, minimum 33.3 %");
     QTest::newRow("token by token") << QByteArray("good dog runs") << chosen << goodDogRuns << goodDogRunsChanges;
-    QTest::newRow("spread: the same articles") << QByteArray("good dog runs") << chosen + QStringList { "--spread" }
-                                               << goodDogRuns << goodDogRunsChanges;
+    QTest::newRow("spread: the same articles")
+        << QByteArray("good dog runs") << chosen + QStringList { "--spread" } << goodDogRuns << goodDogRunsChanges;
     QTest::newRow("letter case, token by token")
         << QByteArray("Good dog runs") << QStringList { "--choose", "good=fine", "--match-case" }
         << QStringList { "Good dog runs", "Fine dog runs" }
         << QStringLiteral("Words changed per variant: mean 33.3 %, minimum 33.3 %");
-    QTest::newRow("letter case, spread") << QByteArray("THE dog") << QStringList { "--choose", "the=a,This", "--spread",
-        "--match-case" } << QStringList { "THE dog", "A dog", "THIS dog" }
+    QTest::newRow("letter case, spread") << QByteArray("THE dog")
+                                         << QStringList { "--choose", "the=a,This", "--spread", "--match-case" }
+                                         << QStringList { "THE dog", "A dog", "THIS dog" }
                                          << QStringLiteral("Words changed per variant: mean 50.0 %, minimum 50.0 %");
     QTest::newRow("letter case off") << QByteArray("The dog") << QStringList { "--choose", "the=a" }
                                      << QStringList { "The dog", "a dog" }
                                      << QStringLiteral("Words changed per variant: mean 50.0 %, minimum 50.0 %");
-    QTest::newRow("nothing to change: no line") << QByteArray("good dog runs") << QStringList { "--spread" }
-                                                << QStringList { "good dog runs" } << QString();
+    QTest::newRow("nothing to change: no line")
+        << QByteArray("good dog runs") << QStringList { "--spread" } << QStringList { "good dog runs" } << QString();
 }
 
 void TestCliSpin::spreadAndLetterCase()
@@ -228,8 +229,8 @@ void TestCliSpin::spreadAndLetterCase()
 void TestCliSpin::spreadWithinTheCount()
 {
     QVERIFY(writeFile(m_input, "good dog runs"));
-    const CliRun run = runTool(withDb(
-        QStringLiteral("spin"), { "--all-synonyms", "--spread", "--count", "5", "--out", m_out, m_input }));
+    const CliRun run = runTool(
+        withDb(QStringLiteral("spin"), { "--all-synonyms", "--spread", "--count", "5", "--out", m_out, m_input }));
     QVERIFY2(run.exitCode == ExitOk, qPrintable(run.err));
     QVERIFY(run.out.contains(QStringLiteral("Wrote 6 articles")));
     QVERIFY(run.out.contains(QStringLiteral("Words changed per variant: mean ")));

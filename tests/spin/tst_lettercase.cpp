@@ -17,21 +17,49 @@ void TestLetterCase::rule_data()
     QTest::addColumn<QString>("synonym");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("capital first letter") << "The" << "a" << "A";
-    QTest::newRow("capital first letter, several words") << "Big" << "very large" << "Very large";
-    QTest::newRow("all capitals") << "THE" << "this" << "THIS";
-    QTest::newRow("all capitals, acronym") << "NASA" << "space agency" << "SPACE AGENCY";
-    QTest::newRow("all capitals with a digit") << "MP3" << "song" << "SONG";
-    QTest::newRow("lower case: as stored") << "the" << "a" << "a";
-    QTest::newRow("lower case keeps a stored capital") << "the" << "This" << "This";
-    QTest::newRow("small first letter: as stored") << "iPhone" << "phone" << "phone";
-    QTest::newRow("one-letter I is a capital first letter") << "I" << "me" << "Me";
-    QTest::newRow("one-letter small a") << "a" << "one" << "one";
-    QTest::newRow("capitals inside keep the rest as stored") << "McDonald" << "burger bar" << "Burger bar";
-    QTest::newRow("first letter after a digit") << "3D" << "solid" << "Solid";
-    QTest::newRow("synonym starting with a non-letter") << "The" << "'tis" << "'Tis";
+    QTest::newRow("capital first letter") << "The"
+                                          << "a"
+                                          << "A";
+    QTest::newRow("capital first letter, several words") << "Big"
+                                                         << "very large"
+                                                         << "Very large";
+    QTest::newRow("all capitals") << "THE"
+                                  << "this"
+                                  << "THIS";
+    QTest::newRow("all capitals, acronym") << "NASA"
+                                           << "space agency"
+                                           << "SPACE AGENCY";
+    QTest::newRow("all capitals with a digit") << "MP3"
+                                               << "song"
+                                               << "SONG";
+    QTest::newRow("lower case: as stored") << "the"
+                                           << "a"
+                                           << "a";
+    QTest::newRow("lower case keeps a stored capital") << "the"
+                                                       << "This"
+                                                       << "This";
+    QTest::newRow("small first letter: as stored") << "iPhone"
+                                                   << "phone"
+                                                   << "phone";
+    QTest::newRow("one-letter I is a capital first letter") << "I"
+                                                            << "me"
+                                                            << "Me";
+    QTest::newRow("one-letter small a") << "a"
+                                        << "one"
+                                        << "one";
+    QTest::newRow("capitals inside keep the rest as stored") << "McDonald"
+                                                             << "burger bar"
+                                                             << "Burger bar";
+    QTest::newRow("first letter after a digit") << "3D"
+                                                << "solid"
+                                                << "Solid";
+    QTest::newRow("synonym starting with a non-letter") << "The"
+                                                        << "'tis"
+                                                        << "'Tis";
     QTest::newRow("accented synonym") << "Summer" << QString::fromUtf8("été") << QString::fromUtf8("Été");
-    QTest::newRow("empty synonym") << "The" << "" << "";
+    QTest::newRow("empty synonym") << "The"
+                                   << ""
+                                   << "";
 }
 
 void TestLetterCase::rule()

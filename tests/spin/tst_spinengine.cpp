@@ -84,8 +84,8 @@ struct SpreadReference
     qint32 changed = 0;
 };
 
-SpreadReference spreadReference(const WordTokens& tokens, bool allWords, bool matchCase, const QString& base,
-    const std::vector<quint32>& choices)
+SpreadReference spreadReference(
+    const WordTokens& tokens, bool allWords, bool matchCase, const QString& base, const std::vector<quint32>& choices)
 {
     SpreadReference ref;
     ref.text = base;
@@ -413,8 +413,7 @@ void TestSpinEngine::spreadWorkedExample()
     };
     const QHash<QString, Last> expected { { "excellent dog runs", { 0, "good", "excellent", 5, 1 } },
         { "fine dog runs", { 0, "good", "fine", 0, 1 } }, { "good dog races", { 2, "runs", "races", 1, 10 } },
-        { "excellent dog races", { 2, "runs", "races", 6, 15 } },
-        { "fine dog races", { 2, "runs", "races", 1, 10 } } };
+        { "excellent dog races", { 2, "runs", "races", 6, 15 } }, { "fine dog races", { 2, "runs", "races", 1, 10 } } };
 
     ArticleState state;
     goodDogRunsState(state);
@@ -602,8 +601,7 @@ void TestSpinEngine::spreadOverAGeneratedArticle()
             QFAIL(qPrintable(QStringLiteral("element %1 differs between two equal spins").arg(k)));
         if (k % 997 == 0) {
             QCOMPARE(again.SpunArticles.text(k), list.text(k));
-            const SpreadReference want
-                = spreadReference(state.WordTokens, true, false, text, list.spreadChoices(k));
+            const SpreadReference want = spreadReference(state.WordTokens, true, false, text, list.spreadChoices(k));
             QCOMPARE(list.text(k), want.text);
         }
     }
@@ -634,11 +632,14 @@ void TestSpinEngine::changedShareOfTokenByToken()
     for (const bool spreadOrder : { false, true }) {
         for (const bool matchCase : { false, true }) {
             ArticleState cats;
-            analyse(cats, QStringLiteral("Cat runs"), Synonyms { { "cat", { "cat", "kitty" } }, { "runs", { "races" } } });
-            spinText(cats, QStringLiteral("100"), true, QStringLiteral("Cat runs"), SpinSettings { spreadOrder, matchCase });
+            analyse(
+                cats, QStringLiteral("Cat runs"), Synonyms { { "cat", { "cat", "kitty" } }, { "runs", { "races" } } });
+            spinText(
+                cats, QStringLiteral("100"), true, QStringLiteral("Cat runs"), SpinSettings { spreadOrder, matchCase });
             QStringList got;
             for (int k = 1; k < cats.SpunArticles.size(); ++k)
-                got.append(QStringLiteral("%1|%2").arg(cats.SpunArticles.text(k)).arg(cats.SpunArticles.changedWords(k)));
+                got.append(
+                    QStringLiteral("%1|%2").arg(cats.SpunArticles.text(k)).arg(cats.SpunArticles.changedWords(k)));
             got.sort();
             const QStringList expected = matchCase
                 ? QStringList { "Cat races|1", "Cat races|1", "Cat runs|0", "Kitty races|2", "Kitty runs|1" }
@@ -700,7 +701,8 @@ void TestSpinEngine::mixingOrdersKeepsOlderArticles()
     analyse(state, QStringLiteral("Cat sat"), cats);
     spinText(state, QStringLiteral("100"), true, QStringLiteral("Cat sat"), SpinSettings { false, true });
     QCOMPARE(state.SpunArticles.text(6), QStringLiteral("Cat sat"));
-    QCOMPARE(texts(state, 14), (QStringList { "Feline sat", "Kitty sat", "Cat rested", "Feline rested", "Kitty rested" }));
+    QCOMPARE(
+        texts(state, 14), (QStringList { "Feline sat", "Kitty sat", "Cat rested", "Feline rested", "Kitty rested" }));
     QCOMPARE(check(state, 6), QString());
     record(state);
 

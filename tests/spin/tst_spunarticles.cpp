@@ -358,8 +358,8 @@ void TestSpunArticles::spreadVariants()
     };
     const QList<Expected> expected { { "excellent cat runs", 0, "good", "excellent", 5, 1, 1 },
         // good for good changes nothing; dog is not found, yet moves the search for runs by its Shift.
-        { "good cat races", 2, "runs", "races", -1, 8, 2 },
-        { "good cat goes", 2, "runs", "goes", 0, 10, 1 }, { "excellent cat runs", 1, "dog", "k", 3, 11, 2 } };
+        { "good cat races", 2, "runs", "races", -1, 8, 2 }, { "good cat goes", 2, "runs", "goes", 0, 10, 1 },
+        { "excellent cat runs", 1, "dog", "k", 3, 11, 2 } };
     for (int j = 1; j <= 4; ++j) {
         const Expected& want = expected.at(j - 1);
         const SpunArticle got = list.at(j);
