@@ -24,16 +24,51 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <functional>
 #include <optional>
 
 namespace {
 
 const QString WindowName = QStringLiteral("Form1");
 
-// The analysis lets the windows repaint between word groups, but at most this
-// often: a pass through the event loop for each of thousands of groups would
-// cost more than the lookups themselves.
-constexpr qint64 RepaintIntervalMs = 16;
+// Lets pending events through during the analysis, so the windows repaint and
+// take clicks, but at most every 16 ms of work: an event pass after every one
+// of thousands of word groups would cost far more than the lookups. Colours
+// reach the screen when their edit is flushed, which lays out the changed text
+// again; flushes are spaced so that layout takes at most about a fifth of the time.
+class EventPacer
+{
+public:
+    EventPacer()
+    {
+        m_sinceEvents.start();
+        m_sinceFlush.start();
+    }
+
+    void setFlush(std::function<void()> flush) { m_flush = std::move(flush); }
+
+    void tick()
+    {
+        if (m_sinceEvents.elapsed() < IntervalMs)
+            return;
+        if (m_flush && m_sinceFlush.elapsed() >= qMax(IntervalMs, 4 * m_flushCost)) {
+            QElapsedTimer cost;
+            cost.start();
+            m_flush();
+            m_flushCost = cost.elapsed();
+            m_sinceFlush.restart();
+        }
+        QCoreApplication::processEvents();
+        m_sinceEvents.restart();
+    }
+
+private:
+    static constexpr qint64 IntervalMs = 16;
+    QElapsedTimer m_sinceEvents;
+    QElapsedTimer m_sinceFlush;
+    qint64 m_flushCost = 0;
+    std::function<void()> m_flush;
+};
 
 }
 
@@ -166,7 +201,10 @@ void Form1::PushButton3_Click()
     BusyPointer busy; // [102] until [254]
     Form4* form4 = m_windows.form4();
     RichTextBox& editor = form4->editor();
-    editor.setContent(m_editor->content());                          // [104]
+    // [104] The text goes over without its formats: the next step keeps only the
+    // plain text, and copying the formats too would cost a large share of the
+    // analysis of a long article for nothing.
+    editor.setPlainText(m_editor->plainText());
     editor.setPlainText(TextRules::trimBlanks(editor.plainText())); // [106]
     hide();                                                          // [108]
     form4->show();                                                   // [110]
@@ -192,34 +230,32 @@ void Form1::highlightSynonyms(StepRunner& steps)
     // which erases the shared arrays and abandons this analysis.
     WordTokens tokens = state.WordTokens;
     const WordGroups groups = state.WordGroups;
-    const QColor blue(0, 0, 255);
-    bool abandoned = false;
-    QElapsedTimer sinceRepaint;
-    sinceRepaint.start();
+    auto abandoned = [&state] { return !state.HighlightInProgress; };
+    EventPacer pacer;
+
+    // [202-214] One lookup per group. A failed lookup is reported once; the
+    // remaining groups go on without synonyms.
     QString lookupError;
+    if (!discoverSynonyms(&m_context.db, tokens, groups, [&](const WordGroup&) { pacer.tick(); }, &lookupError))
+        steps.fail(206, lookupError);
+
+    // [216-242] Two or more synonyms make a word blue; one is not enough. The
+    // words are coloured in text order, so each flush lays out again only the
+    // text coloured since the one before.
     {
         RichTextBox::ColourBatch colours(editor);
-        auto colourGroup = [&](const WordGroup& group) { // [216-242] for one group
-            if (abandoned)
-                return;
-            // Two or more synonyms make a word blue; one is not enough.
-            if (tokens.at(group.Tokens.first()).Synonyms.size() > 1) {
-                for (const qint32 u : group.Tokens)
-                    colours.colour(qMax(0, tokens.at(u).Start - 1), tokens.at(u).Text.size(), blue);
-            }
-            if (sinceRepaint.elapsed() >= RepaintIntervalMs) {
-                colours.flush();
-                QCoreApplication::processEvents();
-                sinceRepaint.restart();
-                abandoned = !state.HighlightInProgress;
-            }
-        };
-        // [202-214] One lookup per group; a failed lookup is reported once and
-        // the remaining groups go on without synonyms.
-        if (!discoverSynonyms(&m_context.db, tokens, groups, colourGroup, &lookupError))
-            steps.fail(206, lookupError);
+        pacer.setFlush([&colours] { colours.flush(); });
+        const QColor blue(0, 0, 255);
+        for (const WordToken& token : std::as_const(tokens)) {
+            if (abandoned())
+                break;
+            if (token.Synonyms.size() > 1)
+                colours.colour(qMax(0, token.Start - 1), token.Text.size(), blue);
+            pacer.tick();
+        }
+        pacer.setFlush({});
     }
-    if (abandoned || !state.HighlightInProgress)
+    if (abandoned())
         return;
     state.WordTokens = std::move(tokens);
     state.TextAnalysed = true;         // [246]

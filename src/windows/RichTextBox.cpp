@@ -22,6 +22,7 @@ QTextDocumentFragment RichTextBox::content() const
 
 void RichTextBox::setContent(const QTextDocumentFragment& content)
 {
+    ++m_settingText;
     QTextCursor cursor(m_edit->document());
     cursor.beginEditBlock();
     cursor.select(QTextCursor::Document);
@@ -30,6 +31,8 @@ void RichTextBox::setContent(const QTextDocumentFragment& content)
     cursor.endEditBlock();
     cursor.movePosition(QTextCursor::Start);
     m_edit->setTextCursor(cursor);
+    --m_settingText;
+    Q_EMIT changed();
 }
 
 QString RichTextBox::plainText() const
@@ -41,7 +44,12 @@ QString RichTextBox::plainText() const
 
 void RichTextBox::setPlainText(const QString& text)
 {
+    // The change is announced once the box has placed its caret, so a handler
+    // that moves the caret has the last word.
+    ++m_settingText;
     m_edit->setPlainText(text);
+    --m_settingText;
+    Q_EMIT changed();
 }
 
 qint32 RichTextBox::textLength() const
@@ -149,7 +157,7 @@ bool RichTextBox::eventFilter(QObject* watched, QEvent* event)
 
 void RichTextBox::onContentsChanged()
 {
-    if (m_formatting == 0)
+    if (m_formatting == 0 && m_settingText == 0)
         Q_EMIT changed();
 }
 

@@ -91,5 +91,6 @@ private:
     void onContentsChanged();
 
     QTextEdit* m_edit;
-    int m_formatting = 0; // > 0 while this class changes only formats
+    int m_formatting = 0;  // > 0 while this class changes only formats
+    int m_settingText = 0; // > 0 while this class replaces the text; it announces the change itself
 };

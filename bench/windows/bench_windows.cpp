@@ -1,0 +1,203 @@
+// "Next >" on a 20,000-word article against the bundled database, from the
+// click to the locked, coloured editor, and a word click in that article.
+// Runs headless unless QT_QPA_PLATFORM says otherwise:
+//   build/bin/bench_windows
+#include "AppContext.h"
+#include "ArticleState.h"
+#include "DialogService.h"
+#include "Form1.h"
+#include "Form4.h"
+#include "RichTextBox.h"
+#include "Settings.h"
+#include "SynonymDatabase.h"
+#include "Windows.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+namespace {
+
+// Answers every box at once; a benchmark run must not wait for anybody.
+class SilentDialogs : public DialogService
+{
+public:
+    Answer message(QObject*, const QString&, const QString&, Icon, Buttons) override
+    {
+        ++shown;
+        return Answer::Ok;
+    }
+    QStringList openFiles(QObject*, const QString&, const QStringList&) override { return {}; }
+    QString pickFolder(QObject*, const QString&, const QString&) override { return {}; }
+    int shown = 0;
+};
+
+// The program with the bundled Words.mdb, its settings and lock in a temporary folder.
+struct Program
+{
+    Program()
+        : settings(QDir(temporary.path()).filePath(QStringLiteral("settings.ini")))
+        , context{state,
+                  dialogs,
+                  settings,
+                  db,
+                  QCoreApplication::applicationDirPath(),
+                  [] {},
+                  QDir(temporary.path()).filePath(QStringLiteral("lock"))}
+        , windows(context)
+    {
+    }
+
+    QTemporaryDir temporary;
+    SilentDialogs dialogs;
+    ArticleState state;
+    Settings settings;
+    SynonymDatabase db;
+    AppContext context;
+    Windows windows;
+};
+
+// 20,000 words over about 3,000 distinct ones from the thesaurus, with capitals,
+// full stops and, unless `oneParagraph`, a line break every 96 words.
+QString article(bool oneParagraph)
+{
+    SynonymDatabase db;
+    QString error;
+    QStringList vocabulary;
+    if (db.open(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Words.mdb")), &error)) {
+        Recordset rows;
+        db.openRecordset(&rows, QStringLiteral("SELECT word FROM pat_Words WHERE word_id % 20 = 0 LIMIT 2700"), {},
+                         &error);
+        for (const QVariantList& row : rows.rows())
+            vocabulary.append(row.at(0).toString());
+    }
+    for (const char* common : {"the", "a", "of", "and", "to", "in", "is", "it", "that", "was", "for", "on", "with",
+                               "as", "by", "good", "time", "people", "way", "day"})
+        vocabulary.append(QString::fromLatin1(common));
+    std::mt19937 random(7);
+    QString text;
+    for (int i = 0; i < 20000; ++i) {
+        const bool common = random() % 3 == 0;
+        QString word = common ? vocabulary.at(vocabulary.size() - 1 - int(random() % 20))
+                              : vocabulary.at(int(random() % vocabulary.size()));
+        if (i % 12 == 0 && !word.isEmpty())
+            word[0] = word[0].toUpper();
+        text += word;
+        if (i % 12 != 11)
+            text += QLatin1Char(' ');
+        else if (i % 96 == 95 && !oneParagraph)
+            text += QStringLiteral(".\r\n");
+        else
+            text += QStringLiteral(". ");
+    }
+    return text;
+}
+
+void nextOnLongArticle(benchmark::State& state)
+{
+    Program program;
+    if (!program.windows.start() || !program.db.isOpen()) {
+        state.SkipWithError("Words.mdb beside the benchmark is missing or cannot be opened");
+        return;
+    }
+    Form1* form1 = program.windows.form1();
+    Form4* form4 = program.windows.form4();
+    form1->show();
+    const QString text = article(state.range(0) == 1);
+    auto* next = form1->findChild<QPushButton*>(QStringLiteral("PushButton3"));
+    auto* back = form4->findChild<QPushButton*>(QStringLiteral("PushButton1"));
+
+    // How long the windows go without handling events: a timer due every
+    // millisecond fires whenever the analysis lets events through.
+    QElapsedTimer clock;
+    clock.start();
+    QList<qint64> handled;
+    QTimer probe;
+    probe.setInterval(1);
+    QObject::connect(&probe, &QTimer::timeout, [&] { handled.append(clock.nsecsElapsed()); });
+    qint64 longestGap = 0;
+    int repaints = 0;
+    struct PaintCounter : QObject
+    {
+        int* count;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                ++*count;
+            return false;
+        }
+    } painter;
+    painter.count = &repaints;
+    form4->editor().widget()->viewport()->installEventFilter(&painter);
+
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (form4->isVisible())
+            back->click();
+        form1->editor().setPlainText(text);
+        QCoreApplication::processEvents();
+        handled = {clock.nsecsElapsed()};
+        probe.start();
+        state.ResumeTiming();
+
+        next->click();
+
+        state.PauseTiming();
+        handled.append(clock.nsecsElapsed());
+        probe.stop();
+        for (int i = 1; i < handled.size(); ++i)
+            longestGap = qMax(longestGap, handled.at(i) - handled.at(i - 1));
+        if (!program.state.TextAnalysed || !form4->editor().isLocked())
+            state.SkipWithError("the analysis did not finish");
+        state.ResumeTiming();
+    }
+    state.counters["words"] = double(program.state.WordTokens.size());
+    state.counters["groups"] = double(program.state.WordGroups.size());
+    state.counters["longest_ms_without_events"] = double(longestGap) / 1e6;
+    state.counters["repaints_per_run"] = benchmark::Counter(double(repaints), benchmark::Counter::kAvgIterations);
+    state.counters["reports"] = double(program.dialogs.shown);
+}
+BENCHMARK(nextOnLongArticle)->Arg(0)->Arg(1)->ArgName("one_paragraph")->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void wordClickInLongArticle(benchmark::State& state)
+{
+    Program program;
+    if (!program.windows.start() || !program.db.isOpen()) {
+        state.SkipWithError("Words.mdb beside the benchmark is missing or cannot be opened");
+        return;
+    }
+    program.windows.form1()->show();
+    program.windows.form1()->editor().setPlainText(article(false));
+    program.windows.form1()->findChild<QPushButton*>(QStringLiteral("PushButton3"))->click();
+    Form4* form4 = program.windows.form4();
+    // The last word: the search runs through every token before it.
+    const qint32 last = program.state.WordTokens.last().Start - 1;
+    for (auto _ : state) {
+        form4->editor().setSelectionStart(last);
+        form4->SelectWordAtCaret();
+    }
+    if (program.state.CurrentToken != program.state.WordTokens.size() - 1)
+        state.SkipWithError("the click selected another word");
+}
+BENCHMARK(wordClickInLongArticle)->Unit(benchmark::kMicrosecond);
+
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,273 @@
+#include "WindowsFixture.h"
+
+#include "Form1.h"
+#include "Form4.h"
+#include "Form5.h"
+#include "ListView.h"
+#include "RichTextBox.h"
+#include "SampleArticle.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+
+namespace {
+
+// The colour the editor's document holds for the character at a document position.
+QColor colourAt(const RichTextBox& box, int documentPosition)
+{
+    QTextCursor cursor(box.widget()->document());
+    cursor.setPosition(documentPosition + 1);
+    return cursor.charFormat().foreground().color();
+}
+
+// Every word of a single-line text with whether it is blue.
+QList<QPair<QString, bool>> wordColours(const RichTextBox& box)
+{
+    QList<QPair<QString, bool>> words;
+    const QString text = box.widget()->toPlainText();
+    QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("[A-Za-z0-9]+")).globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        bool allBlue = true;
+        bool anyBlue = false;
+        for (int i = match.capturedStart(); i < match.capturedEnd(); ++i) {
+            const bool blue = colourAt(box, i) == QColor(0, 0, 255);
+            allBlue = allBlue && blue;
+            anyBlue = anyBlue || blue;
+        }
+        if (anyBlue != allBlue) // partly coloured words are always wrong
+            words.append({match.captured() + QStringLiteral(" (partly)"), true});
+        else
+            words.append({match.captured(), allBlue});
+    }
+    return words;
+}
+
+bool anyBlue(const RichTextBox& box)
+{
+    const int length = box.widget()->document()->characterCount() - 1;
+    for (int i = 0; i < length; ++i)
+        if (colourAt(box, i) == QColor(0, 0, 255))
+            return true;
+    return false;
+}
+
+}
+
+class TestAnalysis : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void emptyInputIsRefused_data();
+    void emptyInputIsRefused();
+    void sampleIsAnalysed();
+    void wordsWithOneSynonymStayBlack();
+    void blanksAroundTheTextAreTrimmed();
+    void lineBreaksCountTwo();
+    void secondAnalysisStartsAfresh();
+    void failingDatabaseIsReportedOncePerAnalysis();
+    void backReturnsTheTextUncoloured();
+};
+
+void TestAnalysis::emptyInputIsRefused_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("nothing") << "" << true;
+    QTest::newRow("blanks only") << "    " << true;
+    QTest::newRow("a tab and a line break pass") << " \t\r\n " << false;
+}
+
+void TestAnalysis::emptyInputIsRefused()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, refused);
+    WindowsFixture run;
+    QVERIFY(run.start());
+    run.form1()->show();
+    run.analyse(text);
+    if (refused) {
+        QCOMPARE(run.dialogs.texts(), QStringList{QStringLiteral("Please load some text above first.")});
+        QCOMPARE(run.dialogs.messages.first().title, QStringLiteral("Vellumark"));
+        QCOMPARE(run.dialogs.messages.first().icon, DialogService::Icon::None);
+        QVERIFY(run.form1()->isVisible());
+        QVERIFY(!run.state.TextAnalysed);
+        QVERIFY(run.state.WordTokens.isEmpty());
+    } else {
+        QVERIFY(run.dialogs.messages.isEmpty());
+        QVERIFY(!run.form1()->isVisible());
+        QVERIFY(run.state.TextAnalysed);
+        // No word character: the one empty token.
+        QCOMPARE(run.state.WordTokens.size(), 1);
+        QCOMPARE(run.state.WordTokens.first().Start, 0);
+    }
+}
+
+void TestAnalysis::sampleIsAnalysed()
+{
+    WindowsFixture run;
+    QVERIFY(run.start());
+    run.form1()->show();
+    WindowsFixture::click(run.form1(), "PushButton2");
+    WindowsFixture::click(run.form1(), "PushButton3");
+
+    QVERIFY(!run.form1()->isVisible());
+    QVERIFY(run.form4()->isVisible());
+    RichTextBox& editor = run.form4()->editor();
+    QCOMPARE(editor.plainText(), SampleArticle::text().chopped(1)); // the last blank is trimmed away
+
+    // Blue: exactly the words with two or more synonyms, in any letter case.
+    const QStringList blueWords{QStringLiteral("the"), QStringLiteral("first"), QStringLiteral("smaller")};
+    int blueCount = 0;
+    for (const auto& [word, blue] : wordColours(editor)) {
+        QCOMPARE(blue, blueWords.contains(word.toLower()));
+        blueCount += blue ? 1 : 0;
+    }
+    QCOMPARE(blueCount, 6); // "the" four times, "first", "smaller"
+
+    QVERIFY(run.state.TextAnalysed);
+    QVERIFY(!run.state.HighlightInProgress);
+    QVERIFY(editor.isLocked());
+    QVERIFY(editor.widget()->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+    QVERIFY(editor.widget()->focusPolicy() != Qt::NoFocus);
+    QCOMPARE(editor.selectionStart(), 0);
+    QCOMPARE(editor.selectionLength(), 0);
+    QCOMPARE(run.form4()->selectedWord(), QString());
+    QCOMPARE(run.form5()->selectedWord(), QString());
+    QCOMPARE(WindowsFixture::child<QLabel>(run.form4(), "lblWords")->text(), QStringLiteral("65"));
+    QCOMPARE(run.state.WordTokens.size(), 65);
+    QVERIFY(run.dialogs.messages.isEmpty());
+
+    // Every occurrence has its own copy of the list and cleared choices.
+    for (const WordToken& token : std::as_const(run.state.WordTokens)) {
+        QCOMPARE(token.Chosen.size(), token.Synonyms.size());
+        QVERIFY(!token.Chosen.contains(1));
+        QCOMPARE(token.HasChoice, quint8(0));
+    }
+}
+
+void TestAnalysis::wordsWithOneSynonymStayBlack()
+{
+    WindowsFixture run;
+    QVERIFY(run.start());
+    run.analyse(QStringLiteral("The cat and the dog"));
+    const QList<QPair<QString, bool>> expected{{"The", true}, {"cat", false}, {"and", false}, {"the", true},
+                                               {"dog", false}};
+    QCOMPARE(wordColours(run.form4()->editor()), expected);
+    const WordTokens& tokens = run.state.WordTokens;
+    QCOMPARE(tokens.at(0).Synonyms, (QStringList{"a", "this"}));
+    QCOMPARE(tokens.at(3).Synonyms, (QStringList{"a", "this"}));
+    QCOMPARE(tokens.at(1).Synonyms, QStringList{"feline"});
+    QCOMPARE(tokens.at(1).Chosen, QList<quint8>{0});
+    QVERIFY(tokens.at(4).Synonyms.isEmpty());
+    QVERIFY(tokens.at(4).Chosen.isEmpty());
+}
+
+void TestAnalysis::blanksAroundTheTextAreTrimmed()
+{
+    WindowsFixture run;
+    QVERIFY(run.start());
+    run.analyse(QStringLiteral("   big dog  "));
+    QCOMPARE(run.form4()->editor().plainText(), QStringLiteral("big dog"));
+    QCOMPARE(run.state.WordTokens.at(0).Start, 1);
+    QCOMPARE(run.state.WordTokens.at(1).Start, 5);
+}
+
+void TestAnalysis::lineBreaksCountTwo()
+{
+    WindowsFixture run;
+    QVERIFY(run.start());
+    run.analyse(QStringLiteral("dog day\r\nthe big\r\n\r\nfirst"));
+    const WordTokens& tokens = run.state.WordTokens;
+    QCOMPARE(tokens.size(), 5);
+    QCOMPARE(tokens.at(2).Text, QStringLiteral("the"));
+    QCOMPARE(tokens.at(2).Start, 10);
+    QCOMPARE(tokens.at(4).Start, 21);
+    // The document holds one separator per break: "the" starts at 8 there, "first" at 17.
+    const RichTextBox& editor = run.form4()->editor();
+    const QString expected = QStringLiteral("0000000 bbb0bbb  bbbbb"); // b: blue, 0: black, blank: a break
+    for (int i = 0; i < expected.size(); ++i) {
+        if (expected.at(i) != QLatin1Char(' '))
+            QCOMPARE(colourAt(editor, i) == QColor(0, 0, 255), expected.at(i) == QLatin1Char('b'));
+    }
+}
+
+void TestAnalysis::secondAnalysisStartsAfresh()
+{
+    WindowsFixture run;
+    QVERIFY(run.start());
+    run.analyse(QStringLiteral("big dog big"));
+    run.state.WordTokens[0].Chosen = {1, 1, 0};
+    WindowsFixture::click(run.form4(), "PushButton1");
+    WindowsFixture::click(run.form1(), "PushButton3");
+    QVERIFY(run.state.TextAnalysed);
+    QCOMPARE(run.state.WordTokens.at(0).Chosen, (QList<quint8>{0, 0, 0}));
+    QCOMPARE(wordColours(run.form4()->editor()).first(), (QPair<QString, bool>("big", true)));
+}
+
+void TestAnalysis::failingDatabaseIsReportedOncePerAnalysis()
+{
+    WindowsFixture run;
+    QVERIFY(run.start());
+    run.db.close();
+    run.analyse(QStringLiteral("the big cat and the dog"));
+    QCOMPARE(run.dialogs.errors().size(), 1);
+    QVERIFY2(run.dialogs.errors().first().text.contains(
+                 QStringLiteral("in Vellumark2021/08/31.Form1.PushButton3_Click at line 206")),
+             qPrintable(run.dialogs.errors().first().text));
+    // The analysis goes on: nothing is blue, the editor is ready for clicks.
+    QVERIFY(run.state.TextAnalysed);
+    QVERIFY(run.form4()->editor().isLocked());
+    QVERIFY(!anyBlue(run.form4()->editor()));
+    for (const WordToken& token : std::as_const(run.state.WordTokens))
+        QVERIFY(token.Synonyms.isEmpty());
+
+    WindowsFixture::click(run.form4(), "PushButton1");
+    WindowsFixture::click(run.form1(), "PushButton3");
+    QCOMPARE(run.dialogs.errors().size(), 2);
+}
+
+void TestAnalysis::backReturnsTheTextUncoloured()
+{
+    WindowsFixture run;
+    QVERIFY(run.start());
+    run.form1()->show();
+    run.analyse(QStringLiteral("The big dog\r\nsaw the cat"));
+    run.clickWordAt(5);
+    QCOMPARE(run.form4()->selectedWord(), QStringLiteral("big"));
+    QVERIFY(run.form5()->synonymList().count() > 0);
+    const QString count = WindowsFixture::child<QLineEdit>(run.form4(), "Text1")->text();
+
+    WindowsFixture::click(run.form4(), "PushButton1");
+    QVERIFY(run.form1()->isVisible());
+    QVERIFY(!run.form4()->isVisible());
+    QCOMPARE(run.form1()->editor().plainText(), QStringLiteral("The big dog\r\nsaw the cat"));
+    QVERIFY(!anyBlue(run.form1()->editor()));
+    QVERIFY(!anyBlue(run.form4()->editor()));
+    QVERIFY(!run.state.TextAnalysed);
+    QVERIFY(!run.state.HighlightInProgress);
+    QVERIFY(run.state.WordTokens.isEmpty());
+    QVERIFY(run.state.WordGroups.isEmpty());
+    QVERIFY(!run.form4()->editor().isLocked());
+    QCOMPARE(run.form4()->editor().selectionStart(), 0);
+    QCOMPARE(run.form4()->selectedWord(), QString());
+    QCOMPARE(WindowsFixture::child<QLabel>(run.form4(), "lblDensity")->text(), QString());
+    QCOMPARE(run.form5()->synonymList().count(), 0);
+    QVERIFY(!WindowsFixture::child<QCheckBox>(run.form5(), "chkAll")->isEnabled());
+    QCOMPARE(WindowsFixture::child<QLineEdit>(run.form4(), "Text1")->text(), count);
+    // The base format went over with the text.
+    QTextCursor cursor(run.form1()->editor().widget()->document());
+    cursor.setPosition(2);
+    QCOMPARE(cursor.charFormat().fontFamilies().toStringList(), QStringList{QStringLiteral("Arial")});
+    QCOMPARE(cursor.charFormat().fontPointSize(), 9.0);
+}
+
+QTEST_MAIN(TestAnalysis)
+#include "tst_analysis.moc"
