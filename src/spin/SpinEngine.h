@@ -66,18 +66,18 @@ QList<int> allowedSynonyms(const WordToken& token, bool useSynonymsForAllWords);
 // token, until `count` variants exist (at least one when any token may change).
 // Elements of earlier spins stay in SpunArticles; the one at CurrentArticle is
 // overwritten by the base, and variants made from it earlier keep their texts.
-SpinResult spin(ArticleState& state, const SpinRequest& request);
-
+//
 // With spreadChanges the spin makes as many variants from the same base and the
 // same allowed synonyms, but variant j takes, for every token that may change,
 // the choice SpreadOrder gives for j: changes fall all over the article, no two
-// variants are alike, none equals the base, and with too few combinations for
-// the count every one of them is made. The variants are stored by number
+// variants make the same choices, none keeps every word, and with too few
+// combinations for the count every one of them is made. The variants are stored by number
 // (SpunArticleList::appendSpreadVariants) and their texts built on demand.
 //
 // With matchLetterCase every synonym takes the letter case of the word it
-// replaces as it is inserted, in both orders; the stored variants keep the
-// setting they were made with.
+// replaces as it is inserted, in both orders, and LastSynonym is the synonym as
+// inserted; the stored variants keep the setting they were made with.
+SpinResult spin(ArticleState& state, const SpinRequest& request);
 
 // The same with the count already converted.
 SpinResult spinWithCount(ArticleState& state, qint32 count, bool useSynonymsForAllWords, const QString& baseText,
