@@ -29,6 +29,8 @@ Form2::Form2(Windows& windows, QWidget* owner)
                    | Qt::WindowCloseButtonHint);
     ui->lblOld->setBuddy(ui->txtOld);
     ui->lblNew->setBuddy(ui->txtNew);
+    // Enter in the new value presses "OK"; Escape is "Cancel".
+    ui->PushButton1->setDefault(true);
     connect(ui->PushButton1, &QPushButton::clicked, this, &Form2::PushButton1_Click);
     connect(ui->PushButton2, &QPushButton::clicked, this, &Form2::PushButton2_Click);
 }

@@ -70,9 +70,11 @@ struct Seen
     QString valueAfterOk;
 };
 
+enum class Press { Ok, Enter, Cancel };
+
 // Records the window, types `value` into "New Value"/"New Synonym" and presses
-// OK (or Cancel).
-std::function<void(Form2*)> typeAndPress(Seen* seen, const QString& value, bool ok = true)
+// OK (or Enter in the box, or Cancel).
+std::function<void(Form2*)> typeAndPress(Seen* seen, const QString& value, Press press = Press::Ok)
 {
     return [=](Form2* form) {
         seen->title = form->windowTitle();
@@ -85,7 +87,10 @@ std::function<void(Form2*)> typeAndPress(Seen* seen, const QString& value, bool 
         seen->newValue = newBox->text();
         seen->owner = form->parentWidget();
         newBox->setText(value);
-        WindowsFixture::click(form, ok ? "PushButton1" : "PushButton2");
+        if (press == Press::Enter)
+            QTest::keyClick(newBox, Qt::Key_Return);
+        else
+            WindowsFixture::click(form, press == Press::Ok ? "PushButton1" : "PushButton2");
         seen->openAfterOk = form->isVisible();
         seen->valueAfterOk = newBox->text();
     };
@@ -197,7 +202,7 @@ void TestForm2::lookOfTheWindow()
     QStringList accessibleNames;
     QStringList buttons;
     Seen seen;
-    auto record = typeAndPress(&seen, QString(), false);
+    auto record = typeAndPress(&seen, QString(), Press::Cancel);
     Form2Driver driver([&](Form2* form) {
         size = form->size();
         fixed = form->minimumSize() == form->maximumSize();
@@ -313,23 +318,26 @@ void TestForm2::add()
 void TestForm2::change_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<bool>("ok");
+    QTest::addColumn<int>("press");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("synonyms");
-    QTest::newRow("changed") << "enormous" << true << MaintenanceText::Updated << "Update Successful"
-                             << QStringList{"enormous", "great", "large"};
+    const QStringList changed = {"enormous", "great", "large"};
+    QTest::newRow("changed") << "enormous" << int(Press::Ok) << MaintenanceText::Updated << "Update Successful"
+                             << changed;
+    QTest::newRow("changed with Enter") << "enormous" << int(Press::Enter) << MaintenanceText::Updated
+                                        << "Update Successful" << changed;
     QTest::newRow("into one the word has, in another case: stays open")
-        << "Large" << true << MaintenanceText::AlreadyExisting << "Error" << BigSynonyms;
-    QTest::newRow("same apart from case and blanks: nothing") << " HUGE " << true << QString() << QString()
-                                                              << BigSynonyms;
-    QTest::newRow("cancelled") << "enormous" << false << QString() << QString() << BigSynonyms;
+        << "Large" << int(Press::Ok) << MaintenanceText::AlreadyExisting << "Error" << BigSynonyms;
+    QTest::newRow("same apart from case and blanks: nothing")
+        << " HUGE " << int(Press::Ok) << QString() << QString() << BigSynonyms;
+    QTest::newRow("cancelled") << "enormous" << int(Press::Cancel) << QString() << QString() << BigSynonyms;
 }
 
 void TestForm2::change()
 {
     QFETCH(QString, typed);
-    QFETCH(bool, ok);
+    QFETCH(int, press);
     QFETCH(QString, message);
     QFETCH(QString, title);
     QFETCH(QStringList, synonyms);
@@ -339,7 +347,7 @@ void TestForm2::change()
         return;
     QPointer<Form5> spinOptions = run.form5();
     Seen seen;
-    Form2Driver driver(typeAndPress(&seen, typed, ok));
+    Form2Driver driver(typeAndPress(&seen, typed, Press(press)));
     releaseOnSynonymList(run, 1, 1);
 
     QVERIFY(driver.shown());
@@ -349,7 +357,7 @@ void TestForm2::change()
     if (!message.isEmpty())
         QCOMPARE(run.dialogs.messages.first().title, title);
     const bool changed = message == MaintenanceText::Updated;
-    QCOMPARE(seen.openAfterOk, ok && !changed);
+    QCOMPARE(seen.openAfterOk, Press(press) != Press::Cancel && !changed);
     if (!changed) {
         QVERIFY(spinOptions && spinOptions->isVisible());
         QVERIFY(run.form4()->isVisible());
