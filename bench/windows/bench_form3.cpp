@@ -2,6 +2,8 @@
 // 100,000 articles (all ticked, the first previewed, the window repainted), and
 // saving 10,000 ticked articles of 2,000 words as text and as RTF files,
 // compared with writing the same texts straight to files.
+// The save reports its time as a multiple of the plain write measured just
+// before it (x_plain_write), and the longest stretch without handled events.
 // Runs headless unless QT_QPA_PLATFORM says otherwise:
 //   build/bin/bench_form3
 #include "AppContext.h"
@@ -182,10 +184,13 @@ void articleWriterOnly(benchmark::State& state)
         state.PauseTiming();
         run.emptyTarget();
         state.ResumeTiming();
-        for (int k = 0; k < articles.size(); ++k)
+        for (int k = 0; k < articles.size(); ++k) {
             if (!ArticleWriter::writeArticle(run.target.path(), ArticleListModel::itemText(k + 1), format,
-                                             articles.title(k), articles.text(k)))
+                                             articles.title(k), articles.text(k))) {
                 state.SkipWithError("cannot write the articles");
+                return;
+            }
+        }
     }
 }
 BENCHMARK(articleWriterOnly)->Arg(0)->Arg(1)->ArgName("rtf")->Unit(benchmark::kMillisecond)->Iterations(3);
