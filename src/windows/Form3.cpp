@@ -6,6 +6,7 @@
 #include "ArticleState.h"
 #include "ArticleWriter.h"
 #include "BusyPointer.h"
+#include "ChangeSummary.h"
 #include "DialogService.h"
 #include "ErrorReport.h"
 #include "Form1.h"
@@ -159,13 +160,22 @@ bool Form3::showPreview(QString* error)
 {
     const SpunArticleList& articles = m_context.state.SpunArticles;
     const int item = selectedItem();
+    const int k = item - 1;
+    showChangedShare(k < articles.size() ? k : -1);
     if (item == 0)
         return failWith(error, NoSelectedItem);
-    const int k = item - 1;
     if (k >= articles.size())
         return failWith(error, NoSuchArticle);
     m_preview->setPlainText(ArticleWriter::articleContent(articles.title(k), articles.text(k)));
     return true;
+}
+
+void Form3::showChangedShare(int k)
+{
+    QLabel* label = ui->lblChanged;
+    label->setText(k >= 0 ? changedShareText(m_context.state.SpunArticles.changedShare(k)) : QString());
+    label->adjustSize();
+    label->move(ui->rtbSpin->geometry().right() + 1 - label->width(), label->y());
 }
 
 void Form3::ListView1_ItemClick()

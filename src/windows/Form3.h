@@ -70,6 +70,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // How much of its base article element k changes, right-aligned above the preview; empty for k < 0.
+    void showChangedShare(int k);
+
     Windows& m_windows;
     AppContext& m_context;
     std::unique_ptr<Ui::Form3> ui;

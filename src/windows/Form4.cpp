@@ -27,6 +27,14 @@ namespace {
 const QString WindowName = QStringLiteral("Form4");
 const QString LimitMessage = QStringLiteral("Limit is 99999.");
 constexpr double ArticleLimit = 99999;
+// A ticked option is stored as "1", a cleared one as "0".
+const QString Ticked = QStringLiteral("1");
+const QString Cleared = QStringLiteral("0");
+
+QString storedTick(bool checked)
+{
+    return checked ? Ticked : Cleared;
+}
 
 }
 
@@ -54,6 +62,8 @@ Form4::Form4(Windows& windows)
     connect(m_editor, &RichTextBox::clicked, this, &Form4::SelectWordAtCaret);
     connect(ui->txtSelection, &QLineEdit::textChanged, this, &Form4::txtSelection_Change);
     connect(ui->Text1, &QLineEdit::textChanged, this, &Form4::Text1_Change);
+    connect(ui->chkSpread, &QCheckBox::toggled, this, &Form4::chkSpread_Click);
+    connect(ui->chkMatchCase, &QCheckBox::toggled, this, &Form4::chkMatchCase_Click);
 }
 
 Form4::~Form4() = default;
@@ -63,7 +73,8 @@ void Form4::load()
     StepRunner steps(m_context.dialogs, this, WindowName, QStringLiteral("Form_Load"));
     BusyPointer busy;                                // [100] until [112]
     WindowLook::applyWindowColours(this);            // [102]
-    WindowLook::applyCommonLook(this, 8040, 9570); // [104]
+    // [104] 630 twips taller than designed: room for the two spin options.
+    WindowLook::applyCommonLook(this, 8040, 10200);
     QCursor hand;
     QString error;
     if (!WindowLook::loadHandPointer(m_context.applicationFolder, &hand, &error)) // [106-108]
@@ -72,6 +83,9 @@ void Form4::load()
     WindowLook::fitLabels(this);
     // [110] Its change handling stores the value at once.
     ui->Text1->setText(m_context.settings.value(Settings::ArticlesKey, Settings::ArticlesDefault));
+    // The spin options, off unless stored ticked.
+    ui->chkSpread->setChecked(m_context.settings.value(Settings::SpreadKey, Cleared) == Ticked);
+    ui->chkMatchCase->setChecked(m_context.settings.value(Settings::MatchCaseKey, Cleared) == Ticked);
 }
 
 QString Form4::selectedWord() const
@@ -87,6 +101,16 @@ void Form4::setSelectedWord(const QString& word)
 QString Form4::articleCountText() const
 {
     return ui->Text1->text();
+}
+
+bool Form4::spreadChanges() const
+{
+    return ui->chkSpread->isChecked();
+}
+
+bool Form4::matchLetterCase() const
+{
+    return ui->chkMatchCase->isChecked();
 }
 
 void Form4::applyBaseFormat()
@@ -184,6 +208,16 @@ void Form4::PushButton3_Click()
 void Form4::Text1_Change(const QString& text)
 {
     m_context.settings.setValue(Settings::ArticlesKey, text);
+}
+
+void Form4::chkSpread_Click(bool checked)
+{
+    m_context.settings.setValue(Settings::SpreadKey, storedTick(checked));
+}
+
+void Form4::chkMatchCase_Click(bool checked)
+{
+    m_context.settings.setValue(Settings::MatchCaseKey, storedTick(checked));
 }
 
 void Form4::Text1_LostFocus()

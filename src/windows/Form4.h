@@ -31,6 +31,10 @@ public:
     void setSelectedWord(const QString& word);
     // The text of the article count field, as typed.
     QString articleCountText() const;
+    // "Spread changes over the whole article" and "Match the letter case of the
+    // replaced word", as ticked.
+    bool spreadChanges() const;
+    bool matchLetterCase() const;
 
     // The word click: selects the occurrence at the editor's caret and fills Form5.
     void SelectWordAtCaret();
@@ -51,6 +55,8 @@ public Q_SLOTS:
     void RichTextBox1_Change();
     void txtSelection_Change(const QString& text);
     void Text1_Change(const QString& text);
+    void chkSpread_Click(bool checked);
+    void chkMatchCase_Click(bool checked);
 
 protected:
     // Closing the editor ends the program.

@@ -25,6 +25,8 @@ void startSpinning(Windows& windows)
     request.countText = form4->articleCountText();
     request.useSynonymsForAllWords = windows.form5()->useSynonymsForAllWords();
     request.baseText = form4->editor().plainText();
+    request.spreadChanges = form4->spreadChanges();
+    request.matchLetterCase = form4->matchLetterCase();
     const SpinResult result = spin(context.state, request); // [102-260]
     for (const SpinFailure& failure : result.failures)
         steps.fail(failure.step, failure.description);
