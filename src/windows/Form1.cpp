@@ -116,11 +116,7 @@ bool Form1::load()
     }
 
     WindowLook::applyWindowColours(this); // [104]
-    QCursor hand;
-    QString error;
-    if (!WindowLook::loadHandPointer(m_context.applicationFolder, &hand, &error)) // [106-108]
-        steps.fail(108, error);
-    WindowLook::applyHandPointer(this, hand);
+    WindowLook::setUpHandPointer(this, m_context.applicationFolder, steps, 108); // [106-108]
     // [110-122] This program has no skin component; the window keeps the system look.
     WindowLook::applyCommonLook(this, 8040, 7365); // [140]
 

@@ -42,11 +42,7 @@ void Form2::load()
     StepRunner steps(m_context.dialogs, this, WindowName, QStringLiteral("Form_Load"));
     WindowLook::applyWindowColours(this);          // [100]
     WindowLook::applyCommonLook(this, 8040, 2100); // [102]
-    QCursor hand;
-    QString error;
-    if (!WindowLook::loadHandPointer(m_context.applicationFolder, &hand, &error)) // [104-106]
-        steps.fail(106, error);
-    WindowLook::applyHandPointer(this, hand);
+    WindowLook::setUpHandPointer(this, m_context.applicationFolder, steps, 106); // [104-106]
 
     if (booEditMode) { // [108]
         ui->lblOld->setText(QStringLiteral("Old Value")); // [110]

@@ -101,11 +101,7 @@ void Form3::load()
     BusyPointer busy;                              // [100] until [112]
     WindowLook::applyWindowColours(this);          // [102]
     WindowLook::applyCommonLook(this, 8040, 9555); // [104]
-    QCursor hand;
-    QString error;
-    if (!WindowLook::loadHandPointer(m_context.applicationFolder, &hand, &error)) // [106-108]
-        steps.fail(108, error);
-    WindowLook::applyHandPointer(this, hand);
+    WindowLook::setUpHandPointer(this, m_context.applicationFolder, steps, 108); // [106-108]
     WindowLook::fitLabels(this);
 
     // [110] The stored folder, else the desktop. Without a desktop the field

@@ -75,11 +75,7 @@ void Form4::load()
     WindowLook::applyWindowColours(this);            // [102]
     // [104] 630 twips taller than designed: room for the two spin options.
     WindowLook::applyCommonLook(this, 8040, 10200);
-    QCursor hand;
-    QString error;
-    if (!WindowLook::loadHandPointer(m_context.applicationFolder, &hand, &error)) // [106-108]
-        steps.fail(108, error);
-    WindowLook::applyHandPointer(this, hand);
+    WindowLook::setUpHandPointer(this, m_context.applicationFolder, steps, 108); // [106-108]
     WindowLook::fitLabels(this);
     // [110] Its change handling stores the value at once.
     ui->Text1->setText(m_context.settings.value(Settings::ArticlesKey, Settings::ArticlesDefault));

@@ -47,11 +47,7 @@ void Form5::load()
     BusyPointer busy;                              // [100] until [110]
     WindowLook::applyWindowColours(this);          // [102]
     WindowLook::applyCommonLook(this, 8040, 5955); // [104]
-    QCursor hand;
-    QString error;
-    if (!WindowLook::loadHandPointer(m_context.applicationFolder, &hand, &error)) // [106-108]
-        steps.fail(108, error);
-    WindowLook::applyHandPointer(this, hand);
+    WindowLook::setUpHandPointer(this, m_context.applicationFolder, steps, 108); // [106-108]
 }
 
 void Form5::setSelectedWord(const QString& word)

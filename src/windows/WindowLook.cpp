@@ -112,4 +112,13 @@ void applyHandPointer(QWidget* window, const QCursor& pointer)
         button->setCursor(pointer);
 }
 
+void setUpHandPointer(QWidget* window, const QString& applicationFolder, StepRunner& steps, int step)
+{
+    QCursor hand;
+    QString error;
+    if (!loadHandPointer(applicationFolder, &hand, &error))
+        steps.fail(step, error);
+    applyHandPointer(window, hand);
+}
+
 }

@@ -5,6 +5,7 @@
 
 class QCursor;
 class QWidget;
+class StepRunner;
 
 // The look that all five windows share.
 namespace WindowLook {
@@ -37,5 +38,9 @@ bool loadHandPointer(const QString& applicationFolder, QCursor* pointer, QString
 
 // Every push button of the window shows `pointer`; the rest keeps its own pointer.
 void applyHandPointer(QWidget* window, const QCursor& pointer);
+
+// The load's pointer steps: loads the hand and gives it to the push buttons; a
+// pointer file that cannot be read is reported at `step` and the load goes on.
+void setUpHandPointer(QWidget* window, const QString& applicationFolder, StepRunner& steps, int step);
 
 }
