@@ -1,55 +1,20 @@
 // Tokenising, grouping and looking up a long article against the bundled database.
 //   build/bin/bench_analysis
+#include "LongArticle.h"
 #include "SynonymDatabase.h"
 #include "SynonymDiscovery.h"
 #include "Tokenizer.h"
 
 #include <QCoreApplication>
-#include <QDir>
 
 #include <benchmark/benchmark.h>
 
-#include <random>
 
 namespace {
 
-QString databasePath()
-{
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Words.mdb"));
-}
-
-// About 3,000 distinct words from the thesaurus, 20,000 words in all, with
-// punctuation, capitals and paragraph breaks, always the same.
 const QString& article()
 {
-    static const QString text = [] {
-        SynonymDatabase db;
-        QString error;
-        QStringList vocabulary;
-        if (db.open(databasePath(), &error)) {
-            Recordset rows;
-            db.openRecordset(&rows, QStringLiteral("SELECT word FROM pat_Words WHERE word_id % 20 = 0 LIMIT 2700"), {},
-                             &error);
-            for (const QVariantList& row : rows.rows())
-                vocabulary.append(row.at(0).toString());
-        }
-        for (const char* common : {"the", "a", "of", "and", "to", "in", "is", "it", "that", "was", "for", "on", "with",
-                                   "as", "by", "good", "time", "people", "way", "day"})
-            vocabulary.append(QString::fromLatin1(common));
-        std::mt19937 random(42);
-        QString out;
-        for (int i = 0; i < 20000; ++i) {
-            // Common words most of the time, like real prose.
-            const bool common = random() % 3 == 0;
-            QString word = common ? vocabulary.at(vocabulary.size() - 1 - int(random() % 20))
-                                  : vocabulary.at(int(random() % vocabulary.size()));
-            if (i % 12 == 0 && !word.isEmpty())
-                word[0] = word[0].toUpper();
-            out += word;
-            out += i % 12 == 11 ? (i % 96 == 95 ? QStringLiteral(".\r\n") : QStringLiteral(". ")) : QStringLiteral(" ");
-        }
-        return out;
-    }();
+    static const QString text = longArticle(42);
     return text;
 }
 
@@ -71,7 +36,7 @@ void lookupEveryDistinctWord(benchmark::State& state)
 {
     SynonymDatabase db;
     QString error;
-    if (!db.open(databasePath(), &error)) {
+    if (!db.open(bundledDatabasePath(), &error)) {
         state.SkipWithError(qPrintable(QStringLiteral("no database: ") + error));
         return;
     }

@@ -1,0 +1,48 @@
+#include "LongArticle.h"
+
+#include "SynonymDatabase.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#include <random>
+
+QString bundledDatabasePath()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Words.mdb"));
+}
+
+QString longArticle(unsigned seed, bool oneParagraph)
+{
+    SynonymDatabase db;
+    QString error;
+    QStringList vocabulary;
+    if (db.open(bundledDatabasePath(), &error)) {
+        Recordset rows;
+        db.openRecordset(&rows, QStringLiteral("SELECT word FROM pat_Words WHERE word_id % 20 = 0 LIMIT 2700"), {},
+                         &error);
+        for (const QVariantList& row : rows.rows())
+            vocabulary.append(row.at(0).toString());
+    }
+    for (const char* common : {"the", "a", "of", "and", "to", "in", "is", "it", "that", "was", "for", "on", "with",
+                               "as", "by", "good", "time", "people", "way", "day"})
+        vocabulary.append(QString::fromLatin1(common));
+    std::mt19937 random(seed);
+    QString text;
+    for (int i = 0; i < 20000; ++i) {
+        // Common words a third of the time, as in real prose.
+        const bool common = random() % 3 == 0;
+        QString word = common ? vocabulary.at(vocabulary.size() - 1 - int(random() % 20))
+                              : vocabulary.at(int(random() % vocabulary.size()));
+        if (i % 12 == 0 && !word.isEmpty())
+            word[0] = word[0].toUpper();
+        text += word;
+        if (i % 12 != 11)
+            text += QLatin1Char(' ');
+        else if (i % 96 == 95 && !oneParagraph)
+            text += QStringLiteral(".\r\n");
+        else
+            text += QStringLiteral(". ");
+    }
+    return text;
+}

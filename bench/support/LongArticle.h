@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// A 20,000-word article over about 3,000 distinct words taken from the Words.mdb
+// beside the benchmark (plus common short words), with capitals and full stops,
+// and a line break every 96 words unless `oneParagraph`. The same for the same seed.
+QString longArticle(unsigned seed, bool oneParagraph = false);
+
+// Words.mdb beside the running benchmark.
+QString bundledDatabasePath();
