@@ -57,19 +57,3 @@ WordGroups groupTokens(const WordTokens& tokens)
     }
     return groups;
 }
-
-int countWords(const QString& text)
-{
-    int count = 0;
-    bool separator = true;
-    for (const QChar c : text) {
-        if (isWordChar(c)) {
-            if (separator)
-                ++count;
-            separator = false;
-        } else {
-            separator = true;
-        }
-    }
-    return count;
-}

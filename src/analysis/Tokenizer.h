@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ArticleState.h"
+#include "WordChars.h" // countWords, the word count on the same rule
 
 // Cuts the analysed text into word occurrences: each a longest run of ASCII
 // letters and digits, with its 1-based start. A text without any word
@@ -10,6 +11,3 @@ WordTokens tokenize(const QString& text);
 // Gathers the occurrences into distinct words (letter case ignored), in the
 // order of first occurrence. Linear: a hash from the lower-cased word to its group.
 WordGroups groupTokens(const WordTokens& tokens);
-
-// The number of maximal runs of word characters in `text`.
-int countWords(const QString& text);

@@ -122,20 +122,6 @@ private:
     std::vector<Memo> m_memo;
 };
 
-// Words as the tokeniser cuts them: runs of word characters.
-qint32 countWords(const QString& text)
-{
-    qint32 words = 0;
-    bool inWord = false;
-    for (const QChar c : text) {
-        const bool wordChar = isWordChar(c);
-        if (wordChar && !inWord)
-            ++words;
-        inWord = wordChar;
-    }
-    return words;
-}
-
 } // namespace
 
 // What a spread variant's choices say about it, worked out on demand.

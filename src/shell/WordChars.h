@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QChar>
+#include <QString>
 
 // A word character is an ASCII digit or letter; everything else separates words.
 // The tokeniser, the word count and the spin's whole-word search share this rule.
@@ -12,4 +13,19 @@ inline bool isWordChar(char16_t c)
 inline bool isWordChar(QChar c)
 {
     return isWordChar(c.unicode());
+}
+
+// The number of maximal runs of word characters in `text`: the words as the
+// tokeniser cuts them.
+inline int countWords(const QString& text)
+{
+    int count = 0;
+    bool inWord = false;
+    for (const QChar c : text) {
+        const bool wordChar = isWordChar(c);
+        if (wordChar && !inWord)
+            ++count;
+        inWord = wordChar;
+    }
+    return count;
 }
