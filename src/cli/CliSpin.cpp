@@ -5,6 +5,7 @@
 #include "ArticleState.h"
 #include "ArticleWriter.h"
 #include "ChangeSummary.h"
+#include "PlainTextDecoder.h"
 #include "SpinEngine.h"
 #include "Spintax.h"
 #include "SynonymDatabase.h"
@@ -110,15 +111,6 @@ bool parseOptions(const QStringList& args, bool forSpin, SpinOptions* options, Q
     return true;
 }
 
-// Line breaks as CR LF whatever the file used, as the editor holds them.
-QString withCrLf(QString text)
-{
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    text.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    return text;
-}
-
 // Blanks only, as "Next >" trims: tabs and line breaks at the ends stay.
 QString trimBlanks(const QString& text)
 {
@@ -142,7 +134,8 @@ bool analyseArticle(CliContext& cli, const SpinOptions& options, ArticleState* s
                 : file.error);
         return false;
     }
-    *analysed = trimBlanks(withCrLf(file.text));
+    // Line breaks as CR LF whatever the file used, as the editor holds them.
+    *analysed = trimBlanks(PlainTextDecoder::normalizeLineBreaks(file.text));
     if (analysed->isEmpty()) {
         cli.fail(QStringLiteral("%1 holds no article text").arg(options.file));
         return false;
