@@ -4,6 +4,7 @@
 #include "ArticleFileReader.h"
 #include "ArticleState.h"
 #include "ArticleWriter.h"
+#include "Blanks.h"
 #include "ChangeSummary.h"
 #include "PlainTextDecoder.h"
 #include "SpinEngine.h"
@@ -111,18 +112,6 @@ bool parseOptions(const QStringList& args, bool forSpin, SpinOptions* options, Q
     return true;
 }
 
-// Blanks only, as "Next >" trims: tabs and line breaks at the ends stay.
-QString trimBlanks(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin) == u' ')
-        ++begin;
-    while (end > begin && text.at(end - 1) == u' ')
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 // Reads FILE and analyses it as "Next >" does, then applies the choices as
 // "Use For All Occurences" does. On failure prints the error and returns false.
 bool analyseArticle(CliContext& cli, const SpinOptions& options, ArticleState* state, QString* analysed)
@@ -134,7 +123,8 @@ bool analyseArticle(CliContext& cli, const SpinOptions& options, ArticleState* s
                 : file.error);
         return false;
     }
-    // Line breaks as CR LF whatever the file used, as the editor holds them.
+    // Line breaks as CR LF whatever the file used, as the editor holds them;
+    // blanks only trimmed, as "Next >" trims.
     *analysed = trimBlanks(PlainTextDecoder::normalizeLineBreaks(file.text));
     if (analysed->isEmpty()) {
         cli.fail(QStringLiteral("%1 holds no article text").arg(options.file));

@@ -4,6 +4,7 @@
 #include "AppContext.h"
 #include "ArticleFileReader.h"
 #include "ArticleState.h"
+#include "Blanks.h"
 #include "BusyPointer.h"
 #include "DialogService.h"
 #include "ErrorReport.h"
@@ -15,7 +16,6 @@
 #include "Startup.h"
 #include "SynonymDatabase.h"
 #include "SynonymDiscovery.h"
-#include "TextRules.h"
 #include "Tokenizer.h"
 #include "WindowLook.h"
 #include "Windows.h"
@@ -190,7 +190,7 @@ void Form1::PushButton3_Click()
 {
     ArticleState& state = m_context.state;
     StepRunner steps(m_context.dialogs, this, WindowName, QStringLiteral("PushButton3_Click"));
-    if (TextRules::trimBlanks(m_editor->plainText()).isEmpty()) { // [100]
+    if (trimBlanks(m_editor->plainText()).isEmpty()) { // [100]
         m_context.dialogs.inform(this, QStringLiteral("Please load some text above first.")); // [256]
         return;
     }
@@ -201,7 +201,7 @@ void Form1::PushButton3_Click()
     // plain text, and copying the formats too would cost a large share of the
     // analysis of a long article for nothing.
     editor.setPlainText(m_editor->plainText());
-    editor.setPlainText(TextRules::trimBlanks(editor.plainText())); // [106]
+    editor.setPlainText(trimBlanks(editor.plainText()));             // [106]
     hide();                                                          // [108]
     form4->show();                                                   // [110]
     editor.setFocus();                                               // [112]

@@ -4,6 +4,7 @@
 #include "AppContext.h"
 #include "ArticleCount.h"
 #include "ArticleState.h"
+#include "Blanks.h"
 #include "BusyPointer.h"
 #include "DialogService.h"
 #include "ErrorReport.h"
@@ -188,7 +189,7 @@ void Form4::PushButton1_Click()
 
 void Form4::PushButton2_Click()
 {
-    if (TextRules::trimBlanks(selectedWord()).isEmpty()) { // [100]
+    if (trimBlanks(selectedWord()).isEmpty()) { // [100]
         m_context.dialogs.inform(
             this, QStringLiteral("Please select any word by clicking on blue word in text above first.")); // [104]
         return;

@@ -1,6 +1,7 @@
 #include "SynonymEditing.h"
 
 #include "AppContext.h"
+#include "Blanks.h"
 #include "DialogService.h"
 #include "ErrorReport.h"
 #include "Form2.h"
@@ -8,7 +9,6 @@
 #include "Form5.h"
 #include "ListView.h"
 #include "SynonymMaintenance.h"
-#include "TextRules.h"
 #include "Windows.h"
 
 namespace SynonymEditing {
@@ -45,7 +45,7 @@ void openForm2(Windows& windows, bool editMode, QWidget* owner)
 void addToSynonymDatabase(Windows& windows)
 {
     Form4* form4 = windows.form4();
-    if (TextRules::trimBlanks(form4->selectedWord()).isEmpty()) {        // [100]
+    if (trimBlanks(form4->selectedWord()).isEmpty()) {                   // [100]
         windows.context().dialogs.inform(form4, MaintenanceText::SelectWordFirst); // [106]
         return;
     }

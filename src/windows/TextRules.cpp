@@ -2,17 +2,6 @@
 
 namespace TextRules {
 
-QString trimBlanks(const QString& text)
-{
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin) == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 QString densityText(qsizetype occurrences, qsizetype total, const QLocale& locale)
 {
     if (total <= 0)

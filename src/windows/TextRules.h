@@ -7,9 +7,6 @@
 // Small text rules of the windows, kept apart from the widgets so they can be tested alone.
 namespace TextRules {
 
-// The text without blanks (U+0020) at either end; tabs and line breaks stay.
-QString trimBlanks(const QString& text);
-
 // "Word Density": occurrences / total x 100 with two decimals in the user's
 // notation, no leading zero before the separator, then "%". Empty when total is
 // not positive, since there is nothing to divide by.

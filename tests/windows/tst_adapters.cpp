@@ -1,3 +1,4 @@
+#include "Blanks.h"
 #include "BusyPointer.h"
 #include "ListView.h"
 #include "PositionMap.h"
@@ -261,9 +262,9 @@ void TestAdapters::densityText()
 
 void TestAdapters::trimBlanks()
 {
-    QCOMPARE(TextRules::trimBlanks(QStringLiteral("  a b  ")), QStringLiteral("a b"));
-    QCOMPARE(TextRules::trimBlanks(QStringLiteral("   ")), QString());
-    QCOMPARE(TextRules::trimBlanks(QStringLiteral(" \tx\r\n ")), QStringLiteral("\tx\r\n"));
+    QCOMPARE(::trimBlanks(QStringLiteral("  a b  ")), QStringLiteral("a b"));
+    QCOMPARE(::trimBlanks(QStringLiteral("   ")), QString());
+    QCOMPARE(::trimBlanks(QStringLiteral(" \tx\r\n ")), QStringLiteral("\tx\r\n"));
 }
 
 void TestAdapters::messageBoxIsAsAsked_data()
