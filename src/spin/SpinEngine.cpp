@@ -13,13 +13,11 @@ namespace {
 // synonyms) over the tokens, less the base, never counted beyond `limit`.
 qint64 possibleVariants(const QList<QList<int>>& allowed, qint64 limit)
 {
-    qint64 combinations = 1;
-    for (const QList<int>& synonyms : allowed) {
-        combinations *= 1 + synonyms.size();
-        if (combinations - 1 >= limit)
-            return limit;
-    }
-    return combinations - 1;
+    std::vector<quint32> radices;
+    radices.reserve(allowed.size());
+    for (const QList<int>& synonyms : allowed)
+        radices.push_back(static_cast<quint32>(1 + synonyms.size()));
+    return SpreadOrder::variantCount(radices, limit);
 }
 
 QString inserted(const WordToken& token, int n, bool matchCase)

@@ -51,13 +51,13 @@ SpreadOrder::SpreadOrder(std::vector<quint32> radices)
     chooseMultiplier();
 }
 
-qint64 SpreadOrder::variantCount(qint64 limit) const
+qint64 SpreadOrder::variantCount(const std::vector<quint32>& radices, qint64 limit)
 {
     if (limit <= 0)
         return 0;
     // The product of the radices, counted only as far as limit + 1.
     qint64 combinations = 1;
-    for (const quint32 radix : m_radices) {
+    for (const quint32 radix : radices) {
         combinations *= radix;
         if (combinations - 1 >= limit)
             return limit;

@@ -37,7 +37,9 @@ public:
 
     // How many variants there are besides the unchanged article (N - 1), or
     // `limit` when there are more.
-    qint64 variantCount(qint64 limit) const;
+    qint64 variantCount(qint64 limit) const { return variantCount(m_radices, limit); }
+    // The same for any radices (each at least 1), without choosing a multiplier.
+    static qint64 variantCount(const std::vector<quint32>& radices, qint64 limit);
 
     // The choice of every token in variant j, for 1 <= j < 2^32 (j >= N repeats
     // earlier combinations).
