@@ -198,9 +198,8 @@ int cmdSpin(CliContext& cli, const QStringList& args)
 
     const SpunArticleList& articles = state.SpunArticles;
     for (int k = 0; k < articles.size(); ++k) {
-        const QString item = QStringLiteral("Article %1").arg(k + 1);
-        if (!ArticleWriter::writeArticle(
-                options.outDir, item, options.format, articles.title(k), articles.text(k), &error))
+        if (!ArticleWriter::writeArticle(options.outDir, ArticleWriter::itemText(k + 1), options.format,
+                articles.title(k), articles.text(k), &error))
             return cli.fail(error);
     }
     const QString where = QDir::toNativeSeparators(QDir(options.outDir).absolutePath());

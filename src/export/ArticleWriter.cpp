@@ -4,6 +4,11 @@
 #include "Paths.h"
 #include "RtfWriter.h"
 
+QString ArticleWriter::itemText(int item)
+{
+    return QStringLiteral("Article ") + QString::number(item);
+}
+
 QString ArticleWriter::extension(ArticleFormat format)
 {
     return format == ArticleFormat::Rtf ? QStringLiteral(".rtf") : QStringLiteral(".txt");

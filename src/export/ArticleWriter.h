@@ -9,6 +9,10 @@ enum class ArticleFormat { Text, Rtf };
 class ArticleWriter
 {
 public:
+    // "Article " and the item number (counted from 1): the results list's item
+    // text and the article's file name without extension.
+    static QString itemText(int item);
+
     // ".txt" or ".rtf".
     static QString extension(ArticleFormat format);
 

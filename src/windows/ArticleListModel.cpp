@@ -1,5 +1,7 @@
 #include "ArticleListModel.h"
 
+#include "ArticleWriter.h"
+
 ArticleListModel::ArticleListModel(QObject* parent)
     : QAbstractListModel(parent)
 {
@@ -7,7 +9,7 @@ ArticleListModel::ArticleListModel(QObject* parent)
 
 QString ArticleListModel::itemText(int item)
 {
-    return QStringLiteral("Article ") + QString::number(item);
+    return ArticleWriter::itemText(item);
 }
 
 void ArticleListModel::fill(int count, bool checked)

@@ -17,7 +17,7 @@ class ArticleListModel : public QAbstractListModel
 public:
     explicit ArticleListModel(QObject* parent = nullptr);
 
-    // "Article " and the item number (counted from 1).
+    // "Article " and the item number (counted from 1), as the article's file is named.
     static QString itemText(int item);
 
     // Replaces every row by `count` rows, all ticked or all clear.
