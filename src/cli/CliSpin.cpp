@@ -18,9 +18,6 @@
 
 namespace {
 
-// The count field cannot hold more; the tool refuses what the window would cut down.
-constexpr qint32 CountLimit = 99999;
-
 struct SpinOptions
 {
     QString countText = QStringLiteral("100");
@@ -186,7 +183,8 @@ int cmdSpin(CliContext& cli, const QStringList& args)
     qint32 count = DefaultArticleCount;
     if (!articleCount(options.countText, &count, &error))
         return cli.fail(QStringLiteral("--count %1: %2").arg(options.countText, error));
-    if (count > CountLimit)
+    // The tool refuses what the window would cut down.
+    if (count > ArticleCountLimit)
         return cli.fail(QStringLiteral("--count %1: Limit is 99999.").arg(options.countText));
 
     ArticleState state;

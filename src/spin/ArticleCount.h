@@ -5,6 +5,8 @@
 
 // The count used when the article count field holds no number.
 inline constexpr qint32 DefaultArticleCount = 99999;
+// The most articles the count field accepts ("Limit is 99999.").
+inline constexpr qint32 ArticleCountLimit = 99999;
 
 // Whether `text` is numeric as the article count field understands it: blanks
 // around, an optional sign, digits with an optional decimal part (at least one

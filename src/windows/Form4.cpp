@@ -27,7 +27,6 @@ namespace {
 
 const QString WindowName = QStringLiteral("Form4");
 const QString LimitMessage = QStringLiteral("Limit is 99999.");
-constexpr double ArticleLimit = 99999;
 // A ticked option is stored as "1", a cleared one as "0".
 const QString Ticked = QStringLiteral("1");
 const QString Cleared = QStringLiteral("0");
@@ -223,7 +222,7 @@ void Form4::Text1_LostFocus()
     if (!parseNumericText(ui->Text1->text(), &value, QLocale::system())) {
         m_context.dialogs.inform(this, QStringLiteral("Must be a numeric entry."));
         ui->Text1->setFocus(Qt::OtherFocusReason);
-    } else if (value > ArticleLimit) {
+    } else if (value > ArticleCountLimit) {
         ui->Text1->setText(QStringLiteral("99999"));
         m_context.dialogs.inform(this, LimitMessage);
     }
