@@ -197,11 +197,11 @@ void Form1::PushButton3_Click()
     BusyPointer busy; // [102] until [254]
     Form4* form4 = m_windows.form4();
     RichTextBox& editor = form4->editor();
-    // [104] The text goes over without its formats: the next step keeps only the
-    // plain text, and copying the formats too would cost a large share of the
-    // analysis of a long article for nothing.
-    editor.setPlainText(m_editor->plainText());
-    editor.setPlainText(trimBlanks(editor.plainText()));             // [106]
+    // [104-106] The text goes over without its formats and with its blanks
+    // trimmed, in one setting: the analysis keeps only the plain text, and
+    // copying the formats, or setting a long article twice, would cost a large
+    // share of the analysis for nothing.
+    editor.setPlainText(trimBlanks(m_editor->plainText()));
     hide();                                                          // [108]
     form4->show();                                                   // [110]
     editor.setFocus();                                               // [112]
