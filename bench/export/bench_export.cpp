@@ -61,11 +61,6 @@ const QList<QString>& texts()
     return all;
 }
 
-QString itemText(int m)
-{
-    return QStringLiteral("Article ") + QString::number(m);
-}
-
 void quiesceDisk()
 {
 #ifdef Q_OS_UNIX
@@ -102,7 +97,7 @@ void saveArticles(benchmark::State& state, ArticleFormat format)
     runInEmptyFolder(state, [&](const QString& folder, int m) -> qint64 {
         const QString& text = texts().at(m % kDistinctTexts);
         QString error;
-        if (!ArticleWriter::writeArticle(folder, itemText(m), format, title(), text, &error)) {
+        if (!ArticleWriter::writeArticle(folder, ArticleWriter::itemText(m), format, title(), text, &error)) {
             std::fprintf(stderr, "%s\n", qPrintable(error));
             std::abort();
         }
@@ -118,7 +113,7 @@ void plainWrite(benchmark::State& state, ArticleFormat format)
     const QString extension = ArticleWriter::extension(format);
     runInEmptyFolder(state, [&](const QString& folder, int m) -> qint64 {
         const QByteArray& content = bytes.at(m % kDistinctTexts);
-        QFile file(folder + itemText(m) + extension);
+        QFile file(folder + ArticleWriter::itemText(m) + extension);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
             std::abort();
         file.close();
