@@ -77,6 +77,11 @@ QString joinPath(const QString& folder, const QString& name)
     return folder + pathSeparator() + name;
 }
 
+QString databasePath(const QString& applicationFolder)
+{
+    return joinPath(applicationFolder, QStringLiteral("Words.mdb"));
+}
+
 QString DesktopFolder()
 {
     const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);

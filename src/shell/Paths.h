@@ -21,5 +21,8 @@ QString NormalizePath(const QString& text, QChar separator = pathSeparator());
 // Joins a folder and a file name with one separator in between.
 QString joinPath(const QString& folder, const QString& name);
 
+// Words.mdb in the program's folder: the file the start-up looks for and Form1 opens.
+QString databasePath(const QString& applicationFolder);
+
 // The user's desktop folder followed by the separator; empty when it cannot be found.
 QString DesktopFolder();

@@ -56,8 +56,7 @@ StartupResult Startup(const StartupContext& context)
                                  DialogService::Icon::None);
         return StartupResult::AlreadyRunning;
     }
-    const QString databasePath = context.applicationFolder + pathSeparator() + QStringLiteral("Words.mdb");
-    if (!FileExists(databasePath)) {
+    if (!FileExists(databasePath(context.applicationFolder))) {
         busy(false);
         context.dialogs->message(context.owner, databaseMissingMessage(), AppText::Title, DialogService::Icon::None);
         return StartupResult::DatabaseMissing;

@@ -130,7 +130,7 @@ bool Form1::load()
 void Form1::openDatabase(StepRunner& steps)
 {
     // [106-114] prepare the connection; [116] open it.
-    const QString path = joinPath(m_context.applicationFolder, QStringLiteral("Words.mdb"));
+    const QString path = databasePath(m_context.applicationFolder);
     steps.run(116, [&](QString* error) { return m_context.db.open(path, error); });
 }
 
