@@ -43,7 +43,7 @@ int cmdDb(CliContext& cli, const QStringList& args)
     SynonymMaintenance maintenance(db);
     MaintenanceResult result;
     if (action == QLatin1String("add"))
-        result = maintenance.addSynonym(values.at(0).toLower(), values.at(1));
+        result = maintenance.addSynonym(values.at(0), values.at(1)); // it stores the head word lower case
     else if (action == QLatin1String("change"))
         result = maintenance.changeSynonym(values.at(0), values.at(1), values.at(2));
     else
