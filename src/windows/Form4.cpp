@@ -12,6 +12,7 @@
 #include "Form5.h"
 #include "RichTextBox.h"
 #include "Settings.h"
+#include "SynonymMaintenance.h"
 #include "SpinChoices.h"
 #include "TextRules.h"
 #include "Tokenizer.h"
@@ -189,8 +190,7 @@ void Form4::PushButton1_Click()
 void Form4::PushButton2_Click()
 {
     if (trimBlanks(selectedWord()).isEmpty()) { // [100]
-        m_context.dialogs.inform(
-            this, QStringLiteral("Please select any word by clicking on blue word in text above first.")); // [104]
+        m_context.dialogs.inform(this, MaintenanceText::SelectWordFirst); // [104]
         return;
     }
     m_windows.form5()->exec(); // [102] modal over the editor
