@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QtGlobal>
 
 // The word classes the readability rules work with. The four open classes are
@@ -75,3 +76,6 @@ inline WordClass wordClassFromWordNet(char pos)
         return WordClass::Unknown;
     }
 }
+
+// The class in words, as the synonym window heads a meaning ("noun", "verb"); empty for Unknown.
+QString wordClassName(WordClass c);
