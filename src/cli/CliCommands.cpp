@@ -2,6 +2,7 @@
 
 #include "SynonymDatabase.h"
 #include "ThesaurusImport.h"
+#include "WordEntry.h"
 
 #include <QFileInfo>
 
@@ -11,12 +12,45 @@ QString usage()
 {
     return QStringLiteral(
         "usage: vellumark-cli [--db PATH] COMMAND ...\n"
-        "  synonyms WORD\n"
+        "  synonyms [--meanings] WORD\n"
         "  import-thesaurus [--replace] FILE\n"
+        "  import-wordnet [--replace] [DIR]\n"
         "  spin [--count M] [--title T] [--all-synonyms] [--choose WORD=SYN[,SYN...]]... [--format txt|rtf] "
         "[--spread] [--match-case] --out DIR FILE\n"
         "  spintax [--all-synonyms] [--choose WORD=SYN[,SYN...]]... FILE\n"
         "  db add WORD SYNONYM | db change WORD OLD NEW | db delete WORD SYNONYM");
+}
+
+// The synonyms grouped by meaning, most common meaning first: a "class — gloss" heading, then its
+// synonyms indented; the user's own additions last under their own heading.
+int printMeanings(CliContext& cli, SynonymDatabase& db, const QString& word)
+{
+    WordEntry entry;
+    QString error;
+    if (!db.lookupEntry(word, &entry, &error))
+        return cli.fail(error);
+    QList<QStringList> groups(entry.meanings.size() + 1);
+    for (const WordSynonym& synonym : std::as_const(entry.synonyms))
+        groups[synonym.meaning < 0 ? entry.meanings.size() : synonym.meaning].append(synonym.text);
+    for (qsizetype i = 0; i < groups.size(); ++i) {
+        if (groups.at(i).isEmpty())
+            continue;
+        if (i < entry.meanings.size()) {
+            const WordMeaning& meaning = entry.meanings.at(i);
+            cli.out << wordClassName(meaning.wordClass);
+            if (!meaning.gloss.isEmpty())
+                cli.out << QStringLiteral(" \u2014 ") << meaning.gloss;
+            if (meaning.headWord.compare(word, Qt::CaseInsensitive) != 0)
+                cli.out << QStringLiteral(" (%1)").arg(meaning.headWord);
+            cli.out << '\n';
+        } else {
+            cli.out << "added by the user\n";
+        }
+        for (const QString& text : groups.at(i))
+            cli.out << "  " << text << '\n';
+    }
+    cli.out.flush();
+    return ExitOk;
 }
 
 } // namespace
@@ -39,7 +73,7 @@ bool CliContext::openDatabase(SynonymDatabase& db, bool create)
 
 int runCli(const QStringList& arguments, const QString& defaultDbPath, QTextStream& out, QTextStream& err)
 {
-    CliContext cli{defaultDbPath, out, err};
+    CliContext cli { defaultDbPath, out, err };
     QStringList args = arguments;
     if (!args.isEmpty() && args.first() == QLatin1String("--db")) {
         if (args.size() < 2)
@@ -54,6 +88,8 @@ int runCli(const QStringList& arguments, const QString& defaultDbPath, QTextStre
         return cmdSynonyms(cli, args);
     if (command == QLatin1String("import-thesaurus"))
         return cmdImportThesaurus(cli, args);
+    if (command == QLatin1String("import-wordnet"))
+        return cmdImportWordNet(cli, args);
     if (command == QLatin1String("spin"))
         return cmdSpin(cli, args);
     if (command == QLatin1String("spintax"))
@@ -69,14 +105,18 @@ int runCli(const QStringList& arguments, const QString& defaultDbPath, QTextStre
 
 int cmdSynonyms(CliContext& cli, const QStringList& args)
 {
-    if (args.size() != 1)
+    QStringList words = args;
+    const bool meanings = words.removeAll(QStringLiteral("--meanings")) > 0;
+    if (words.size() != 1 || words.first().startsWith(QLatin1String("--")))
         return cli.fail(QStringLiteral("synonyms takes one WORD"));
     SynonymDatabase db;
     if (!cli.openDatabase(db))
         return ExitBadInput;
+    if (meanings)
+        return printMeanings(cli, db, words.first());
     QStringList synonyms;
     QString error;
-    if (!db.lookupSynonyms(args.first(), &synonyms, &error))
+    if (!db.lookupSynonyms(words.first(), &synonyms, &error))
         return cli.fail(error);
     for (const QString& synonym : std::as_const(synonyms))
         cli.out << synonym << '\n';

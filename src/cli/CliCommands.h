@@ -27,6 +27,7 @@ int runCli(const QStringList& arguments, const QString& defaultDbPath, QTextStre
 // The commands; `args` holds what follows the command name.
 int cmdSynonyms(CliContext& cli, const QStringList& args);
 int cmdImportThesaurus(CliContext& cli, const QStringList& args);
+int cmdImportWordNet(CliContext& cli, const QStringList& args);
 int cmdSpin(CliContext& cli, const QStringList& args);
 int cmdSpintax(CliContext& cli, const QStringList& args);
 int cmdDb(CliContext& cli, const QStringList& args);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Recordset.h"
+#include "WordEntry.h"
 
 #include <QString>
 #include <QStringList>
@@ -40,6 +41,14 @@ public:
     // word without synonyms). Case-blind on the word.
     bool lookupSynonyms(const QString& word, QStringList* synonyms, QString* error);
 
+    // Everything a spinner needs to know about one word (see WordEntry): its own meanings and, when it is
+    // an inflected form of head words (devices, turned, children), theirs with the synonyms inflected to
+    // the word's form. A database without meaning data gives the synonyms with meaning -1 and no meanings.
+    // Case-blind on the word. An unknown word gives an empty entry and true.
+    bool lookupEntry(const QString& word, WordEntry* entry, QString* error);
+    // Whether the file holds the meaning tables (a database made before them does not).
+    bool hasMeanings() const { return m_hasMeanings; }
+
     bool beginTransaction(QString* error);
     bool commit(QString* error);
     void rollback();
@@ -50,9 +59,44 @@ private:
     QSqlQuery* prepared(const QString& statement, QString* error);
 
     QString m_connectionName;
+    bool m_hasMeanings = false;
     QString m_path;
     struct Cache;
     std::unique_ptr<Cache> m_cache;
+};
+
+// Begins a transaction on the database and rolls it back on destruction unless it was committed, so
+// every early return of a caller leaves the database as it was.
+class Transaction
+{
+public:
+    explicit Transaction(SynonymDatabase& db)
+        : m_db(db)
+    {
+    }
+    ~Transaction()
+    {
+        if (m_open)
+            m_db.rollback();
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+    bool begin(QString* error)
+    {
+        m_open = m_db.beginTransaction(error);
+        return m_open;
+    }
+    // A failed commit has already been rolled back.
+    bool commit(QString* error)
+    {
+        m_open = false;
+        return m_db.commit(error);
+    }
+
+private:
+    SynonymDatabase& m_db;
+    bool m_open = false;
 };
 
 // The synonym text of one lookup (each synonym followed by the row delimiter

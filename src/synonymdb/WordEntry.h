@@ -1,0 +1,70 @@
+#pragma once
+
+#include "WordClass.h"
+
+#include <QList>
+#include <QString>
+
+#include <array>
+
+// One meaning of a looked-up word: a WordNet sense of the word itself or, for an inflected word, of one
+// of its base forms (`headWord` then differs from the word and `form` says which inflection it is).
+struct WordMeaning
+{
+    WordClass wordClass = WordClass::Unknown;
+    char pos = 0; // WordNet's letter: n, v, a, s (adjective satellite), r
+    int sense = 0; // WordNet's sense number of the head word in its class, 1 = most common
+    QString gloss; // the definition, without WordNet's example sentences
+    int count = 0; // tagged uses of the head word in this meaning (index.sense)
+    // This meaning's part of the head word's tagged uses in its class; 0 when the class has no tagged
+    // use at all (then `sense` is the only hint of commonness).
+    double share = 0;
+    bool proper = false; // the head word is written as a name in this meaning ("IN" for Indiana)
+    QString headWord;
+    WordForm form = WordForm::Base;
+};
+
+// One replacement text. A text that belongs to several meanings is listed once, under its most common one.
+struct WordSynonym
+{
+    QString text; // as it is to be inserted: already in the looked-up word's inflection
+    int meaning = -1; // index into WordEntry::meanings; -1 for a synonym the user added
+    quint8 classBits = 0; // ClassBit of every meaning of the entry that offers this text
+    bool proper = false; // written as a name ("Indiana", "vitamin A")
+    int count = 0; // tagged uses of the synonym word itself in its meaning: how usual the word is there
+    QString base; // the synonym's uninflected text
+    WordForm form = WordForm::Base;
+};
+
+struct WordEntry
+{
+    QString word;
+    // Most common first: by tagged uses, then the word's own meanings before those of base forms, then
+    // WordNet's sense order.
+    QList<WordMeaning> meanings;
+    // Distinct texts (case-blind), by their meaning's rank, then by the synonym's own count; the user's
+    // additions last.
+    QList<WordSynonym> synonyms;
+    // Per open class (index by classIndex()): tagged uses and number of meanings of the word, its base
+    // forms' included, for a tagger's choice between classes.
+    std::array<int, 4> classCounts {};
+    std::array<int, 4> classMeanings {};
+
+    // 0 noun, 1 verb, 2 adjective, 3 adverb; -1 for the other classes.
+    static int classIndex(WordClass c)
+    {
+        switch (c) {
+        case WordClass::Noun:
+            return 0;
+        case WordClass::Verb:
+            return 1;
+        case WordClass::Adjective:
+            return 2;
+        case WordClass::Adverb:
+            return 3;
+        default:
+            return -1;
+        }
+    }
+    bool isEmpty() const { return meanings.isEmpty() && synonyms.isEmpty(); }
+};

@@ -1,0 +1,423 @@
+#include "WordNetImport.h"
+
+#include "SynonymDatabase.h"
+#include "WordChars.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+void setError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+
+// The data files in the order their classes are listed: noun, verb, adjective (with satellites), adverb.
+constexpr char FileLetters[] = { 'n', 'v', 'a', 'r' };
+const char* const DataFiles[] = { "data.noun", "data.verb", "data.adj", "data.adv" };
+const char* const ExceptionFiles[] = { "noun.exc", "verb.exc", "adj.exc", "adv.exc" };
+
+int fileIndex(WordClass wordClass)
+{
+    switch (wordClass) {
+    case WordClass::Noun:
+        return 0;
+    case WordClass::Verb:
+        return 1;
+    case WordClass::Adjective:
+        return 2;
+    case WordClass::Adverb:
+        return 3;
+    default:
+        return -1;
+    }
+}
+
+// The inflections each class is given: nouns their plural, verbs their four forms, adjectives comparison.
+QList<WordForm> formsOf(int file)
+{
+    switch (file) {
+    case 0:
+        return { WordForm::Plural };
+    case 1:
+        return { WordForm::ThirdPerson, WordForm::Past, WordForm::PastParticiple, WordForm::Gerund };
+    case 2:
+        return { WordForm::Comparative, WordForm::Superlative };
+    default:
+        return {};
+    }
+}
+
+struct Member
+{
+    QString text; // as written, underscores as blanks
+    QString lemma; // lower case with underscores, as index.sense keys it
+    bool proper = false;
+};
+
+struct Synset
+{
+    char pos = 0; // n, v, a, s, r
+    int file = 0; // index into FileLetters
+    QString gloss;
+    QList<Member> members;
+    qint64 id = 0;
+};
+
+qint64 synsetKey(int file, qint64 offset)
+{
+    return offset * 4 + file;
+}
+
+QString senseKey(const QString& lemma, int file, qint64 offset)
+{
+    return lemma + u':' + QString::number(synsetKey(file, offset));
+}
+
+bool readFile(const QString& path, QByteArray* bytes, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        setError(error, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+        return false;
+    }
+    *bytes = file.readAll();
+    return true;
+}
+
+// The definition part of a gloss: WordNet follows it with example sentences in quotes after "; ".
+QString definitionOf(QByteArrayView gloss)
+{
+    QString text = QString::fromUtf8(gloss).trimmed();
+    const qsizetype example = text.indexOf(QLatin1String("; \""));
+    if (example >= 0)
+        text.truncate(example);
+    else if (text.startsWith(u'"'))
+        text.clear();
+    while (text.endsWith(u';'))
+        text.chop(1);
+    return text.trimmed();
+}
+
+// One line of a data file: "offset lex_filenum ss_type w_cnt word lex_id ... p_cnt ... | gloss".
+bool parseDataLine(QByteArrayView line, int file, qint64* offset, Synset* synset)
+{
+    const qsizetype bar = line.indexOf(" | ");
+    const QByteArrayView head = bar < 0 ? line : line.first(bar);
+    const QList<QByteArray> fields = head.toByteArray().split(' ');
+    if (fields.size() < 4)
+        return false;
+    bool ok = false;
+    *offset = fields.at(0).toLongLong(&ok);
+    if (!ok || fields.at(2).size() != 1)
+        return false;
+    synset->pos = fields.at(2).at(0);
+    synset->file = file;
+    const int count = fields.at(3).toInt(&ok, 16);
+    if (!ok || fields.size() < 4 + 2 * count)
+        return false;
+    for (int i = 0; i < count; ++i) {
+        QByteArray word = fields.at(4 + 2 * i);
+        // Adjectives may carry a syntactic marker: "beautiful(a)", "elect(ip)".
+        const qsizetype marker = word.indexOf('(');
+        if (marker > 0)
+            word.truncate(marker);
+        Member m;
+        m.text = QString::fromUtf8(word).replace(u'_', u' ');
+        m.lemma = QString::fromUtf8(word).toLower();
+        m.proper = m.text != m.text.toLower();
+        synset->members.append(std::move(m));
+    }
+    synset->gloss = bar < 0 ? QString() : definitionOf(line.sliced(bar + 3));
+    return true;
+}
+
+bool isSingleToken(QStringView word)
+{
+    if (word.isEmpty())
+        return false;
+    for (const QChar c : word)
+        if (!isWordChar(c))
+            return false;
+    return true;
+}
+
+const QString DeleteStatements[] = {
+    QStringLiteral("DELETE FROM pat_Synonyms"),
+    QStringLiteral("DELETE FROM pat_Words"),
+    QStringLiteral("DELETE FROM wn_Synsets"),
+    QStringLiteral("DELETE FROM wn_Meanings"),
+    QStringLiteral("DELETE FROM wn_SynonymMeanings"),
+    QStringLiteral("DELETE FROM wn_Exceptions"),
+    QStringLiteral("DELETE FROM wn_Forms"),
+};
+
+} // namespace
+
+QString wordNetExceptionFile(const QString& directory, WordClass wordClass)
+{
+    const int file = fileIndex(wordClass);
+    return file < 0 ? QString() : QDir(directory).filePath(QString::fromLatin1(ExceptionFiles[file]));
+}
+
+bool importWordNet(SynonymDatabase& db, const QString& directory, bool replace, const WordNetInflection& inflection,
+    WordNetImportResult* result, QString* error)
+{
+    const QDir dir(directory);
+    WordNetImportResult counts;
+
+    // Every synset of the four data files.
+    QList<Synset> synsets;
+    QHash<qint64, qsizetype> synsetByKey;
+    for (int file = 0; file < 4; ++file) {
+        const QString path = dir.filePath(QString::fromLatin1(DataFiles[file]));
+        QByteArray bytes;
+        if (!readFile(path, &bytes, error))
+            return false;
+        int lineNumber = 0;
+        for (QByteArray line : bytes.split('\n')) {
+            ++lineNumber;
+            if (line.endsWith('\r'))
+                line.chop(1);
+            if (line.isEmpty() || line.startsWith(' ')) // the licence text at the top
+                continue;
+            Synset synset;
+            qint64 offset = 0;
+            if (!parseDataLine(line, file, &offset, &synset)) {
+                setError(error, QStringLiteral("%1: line %2 is not a synset").arg(path).arg(lineNumber));
+                return false;
+            }
+            synsetByKey.insert(synsetKey(file, offset), synsets.size());
+            synsets.append(std::move(synset));
+        }
+    }
+
+    // Sense number and tagged uses of each (lemma, synset): "lemma%ss_type:... offset sense tag_count".
+    QHash<QString, std::pair<int, int>> senses;
+    {
+        const QString path = dir.filePath(QStringLiteral("index.sense"));
+        QByteArray bytes;
+        if (!readFile(path, &bytes, error))
+            return false;
+        for (QByteArray line : bytes.split('\n')) {
+            const QList<QByteArray> fields = line.trimmed().split(' ');
+            if (fields.size() < 4)
+                continue;
+            const qsizetype percent = fields.at(0).indexOf('%');
+            if (percent <= 0 || percent + 1 >= fields.at(0).size())
+                continue;
+            static const int fileOfType[] = { -1, 0, 1, 2, 3, 2 }; // ss_type 1..5: n v a r s
+            const int type = fields.at(0).at(percent + 1) - '0';
+            if (type < 1 || type > 5)
+                continue;
+            const QString lemma = QString::fromUtf8(fields.at(0).first(percent));
+            senses.insert(senseKey(lemma, fileOfType[type], fields.at(1).toLongLong()),
+                { fields.at(2).toInt(), fields.at(3).toInt() });
+        }
+    }
+    QHash<qint64, qint64> offsetOf; // synset index -> offset, for the sense keys
+    for (auto it = synsetByKey.cbegin(); it != synsetByKey.cend(); ++it)
+        offsetOf.insert(it.value(), it.key() / 4);
+    auto senseOf = [&](const Member& m, qsizetype synset) {
+        return senses.value(senseKey(m.lemma, synsets.at(synset).file, offsetOf.value(synset)), { 0, 0 });
+    };
+
+    // Head words: lower case single tokens, with the synsets (and the member there) they belong to.
+    QHash<QString, QList<std::pair<qsizetype, qsizetype>>> sensesOfHead;
+    for (qsizetype s = 0; s < synsets.size(); ++s) {
+        const QList<Member>& members = synsets.at(s).members;
+        for (qsizetype m = 0; m < members.size(); ++m)
+            if (isSingleToken(members.at(m).text))
+                sensesOfHead[members.at(m).text.toLower()].append({ s, m });
+    }
+    QStringList heads = sensesOfHead.keys();
+    std::sort(heads.begin(), heads.end());
+
+    Transaction transaction(db);
+    if (!transaction.begin(error))
+        return false;
+    auto failWith = [&](const QString& message) {
+        setError(error, message);
+        return false;
+    };
+    QString sqlError;
+    if (replace) {
+        for (const QString& statement : DeleteStatements)
+            if (!db.execute(statement, {}, &sqlError))
+                return failWith(sqlError);
+    }
+    Recordset rows;
+    if (!db.openRecordset(&rows, QStringLiteral("SELECT COUNT(*) FROM wn_Synsets"), {}, &sqlError))
+        return failWith(sqlError);
+    if (rows.value().toLongLong() > 0)
+        return failWith(QStringLiteral("the database already holds WordNet data: import it with --replace"));
+
+    // What pat_Words and pat_Synonyms already hold, so nothing is added twice.
+    QHash<QString, qint64> wordIds;
+    QHash<qint64, QHash<QString, qint64>> existing; // word_id -> lower-case synonym -> syn_id
+    qint64 nextWordId = 1;
+    qint64 nextSynId = 1;
+    if (!db.openRecordset(&rows, QStringLiteral("SELECT word_id, word FROM pat_Words"), {}, &sqlError))
+        return failWith(sqlError);
+    for (const QVariantList& row : rows.rows()) {
+        const qint64 id = row.at(0).toLongLong();
+        wordIds.insert(row.at(1).toString().toLower(), id);
+        nextWordId = std::max(nextWordId, id + 1);
+    }
+    if (!db.openRecordset(&rows, QStringLiteral("SELECT syn_id, word_id, synonym FROM pat_Synonyms"), {}, &sqlError))
+        return failWith(sqlError);
+    for (const QVariantList& row : rows.rows()) {
+        const qint64 id = row.at(0).toLongLong();
+        nextSynId = std::max(nextSynId, id + 1);
+        existing[row.at(1).toLongLong()].insert(row.at(2).toString().toLower(), id);
+    }
+
+    const QString insertSynset = QStringLiteral("INSERT INTO wn_Synsets VALUES (?, ?, ?)");
+    for (qsizetype s = 0; s < synsets.size(); ++s) {
+        Synset& synset = synsets[s];
+        synset.id = s + 1;
+        if (!db.execute(insertSynset, { synset.id, QString(QChar::fromLatin1(synset.pos)), synset.gloss }, &sqlError))
+            return failWith(sqlError);
+        ++counts.synsets;
+    }
+
+    const QString insertWord = QStringLiteral("INSERT INTO pat_Words VALUES (?, ?)");
+    const QString insertSynonym = QStringLiteral("INSERT INTO pat_Synonyms VALUES (?, ?, ?)");
+    const QString insertMeaning = QStringLiteral("INSERT INTO wn_Meanings VALUES (?, ?, ?, ?, ?, ?, ?)");
+    const QString insertLink = QStringLiteral("INSERT INTO wn_SynonymMeanings VALUES (?, ?, ?, ?)");
+    qint64 nextMeaningId = 1;
+    for (const QString& head : std::as_const(heads)) {
+        struct Sense
+        {
+            qsizetype synset;
+            qsizetype member;
+            int number;
+            int tagCount;
+        };
+        QList<Sense> list;
+        QSet<qsizetype> seen;
+        for (const auto& [s, m] : sensesOfHead.value(head)) {
+            if (seen.contains(s)) // written twice in one synset, in two letter cases
+                continue;
+            seen.insert(s);
+            const auto [number, tagCount] = senseOf(synsets.at(s).members.at(m), s);
+            list.append({ s, m, number, tagCount });
+        }
+        std::sort(list.begin(), list.end(), [&](const Sense& a, const Sense& b) {
+            const int fa = synsets.at(a.synset).file;
+            const int fb = synsets.at(b.synset).file;
+            return fa != fb ? fa < fb : a.number < b.number;
+        });
+        int classTotal[4] = { 0, 0, 0, 0 };
+        for (const Sense& sense : std::as_const(list))
+            classTotal[synsets.at(sense.synset).file] += sense.tagCount;
+
+        qint64 wordId = wordIds.value(head, -1);
+        if (wordId < 0) {
+            wordId = nextWordId++;
+            if (!db.execute(insertWord, { wordId, head }, &sqlError))
+                return failWith(sqlError);
+            wordIds.insert(head, wordId);
+            ++counts.wordsAdded;
+        }
+        QHash<QString, qint64>& have = existing[wordId];
+        for (const Sense& sense : std::as_const(list)) {
+            const Synset& synset = synsets.at(sense.synset);
+            const qint64 meaningId = nextMeaningId++;
+            const int total = classTotal[synset.file];
+            const double share = total > 0 ? double(sense.tagCount) / total : 0.0;
+            if (!db.execute(insertMeaning,
+                    { meaningId, wordId, synset.id, sense.number, sense.tagCount, share,
+                        int(synset.members.at(sense.member).proper) },
+                    &sqlError))
+                return failWith(sqlError);
+            ++counts.meanings;
+            for (qsizetype m = 0; m < synset.members.size(); ++m) {
+                const Member& member = synset.members.at(m);
+                const QString key = member.text.toLower();
+                if (key == head)
+                    continue;
+                qint64 synId = have.value(key, -1);
+                if (synId < 0) {
+                    synId = nextSynId++;
+                    if (!db.execute(insertSynonym, { synId, wordId, member.text }, &sqlError))
+                        return failWith(sqlError);
+                    have.insert(key, synId);
+                    ++counts.synonymsAdded;
+                }
+                const int tagCount = senseOf(member, sense.synset).second;
+                if (!db.execute(insertLink, { synId, meaningId, tagCount, int(member.proper) }, &sqlError))
+                    return failWith(sqlError);
+                ++counts.links;
+            }
+        }
+    }
+
+    // The exception lists as WordNet gives them: "form base [base...]".
+    const QString insertException = QStringLiteral("INSERT INTO wn_Exceptions VALUES (?, ?, ?)");
+    for (int file = 0; file < 4; ++file) {
+        const QString path = dir.filePath(QString::fromLatin1(ExceptionFiles[file]));
+        QByteArray bytes;
+        if (!readFile(path, &bytes, error))
+            return false;
+        const QString pos(QChar::fromLatin1(FileLetters[file]));
+        for (QByteArray line : bytes.split('\n')) {
+            const QList<QByteArray> fields = line.trimmed().split(' ');
+            if (fields.size() < 2)
+                continue;
+            const QString form = QString::fromUtf8(fields.at(0)).replace(u'_', u' ');
+            for (qsizetype i = 1; i < fields.size(); ++i) {
+                if (fields.at(i).isEmpty())
+                    continue;
+                const QString base = QString::fromUtf8(fields.at(i)).replace(u'_', u' ');
+                if (!db.execute(insertException, { form, base, pos }, &sqlError))
+                    return failWith(sqlError);
+                ++counts.exceptions;
+            }
+        }
+    }
+
+    // The inflected forms of every word of every synset (head words and synonyms alike), once per text and
+    // class; a built form the dictionary does not know is left out, so a lookup never offers it.
+    if (inflection.inflect) {
+        const QString insertForm = QStringLiteral("INSERT INTO wn_Forms VALUES (?, ?, ?, ?)");
+        QSet<QString> done;
+        for (const Synset& synset : std::as_const(synsets)) {
+            const QList<WordForm> forms = formsOf(synset.file);
+            if (forms.isEmpty())
+                continue;
+            const QString pos(QChar::fromLatin1(FileLetters[synset.file]));
+            const auto wordClass = wordClassFromWordNet(FileLetters[synset.file]);
+            for (const Member& member : synset.members) {
+                const QString key = member.text.toLower() + u'\t' + pos;
+                if (done.contains(key))
+                    continue;
+                done.insert(key);
+                for (const WordForm form : forms) {
+                    const QString inflected = inflection.inflect(member.text, wordClass, form);
+                    if (inflected.isEmpty() || inflected.compare(member.text, Qt::CaseInsensitive) == 0)
+                        continue;
+                    if (inflection.isWord && !inflection.isWord(inflected)) {
+                        ++counts.formsRefused;
+                        continue;
+                    }
+                    if (!db.execute(insertForm, { member.text, pos, int(form), inflected }, &sqlError))
+                        return failWith(sqlError);
+                    ++counts.forms;
+                }
+            }
+        }
+    }
+
+    if (!transaction.commit(error))
+        return false;
+    if (result)
+        *result = counts;
+    return true;
+}
