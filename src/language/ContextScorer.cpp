@@ -1,0 +1,102 @@
+#include "ContextScorer.h"
+
+#include "LanguageModel.h"
+
+namespace {
+
+constexpr int ContextWords = 2;
+
+bool allKnown(const ContextScorer::Ids& ids)
+{
+    for (int id : ids) {
+        if (id == LanguageModel::NoWord)
+            return false;
+    }
+    return !ids.isEmpty();
+}
+
+} // namespace
+
+ContextScorer::ContextScorer(const LanguageModel& model)
+    : m_model(model)
+{
+}
+
+ContextScorer::Window ContextScorer::window(const QStringList& left, const QStringList& right) const
+{
+    Window w;
+    for (int i = left.size() - 1; i >= 0 && i >= left.size() - ContextWords; --i) {
+        const int id = m_model.wordId(left.at(i));
+        if (id == LanguageModel::NoWord)
+            break;
+        w.left.insert(w.left.cbegin(), id);
+        if (id == m_model.sentenceStart())
+            break;
+    }
+    for (int i = 0; i < right.size() && i < ContextWords; ++i) {
+        const int id = m_model.wordId(right.at(i));
+        if (id == LanguageModel::NoWord)
+            break;
+        w.right.append(id);
+        if (id == m_model.sentenceEnd())
+            break;
+    }
+    return w;
+}
+
+ContextScorer::Ids ContextScorer::phrase(const QStringList& words) const
+{
+    Ids ids;
+    for (const QString& word : words)
+        ids.append(m_model.wordId(word.toLower()));
+    return ids;
+}
+
+ContextScorer::Ids ContextScorer::phrase(const QString& text) const
+{
+    Ids ids;
+    const QStringList words = text.toLower().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString& word : words) {
+        const int whole = m_model.wordId(word);
+        if (whole != LanguageModel::NoWord || !word.contains(QLatin1Char('-'))) {
+            ids.append(whole);
+            continue;
+        }
+        for (const QString& part : word.split(QLatin1Char('-'), Qt::SkipEmptyParts))
+            ids.append(m_model.wordId(part));
+    }
+    return ids;
+}
+
+float ContextScorer::windowLog10(const Window& window, const Ids& middle, bool leftContext) const
+{
+    int ids[ContextWords * 2 + 16];
+    int n = 0;
+    if (leftContext) {
+        for (int id : window.left)
+            ids[n++] = id;
+    }
+    const int from = n;
+    for (int i = 0; i < middle.size() && i < 16; ++i)
+        ids[n++] = middle[i];
+    for (int id : window.right)
+        ids[n++] = id;
+    return m_model.log10Probability(ids, n, from);
+}
+
+float ContextScorer::delta(const Window& window, const Ids& original, const Ids& candidate) const
+{
+    if (allKnown(original) || !allKnown(candidate))
+        return windowLog10(window, candidate, true) - windowLog10(window, original, true);
+    // Unknown original: the candidate's fit to its context, against its words
+    // and the right-hand words each scored without any.
+    Window noContext;
+    const float alone = windowLog10(noContext, candidate, false) + windowLog10(noContext, window.right, false);
+    return windowLog10(window, candidate, true) - alone;
+}
+
+float ContextScorer::delta(
+    const QStringList& left, const QStringList& original, const QStringList& candidate, const QStringList& right) const
+{
+    return delta(window(left, right), phrase(original), phrase(candidate.join(QLatin1Char(' '))));
+}

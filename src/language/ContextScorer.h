@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QStringList>
+#include <QVarLengthArray>
+
+class LanguageModel;
+
+// How far below the original's score (log10 of the probability ratio) a
+// replacement may fall and still be offered by default.
+inline constexpr float DefaultContextMargin = -1.5f;
+
+// Judges a replacement by the words around it: the log10 probability of the
+// window (up to two words each side, inside the sentence) with the replacement
+// in place, minus the same with the original word. 0 means as likely as the
+// original; -1 means ten times less likely.
+//
+// Unknown words (not in the model):
+// - a neighbour ends the window on its side, as a sentence edge would; the
+//   model has nothing to say about how the replacement reads next to it;
+// - a replacement word scores as the rarest word the model knows and cuts the
+//   history behind it, so an unknown replacement next to a common original
+//   falls far below the margin (an explicit choice still uses it);
+// - an unknown original cannot be compared with, so the replacement is judged
+//   against itself without context instead: how much likelier its window is
+//   than its words and the right-hand words each taken alone. A replacement
+//   that forms a set phrase with its neighbours gains, one that breaks the
+//   phrase loses, and an ordinary fit scores about 0.
+//
+// Thread-safe like the model it reads; holds no state of its own.
+class ContextScorer
+{
+public:
+    using Ids = QVarLengthArray<int, 4>;
+
+    // The neighbours of one occurrence as model ids, with the unknown-word rule
+    // already applied.
+    struct Window
+    {
+        Ids left; // nearest word last
+        Ids right; // nearest word first
+    };
+
+    explicit ContextScorer(const LanguageModel& model);
+
+    // left and right are lower-cased words as the tokeniser cuts them, nearest
+    // to the occurrence last (left) and first (right); "<s>" and "</s>" mark the
+    // sentence's start and end. Only the two nearest on each side count.
+    Window window(const QStringList& left, const QStringList& right) const;
+    // A replacement text ("spare parts", "well-known", "show up") as the model
+    // reads it: words split at spaces; a hyphenated word stays whole when the
+    // model knows it and is otherwise read as its parts, as the tokeniser
+    // would cut it in the text.
+    Ids phrase(const QString& text) const;
+    Ids phrase(const QStringList& words) const;
+
+    // log10 P(candidate window) - log10 P(original window); larger is better.
+    float delta(const Window& window, const Ids& original, const Ids& candidate) const;
+    float delta(const QStringList& left, const QStringList& original, const QStringList& candidate,
+        const QStringList& right) const;
+
+private:
+    float windowLog10(const Window& window, const Ids& middle, bool leftContext) const;
+
+    const LanguageModel& m_model;
+};

@@ -1,0 +1,375 @@
+#include "FunctionWords.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+using C = WordClass;
+
+struct Entry
+{
+    const char* word;
+    std::array<WordClass, 3> classes; // the usual class first; Unknown pads
+};
+
+// General English grammar, not drawn from any text. Words that are also ordinary
+// nouns or verbs ("can", "will", "like") are here for their function-word use; the
+// tagger still weighs their open-class readings in context.
+const Entry kEntries[] = {
+    // articles and determiners
+    { "a", { C::Determiner } },
+    { "all", { C::Determiner, C::Pronoun } },
+    { "an", { C::Determiner } },
+    { "another", { C::Determiner, C::Pronoun } },
+    { "any", { C::Determiner, C::Pronoun } },
+    { "both", { C::Determiner, C::Pronoun, C::Conjunction } },
+    { "each", { C::Determiner, C::Pronoun } },
+    { "either", { C::Determiner, C::Conjunction } },
+    { "enough", { C::Determiner } },
+    { "every", { C::Determiner } },
+    { "few", { C::Determiner, C::Pronoun } },
+    { "fewer", { C::Determiner } },
+    { "half", { C::Determiner } },
+    { "least", { C::Determiner } },
+    { "less", { C::Determiner } },
+    { "little", { C::Determiner } },
+    { "many", { C::Determiner, C::Pronoun } },
+    { "more", { C::Determiner } },
+    { "most", { C::Determiner } },
+    { "much", { C::Determiner } },
+    { "neither", { C::Determiner, C::Conjunction } },
+    { "no", { C::Determiner, C::Interjection } },
+    { "other", { C::Determiner } },
+    { "several", { C::Determiner, C::Pronoun } },
+    { "some", { C::Determiner, C::Pronoun } },
+    { "such", { C::Determiner } },
+    { "that", { C::Conjunction, C::Determiner, C::Pronoun } },
+    { "the", { C::Determiner } },
+    { "these", { C::Determiner, C::Pronoun } },
+    { "this", { C::Determiner, C::Pronoun } },
+    { "those", { C::Determiner, C::Pronoun } },
+    { "what", { C::Pronoun, C::Determiner } },
+    { "whatever", { C::Pronoun, C::Determiner } },
+    { "which", { C::Pronoun, C::Determiner } },
+    { "whichever", { C::Pronoun, C::Determiner } },
+    // pronouns (the possessive ones stand before a noun like a determiner)
+    { "anybody", { C::Pronoun } },
+    { "anyone", { C::Pronoun } },
+    { "anything", { C::Pronoun } },
+    { "everybody", { C::Pronoun } },
+    { "everyone", { C::Pronoun } },
+    { "everything", { C::Pronoun } },
+    { "he", { C::Pronoun } },
+    { "her", { C::Pronoun } },
+    { "hers", { C::Pronoun } },
+    { "herself", { C::Pronoun } },
+    { "him", { C::Pronoun } },
+    { "himself", { C::Pronoun } },
+    { "his", { C::Pronoun } },
+    { "i", { C::Pronoun } },
+    { "it", { C::Pronoun } },
+    { "its", { C::Pronoun } },
+    { "itself", { C::Pronoun } },
+    { "me", { C::Pronoun } },
+    { "mine", { C::Pronoun } },
+    { "my", { C::Pronoun } },
+    { "myself", { C::Pronoun } },
+    { "nobody", { C::Pronoun } },
+    { "none", { C::Pronoun } },
+    { "nothing", { C::Pronoun } },
+    { "oneself", { C::Pronoun } },
+    { "our", { C::Pronoun } },
+    { "ours", { C::Pronoun } },
+    { "ourselves", { C::Pronoun } },
+    { "she", { C::Pronoun } },
+    { "somebody", { C::Pronoun } },
+    { "someone", { C::Pronoun } },
+    { "something", { C::Pronoun } },
+    { "their", { C::Pronoun } },
+    { "theirs", { C::Pronoun } },
+    { "them", { C::Pronoun } },
+    { "themselves", { C::Pronoun } },
+    { "there", { C::Pronoun } },
+    { "they", { C::Pronoun } },
+    { "us", { C::Pronoun } },
+    { "we", { C::Pronoun } },
+    { "who", { C::Pronoun } },
+    { "whoever", { C::Pronoun } },
+    { "whom", { C::Pronoun } },
+    { "whose", { C::Pronoun } },
+    { "you", { C::Pronoun } },
+    { "your", { C::Pronoun } },
+    { "yours", { C::Pronoun } },
+    { "yourself", { C::Pronoun } },
+    { "yourselves", { C::Pronoun } },
+    // prepositions (several also stand alone as particles: "turned up", "back off")
+    { "aboard", { C::Preposition } },
+    { "about", { C::Preposition } },
+    { "above", { C::Preposition } },
+    { "across", { C::Preposition } },
+    { "after", { C::Preposition, C::Conjunction } },
+    { "against", { C::Preposition } },
+    { "along", { C::Preposition } },
+    { "amid", { C::Preposition } },
+    { "among", { C::Preposition } },
+    { "amongst", { C::Preposition } },
+    { "around", { C::Preposition } },
+    { "as", { C::Preposition, C::Conjunction } },
+    { "at", { C::Preposition } },
+    { "before", { C::Preposition, C::Conjunction } },
+    { "behind", { C::Preposition } },
+    { "below", { C::Preposition } },
+    { "beneath", { C::Preposition } },
+    { "beside", { C::Preposition } },
+    { "besides", { C::Preposition } },
+    { "between", { C::Preposition } },
+    { "beyond", { C::Preposition } },
+    { "by", { C::Preposition } },
+    { "despite", { C::Preposition } },
+    { "down", { C::Preposition } },
+    { "during", { C::Preposition } },
+    { "except", { C::Preposition } },
+    { "for", { C::Preposition, C::Conjunction } },
+    { "from", { C::Preposition } },
+    { "in", { C::Preposition } },
+    { "inside", { C::Preposition } },
+    { "into", { C::Preposition } },
+    { "like", { C::Preposition } },
+    { "near", { C::Preposition } },
+    { "of", { C::Preposition } },
+    { "off", { C::Preposition } },
+    { "on", { C::Preposition } },
+    { "onto", { C::Preposition } },
+    { "out", { C::Preposition } },
+    { "outside", { C::Preposition } },
+    { "over", { C::Preposition } },
+    { "past", { C::Preposition } },
+    { "per", { C::Preposition } },
+    { "since", { C::Preposition, C::Conjunction } },
+    { "than", { C::Conjunction, C::Preposition } },
+    { "through", { C::Preposition } },
+    { "throughout", { C::Preposition } },
+    { "till", { C::Preposition, C::Conjunction } },
+    { "to", { C::Preposition, C::Particle } },
+    { "toward", { C::Preposition } },
+    { "towards", { C::Preposition } },
+    { "under", { C::Preposition } },
+    { "underneath", { C::Preposition } },
+    { "unlike", { C::Preposition } },
+    { "until", { C::Preposition, C::Conjunction } },
+    { "unto", { C::Preposition } },
+    { "up", { C::Preposition } },
+    { "upon", { C::Preposition } },
+    { "versus", { C::Preposition } },
+    { "via", { C::Preposition } },
+    { "vs", { C::Preposition } },
+    { "with", { C::Preposition } },
+    { "within", { C::Preposition } },
+    { "without", { C::Preposition } },
+    // conjunctions, and the wh-words that open a clause
+    { "although", { C::Conjunction } },
+    { "and", { C::Conjunction } },
+    { "because", { C::Conjunction } },
+    { "but", { C::Conjunction } },
+    { "how", { C::Conjunction } },
+    { "if", { C::Conjunction } },
+    { "lest", { C::Conjunction } },
+    { "nor", { C::Conjunction } },
+    { "or", { C::Conjunction } },
+    { "so", { C::Conjunction } },
+    { "though", { C::Conjunction } },
+    { "unless", { C::Conjunction } },
+    { "when", { C::Conjunction } },
+    { "whenever", { C::Conjunction } },
+    { "where", { C::Conjunction } },
+    { "whereas", { C::Conjunction } },
+    { "wherever", { C::Conjunction } },
+    { "whether", { C::Conjunction } },
+    { "while", { C::Conjunction } },
+    { "whilst", { C::Conjunction } },
+    { "why", { C::Conjunction } },
+    { "yet", { C::Conjunction } },
+    // auxiliary and modal verbs with their forms
+    { "am", { C::Auxiliary } },
+    { "are", { C::Auxiliary } },
+    { "be", { C::Auxiliary } },
+    { "been", { C::Auxiliary } },
+    { "being", { C::Auxiliary } },
+    { "can", { C::Auxiliary } },
+    { "cannot", { C::Auxiliary } },
+    { "could", { C::Auxiliary } },
+    { "did", { C::Auxiliary } },
+    { "do", { C::Auxiliary } },
+    { "does", { C::Auxiliary } },
+    { "doing", { C::Auxiliary } },
+    { "done", { C::Auxiliary } },
+    { "had", { C::Auxiliary } },
+    { "has", { C::Auxiliary } },
+    { "have", { C::Auxiliary } },
+    { "having", { C::Auxiliary } },
+    { "is", { C::Auxiliary } },
+    { "may", { C::Auxiliary } },
+    { "might", { C::Auxiliary } },
+    { "must", { C::Auxiliary } },
+    { "ought", { C::Auxiliary } },
+    { "shall", { C::Auxiliary } },
+    { "should", { C::Auxiliary } },
+    { "was", { C::Auxiliary } },
+    { "were", { C::Auxiliary } },
+    { "will", { C::Auxiliary } },
+    { "would", { C::Auxiliary } },
+    // contraction pieces: the part before the apostrophe of a negation ("don" 't)
+    // and the part after it ('ll, 've, 're, 'd, 'm, 's, 't)
+    { "ain", { C::Auxiliary } },
+    { "aren", { C::Auxiliary } },
+    { "couldn", { C::Auxiliary } },
+    { "d", { C::Auxiliary } },
+    { "didn", { C::Auxiliary } },
+    { "doesn", { C::Auxiliary } },
+    { "don", { C::Auxiliary } },
+    { "hadn", { C::Auxiliary } },
+    { "hasn", { C::Auxiliary } },
+    { "haven", { C::Auxiliary } },
+    { "isn", { C::Auxiliary } },
+    { "ll", { C::Auxiliary } },
+    { "m", { C::Auxiliary } },
+    { "mightn", { C::Auxiliary } },
+    { "mustn", { C::Auxiliary } },
+    { "needn", { C::Auxiliary } },
+    { "re", { C::Auxiliary } },
+    { "s", { C::Particle } },
+    { "shan", { C::Auxiliary } },
+    { "shouldn", { C::Auxiliary } },
+    { "t", { C::Particle } },
+    { "ve", { C::Auxiliary } },
+    { "wasn", { C::Auxiliary } },
+    { "weren", { C::Auxiliary } },
+    { "won", { C::Auxiliary } },
+    { "wouldn", { C::Auxiliary } },
+    // particles
+    { "not", { C::Particle } },
+    // number words
+    { "billion", { C::Number } },
+    { "eight", { C::Number } },
+    { "eighteen", { C::Number } },
+    { "eighty", { C::Number } },
+    { "eleven", { C::Number } },
+    { "fifteen", { C::Number } },
+    { "fifty", { C::Number } },
+    { "five", { C::Number } },
+    { "forty", { C::Number } },
+    { "four", { C::Number } },
+    { "fourteen", { C::Number } },
+    { "hundred", { C::Number } },
+    { "million", { C::Number } },
+    { "nine", { C::Number } },
+    { "nineteen", { C::Number } },
+    { "ninety", { C::Number } },
+    { "one", { C::Number, C::Pronoun } },
+    { "seven", { C::Number } },
+    { "seventeen", { C::Number } },
+    { "seventy", { C::Number } },
+    { "six", { C::Number } },
+    { "sixteen", { C::Number } },
+    { "sixty", { C::Number } },
+    { "ten", { C::Number } },
+    { "thirteen", { C::Number } },
+    { "thirty", { C::Number } },
+    { "thousand", { C::Number } },
+    { "three", { C::Number } },
+    { "trillion", { C::Number } },
+    { "twelve", { C::Number } },
+    { "twenty", { C::Number } },
+    { "two", { C::Number } },
+    { "zero", { C::Number } },
+    // interjections
+    { "ah", { C::Interjection } },
+    { "hello", { C::Interjection } },
+    { "hey", { C::Interjection } },
+    { "oh", { C::Interjection } },
+    { "ok", { C::Interjection } },
+    { "okay", { C::Interjection } },
+    { "please", { C::Interjection } },
+    { "yes", { C::Interjection } },
+};
+
+const std::vector<const Entry*>& sortedEntries()
+{
+    static const std::vector<const Entry*> sorted = [] {
+        std::vector<const Entry*> v;
+        for (const Entry& e : kEntries)
+            v.push_back(&e);
+        std::sort(v.begin(), v.end(), [](const Entry* a, const Entry* b) { return std::strcmp(a->word, b->word) < 0; });
+        return v;
+    }();
+    return sorted;
+}
+
+const Entry* findEntry(QStringView lowerWord)
+{
+    const auto& entries = sortedEntries();
+    auto it = std::lower_bound(entries.begin(), entries.end(), lowerWord,
+        [](const Entry* e, QStringView w) { return QStringView(w).compare(QLatin1String(e->word)) > 0; });
+    if (it != entries.end() && lowerWord.compare(QLatin1String((*it)->word)) == 0)
+        return *it;
+    return nullptr;
+}
+
+bool isAsciiLetter(QChar c)
+{
+    const ushort u = c.unicode();
+    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
+}
+
+} // namespace
+
+WordClass closedClass(QStringView lowerWord)
+{
+    const Entry* e = findEntry(lowerWord);
+    return e ? e->classes[0] : WordClass::Unknown;
+}
+
+std::array<WordClass, 3> closedClasses(QStringView lowerWord)
+{
+    const Entry* e = findEntry(lowerWord);
+    return e ? e->classes : std::array<WordClass, 3> {};
+}
+
+bool isFunctionWord(QStringView word)
+{
+    if (word.size() > 12)
+        return false;
+    QChar lower[12];
+    for (qsizetype i = 0; i < word.size(); ++i)
+        lower[i] = word[i].toLower();
+    return findEntry(QStringView(lower, word.size())) != nullptr;
+}
+
+bool isAbbreviationPiece(const QString& text, int start, int length)
+{
+    const int end = start + length;
+    if (length <= 0 || end >= text.size() || text.at(end) != QLatin1Char('.'))
+        return false;
+    if (start > 0 && text.at(start - 1) == QLatin1Char('.'))
+        return true;
+    // another letter run directly after the full stop, itself closed by a full stop
+    int next = end + 1;
+    while (next < text.size() && isAsciiLetter(text.at(next)))
+        ++next;
+    return next > end + 1 && next < text.size() && text.at(next) == QLatin1Char('.');
+}
+
+bool neverSpins(const QString& text, int start, int length)
+{
+    if (length <= 1)
+        return true;
+    const QStringView word = QStringView(text).mid(start, length);
+    for (QChar c : word) {
+        if (c.isDigit())
+            return true;
+    }
+    return isFunctionWord(word) || isAbbreviationPiece(text, start, length);
+}

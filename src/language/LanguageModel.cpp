@@ -1,0 +1,133 @@
+#include "LanguageModel.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QVarLengthArray>
+
+#include <sphinxbase/err.h>
+#include <sphinxbase/logmath.h>
+#include <sphinxbase/ngram_model.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// sphinxbase's scores are integers in this log base; the base every Sphinx
+// program uses keeps four decimal digits of a probability.
+constexpr double LogBase = 1.0001;
+// Longer words than this are not in the model (its longest is far shorter).
+constexpr int LongestWord = 64;
+
+void dropSphinxMessages(void*, err_lvl_t, const char*, ...) { }
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("LanguageModel", text);
+}
+
+} // namespace
+
+LanguageModel::LanguageModel() = default;
+
+LanguageModel::~LanguageModel()
+{
+    release();
+}
+
+QString LanguageModel::defaultPath()
+{
+    return QStringLiteral("/usr/share/pocketsphinx/model/en-us/en-us.lm.bin");
+}
+
+void LanguageModel::release()
+{
+    // The model does not free the log table it was given, whatever its header says.
+    if (m_model)
+        ngram_model_free(m_model);
+    if (m_logMath)
+        logmath_free(m_logMath);
+    m_model = nullptr;
+    m_logMath = nullptr;
+    m_vocabularySize = 0;
+    m_sentenceStart = m_sentenceEnd = NoWord;
+}
+
+bool LanguageModel::load(const QString& path, QString* error)
+{
+    release();
+    m_path = path;
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable()) {
+        if (error)
+            *error = tr("The language model %1 does not exist or cannot be read.").arg(path);
+        return false;
+    }
+    // sphinxbase writes its progress to stderr; the program reports failures itself.
+    err_set_callback(dropSphinxMessages, nullptr);
+    m_logMath = logmath_init(LogBase, 0, 0);
+    m_model = ngram_model_read(nullptr, QFile::encodeName(path).constData(), NGRAM_AUTO, m_logMath);
+    if (!m_model) {
+        release();
+        if (error)
+            *error = tr("The language model %1 could not be read: it is not a trigram model in ARPA or Sphinx "
+                        "binary form.")
+                         .arg(path);
+        return false;
+    }
+    m_toLog10 = std::log10(LogBase);
+    m_vocabularySize = ngram_model_get_counts(m_model)[0];
+    m_sentenceStart = ngram_wid(m_model, "<s>");
+    m_sentenceEnd = ngram_wid(m_model, "</s>");
+    int lowest = 0;
+    for (int id = 0; id < m_vocabularySize; ++id) {
+        if (id == m_sentenceStart)
+            continue; // never predicted, scored as impossible
+        int used = 0;
+        lowest = std::min(lowest, ngram_ng_score(m_model, id, nullptr, 0, &used));
+    }
+    m_unknownLog10 = float(lowest * m_toLog10);
+    return true;
+}
+
+int LanguageModel::wordId(QStringView word) const
+{
+    if (!m_model || word.isEmpty() || word.size() > LongestWord)
+        return NoWord;
+    char buffer[LongestWord * 3 + 1];
+    const QByteArray utf8 = word.toUtf8();
+    std::copy(utf8.cbegin(), utf8.cend(), buffer);
+    buffer[utf8.size()] = '\0';
+    const int id = ngram_wid(m_model, buffer);
+    return id < 0 || id >= m_vocabularySize ? NoWord : id;
+}
+
+float LanguageModel::log10Probability(const int* ids, int count, int from) const
+{
+    if (!m_model)
+        return 0.0f;
+    qint64 total = 0;
+    float unknown = 0.0f;
+    int historyStart = 0;
+    for (int i = 0; i < from; ++i) {
+        if (ids[i] < 0)
+            historyStart = i + 1;
+    }
+    QMutexLocker locker(&m_lock);
+    for (int i = from; i < count; ++i) {
+        if (ids[i] < 0) {
+            unknown += m_unknownLog10;
+            historyStart = i + 1;
+            continue;
+        }
+        // sphinxbase wants the history nearest word first.
+        int history[2] = { NoWord, NoWord };
+        const int known = std::min(2, i - historyStart);
+        for (int h = 0; h < known; ++h)
+            history[h] = ids[i - 1 - h];
+        int used = 0;
+        total += ngram_ng_score(m_model, ids[i], history, known, &used);
+    }
+    return float(total * m_toLog10) + unknown;
+}

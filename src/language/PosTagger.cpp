@@ -1,0 +1,805 @@
+#include "PosTagger.h"
+
+#include "FunctionWords.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+// The model's own classes: finer than WordClass where the finer class changes
+// what may follow (verb forms, the auxiliaries, "to" before a verb, "not").
+enum State : int {
+    Noun,
+    Proper,
+    Adj,
+    Adv,
+    VB, // base or present
+    VBZ, // third person present
+    VBD, // past tense
+    VBN, // past participle
+    VBG, // -ing
+    Det, // also possessive pronouns and the possessive 's
+    Pron,
+    Prep,
+    Conj,
+    To, // to before a verb
+    Neg, // not, n't
+    Be,
+    Have,
+    Do,
+    Modal,
+    Num,
+    Intj,
+    StateCount
+};
+constexpr int Start = StateCount; // the row of the transition table for a sentence's first word
+
+using Row = std::array<float, StateCount>;
+using Table = std::array<Row, StateCount + 1>;
+
+// How often each class occurs in running English, roughly; word evidence is divided
+// by it so that a common class does not win on its frequency twice.
+constexpr Row kPrior = { 0.20f, 0.05f, 0.07f, 0.05f, 0.04f, 0.02f, 0.03f, 0.025f, 0.02f, 0.11f, 0.07f, 0.12f, 0.05f,
+    0.015f, 0.01f, 0.04f, 0.015f, 0.008f, 0.015f, 0.02f, 0.002f };
+
+// Class-to-class weights, set by hand from English grammar; unlisted pairs get a floor.
+Table buildTransitions()
+{
+    Table t;
+    for (Row& r : t)
+        r.fill(0.004f);
+    auto set = [&t](int from, std::initializer_list<std::pair<State, float>> to) {
+        for (const auto& [s, w] : to)
+            t[from][s] = w;
+    };
+    set(Start,
+        { { Det, 0.20f }, { Pron, 0.15f }, { Proper, 0.08f }, { Noun, 0.08f }, { Adj, 0.05f }, { Adv, 0.07f },
+            { Prep, 0.10f }, { Conj, 0.05f }, { VB, 0.08f }, { VBG, 0.03f }, { VBN, 0.01f }, { Num, 0.03f },
+            { Be, 0.01f }, { Do, 0.01f }, { Modal, 0.01f }, { Have, 0.005f }, { Intj, 0.01f }, { To, 0.01f } });
+    set(Det,
+        { { Noun, 0.45f }, { Adj, 0.32f }, { Proper, 0.05f }, { Adv, 0.04f }, { VBG, 0.03f }, { VBN, 0.03f },
+            { Num, 0.03f }, { Det, 0.01f }, { VB, 0.002f }, { VBZ, 0.001f }, { VBD, 0.001f }, { Prep, 0.01f } });
+    set(Adj,
+        { { Noun, 0.55f }, { Adj, 0.10f }, { Conj, 0.07f }, { Prep, 0.09f }, { Proper, 0.03f }, { To, 0.04f },
+            { Adv, 0.02f }, { VB, 0.005f }, { VBZ, 0.005f }, { VBD, 0.005f }, { VBN, 0.01f }, { VBG, 0.01f } });
+    set(Noun,
+        { { Prep, 0.24f }, { Noun, 0.13f }, { VBZ, 0.07f }, { VBD, 0.07f }, { VB, 0.05f }, { Conj, 0.10f },
+            { Be, 0.07f }, { Have, 0.02f }, { Modal, 0.04f }, { Adv, 0.03f }, { To, 0.04f }, { Pron, 0.03f },
+            { VBN, 0.03f }, { VBG, 0.03f }, { Do, 0.01f }, { Det, 0.01f }, { Adj, 0.01f }, { Proper, 0.01f },
+            { Num, 0.01f } });
+    t[Proper] = t[Noun];
+    set(Proper, { { Proper, 0.25f }, { Noun, 0.06f } });
+    set(Pron,
+        { { VB, 0.12f }, { VBZ, 0.07f }, { VBD, 0.14f }, { Be, 0.14f }, { Have, 0.07f }, { Do, 0.05f },
+            { Modal, 0.09f }, { Adv, 0.05f }, { Prep, 0.06f }, { Noun, 0.03f }, { To, 0.03f }, { Conj, 0.04f },
+            { Det, 0.03f }, { Adj, 0.01f }, { VBN, 0.005f }, { Pron, 0.01f } });
+    for (State v : { VB, VBZ, VBD })
+        set(v,
+            { { Det, 0.28f }, { Pron, 0.10f }, { Prep, 0.14f }, { Adj, 0.08f }, { Adv, 0.09f }, { Noun, 0.09f },
+                { To, 0.06f }, { Proper, 0.03f }, { Num, 0.03f }, { Conj, 0.04f }, { VBN, 0.01f }, { VBG, 0.02f },
+                { VB, 0.01f } });
+    set(VBN,
+        { { Prep, 0.32f }, { Det, 0.10f }, { Adv, 0.08f }, { To, 0.07f }, { Noun, 0.10f }, { Adj, 0.05f },
+            { Conj, 0.08f }, { Pron, 0.04f }, { VBG, 0.01f }, { Proper, 0.02f }, { Num, 0.02f } });
+    set(VBG,
+        { { Det, 0.27f }, { Noun, 0.15f }, { Prep, 0.15f }, { Adj, 0.08f }, { Adv, 0.06f }, { Pron, 0.08f },
+            { To, 0.04f }, { Proper, 0.02f }, { Conj, 0.03f }, { Num, 0.02f } });
+    set(Adv,
+        { { VB, 0.09f }, { VBD, 0.07f }, { VBZ, 0.05f }, { VBN, 0.07f }, { Adj, 0.20f }, { Adv, 0.07f },
+            { Prep, 0.10f }, { Det, 0.07f }, { Noun, 0.04f }, { Conj, 0.04f }, { Pron, 0.05f }, { VBG, 0.03f },
+            { Modal, 0.01f }, { Be, 0.01f }, { Num, 0.02f }, { To, 0.03f } });
+    set(Prep,
+        { { Det, 0.42f }, { Noun, 0.15f }, { Adj, 0.09f }, { Pron, 0.08f }, { Proper, 0.08f }, { VBG, 0.06f },
+            { Num, 0.05f }, { Adv, 0.03f }, { Prep, 0.01f }, { VB, 0.002f }, { VBZ, 0.001f }, { VBD, 0.002f } });
+    set(Conj,
+        { { Det, 0.15f }, { Noun, 0.10f }, { Adj, 0.09f }, { Pron, 0.15f }, { VB, 0.07f }, { VBD, 0.04f },
+            { VBZ, 0.03f }, { Adv, 0.06f }, { Prep, 0.05f }, { Proper, 0.05f }, { VBG, 0.03f }, { VBN, 0.03f },
+            { Be, 0.02f }, { Modal, 0.02f }, { To, 0.02f }, { Num, 0.02f } });
+    set(To,
+        { { VB, 0.62f }, { Be, 0.04f }, { Have, 0.02f }, { Adv, 0.03f }, { Det, 0.001f }, { Noun, 0.001f },
+            { Pron, 0.001f }, { Adj, 0.001f }, { Do, 0.01f }, { VBZ, 0.0005f }, { VBD, 0.0005f } });
+    set(Neg,
+        { { VB, 0.35f }, { Be, 0.05f }, { Have, 0.02f }, { Adj, 0.11f }, { VBN, 0.09f }, { VBG, 0.06f }, { Adv, 0.08f },
+            { To, 0.06f }, { Det, 0.06f }, { Prep, 0.05f }, { Noun, 0.02f }, { VBZ, 0.001f }, { VBD, 0.002f } });
+    set(Be,
+        { { VBN, 0.18f }, { VBG, 0.14f }, { Adj, 0.19f }, { Det, 0.12f }, { Adv, 0.09f }, { Neg, 0.05f },
+            { Prep, 0.08f }, { Noun, 0.03f }, { Pron, 0.02f }, { To, 0.03f }, { Num, 0.02f }, { VB, 0.002f },
+            { VBD, 0.003f }, { VBZ, 0.001f } });
+    set(Have,
+        { { VBN, 0.34f }, { Be, 0.08f }, { Det, 0.18f }, { Neg, 0.04f }, { Adv, 0.06f }, { Noun, 0.07f }, { To, 0.07f },
+            { Pron, 0.04f }, { Adj, 0.04f }, { VBD, 0.01f }, { VB, 0.003f }, { VBZ, 0.001f } });
+    set(Do,
+        { { Neg, 0.30f }, { VB, 0.30f }, { Pron, 0.14f }, { Det, 0.05f }, { Noun, 0.03f }, { Adv, 0.05f },
+            { VBD, 0.002f }, { VBZ, 0.001f } });
+    set(Modal,
+        { { VB, 0.55f }, { Be, 0.11f }, { Have, 0.07f }, { Neg, 0.10f }, { Adv, 0.08f }, { Pron, 0.02f },
+            { VBD, 0.001f }, { VBZ, 0.0005f }, { VBN, 0.002f } });
+    set(Num, { { Noun, 0.43f }, { Adj, 0.08f }, { Prep, 0.12f }, { Num, 0.05f }, { Conj, 0.05f }, { Proper, 0.05f } });
+    set(Intj, { { Pron, 0.1f }, { Det, 0.1f }, { VB, 0.1f } });
+    for (Row& r : t) {
+        float sum = 0;
+        for (float w : r)
+            sum += w;
+        for (float& w : r)
+            w /= sum;
+    }
+    return t;
+}
+
+const Table& transitions()
+{
+    static const Table t = buildTransitions();
+    return t;
+}
+
+WordClass stateClass(int s)
+{
+    switch (s) {
+    case Noun:
+        return WordClass::Noun;
+    case Proper:
+        return WordClass::ProperNoun;
+    case Adj:
+        return WordClass::Adjective;
+    case Adv:
+        return WordClass::Adverb;
+    case VB:
+    case VBZ:
+    case VBD:
+    case VBN:
+    case VBG:
+        return WordClass::Verb;
+    case Det:
+        return WordClass::Determiner;
+    case Pron:
+        return WordClass::Pronoun;
+    case Prep:
+        return WordClass::Preposition;
+    case Conj:
+        return WordClass::Conjunction;
+    case To:
+    case Neg:
+        return WordClass::Particle;
+    case Be:
+    case Have:
+    case Do:
+    case Modal:
+        return WordClass::Auxiliary;
+    case Num:
+        return WordClass::Number;
+    case Intj:
+        return WordClass::Interjection;
+    }
+    return WordClass::Unknown;
+}
+
+bool isApostrophe(QChar c)
+{
+    return c == QLatin1Char('\'') || c == QChar(0x2019);
+}
+
+bool isUpper(QChar c)
+{
+    return c.unicode() >= 'A' && c.unicode() <= 'Z';
+}
+
+// Which auxiliary a form belongs to; Det-like for none.
+State auxiliaryState(const QString& w)
+{
+    static const QHash<QString, State> table = [] {
+        QHash<QString, State> h;
+        for (const char* s : { "am", "are", "be", "been", "being", "is", "was", "were", "isn", "aren", "wasn", "weren",
+                 "ain", "m", "re" })
+            h.insert(QLatin1String(s), Be);
+        for (const char* s : { "had", "has", "have", "having", "hasn", "haven", "hadn", "ve" })
+            h.insert(QLatin1String(s), Have);
+        for (const char* s : { "did", "do", "does", "didn", "doesn", "don" })
+            h.insert(QLatin1String(s), Do);
+        h.insert(QStringLiteral("done"), VBN);
+        h.insert(QStringLiteral("doing"), VBG);
+        return h;
+    }();
+    return table.value(w, Modal);
+}
+
+// Function words that are also common open-class words, and how much of that use to
+// allow; any other function word's open-class readings are nearly shut out, because
+// the thesaurus lists "a", "in" and "it" as nouns.
+float openReadingShare(const QString& w)
+{
+    static const QHash<QString, float> table = {
+        { QStringLiteral("like"), 0.5f },
+        { QStringLiteral("past"), 0.3f },
+        { QStringLiteral("near"), 0.3f },
+        { QStringLiteral("round"), 0.3f },
+        { QStringLiteral("down"), 0.1f },
+        { QStringLiteral("can"), 0.05f },
+        { QStringLiteral("will"), 0.05f },
+        { QStringLiteral("half"), 0.2f },
+        { QStringLiteral("little"), 0.4f },
+        { QStringLiteral("other"), 0.3f },
+        { QStringLiteral("less"), 0.3f },
+        { QStringLiteral("more"), 0.3f },
+        { QStringLiteral("most"), 0.3f },
+        { QStringLiteral("much"), 0.3f },
+        { QStringLiteral("enough"), 0.3f },
+        { QStringLiteral("no"), 0.02f },
+        { QStringLiteral("yes"), 0.02f },
+        { QStringLiteral("please"), 0.3f },
+        { QStringLiteral("one"), 0.05f },
+    };
+    return table.value(w, 0.01f);
+}
+
+// Pronouns (and the like) after which 's stands for "is" or "has", not a possessive.
+bool takesContractedVerb(const QString& w)
+{
+    static const QSet<QString> words = [] {
+        QSet<QString> s;
+        for (const char* p : { "it", "he", "she", "that", "there", "here", "what", "who", "where", "how", "when",
+                 "this", "everyone", "everything", "nothing", "someone", "something", "why" })
+            s.insert(QLatin1String(p));
+        return s;
+    }();
+    return words.contains(w);
+}
+
+struct SuffixGuess
+{
+    const char* suffix;
+    std::array<float, 4> classes; // noun, verb, adjective, adverb
+    WordForm form;
+};
+
+// The class of a word the thesaurus does not know, from its ending.
+const SuffixGuess kSuffixes[] = {
+    { "ly", { 0.05f, 0.0f, 0.15f, 0.8f }, WordForm::Base },
+    { "ing", { 0.25f, 0.6f, 0.15f, 0.0f }, WordForm::Gerund },
+    { "ed", { 0.0f, 0.7f, 0.3f, 0.0f }, WordForm::Past },
+    { "tion", { 1.0f, 0.0f, 0.0f, 0.0f }, WordForm::Base },
+    { "sion", { 1.0f, 0.0f, 0.0f, 0.0f }, WordForm::Base },
+    { "ness", { 1.0f, 0.0f, 0.0f, 0.0f }, WordForm::Base },
+    { "ment", { 1.0f, 0.0f, 0.0f, 0.0f }, WordForm::Base },
+    { "ity", { 1.0f, 0.0f, 0.0f, 0.0f }, WordForm::Base },
+    { "ism", { 1.0f, 0.0f, 0.0f, 0.0f }, WordForm::Base },
+    { "ist", { 1.0f, 0.0f, 0.0f, 0.0f }, WordForm::Base },
+    { "ship", { 1.0f, 0.0f, 0.0f, 0.0f }, WordForm::Base },
+    { "ance", { 1.0f, 0.0f, 0.0f, 0.0f }, WordForm::Base },
+    { "ence", { 1.0f, 0.0f, 0.0f, 0.0f }, WordForm::Base },
+    { "ous", { 0.05f, 0.0f, 0.95f, 0.0f }, WordForm::Base },
+    { "ful", { 0.1f, 0.0f, 0.9f, 0.0f }, WordForm::Base },
+    { "ive", { 0.2f, 0.0f, 0.8f, 0.0f }, WordForm::Base },
+    { "able", { 0.05f, 0.0f, 0.95f, 0.0f }, WordForm::Base },
+    { "ible", { 0.05f, 0.0f, 0.95f, 0.0f }, WordForm::Base },
+    { "less", { 0.05f, 0.0f, 0.95f, 0.0f }, WordForm::Base },
+    { "ic", { 0.2f, 0.0f, 0.8f, 0.0f }, WordForm::Base },
+    { "al", { 0.3f, 0.0f, 0.7f, 0.0f }, WordForm::Base },
+    { "ize", { 0.0f, 1.0f, 0.0f, 0.0f }, WordForm::Base },
+    { "ise", { 0.2f, 0.8f, 0.0f, 0.0f }, WordForm::Base },
+    { "ss", { 0.9f, 0.1f, 0.0f, 0.0f }, WordForm::Base },
+    { "us", { 0.9f, 0.0f, 0.1f, 0.0f }, WordForm::Base },
+    { "is", { 0.9f, 0.0f, 0.1f, 0.0f }, WordForm::Base },
+    { "s", { 0.75f, 0.25f, 0.0f, 0.0f }, WordForm::Plural },
+    { "er", { 0.8f, 0.05f, 0.15f, 0.0f }, WordForm::Base },
+};
+
+struct WordModel
+{
+    Row emission {}; // proportional to P(word | state)
+    std::array<WordClass, StateCount> outClass {}; // the class reported for each state
+    std::array<WordForm, StateCount> outForm {};
+    std::array<bool, StateCount> closedReading {}; // from the word lists, already P(word | state)
+};
+
+// A function word's own readings are weighed as P(word | class), an open word's as
+// P(class | word) / P(class); this brings the first to the scale of the second.
+constexpr float kClosedScale = 10.0f;
+
+struct TokenInfo
+{
+    QString lower;
+    bool capital = false;
+    bool allCapitals = false;
+    bool digit = false;
+    bool sentenceStart = false; // the transition from the previous word is replaced by Start's
+    bool clauseStart = false; // after a comma, colon, dash or bracket: half Start's
+    bool afterPossessive = false; // the previous word carries a possessive apostrophe
+    bool apostropheBefore = false; // "don'[t]", "we'[ll]"
+    bool apostropheAfter = false; // "[don]'t"
+};
+
+// Open-class evidence of a known word, as P(class | word) spread over the states.
+void addOpenReadings(WordModel& m, const LexicalCounts& counts, float share)
+{
+    constexpr float kSenseWeight = 0.5f; // an untagged sense still says the class exists
+    constexpr float kSmoothing = 0.5f;
+    std::array<float, 4> weight {};
+    float sum = 0;
+    for (int k = 0; k < 4; ++k) {
+        const ClassEvidence& e = counts.classes[k];
+        if (e.known())
+            weight[k] = float(e.tagCount) + kSenseWeight * e.senses + kSmoothing;
+        sum += weight[k];
+    }
+    // A class the thesaurus does not list keeps a little room, a noun most.
+    constexpr std::array<float, 4> kUnlisted = { 0.02f, 0.005f, 0.01f, 0.003f };
+    for (int k = 0; k < 4; ++k) {
+        const float p = share * (weight[k] > 0 ? weight[k] / sum : kUnlisted[k]);
+        const WordForm form = counts.classes[k].form;
+        switch (k) {
+        case 0:
+            m.emission[Noun] += p;
+            m.outForm[Noun] = form;
+            break;
+        case 1:
+            switch (form) {
+            case WordForm::ThirdPerson:
+                m.emission[VBZ] += p;
+                break;
+            case WordForm::Past:
+                m.emission[VBD] += 0.5f * p;
+                m.emission[VBN] += 0.5f * p;
+                break;
+            case WordForm::PastParticiple:
+                m.emission[VBN] += p;
+                break;
+            case WordForm::Gerund:
+                m.emission[VBG] += p;
+                break;
+            default:
+                // put, set, cut: the past is the base
+                m.emission[VB] += 0.94f * p;
+                m.emission[VBD] += 0.03f * p;
+                m.emission[VBN] += 0.03f * p;
+                break;
+            }
+            break;
+        case 2:
+            m.emission[Adj] += p;
+            m.outForm[Adj] = form;
+            break;
+        case 3:
+            m.emission[Adv] += p;
+            m.outForm[Adv] = form;
+            break;
+        }
+    }
+}
+
+void addSuffixGuess(WordModel& m, const QString& w, float share)
+{
+    const SuffixGuess* guess = nullptr;
+    for (const SuffixGuess& g : kSuffixes) {
+        if (w.size() > int(std::strlen(g.suffix)) + 2 && w.endsWith(QLatin1String(g.suffix))) {
+            guess = &g;
+            break;
+        }
+    }
+    static const SuffixGuess kDefault = { "", { 0.6f, 0.15f, 0.25f, 0.0f }, WordForm::Base };
+    if (!guess)
+        guess = &kDefault;
+    LexicalCounts counts;
+    for (int k = 0; k < 4; ++k) {
+        if (guess->classes[k] > 0) {
+            counts.classes[k].senses = 1;
+            counts.classes[k].tagCount = quint32(guess->classes[k] * 20);
+        }
+    }
+    if (guess->form == WordForm::Plural) {
+        counts.classes[0].form = WordForm::Plural;
+        counts.classes[1].form = WordForm::ThirdPerson;
+    } else if (guess->form == WordForm::Gerund) {
+        counts.classes[1].form = WordForm::Gerund;
+    } else if (guess->form == WordForm::Past) {
+        counts.classes[1].form = WordForm::Past;
+    }
+    addOpenReadings(m, counts, share);
+}
+
+void addClosedReadings(WordModel& m, const TokenInfo& t, const std::array<WordClass, 3>& classes)
+{
+    static constexpr float kRank[3] = { 1.0f, 0.5f, 0.3f };
+    for (int i = 0; i < 3 && classes[i] != WordClass::Unknown; ++i) {
+        const float p = kRank[i];
+        auto add = [&](State s, float w) {
+            m.emission[s] += w;
+            m.outClass[s] = classes[i];
+            m.closedReading[s] = true;
+        };
+        switch (classes[i]) {
+        case WordClass::Determiner:
+            add(Det, p);
+            break;
+        case WordClass::Pronoun: {
+            static const QSet<QString> possessive
+                = { QStringLiteral("my"), QStringLiteral("your"), QStringLiteral("his"), QStringLiteral("its"),
+                      QStringLiteral("our"), QStringLiteral("their"), QStringLiteral("whose"), QStringLiteral("one") };
+            if (t.lower == QLatin1String("her")) {
+                add(Det, 0.5f * p);
+                add(Pron, 0.5f * p);
+            } else if (possessive.contains(t.lower)) {
+                add(Det, p);
+            } else {
+                add(Pron, p);
+            }
+            break;
+        }
+        case WordClass::Preposition:
+            add(Prep, p);
+            add(Adv, 0.2f * p); // "turned up", "back off"
+            break;
+        case WordClass::Conjunction:
+            add(Conj, p);
+            break;
+        case WordClass::Particle:
+            if (t.lower == QLatin1String("not") || t.lower == QLatin1String("t"))
+                add(Neg, p);
+            else
+                add(To, p);
+            break;
+        case WordClass::Auxiliary:
+            add(auxiliaryState(t.lower), p);
+            break;
+        case WordClass::Number:
+            add(Num, p);
+            break;
+        case WordClass::Interjection:
+            add(Intj, p);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// The words of a contraction are function words only beside its apostrophe: "won"
+// alone is the past of "win", "don" a verb, "d" and "m" letters. 1 for the piece
+// before the apostrophe, 2 for the one after it, 0 for neither.
+int contractionPiece(const TokenInfo& t)
+{
+    static const QSet<QString> before = [] {
+        QSet<QString> s;
+        for (const char* p : { "ain", "aren", "couldn", "didn", "doesn", "don", "hadn", "hasn", "haven", "isn",
+                 "mightn", "mustn", "needn", "shan", "shouldn", "wasn", "weren", "won", "wouldn" })
+            s.insert(QLatin1String(p));
+        return s;
+    }();
+    static const QSet<QString> after = { QStringLiteral("t"), QStringLiteral("ll"), QStringLiteral("ve"),
+        QStringLiteral("re"), QStringLiteral("d"), QStringLiteral("m"), QStringLiteral("s") };
+    if (before.contains(t.lower))
+        return 1;
+    if (after.contains(t.lower))
+        return 2;
+    return 0;
+}
+
+} // namespace
+
+int LexicalCounts::openClassIndex(WordClass c)
+{
+    switch (c) {
+    case WordClass::Verb:
+        return 1;
+    case WordClass::Adjective:
+        return 2;
+    case WordClass::Adverb:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+bool LexicalCounts::known() const
+{
+    return std::any_of(classes.begin(), classes.end(), [](const ClassEvidence& e) { return e.known(); });
+}
+
+quint32 LexicalCounts::totalTagCount() const
+{
+    quint32 sum = 0;
+    for (const ClassEvidence& e : classes)
+        sum += e.tagCount;
+    return sum;
+}
+
+PosTagger::PosTagger(Lexicon lexicon)
+    : m_lexicon(std::move(lexicon))
+{
+}
+
+QVector<TokenSpan> PosTagger::wordTokens(const QString& text)
+{
+    QVector<TokenSpan> tokens;
+    int i = 0;
+    const int n = text.size();
+    while (i < n) {
+        const ushort c = text.at(i).unicode();
+        const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!word) {
+            ++i;
+            continue;
+        }
+        int j = i + 1;
+        while (j < n) {
+            const ushort d = text.at(j).unicode();
+            if (!((d >= 'a' && d <= 'z') || (d >= 'A' && d <= 'Z') || (d >= '0' && d <= '9')))
+                break;
+            ++j;
+        }
+        tokens.append({ i, j - i });
+        i = j;
+    }
+    return tokens;
+}
+
+namespace {
+
+bool gapHas(QStringView gap, const char* marks)
+{
+    for (QChar c : gap) {
+        if (c.unicode() < 128 && std::strchr(marks, char(c.unicode())))
+            return true;
+    }
+    return false;
+}
+
+// A capitalised word that the thesaurus knows at least this well (summed tag counts)
+// may be an ordinary word written with a capital ("the Internet", "Winter").
+constexpr quint32 kWellKnownTagCount = 10;
+
+} // namespace
+
+QVector<TaggedWord> PosTagger::tag(const QString& text, const QVector<TokenSpan>& tokens) const
+{
+    const int n = tokens.size();
+    QVector<TaggedWord> result(n);
+    if (n == 0)
+        return result;
+
+    // What the gaps and the letters say about each token.
+    std::vector<TokenInfo> info(n);
+    for (int i = 0; i < n; ++i) {
+        const TokenSpan& tk = tokens.at(i);
+        TokenInfo& t = info[i];
+        const QStringView word = QStringView(text).mid(tk.start, tk.length);
+        t.lower = word.toString().toLower();
+        t.capital = isUpper(word.front());
+        t.allCapitals = tk.length >= 2 && std::all_of(word.begin(), word.end(), [](QChar c) { return !c.isLower(); })
+            && std::any_of(word.begin(), word.end(), [](QChar c) { return isUpper(c); });
+        t.digit = std::any_of(word.begin(), word.end(), [](QChar c) { return c.isDigit(); });
+        if (i == 0) {
+            t.sentenceStart = true;
+            continue;
+        }
+        const TokenSpan& prev = tokens.at(i - 1);
+        const int gapStart = prev.start + prev.length;
+        const QStringView gap = QStringView(text).mid(gapStart, tk.start - gapStart);
+        const bool lineBreak = gapHas(gap, "\n\r");
+        if (lineBreak || gapHas(gap, "!?")) {
+            t.sentenceStart = true;
+        } else if (gapHas(gap, ".")) {
+            // "e.g. the", "U.S. forces": a full stop after an abbreviation ends a
+            // sentence only when a capital follows; any other full stop always does.
+            t.sentenceStart = !isAbbreviationPiece(text, prev.start, prev.length) || t.capital;
+        }
+        if (!t.sentenceStart && gapHas(gap, ",;:()[]\"-"))
+            t.clauseStart = true;
+        if (gap.size() == 1 && isApostrophe(gap.front())) {
+            t.apostropheBefore = true;
+            info[i - 1].apostropheAfter = true;
+        } else if (gap.size() > 1 && isApostrophe(gap.front()) && info[i - 1].lower.endsWith(QLatin1Char('s'))
+            && gap.at(1).isSpace()) {
+            t.afterPossessive = true; // "the Egyptians' use"
+        }
+    }
+
+    // A heading in title case ("Used Car Buyers Guide") is judged as lower case.
+    std::vector<bool> titleCase(n, false);
+    for (int begin = 0; begin < n;) {
+        int end = begin + 1;
+        while (end < n && !info[end].sentenceStart)
+            ++end;
+        int content = 0;
+        int capitals = 0;
+        for (int i = begin; i < end; ++i) {
+            if (info[i].digit || closedClass(info[i].lower) != WordClass::Unknown)
+                continue;
+            ++content;
+            capitals += info[i].capital ? 1 : 0;
+        }
+        if (content >= 2 && capitals * 10 >= content * 8) {
+            for (int i = begin; i < end; ++i)
+                titleCase[i] = true;
+        }
+        begin = end;
+    }
+
+    QHash<QString, LexicalCounts> lexiconCache;
+    auto lookup = [&](const QString& w) -> const LexicalCounts& {
+        auto it = lexiconCache.find(w);
+        if (it == lexiconCache.end())
+            it = lexiconCache.insert(w, m_lexicon ? m_lexicon(w) : LexicalCounts());
+        return it.value();
+    };
+    auto nameCapital = [&](int i) {
+        const TokenInfo& t = info[i];
+        return !titleCase[i] && !t.digit && (t.allCapitals || (t.capital && !t.sentenceStart));
+    };
+
+    std::vector<WordModel> models(n);
+    for (int i = 0; i < n; ++i) {
+        const TokenInfo& t = info[i];
+        WordModel& m = models[i];
+        for (int s = 0; s < StateCount; ++s)
+            m.outClass[s] = stateClass(s);
+        if (t.digit) {
+            m.emission[Num] = 1;
+        } else {
+            const int piece = contractionPiece(t);
+            const bool pieceInPlace = (piece == 1 && t.apostropheAfter) || (piece == 2 && t.apostropheBefore);
+            const std::array<WordClass, 3> closed = closedClasses(t.lower);
+            if (pieceInPlace && t.lower == QLatin1String("s")) {
+                const QString& before = info[i - 1].lower;
+                if (before == QLatin1String("let")) {
+                    m.emission[Pron] = 1;
+                } else if (takesContractedVerb(before)) {
+                    m.emission[Be] = 0.6f;
+                    m.emission[Have] = 0.4f;
+                } else {
+                    m.emission[Det] = 1; // possessive
+                    m.outClass[Det] = WordClass::Particle;
+                }
+            } else if (pieceInPlace) {
+                addClosedReadings(m, t, closed);
+            } else if (closed[0] != WordClass::Unknown && piece == 0) {
+                addClosedReadings(m, t, closed);
+                const LexicalCounts& counts = lookup(t.lower);
+                if (counts.known())
+                    addOpenReadings(m, counts, openReadingShare(t.lower));
+                if (t.allCapitals && !titleCase[i]) // "US", "IT" as names
+                    m.emission[Proper] += 0.3f;
+            } else {
+                const LexicalCounts& counts = lookup(t.lower);
+                float properShare = 0;
+                if (nameCapital(i)) {
+                    const bool inName = (i > 0 && nameCapital(i - 1) && !info[i].sentenceStart)
+                        || (i + 1 < n && nameCapital(i + 1) && !info[i + 1].sentenceStart);
+                    if (!counts.known() || inName)
+                        properShare = 0.9f;
+                    else
+                        properShare = counts.totalTagCount() >= kWellKnownTagCount ? 0.3f : 0.8f;
+                } else if (t.capital && !titleCase[i] && !counts.known()) {
+                    properShare = 0.7f; // a sentence's first word that no dictionary knows
+                }
+                if (counts.known())
+                    addOpenReadings(m, counts, 1.0f - properShare);
+                else
+                    addSuffixGuess(m, t.lower, 1.0f - properShare);
+                m.emission[Proper] += properShare;
+            }
+        }
+        for (int s = 0; s < StateCount; ++s)
+            m.emission[s] = m.closedReading[s] ? m.emission[s] * kClosedScale : m.emission[s] / kPrior[s];
+    }
+
+    // Forward-backward over the whole text; a sentence start cuts the chain.
+    const Table& tr = transitions();
+    std::vector<Row> alpha(n), beta(n);
+    auto normalise = [](Row& r) {
+        float sum = 0;
+        for (float v : r)
+            sum += v;
+        if (sum <= 0) {
+            r.fill(1.0f / float(StateCount));
+            return;
+        }
+        for (float& v : r)
+            v /= sum;
+    };
+    // The weight of moving into token i's state s from state p of token i - 1.
+    auto predict = [&](int i, const Row& previous, Row& out) {
+        const TokenInfo& t = info[i];
+        if (t.sentenceStart || t.afterPossessive) {
+            out = tr[t.sentenceStart ? Start : Det];
+            return;
+        }
+        out.fill(0);
+        for (int p = 0; p < StateCount; ++p) {
+            const float a = previous[p];
+            if (a == 0)
+                continue;
+            const Row& row = tr[p];
+            for (int s = 0; s < StateCount; ++s)
+                out[s] += a * row[s];
+        }
+        if (t.clauseStart) {
+            for (int s = 0; s < StateCount; ++s)
+                out[s] = 0.5f * out[s] + 0.5f * tr[Start][s];
+        }
+    };
+    for (int i = 0; i < n; ++i) {
+        Row pred;
+        predict(i, i > 0 ? alpha[i - 1] : Row {}, pred);
+        for (int s = 0; s < StateCount; ++s)
+            alpha[i][s] = pred[s] * models[i].emission[s];
+        normalise(alpha[i]);
+    }
+    beta[n - 1].fill(1.0f);
+    for (int i = n - 2; i >= 0; --i) {
+        const TokenInfo& next = info[i + 1];
+        Row weighted;
+        for (int s = 0; s < StateCount; ++s)
+            weighted[s] = models[i + 1].emission[s] * beta[i + 1][s];
+        Row& b = beta[i];
+        if (next.sentenceStart || next.afterPossessive) {
+            const Row& row = tr[next.sentenceStart ? Start : Det];
+            float v = 0;
+            for (int s = 0; s < StateCount; ++s)
+                v += row[s] * weighted[s];
+            b.fill(v);
+        } else {
+            float fromStart = 0;
+            if (next.clauseStart) {
+                for (int s = 0; s < StateCount; ++s)
+                    fromStart += tr[Start][s] * weighted[s];
+            }
+            for (int p = 0; p < StateCount; ++p) {
+                float v = 0;
+                const Row& row = tr[p];
+                for (int s = 0; s < StateCount; ++s)
+                    v += row[s] * weighted[s];
+                b[p] = next.clauseStart ? 0.5f * v + 0.5f * fromStart : v;
+            }
+        }
+        normalise(b);
+    }
+
+    for (int i = 0; i < n; ++i) {
+        Row gamma;
+        for (int s = 0; s < StateCount; ++s)
+            gamma[s] = alpha[i][s] * beta[i][s];
+        normalise(gamma);
+        const WordModel& m = models[i];
+        // The class is chosen over the states that report it together.
+        std::array<float, 16> byClass {};
+        for (int s = 0; s < StateCount; ++s)
+            byClass[int(m.outClass[s])] += gamma[s];
+        const int best = int(std::max_element(byClass.begin(), byClass.end()) - byClass.begin());
+        int bestState = -1;
+        for (int s = 0; s < StateCount; ++s) {
+            if (int(m.outClass[s]) == best && (bestState < 0 || gamma[s] > gamma[bestState]))
+                bestState = s;
+        }
+        TaggedWord& out = result[i];
+        out.wordClass = WordClass(best);
+        out.confidence = quint8(std::lround(std::clamp(byClass[best], 0.0f, 1.0f) * 100));
+        switch (bestState) {
+        case VBZ:
+            out.form = WordForm::ThirdPerson;
+            break;
+        case VBD:
+            out.form = WordForm::Past;
+            break;
+        case VBN:
+            out.form = WordForm::PastParticiple;
+            break;
+        case VBG:
+            out.form = WordForm::Gerund;
+            break;
+        case Noun:
+        case Adj:
+        case Adv:
+            out.form = m.outForm[bestState];
+            break;
+        default:
+            out.form = WordForm::Base;
+            break;
+        }
+    }
+    return result;
+}
