@@ -1,23 +1,36 @@
 #include "SynonymDiscovery.h"
 
 #include "SynonymDatabase.h"
+#include "WordEntry.h"
 
-bool discoverSynonyms(SynonymDatabase* db, WordTokens& tokens, const WordGroups& groups,
+bool discoverSynonyms(SynonymDatabase* db, WordTokens& tokens, WordGroups& groups,
                       const std::function<void(const WordGroup& group)>& afterGroup, QString* firstError)
 {
     bool failed = false;
-    for (const WordGroup& group : groups) {
+    const bool meanings = db && db->isOpen() && db->hasMeanings();
+    for (WordGroup& group : groups) {
         QStringList synonyms;
+        group.Entry.reset();
         if (!failed) {
             QString error;
             if (!db) {
                 error = QStringLiteral("The database is not open");
                 failed = true;
+            } else if (meanings) {
+                auto entry = std::make_shared<WordEntry>();
+                if (db->lookupEntry(group.Word, entry.get(), &error)) {
+                    for (const WordSynonym& synonym : std::as_const(entry->synonyms))
+                        synonyms.append(synonym.text);
+                    group.Entry = std::move(entry);
+                } else {
+                    failed = true;
+                }
             } else if (!db->lookupSynonyms(group.Word, &synonyms, &error)) {
                 failed = true;
             }
             if (failed) {
                 synonyms.clear();
+                group.Entry.reset();
                 if (firstError)
                     *firstError = error;
             }
@@ -28,6 +41,9 @@ bool discoverSynonyms(SynonymDatabase* db, WordTokens& tokens, const WordGroups&
             token.Synonyms = synonyms;
             token.Chosen = cleared;
             token.HasChoice = 0;
+            token.Offered.clear();
+            token.OfferJudged = false;
+            token.ContextScore.clear();
         }
         if (afterGroup)
             afterGroup(group);

@@ -16,8 +16,9 @@ QString usage()
         "  import-thesaurus [--replace] FILE\n"
         "  import-wordnet [--replace] [DIR]\n"
         "  spin [--count M] [--title T] [--all-synonyms] [--choose WORD=SYN[,SYN...]]... [--format txt|rtf] "
-        "[--spread] [--match-case] --out DIR FILE\n"
-        "  spintax [--all-synonyms] [--choose WORD=SYN[,SYN...]]... FILE\n"
+        "[--spread] [--match-case] [--every-meaning] [--no-context] [--lm PATH] --out DIR FILE\n"
+        "  spintax [--all-synonyms] [--choose WORD=SYN[,SYN...]]... [--every-meaning] [--no-context] [--lm PATH] "
+        "FILE\n"
         "  db add WORD SYNONYM | db change WORD OLD NEW | db delete WORD SYNONYM");
 }
 

@@ -10,7 +10,10 @@
 #include "SpinEngine.h"
 #include "Spintax.h"
 #include "SynonymDatabase.h"
+#include "SharedLanguageModel.h"
+#include "LanguageModel.h"
 #include "SynonymDiscovery.h"
+#include "SynonymOffer.h"
 #include "Tokenizer.h"
 
 #include <QDir>
@@ -23,6 +26,9 @@ struct SpinOptions
     QString countText = QStringLiteral("100");
     QString title;
     bool allSynonyms = false;
+    bool everyMeaning = false; // every synonym of every meaning, unjudged
+    bool context = true; // judge synonyms by their neighbours with the trigram model
+    QString modelPath = LanguageModel::defaultPath();
     SpinSettings settings;
     QList<QPair<QString, QStringList>> choices; // in the order given; a later one for a word wins
     ArticleFormat format = ArticleFormat::Text;
@@ -57,7 +63,7 @@ bool parseOptions(const QStringList& args, bool forSpin, SpinOptions* options, Q
     const QString command = forSpin ? QStringLiteral("spin") : QStringLiteral("spintax");
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args.at(i);
-        const bool takesValue = arg == QLatin1String("--choose")
+        const bool takesValue = arg == QLatin1String("--choose") || arg == QLatin1String("--lm")
             || (forSpin
                 && (arg == QLatin1String("--count") || arg == QLatin1String("--title")
                     || arg == QLatin1String("--format") || arg == QLatin1String("--out")));
@@ -67,6 +73,12 @@ bool parseOptions(const QStringList& args, bool forSpin, SpinOptions* options, Q
         }
         if (arg == QLatin1String("--all-synonyms")) {
             options->allSynonyms = true;
+        } else if (arg == QLatin1String("--every-meaning")) {
+            options->everyMeaning = true;
+        } else if (arg == QLatin1String("--no-context")) {
+            options->context = false;
+        } else if (arg == QLatin1String("--lm")) {
+            options->modelPath = args.at(++i);
         } else if (forSpin && arg == QLatin1String("--spread")) {
             options->settings.spreadChanges = true;
         } else if (forSpin && arg == QLatin1String("--match-case")) {
@@ -138,6 +150,15 @@ bool analyseArticle(CliContext& cli, const SpinOptions& options, ArticleState* s
         cli.fail(QStringLiteral("synonym lookup failed: %1").arg(error));
         return false;
     }
+    OfferRules rules;
+    rules.everyMeaning = options.everyMeaning;
+    if (options.context && !options.everyMeaning) {
+        QString modelError;
+        rules.model = sharedLanguageModel(options.modelPath, &modelError);
+        if (!rules.model)
+            cli.err << QStringLiteral("Context scoring is off: %1").arg(modelError) << Qt::endl;
+    }
+    offerSynonyms(*analysed, state->WordTokens, state->WordGroups, rules);
 
     for (const auto& [word, synonyms] : options.choices) {
         const WordGroup* group = nullptr;

@@ -6,6 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+struct WordEntry;
+
 // One occurrence of a word in the analysed text. Positions count from 1 and a
 // line break counts as two characters (the text holds CR LF).
 struct WordToken
@@ -15,6 +19,15 @@ struct WordToken
     QStringList Synonyms;
     QList<quint8> Chosen;
     quint8 HasChoice = 0;
+    // The synonyms this occurrence is spun with when the user has chosen none: indexes into
+    // Synonyms, best first. Read only when OfferJudged; an occurrence nobody judged (a database
+    // without meaning data, or every meaning asked for) offers every synonym, as it always did.
+    QList<qint16> Offered;
+    bool OfferJudged = false;
+    // How each synonym reads here by the words around it (log10 of the probability ratio against
+    // the original; 0 = as likely), for the synonym window's order and its "reads oddly" mark.
+    // Empty when the context was not scored.
+    QList<float> ContextScore;
 };
 
 // One distinct word of the text (letter case ignored) and its occurrences.
@@ -22,7 +35,14 @@ struct WordGroup
 {
     QString Word;
     QList<qint32> Tokens;
+    // What the thesaurus knows of the word: its meanings and, per synonym, the meaning it belongs to.
+    // Null when the word was not looked up or the lookup failed.
+    std::shared_ptr<const WordEntry> Entry;
 };
+
+// The synonyms an occurrence is spun with when the user has chosen none, best first: its
+// Offered list when it was judged, otherwise all of its synonyms in list order.
+QList<int> offeredSynonyms(const WordToken& token);
 
 using WordTokens = QList<WordToken>;
 using WordGroups = QList<WordGroup>;

@@ -85,8 +85,7 @@ QList<int> allowedSynonyms(const WordToken& token, bool useSynonymsForAllWords)
             if (token.Chosen.at(n) == 1)
                 allowed.append(n);
     } else if (useSynonymsForAllWords && hasSynonyms(token)) {
-        for (int n = 0; n < count; ++n)
-            allowed.append(n);
+        allowed = offeredSynonyms(token);
     }
     return allowed;
 }

@@ -53,9 +53,11 @@ bool hasSynonyms(const WordToken& token);
 // HasChoice of every token: 1 when it has synonyms and at least one choice is 1.
 void markChoices(WordTokens& tokens);
 
-// The synonym indexes a spin uses for `token`, ascending: its chosen ones when
-// HasChoice is 1; otherwise all of them when `useSynonymsForAllWords` and it has
-// synonyms; otherwise none. Reads HasChoice, so run markChoices first.
+// The synonym indexes a spin uses for `token`: its chosen ones, ascending, when
+// HasChoice is 1 (an explicit choice always wins); otherwise, when
+// `useSynonymsForAllWords` and it has synonyms, the ones it offers by default,
+// best first (offeredSynonyms); otherwise none. Reads HasChoice, so run
+// markChoices first.
 QList<int> allowedSynonyms(const WordToken& token, bool useSynonymsForAllWords);
 
 // "Start Spinning >": converts the count, marks the tokens, stores the base

@@ -469,10 +469,15 @@ bool SynonymDatabase::lookupEntry(const QString& word, WordEntry* entry, QString
         const QString key = s.synonym.text.toLower();
         const auto it = listed.constFind(key);
         if (it != listed.constEnd()) {
-            result.synonyms[*it].classBits |= bit;
+            WordSynonym& first = result.synonyms[*it];
+            first.classBits |= bit;
+            if (s.synonym.meaning >= 0 && !first.meanings.contains(s.synonym.meaning))
+                first.meanings.append(s.synonym.meaning);
             continue;
         }
         s.synonym.classBits = bit;
+        if (s.synonym.meaning >= 0)
+            s.synonym.meanings = { s.synonym.meaning };
         listed.insert(key, result.synonyms.size());
         result.synonyms.append(std::move(s.synonym));
     }

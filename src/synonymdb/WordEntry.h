@@ -29,6 +29,7 @@ struct WordSynonym
 {
     QString text; // as it is to be inserted: already in the looked-up word's inflection
     int meaning = -1; // index into WordEntry::meanings; -1 for a synonym the user added
+    QList<int> meanings; // every meaning of the entry that offers this text, `meaning` first
     quint8 classBits = 0; // ClassBit of every meaning of the entry that offers this text
     bool proper = false; // written as a name ("Indiana", "vitamin A")
     int count = 0; // tagged uses of the synonym word itself in its meaning: how usual the word is there

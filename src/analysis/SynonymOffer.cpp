@@ -1,0 +1,293 @@
+#include "SynonymOffer.h"
+
+#include "FunctionWords.h"
+#include "LanguageModel.h"
+#include "PosTagger.h"
+#include "WordEntry.h"
+
+#include <QHash>
+
+#include <optional>
+
+#include <algorithm>
+
+namespace {
+
+bool isOpenClass(WordClass c)
+{
+    return classBit(c) != 0;
+}
+
+// The lexical evidence the tagger weighs, read from the thesaurus entry of the word.
+LexicalCounts countsOf(const WordEntry& entry)
+{
+    LexicalCounts counts;
+    for (const WordMeaning& meaning : entry.meanings) {
+        if (!isOpenClass(meaning.wordClass))
+            continue;
+        ClassEvidence& evidence = counts[meaning.wordClass];
+        const bool own = meaning.form == WordForm::Base;
+        // The word's own meanings decide its form in the class; an inflected reading only when
+        // the word has no meaning of its own there ("devices" is only device's plural).
+        if (evidence.senses == 0 || own)
+            evidence.form = meaning.form;
+        evidence.tagCount += quint32(std::max(0, meaning.count));
+        ++evidence.senses;
+    }
+    return counts;
+}
+
+bool isRegularPast(const QString& text)
+{
+    return text.endsWith(QLatin1String("ed"), Qt::CaseInsensitive);
+}
+
+// Whether a synonym built in `offered` form fits a word the tagger read in `wanted` form. The
+// past tense and the past participle are told apart only where the verb is irregular: a
+// regular "-ed" synonym serves both.
+bool formFits(WordForm offered, WordForm wanted, const QString& text)
+{
+    if (offered == wanted)
+        return true;
+    const auto pastLike = [](WordForm f) { return f == WordForm::Past || f == WordForm::PastParticiple; };
+    if (pastLike(offered) && pastLike(wanted)) {
+        // The synonym text may stand for one word of a phrase ("turned up"): its first word.
+        const QString first = text.section(u' ', 0, 0);
+        return isRegularPast(first);
+    }
+    return false;
+}
+
+bool startsWithCapital(const QString& word)
+{
+    return !word.isEmpty() && word.at(0).isUpper();
+}
+
+// The most common meaning of each class in the entry: never rare, whatever its share.
+std::array<int, 4> topMeanings(const WordEntry& entry)
+{
+    std::array<int, 4> top;
+    top.fill(-1);
+    for (int m = 0; m < entry.meanings.size(); ++m) {
+        const int c = WordEntry::classIndex(entry.meanings.at(m).wordClass);
+        if (c >= 0 && top[c] < 0)
+            top[c] = m; // meanings come most common first
+    }
+    return top;
+}
+
+// Sentence edges and the words the trigram model reads around each token.
+class Neighbours
+{
+public:
+    Neighbours(const QString& text, const WordTokens& tokens)
+        : m_tokens(tokens)
+    {
+        const qsizetype n = tokens.size();
+        m_words.resize(n);
+        m_sentenceStart.resize(n);
+        m_absorbed.resize(n);
+        for (qsizetype i = 0; i < n; ++i) {
+            const WordToken& token = tokens.at(i);
+            m_words[i] = token.Text.toLower();
+            if (i == 0) {
+                m_sentenceStart[i] = true;
+                continue;
+            }
+            const WordToken& previous = tokens.at(i - 1);
+            const qsizetype gapStart = previous.Start - 1 + previous.Text.size();
+            const QStringView gap = QStringView(text).mid(gapStart, token.Start - 1 - gapStart);
+            // "don't", "we'll": the model knows the contraction as one word.
+            if ((gap == u"'" || gap == u"\u2019") && isContractionPiece(m_words[i])) {
+                m_words[i - 1] += u'\'' + m_words[i];
+                m_absorbed[i] = true;
+                continue;
+            }
+            m_sentenceStart[i] = endsSentence(text, previous, gap);
+        }
+    }
+
+    // Up to two words on each side inside the sentence; "<s>" and "</s>" where it begins or ends.
+    void around(qsizetype i, QStringList* left, QStringList* right) const
+    {
+        left->clear();
+        right->clear();
+        qsizetype k = i;
+        while (left->size() < 2) {
+            if (m_sentenceStart[k]) {
+                left->prepend(QStringLiteral("<s>"));
+                break;
+            }
+            --k;
+            if (!m_absorbed[k])
+                left->prepend(m_words[k]);
+        }
+        k = i;
+        while (right->size() < 2) {
+            ++k;
+            while (k < m_words.size() && m_absorbed[k])
+                ++k;
+            if (k >= m_words.size() || m_sentenceStart[k]) {
+                right->append(QStringLiteral("</s>"));
+                break;
+            }
+            right->append(m_words[k]);
+        }
+    }
+
+    // The word as the model reads it ("don't" for the "don" of "don't").
+    const QString& word(qsizetype i) const { return m_words.at(i); }
+
+private:
+    static bool isContractionPiece(const QString& lower)
+    {
+        static const QStringList pieces { QStringLiteral("t"), QStringLiteral("s"), QStringLiteral("ll"),
+            QStringLiteral("re"), QStringLiteral("ve"), QStringLiteral("d"), QStringLiteral("m") };
+        return pieces.contains(lower);
+    }
+
+    static bool endsSentence(const QString& text, const WordToken& previous, QStringView gap)
+    {
+        for (const QChar c : gap) {
+            switch (c.unicode()) {
+            case u'\r':
+            case u'\n':
+            case u'!':
+            case u'?':
+            case u';':
+            case u':':
+            case u'(':
+            case u')':
+            case u'"':
+            case u'\u201C':
+            case u'\u201D':
+            case u'\u2014':
+            case u'\u2013':
+                return true;
+            case u'.':
+                // "U.S. troops": the full stop of an abbreviation ends nothing.
+                if (!isAbbreviationPiece(text, previous.Start - 1, int(previous.Text.size())))
+                    return true;
+                break;
+            default:
+                break;
+            }
+        }
+        return false;
+    }
+
+    const WordTokens& m_tokens;
+    QList<QString> m_words;
+    QList<bool> m_sentenceStart;
+    QList<bool> m_absorbed;
+};
+
+// Where the words of each group are looked up: lower-case word -> its group.
+QHash<QString, const WordGroup*> groupsByWord(const WordGroups& groups)
+{
+    QHash<QString, const WordGroup*> byWord;
+    byWord.reserve(groups.size());
+    for (const WordGroup& group : groups)
+        if (!group.Word.isEmpty())
+            byWord.insert(group.Word.toLower(), &group);
+    return byWord;
+}
+
+} // namespace
+
+void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& groups, const OfferRules& rules)
+{
+    for (WordToken& token : tokens) {
+        token.Offered.clear();
+        token.OfferJudged = false;
+        token.ContextScore.clear();
+    }
+    if (rules.everyMeaning || tokens.isEmpty() || tokens.constFirst().Text.isEmpty())
+        return;
+
+    const QHash<QString, const WordGroup*> byWord = groupsByWord(groups);
+    QHash<QString, LexicalCounts> counts;
+    counts.reserve(byWord.size());
+    for (auto it = byWord.cbegin(); it != byWord.cend(); ++it)
+        if (it.value()->Entry)
+            counts.insert(it.key(), countsOf(*it.value()->Entry));
+    const PosTagger tagger([&counts](const QString& lowerWord) { return counts.value(lowerWord); });
+    QVector<TokenSpan> spans;
+    spans.reserve(tokens.size());
+    for (const WordToken& token : std::as_const(tokens))
+        spans.append({ token.Start - 1, int(token.Text.size()) });
+    const QVector<TaggedWord> tags = tagger.tag(text, spans);
+
+    std::optional<ContextScorer> scorer;
+    if (rules.model && rules.model->isLoaded())
+        scorer.emplace(*rules.model);
+    const Neighbours neighbours(text, tokens);
+    QStringList left;
+    QStringList right;
+
+    struct Candidate
+    {
+        qint16 index;
+        float score;
+    };
+    QList<Candidate> candidates;
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        WordToken& token = tokens[i];
+        const WordGroup* group = byWord.value(token.Text.toLower());
+        if (!group || !group->Entry)
+            continue; // nothing known of the word: it offers what it has, unjudged
+        const WordEntry& entry = *group->Entry;
+        token.OfferJudged = true;
+        const TaggedWord& tag = tags.at(i);
+        const bool spinnable = !neverSpins(text, token.Start - 1, int(token.Text.size()))
+            && isOpenClass(tag.wordClass) && tag.confidence >= rules.minimumConfidence;
+        const bool capitalised = startsWithCapital(token.Text);
+        const std::array<int, 4> top = topMeanings(entry);
+
+        candidates.clear();
+        for (qsizetype n = 0; n < entry.synonyms.size() && n < token.Synonyms.size(); ++n) {
+            const WordSynonym& synonym = entry.synonyms.at(n);
+            if (synonym.meaning < 0) {
+                candidates.append({ qint16(n), 0.0f }); // the user's own: always offered
+                continue;
+            }
+            if (!spinnable || (synonym.proper && !capitalised))
+                continue;
+            bool fits = false;
+            for (const int m : synonym.meanings) {
+                const WordMeaning& meaning = entry.meanings.at(m);
+                if (meaning.wordClass != tag.wordClass || !formFits(meaning.form, tag.form, synonym.text))
+                    continue;
+                const int c = WordEntry::classIndex(meaning.wordClass);
+                if (m == top[c] || meaning.share >= rules.minimumShare) {
+                    fits = true;
+                    break;
+                }
+            }
+            if (fits)
+                candidates.append({ qint16(n), 0.0f });
+        }
+        if (candidates.isEmpty())
+            continue;
+
+        if (scorer && spinnable) {
+            neighbours.around(i, &left, &right);
+            const ContextScorer::Window window = scorer->window(left, right);
+            const ContextScorer::Occurrence occurrence
+                = scorer->occurrence(window, scorer->phrase(QStringList { neighbours.word(i) }));
+            token.ContextScore = QList<float>(token.Synonyms.size(), 0.0f);
+            for (Candidate& candidate : candidates) {
+                candidate.score = scorer->delta(occurrence, scorer->phrase(token.Synonyms.at(candidate.index).toLower()));
+                token.ContextScore[candidate.index] = candidate.score;
+            }
+            candidates.removeIf([&](const Candidate& c) {
+                return entry.synonyms.at(c.index).meaning >= 0 && c.score < rules.contextMargin;
+            });
+            std::stable_sort(candidates.begin(), candidates.end(),
+                [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
+        }
+        token.Offered.reserve(candidates.size());
+        for (const Candidate& candidate : std::as_const(candidates))
+            token.Offered.append(candidate.index);
+    }
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "ArticleState.h"
+#include "ContextScorer.h"
+
+class LanguageModel;
+
+// What decides which synonyms an occurrence offers when the user has chosen none.
+struct OfferRules
+{
+    // Every synonym of every meaning, unjudged, as the program did before it knew meanings.
+    bool everyMeaning = false;
+    // The trigram model that judges a synonym by its neighbours; null turns that judgement off.
+    const LanguageModel* model = nullptr;
+    // How far below the original's score a synonym may read and still be offered.
+    float contextMargin = DefaultContextMargin;
+    // Below this confidence of the tagger (0-100) the word's part of speech is in doubt, and a
+    // word in doubt is left as it is rather than risk a wrong replacement.
+    int minimumConfidence = 60;
+    // A meaning other than the word's most common one in its class must have at least this share
+    // of the word's tagged uses in that class; rarer meanings ("vitamin A" for "a") are not offered.
+    double minimumShare = 0.25;
+};
+
+// For every occurrence: tags it in its sentence, then offers the synonyms of a meaning with its
+// part of speech and inflection that is not rare, that are not a name put in place of an
+// ordinary word, and that read as well as the original in their neighbours' company (within
+// the margin), best first. Function words, single letters, numbers, pieces of abbreviations and
+// names stay as they are. A synonym the user added is always offered. Reads each group's Entry;
+// groups without one (and every group with `everyMeaning`) keep offering all their synonyms.
+void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& groups, const OfferRules& rules);
