@@ -1,5 +1,6 @@
 #include "Morphology.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -262,7 +263,8 @@ int syllables(const QString& w)
     bool inVowel = false;
     for (int i = 0; i < w.size(); ++i) {
         const QChar c = w[i];
-        const bool vowel = isVowel(c) || (c == u'y' && i > 0);
+        // y is a vowel after a consonant (happy, style), a consonant after a vowel (player).
+        const bool vowel = isVowel(c) || (c == u'y' && i > 0 && !isVowel(w[i - 1]));
         if (vowel && !inVowel)
             ++count;
         inVowel = vowel;
@@ -317,8 +319,20 @@ Doubling doubling(const QString& w)
         return Doubling::No;
     if (syllables(w) == 1 || doublingVerbs().contains(w))
         return Doubling::Yes;
+    // readmit, resubmit, overcontrol
+    static const char* const prefixes[] = { "re", "pre", "un", "mis", "over", "out", "under", "co", "inter" };
+    for (const char* p : prefixes) {
+        const QLatin1String prefix(p);
+        if (w.startsWith(prefix) && doublingVerbs().contains(w.mid(prefix.size())))
+            return Doubling::Yes;
+    }
+    // -op is unstressed in these, but compounds of a one-syllable verb double (eavesdropped, blacktopped).
+    static const QSet<QString> unstressedOp { QStringLiteral("develop"), QStringLiteral("envelop"),
+        QStringLiteral("gallop"), QStringLiteral("wallop"), QStringLiteral("scallop"), QStringLiteral("redevelop") };
+    if (unstressedOp.contains(w))
+        return Doubling::No;
     // Endings that are unstressed in every common verb: happen, offer, visit, budget, develop, reckon.
-    static const char* const unstressed[] = { "en", "er", "on", "it", "et", "op", "om", "or", "ot" };
+    static const char* const unstressed[] = { "en", "er", "on", "it", "et", "om", "or" };
     for (const char* e : unstressed) {
         if (w.endsWith(QLatin1String(e)))
             return Doubling::No;
@@ -342,6 +356,30 @@ QString addVowelSuffix(const QString& w, const QString& suffix, bool verb)
         break;
     }
     return w + suffix;
+}
+
+// Numbers and ordinals (15th, 2) have no plural or degrees to build.
+bool isWordOfLetters(const QString& w)
+{
+    for (QChar c : w) {
+        if (c.isDigit())
+            return false;
+    }
+    return true;
+}
+
+// WordNet lists the roman numerals among its adjectives (xiv, lxi).
+bool isRomanNumeral(const QString& w)
+{
+    static const QRegularExpression numeral(QStringLiteral("^m{0,4}(cm|cd|d?c{0,3})(xc|xl|l?x{0,3})(ix|iv|v?i{0,3})$"));
+    return numeral.match(w).hasMatch();
+}
+
+// A listed verb form in -en or -wn is a participle (hewn, molten, beholden); the irregular verbs whose past
+// ends so are in the table.
+bool isParticipleOnly(const QString& form)
+{
+    return form.endsWith(QLatin1String("en")) || form.endsWith(QLatin1String("wn"));
 }
 
 bool endsSibilant(const QString& w)
@@ -376,10 +414,16 @@ QString regularPlural(const QString& w)
         QStringLiteral("ataman"), QStringLiteral("leman"), QStringLiteral("walkman") };
     static const QSet<QString> takesOes { QStringLiteral("hero"), QStringLiteral("potato"), QStringLiteral("tomato"),
         QStringLiteral("echo"), QStringLiteral("veto"), QStringLiteral("torpedo"), QStringLiteral("embargo") };
+    if (!isWordOfLetters(w))
+        return {};
     if (endsConsonantY(w))
         return w.chopped(1) + QStringLiteral("ies");
-    // Words that are already plural-looking (species, series, physics) have no plural of their own to build.
+    // Words that are already plural-looking (species, physics, crossroads, gallows) have no plural of
+    // their own to build.
     if (w.endsWith(QLatin1String("ies")) || w.endsWith(QLatin1String("ics")))
+        return {};
+    if (w.size() > 2 && w.endsWith(u's') && isConsonant(w[w.size() - 2]) && w[w.size() - 2] != u's'
+        && w != QLatin1String("lens"))
         return {};
     if (w.endsWith(QLatin1String("sis")))
         return w.chopped(2) + QStringLiteral("es");
@@ -433,13 +477,16 @@ QString regularComparison(const QString& w, bool superlative)
         QStringLiteral("fun"), QStringLiteral("ill") };
     const QString er = superlative ? QStringLiteral("est") : QStringLiteral("er");
     const QString more = superlative ? QStringLiteral("most ") : QStringLiteral("more ");
+    if (!isWordOfLetters(w) || isRomanNumeral(w))
+        return {}; // 15th, xiv: no degrees
     const bool participle = w.endsWith(QLatin1String("ed")) || w.endsWith(QLatin1String("ing"));
     if (participle || takesMore.contains(w) || w.contains(u' ') || w.contains(u'-'))
         return more + w;
     const int count = syllables(w);
     if (endsConsonantY(w) && count <= 2)
         return w.chopped(1) + u'i' + er;
-    if (count == 1 || (count == 2 && w.endsWith(QLatin1String("le")))) {
+    const bool consonantLe = w.endsWith(QLatin1String("le")) && w.size() > 2 && isConsonant(w[w.size() - 3]);
+    if (count == 1 || (count == 2 && consonantLe)) {
         if (w.endsWith(u'e'))
             return w + er.mid(1);
         return addVowelSuffix(w, er, false);
@@ -476,6 +523,48 @@ int nounHead(const QStringList& words)
         && words[last - 1].toLower().endsWith(QLatin1String("er")))
         return last - 1;
     return last;
+}
+
+// The word of a verb phrase that takes the inflection: the verb of "turn up", "take part", "make sure",
+// the last word of a compound verb ("roller skate", "dry clean", "test drive"); -1 when it cannot tell.
+int verbHead(const QStringList& words)
+{
+    static const QSet<QString> particles = [] {
+        QSet<QString> s;
+        for (const char* w : { "up", "out", "off", "in", "down", "on", "over", "away", "the", "a", "an", "around", "to",
+                 "back", "one's", "someone's", "for", "it", "into", "through", "about", "with", "at", "by", "together",
+                 "along", "oneself", "upon", "forth", "apart", "home", "forward", "after", "under", "of", "from",
+                 "across", "aside", "ahead", "behind", "against", "round", "like", "as", "and", "onto", "someone",
+                 "something", "short", "open", "well", "loose", "free", "close", "near", "dead", "even", "fast", "firm",
+                 "tight", "still", "good", "bad", "wrong" })
+            s.insert(QString::fromLatin1(w));
+        return s;
+    }();
+    // Verbs of compound verbs: the word before them is a noun or an adjective that modifies them.
+    static const QSet<QString> compoundTails = [] {
+        QSet<QString> s;
+        for (const char* w : { "dance", "danse", "skate", "glide", "jump", "dive", "clean", "dry", "fry", "freeze",
+                 "broil", "roast", "stitch", "crochet", "bomb", "mine", "land", "record", "hop", "jam", "wash",
+                 "examine", "question", "plate", "surface", "fish", "review", "promote", "direct", "stamp", "solder",
+                 "ski", "vote", "tape", "punch", "pop", "gun", "market", "cross", "park", "check", "feed", "tune",
+                 "print", "test", "proof", "drive", "fly", "step" })
+            s.insert(QString::fromLatin1(w));
+        return s;
+    }();
+    // The light verbs of idioms, whose second word may look like a verb (let fly, make believe, go dutch).
+    static const QSet<QString> lightVerbs { QStringLiteral("be"), QStringLiteral("let"), QStringLiteral("make"),
+        QStringLiteral("go"), QStringLiteral("come"), QStringLiteral("get"), QStringLiteral("have"),
+        QStringLiteral("do"), QStringLiteral("take"), QStringLiteral("give"), QStringLiteral("keep") };
+    if (words.size() == 1)
+        return 0;
+    const QString first = words.first().toLower();
+    const QString second = words[1].toLower();
+    if (particles.contains(second) || lightVerbs.contains(first))
+        return 0;
+    if (words.size() == 2 && compoundTails.contains(second))
+        return 1;
+    // Otherwise a verb and its object or complement (take part, catch fire, pass judgment).
+    return 0;
 }
 
 } // namespace
@@ -538,6 +627,8 @@ void Morphology::classifyException(
             forms->append(WordForm::Gerund);
         else if (form.endsWith(u's') && base != QLatin1String("be"))
             forms->append(WordForm::ThirdPerson);
+        else if (isParticipleOnly(form))
+            forms->append(WordForm::PastParticiple);
         else if (base != QLatin1String("be"))
             forms->append({ WordForm::Past, WordForm::PastParticiple });
         break;
@@ -678,6 +769,9 @@ QString Morphology::irregularForm(const QString& base, WordClass wordClass, Word
         if (entry.form == form && !candidates.contains(entry.text))
             candidates.append(entry.text);
     }
+    if (candidates.size() == 1 && wordClass == WordClass::Verb && form == WordForm::Past
+        && isParticipleOnly(candidates.first()))
+        return {}; // molten, hewn: the past is regular (melted, hewed)
     if (candidates.size() <= 1) {
         *known = !candidates.isEmpty();
         return candidates.value(0);
@@ -760,7 +854,9 @@ QString Morphology::inflect(QStringView base, WordClass wordClass, WordForm form
         if (wordClass == WordClass::Adjective)
             return inflectWord(text, wordClass, form); // "more well known"
         QStringList words = text.split(u' ');
-        const int head = wordClass == WordClass::Verb ? 0 : nounHead(words);
+        const int head = wordClass == WordClass::Verb ? verbHead(words) : nounHead(words);
+        if (head < 0)
+            return {};
         const QString inflected = inflect(words[head], wordClass, form);
         if (inflected.isEmpty())
             return {};

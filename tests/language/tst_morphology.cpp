@@ -25,6 +25,7 @@ static const char* const VerbExceptions = "took take\n"
                                           "gasses gas\n"
                                           "smote smite\n"
                                           "smitten smite\n"
+                                          "hewn hew\n"
                                           "blew_one's_nose blow_one's_nose\n";
 static const char* const AdjectiveExceptions = "better good well\n"
                                                "worse bad\n"
@@ -119,6 +120,9 @@ void TestMorphology::inflect_data()
     QTest::newRow("verb phrase") << "turn up" << V << WordForm::Past << "turned up";
     QTest::newRow("verb phrase third") << "look after" << V << WordForm::ThirdPerson << "looks after";
     QTest::newRow("verb phrase irregular") << "take off" << V << WordForm::PastParticiple << "taken off";
+    QTest::newRow("verb and object") << "take part" << V << WordForm::Past << "took part";
+    QTest::newRow("compound verb") << "roller skate" << V << WordForm::Gerund << "roller skating";
+    QTest::newRow("compound verb irregular") << "test drive" << V << WordForm::Past << "test drove";
     QTest::newRow("noun phrase") << "spare part" << N << WordForm::Plural << "spare parts";
     QTest::newRow("noun phrase of") << "point of view" << N << WordForm::Plural << "points of view";
     QTest::newRow("listed phrase") << "attorney general" << N << WordForm::Plural << "attorneys general";
@@ -130,6 +134,15 @@ void TestMorphology::inflect_data()
     // Doubtful: left out.
     QTest::newRow("doubtful travel") << "travel" << V << WordForm::Past << "";
     QTest::newRow("doubtful travel gerund") << "travel" << V << WordForm::Gerund << "";
+    QTest::newRow("prefixed stressed end doubles") << "readmit" << V << WordForm::Past << "readmitted";
+    QTest::newRow("compound of one-syllable verb is doubtful") << "blacktop" << V << WordForm::Past << "";
+    QTest::newRow("player is two syllables") << "layer" << V << WordForm::Gerund << "layering";
+    QTest::newRow("listed participle only") << "hew" << V << WordForm::Past << "hewed";
+    QTest::newRow("listed participle only, participle") << "hew" << V << WordForm::PastParticiple << "hewn";
+    QTest::newRow("-ile is not -le") << "fertile" << Adj << WordForm::Comparative << "more fertile";
+    QTest::newRow("ordinal has no degrees") << "15th" << Adj << WordForm::Superlative << "";
+    QTest::newRow("roman numeral has no degrees") << "xiv" << Adj << WordForm::Comparative << "";
+    QTest::newRow("plural-only noun") << "crossroads" << N << WordForm::Plural << "";
     QTest::newRow("offer does not double") << "offer" << V << WordForm::Past << "offered";
     QTest::newRow("visit does not double") << "visit" << V << WordForm::Gerund << "visiting";
     QTest::newRow("lie depends on meaning") << "lie" << V << WordForm::Past << "";
