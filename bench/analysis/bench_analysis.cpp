@@ -57,6 +57,52 @@ void lookupEveryDistinctWord(benchmark::State& state)
 }
 BENCHMARK(lookupEveryDistinctWord)->Unit(benchmark::kMillisecond);
 
+// The meaning-aware lookup of every distinct word, as the analysis makes it once per group.
+void lookupEntryOfEveryDistinctWord(benchmark::State& state)
+{
+    SynonymDatabase db;
+    QString error;
+    if (!db.open(bundledDatabasePath(), &error)) {
+        state.SkipWithError(qPrintable(QStringLiteral("no database: ") + error));
+        return;
+    }
+    if (!db.hasMeanings()) {
+        state.SkipWithError("the database holds no meaning data (generate it from WordNet)");
+        return;
+    }
+    const WordGroups groups = groupTokens(tokenize(article()));
+    int withSynonyms = 0;
+    for (auto _ : state) {
+        withSynonyms = 0;
+        for (const WordGroup& g : groups) {
+            WordEntry entry;
+            if (!db.lookupEntry(g.Word, &entry, &error)) {
+                state.SkipWithError(qPrintable(error));
+                return;
+            }
+            withSynonyms += !entry.synonyms.isEmpty();
+        }
+    }
+    state.counters["lookups"] = double(groups.size());
+    state.counters["with_synonyms"] = double(withSynonyms);
+}
+BENCHMARK(lookupEntryOfEveryDistinctWord)->Unit(benchmark::kMillisecond);
+
+// Opening the bundled database, as the program does at start.
+void openDatabase(benchmark::State& state)
+{
+    for (auto _ : state) {
+        SynonymDatabase db;
+        QString error;
+        if (!db.open(bundledDatabasePath(), &error)) {
+            state.SkipWithError(qPrintable(QStringLiteral("no database: ") + error));
+            return;
+        }
+        benchmark::DoNotOptimize(db.hasMeanings());
+    }
+}
+BENCHMARK(openDatabase)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)

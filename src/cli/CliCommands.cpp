@@ -74,7 +74,7 @@ bool CliContext::openDatabase(SynonymDatabase& db, bool create)
 
 int runCli(const QStringList& arguments, const QString& defaultDbPath, QTextStream& out, QTextStream& err)
 {
-    CliContext cli { defaultDbPath, out, err };
+    CliContext cli{defaultDbPath, out, err};
     QStringList args = arguments;
     if (!args.isEmpty() && args.first() == QLatin1String("--db")) {
         if (args.size() < 2)

@@ -19,15 +19,15 @@ QString silentRefusal(const QString& action, MaintenanceOutcome outcome, const Q
 
 int cmdDb(CliContext& cli, const QStringList& args)
 {
-    static const QString usage
-        = QStringLiteral("usage: db add WORD SYNONYM | db change WORD OLD NEW | db delete WORD SYNONYM");
+    static const QString usage =
+        QStringLiteral("usage: db add WORD SYNONYM | db change WORD OLD NEW | db delete WORD SYNONYM");
     if (args.isEmpty())
         return cli.fail(usage);
     const QString action = args.first();
     QStringList values = args.mid(1);
     const qsizetype expected = action == QLatin1String("add") || action == QLatin1String("delete") ? 2
-        : action == QLatin1String("change")                                                        ? 3
-                                                                                                   : -1;
+        : action == QLatin1String("change")                                                      ? 3
+                                                                                                 : -1;
     if (expected < 0)
         return cli.fail(QStringLiteral("unknown db action '%1'\n").arg(action) + usage);
     if (values.size() != expected)
@@ -63,6 +63,6 @@ int cmdDb(CliContext& cli, const QStringList& args)
     case MaintenanceOutcome::Failed:
         break;
     }
-    return cli.fail(
-        QStringLiteral("db %1 failed at step %2, nothing changed: %3").arg(action).arg(result.step).arg(result.error));
+    return cli.fail(QStringLiteral("db %1 failed at step %2, nothing changed: %3").arg(action).arg(result.step)
+                        .arg(result.error));
 }

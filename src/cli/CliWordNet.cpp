@@ -1,9 +1,12 @@
 #include "CliCommands.h"
 
+#include "Morphology.h"
+#include "SpellChecker.h"
 #include "SynonymDatabase.h"
 #include "WordNetImport.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -31,7 +34,23 @@ int cmdImportWordNet(CliContext& cli, const QStringList& args)
     if (!QFileInfo(directory).isDir())
         return cli.fail(QStringLiteral("WordNet directory %1 not found").arg(directory));
 
+    // Irregular forms from WordNet's own lists, regular ones by rule; hunspell keeps what is not a word out.
+    Morphology morphology;
+    for (const WordClass wordClass : {WordClass::Noun, WordClass::Verb, WordClass::Adjective, WordClass::Adverb}) {
+        QFile list(wordNetExceptionFile(directory, wordClass));
+        if (!list.open(QIODevice::ReadOnly))
+            return cli.fail(QStringLiteral("cannot read %1: %2").arg(list.fileName(), list.errorString()));
+        morphology.addExceptions(wordClass, QString::fromUtf8(list.readAll()));
+    }
+    SpellChecker spelling;
+    QString spellingError;
+    if (!spelling.open(SpellChecker::defaultDictionary(), &spellingError))
+        return cli.fail(QStringLiteral("cannot open the spelling dictionary: %1").arg(spellingError));
     WordNetInflection inflection;
+    inflection.inflect = [&morphology](QStringView base, WordClass wordClass, WordForm form) {
+        return morphology.inflect(base, wordClass, form);
+    };
+    inflection.isWord = [&spelling](const QString& text) { return spelling.isWord(text); };
     SynonymDatabase db;
     if (!cli.openDatabase(db, true))
         return ExitBadInput;

@@ -12,11 +12,11 @@ namespace {
 
 QAtomicInt connectionCounter;
 
-const QString SynonymLookup
-    = QStringLiteral("SELECT pat_Synonyms.synonym "
-                     "FROM pat_Words INNER JOIN pat_Synonyms ON pat_Words.word_id = pat_Synonyms.word_id "
-                     "WHERE pat_Words.word = ? "
-                     "GROUP BY pat_Synonyms.synonym ORDER BY pat_Synonyms.synonym");
+const QString SynonymLookup = QStringLiteral(
+    "SELECT pat_Synonyms.synonym "
+    "FROM pat_Words INNER JOIN pat_Synonyms ON pat_Words.word_id = pat_Synonyms.word_id "
+    "WHERE pat_Words.word = ? "
+    "GROUP BY pat_Synonyms.synonym ORDER BY pat_Synonyms.synonym");
 
 // Text comparison, grouping and ordering are case-blind through the columns' collation.
 const char* const Schema[] = {
@@ -47,30 +47,30 @@ const char* const Schema[] = {
     "CREATE INDEX IF NOT EXISTS ix_wn_Forms_base ON wn_Forms (base, pos, form)",
 };
 
-const QString MeaningTablesPresent
-    = QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' "
-                     "AND name IN ('wn_Synsets', 'wn_Meanings', 'wn_SynonymMeanings', 'wn_Forms')");
+const QString MeaningTablesPresent = QStringLiteral(
+    "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' "
+    "AND name IN ('wn_Synsets', 'wn_Meanings', 'wn_SynonymMeanings', 'wn_Forms')");
 const int MeaningTableCount = 4;
 
-const QString MeaningsOfWord
-    = QStringLiteral("SELECT m.meaning_id, y.pos, m.sense, y.gloss, m.tag_count, m.share, m.proper "
-                     "FROM pat_Words w INNER JOIN wn_Meanings m ON m.word_id = w.word_id "
-                     "INNER JOIN wn_Synsets y ON y.synset_id = m.synset_id WHERE w.word = ?");
-const QString SynonymsOfWord
-    = QStringLiteral("SELECT s.synonym, l.meaning_id, l.tag_count, l.proper "
-                     "FROM pat_Words w INNER JOIN pat_Synonyms s ON s.word_id = w.word_id "
-                     "LEFT JOIN wn_SynonymMeanings l ON l.syn_id = s.syn_id WHERE w.word = ? ORDER BY s.syn_id");
+const QString MeaningsOfWord = QStringLiteral(
+    "SELECT m.meaning_id, y.pos, m.sense, y.gloss, m.tag_count, m.share, m.proper "
+    "FROM pat_Words w INNER JOIN wn_Meanings m ON m.word_id = w.word_id "
+    "INNER JOIN wn_Synsets y ON y.synset_id = m.synset_id WHERE w.word = ?");
+const QString SynonymsOfWord = QStringLiteral(
+    "SELECT s.synonym, l.meaning_id, l.tag_count, l.proper "
+    "FROM pat_Words w INNER JOIN pat_Synonyms s ON s.word_id = w.word_id "
+    "LEFT JOIN wn_SynonymMeanings l ON l.syn_id = s.syn_id WHERE w.word = ? ORDER BY s.syn_id");
 const QString BasesOfForm = QStringLiteral("SELECT base, pos, form FROM wn_Forms WHERE inflected = ?");
 // The synonyms of a base form's meanings of one class, each in the inflection the looked-up word has;
 // a synonym without that stored form drops out through the inner join.
-const QString InflectedSynonymsOfWord
-    = QStringLiteral("SELECT s.synonym, l.meaning_id, l.tag_count, l.proper, f.inflected "
-                     "FROM pat_Words w INNER JOIN pat_Synonyms s ON s.word_id = w.word_id "
-                     "INNER JOIN wn_SynonymMeanings l ON l.syn_id = s.syn_id "
-                     "INNER JOIN wn_Meanings m ON m.meaning_id = l.meaning_id "
-                     "INNER JOIN wn_Synsets y ON y.synset_id = m.synset_id "
-                     "INNER JOIN wn_Forms f ON f.base = s.synonym AND f.pos = ? AND f.form = ? "
-                     "WHERE w.word = ? AND (y.pos = ? OR y.pos = ?) ORDER BY s.syn_id");
+const QString InflectedSynonymsOfWord = QStringLiteral(
+    "SELECT s.synonym, l.meaning_id, l.tag_count, l.proper, f.inflected "
+    "FROM pat_Words w INNER JOIN pat_Synonyms s ON s.word_id = w.word_id "
+    "INNER JOIN wn_SynonymMeanings l ON l.syn_id = s.syn_id "
+    "INNER JOIN wn_Meanings m ON m.meaning_id = l.meaning_id "
+    "INNER JOIN wn_Synsets y ON y.synset_id = m.synset_id "
+    "INNER JOIN wn_Forms f ON f.base = s.synonym AND f.pos = ? AND f.form = ? "
+    "WHERE w.word = ? AND (y.pos = ? OR y.pos = ?) ORDER BY s.syn_id");
 
 QString describe(const QSqlError& error)
 {
@@ -159,8 +159,8 @@ bool SynonymDatabase::open(const QString& filePath, QString* error, bool create)
     m_path = filePath;
     m_cache = std::make_unique<Cache>();
     Recordset tables;
-    m_hasMeanings
-        = openRecordset(&tables, MeaningTablesPresent, {}, nullptr) && tables.value().toInt() == MeaningTableCount;
+    m_hasMeanings = openRecordset(&tables, MeaningTablesPresent, {}, nullptr)
+        && tables.value().toInt() == MeaningTableCount;
     return true;
 }
 
@@ -209,8 +209,8 @@ QSqlQuery* SynonymDatabase::prepared(const QString& statement, QString* error)
     return query;
 }
 
-bool SynonymDatabase::openRecordset(
-    Recordset* result, const QString& statement, const QVariantList& values, QString* error)
+bool SynonymDatabase::openRecordset(Recordset* result, const QString& statement, const QVariantList& values,
+                                    QString* error)
 {
     QSqlQuery* query = prepared(statement, error);
     if (!query)
@@ -253,7 +253,7 @@ bool SynonymDatabase::execute(const QString& statement, const QVariantList& valu
 bool SynonymDatabase::lookupSynonyms(const QString& word, QStringList* synonyms, QString* error)
 {
     Recordset result;
-    if (!openRecordset(&result, SynonymLookup, { word }, error))
+    if (!openRecordset(&result, SynonymLookup, {word}, error))
         return false;
     QString text;
     if (!result.atEnd())

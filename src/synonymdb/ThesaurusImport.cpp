@@ -46,8 +46,8 @@ void collectTerms(QStringView line, QStringList* terms)
 
 } // namespace
 
-bool importThesaurus(
-    SynonymDatabase& db, const QString& thesaurusPath, bool replace, ThesaurusImportResult* result, QString* error)
+bool importThesaurus(SynonymDatabase& db, const QString& thesaurusPath, bool replace, ThesaurusImportResult* result,
+                     QString* error)
 {
     QFile file(thesaurusPath);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -60,9 +60,8 @@ bool importThesaurus(
     const QByteArray encoding = bytes.left(firstBreak < 0 ? bytes.size() : firstBreak).trimmed();
     QStringDecoder decoder(encoding.constData());
     if (!decoder.isValid()) {
-        setError(error,
-            QStringLiteral("%1: unknown encoding '%2' on the first line")
-                .arg(thesaurusPath, QString::fromLatin1(encoding)));
+        setError(error, QStringLiteral("%1: unknown encoding '%2' on the first line")
+                            .arg(thesaurusPath, QString::fromLatin1(encoding)));
         return false;
     }
     const QString text = decoder.decode(firstBreak < 0 ? QByteArray() : bytes.mid(firstBreak + 1));
@@ -72,9 +71,9 @@ bool importThesaurus(
     }
 
     // Parse everything first: head word (lower case key) -> its synonyms in file order.
-    QHash<QString, QString> headWord; // key -> head word as first written
-    QHash<QString, QStringList> synonymsOf; // key -> synonyms
-    QStringList order; // keys in file order
+    QHash<QString, QString> headWord;              // key -> head word as first written
+    QHash<QString, QStringList> synonymsOf;        // key -> synonyms
+    QStringList order;                             // keys in file order
     ThesaurusImportResult counts;
     const QList<QStringView> lines = QStringView(text).split(u'\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -155,12 +154,12 @@ bool importThesaurus(
                 continue;
             if (wordId < 0) {
                 wordId = nextWordId++;
-                if (!db.execute(insertWord, { wordId, headWord.value(key) }, &sqlError))
+                if (!db.execute(insertWord, {wordId, headWord.value(key)}, &sqlError))
                     return failWith(sqlError);
                 wordIds.insert(key, wordId);
                 ++counts.wordsAdded;
             }
-            if (!db.execute(insertSynonym, { nextSynId++, wordId, term }, &sqlError))
+            if (!db.execute(insertSynonym, {nextSynId++, wordId, term}, &sqlError))
                 return failWith(sqlError);
             added.insert(termKey);
             ++counts.synonymsAdded;

@@ -6,8 +6,8 @@ class SynonymDatabase;
 
 struct ThesaurusImportResult
 {
-    qint64 entriesRead = 0; // head words in the thesaurus file
-    qint64 wordsAdded = 0; // rows added to pat_Words
+    qint64 entriesRead = 0;  // head words in the thesaurus file
+    qint64 wordsAdded = 0;   // rows added to pat_Words
     qint64 synonymsAdded = 0; // rows added to pat_Synonyms
 };
 
@@ -18,5 +18,5 @@ struct ThesaurusImportResult
 // (letter case ignored). With `replace`, both tables are emptied first;
 // otherwise existing rows are kept and nothing already there is added again.
 // Runs in one transaction: on failure the database is unchanged.
-bool importThesaurus(
-    SynonymDatabase& db, const QString& thesaurusPath, bool replace, ThesaurusImportResult* result, QString* error);
+bool importThesaurus(SynonymDatabase& db, const QString& thesaurusPath, bool replace, ThesaurusImportResult* result,
+                     QString* error);
