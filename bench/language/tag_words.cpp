@@ -1,5 +1,6 @@
-// tag_words FILE: one line per word token, "start<TAB>word<TAB>class<TAB>form<TAB>confidence",
+// tag_words FILE: one line per word token, "start<TAB>word<TAB>class<TAB>form<TAB>confidence<TAB>never spins (0/1)",
 // tagged with the lexicon read from /usr/share/wordnet.
+#include "FunctionWords.h"
 #include "PosTagger.h"
 #include "WordNetLexicon.h"
 
@@ -62,7 +63,8 @@ int main(int argc, char** argv)
     for (int i = 0; i < tokens.size(); ++i) {
         out << tokens[i].start << '\t' << text.mid(tokens[i].start, tokens[i].length) << '\t'
             << wordClassName(tags[i].wordClass).replace(QLatin1Char(' '), QLatin1Char('_')) << '\t'
-            << formName(tags[i].form) << '\t' << tags[i].confidence << '\n';
+            << formName(tags[i].form) << '\t' << tags[i].confidence << '\t'
+            << (neverSpins(text, tokens[i].start, tokens[i].length) ? 1 : 0) << '\n';
     }
     return 0;
 }

@@ -14,7 +14,8 @@ namespace {
 // The model's own classes: finer than WordClass where the finer class changes
 // what may follow (verb forms, the auxiliaries, "to" before a verb, "not").
 enum State : int {
-    Noun,
+    Noun, // singular
+    Nouns, // plural
     Proper,
     Adj,
     Adv,
@@ -44,8 +45,8 @@ using Table = std::array<Row, StateCount + 1>;
 
 // How often each class occurs in running English, roughly; word evidence is divided
 // by it so that a common class does not win on its frequency twice.
-constexpr Row kPrior = { 0.20f, 0.05f, 0.07f, 0.05f, 0.04f, 0.02f, 0.03f, 0.025f, 0.02f, 0.11f, 0.07f, 0.12f, 0.05f,
-    0.015f, 0.01f, 0.04f, 0.015f, 0.008f, 0.015f, 0.02f, 0.002f };
+constexpr Row kPrior = { 0.13f, 0.07f, 0.05f, 0.07f, 0.05f, 0.04f, 0.02f, 0.03f, 0.025f, 0.02f, 0.11f, 0.07f, 0.12f,
+    0.05f, 0.015f, 0.01f, 0.04f, 0.015f, 0.008f, 0.015f, 0.02f, 0.002f };
 
 // Class-to-class weights, set by hand from English grammar; unlisted pairs get a floor.
 Table buildTransitions()
@@ -72,6 +73,10 @@ Table buildTransitions()
             { Be, 0.07f }, { Have, 0.02f }, { Modal, 0.04f }, { Adv, 0.03f }, { To, 0.04f }, { Pron, 0.03f },
             { VBN, 0.03f }, { VBG, 0.03f }, { Do, 0.01f }, { Det, 0.01f }, { Adj, 0.01f }, { Proper, 0.01f },
             { Num, 0.01f } });
+    // A singular subject takes "dates", a plural one "date".
+    t[Nouns] = t[Noun];
+    set(Noun, { { VB, 0.01f } });
+    set(Nouns, { { VB, 0.08f }, { VBZ, 0.005f } });
     t[Proper] = t[Noun];
     set(Proper, { { Proper, 0.25f }, { Noun, 0.06f } });
     set(Pron,
@@ -121,6 +126,11 @@ Table buildTransitions()
             { VBD, 0.001f }, { VBZ, 0.0005f }, { VBN, 0.002f } });
     set(Num, { { Noun, 0.43f }, { Adj, 0.08f }, { Prep, 0.12f }, { Num, 0.05f }, { Conj, 0.05f }, { Proper, 0.05f } });
     set(Intj, { { Pron, 0.1f }, { Det, 0.1f }, { VB, 0.1f } });
+    // Every row above gives one weight to nouns; about a third of them are plural.
+    for (Row& r : t) {
+        r[Nouns] = 0.35f * r[Noun];
+        r[Noun] *= 0.65f;
+    }
     for (Row& r : t) {
         float sum = 0;
         for (float w : r)
@@ -141,6 +151,7 @@ WordClass stateClass(int s)
 {
     switch (s) {
     case Noun:
+    case Nouns:
         return WordClass::Noun;
     case Proper:
         return WordClass::ProperNoun;
@@ -316,14 +327,17 @@ struct TokenInfo
 // Open-class evidence of a known word, as P(class | word) spread over the states.
 void addOpenReadings(WordModel& m, const LexicalCounts& counts, float share)
 {
+    // The tag counts come from a hand-tagged corpus of fiction and news, rich in
+    // verbs ("call": 20 noun, 251 verb); their square root tempers that bias.
     constexpr float kSenseWeight = 0.5f; // an untagged sense still says the class exists
     constexpr float kSmoothing = 0.5f;
+    constexpr float kThirdPersonShare = 0.5f;
     std::array<float, 4> weight {};
     float sum = 0;
     for (int k = 0; k < 4; ++k) {
         const ClassEvidence& e = counts.classes[k];
         if (e.known())
-            weight[k] = float(e.tagCount) + kSenseWeight * e.senses + kSmoothing;
+            weight[k] = std::sqrt(float(e.tagCount) + 1.0f) + kSenseWeight * e.senses + kSmoothing;
         sum += weight[k];
     }
     // A class the thesaurus does not list keeps a little room, a noun most.
@@ -333,13 +347,14 @@ void addOpenReadings(WordModel& m, const LexicalCounts& counts, float share)
         const WordForm form = counts.classes[k].form;
         switch (k) {
         case 0:
-            m.emission[Noun] += p;
-            m.outForm[Noun] = form;
+            m.emission[form == WordForm::Plural ? Nouns : Noun] += p;
             break;
         case 1:
             switch (form) {
             case WordForm::ThirdPerson:
-                m.emission[VBZ] += p;
+                // In running text a word in -s is a plural noun about twice as often
+                // as a verb in the third person.
+                m.emission[VBZ] += (counts.classes[0].form == WordForm::Plural ? kThirdPersonShare : 1.0f) * p;
                 break;
             case WordForm::Past:
                 m.emission[VBD] += 0.5f * p;
@@ -791,7 +806,9 @@ QVector<TaggedWord> PosTagger::tag(const QString& text, const QVector<TokenSpan>
         case VBG:
             out.form = WordForm::Gerund;
             break;
-        case Noun:
+        case Nouns:
+            out.form = WordForm::Plural;
+            break;
         case Adj:
         case Adv:
             out.form = m.outForm[bestState];
