@@ -40,6 +40,16 @@ public:
         Ids right; // nearest word first
     };
 
+    // One occurrence with its original's score, computed once for all its
+    // candidates.
+    struct Occurrence
+    {
+        Window window;
+        float originalLog10 = 0.0f;
+        bool originalKnown = false;
+        float rightAloneLog10 = 0.0f; // the right-hand words without context, for an unknown original
+    };
+
     explicit ContextScorer(const LanguageModel& model);
 
     // left and right are lower-cased words as the tokeniser cuts them, nearest
@@ -53,7 +63,10 @@ public:
     Ids phrase(const QString& text) const;
     Ids phrase(const QStringList& words) const;
 
+    Occurrence occurrence(const Window& window, const Ids& original) const;
+
     // log10 P(candidate window) - log10 P(original window); larger is better.
+    float delta(const Occurrence& occurrence, const Ids& candidate) const;
     float delta(const Window& window, const Ids& original, const Ids& candidate) const;
     float delta(const QStringList& left, const QStringList& original, const QStringList& candidate,
         const QStringList& right) const;
