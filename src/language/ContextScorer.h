@@ -6,8 +6,14 @@
 class LanguageModel;
 
 // How far below the original's score (log10 of the probability ratio) a
-// replacement may fall and still be offered by default.
-inline constexpr float DefaultContextMargin = -1.5f;
+// replacement may fall and still be offered by default. A first estimate from
+// WordNet synonyms put into WordNet's own example sentences: the broken set
+// phrases we know of score -3.5 and lower, while good plain swaps (buy ->
+// purchase a car, -1.8) reach about -2; at -2 the hand-judged acceptable
+// replacements were kept 9 times in 11 and the unacceptable ones about half
+// dropped. The analysis's own filters come first, so this only has to catch
+// what reads oddly in place.
+inline constexpr float DefaultContextMargin = -2.0f;
 
 // Judges a replacement by the words around it: the log10 probability of the
 // window (up to two words each side, inside the sentence) with the replacement
