@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include <iterator>
+
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -22,7 +24,7 @@ constexpr int CandidateOffsets[] = { 7, 13, 29 };
 struct Case
 {
     ContextScorer::Occurrence occurrence;
-    ContextScorer::Ids candidate;
+    ContextScorer::Ids candidates[std::size(CandidateOffsets)];
 };
 
 struct Input
@@ -94,8 +96,10 @@ std::vector<Case> cases(const ContextScorer& scorer)
         for (int i = 0; i < s.size(); ++i, ++position) {
             const ContextScorer::Occurrence occurrence
                 = scorer.occurrence(scorer.window(leftOf(s, i), rightOf(s, i)), scorer.phrase(s.at(i)));
-            for (int offset : CandidateOffsets)
-                out.push_back({ occurrence, scorer.phrase(all.at((position + offset) % all.size())) });
+            Case c { occurrence, {} };
+            for (size_t k = 0; k < std::size(CandidateOffsets); ++k)
+                c.candidates[k] = scorer.phrase(all.at((position + CandidateOffsets[k]) % all.size()));
+            out.push_back(c);
         }
     }
     return out;
@@ -115,25 +119,47 @@ bool ready(benchmark::State& state)
 }
 
 // The analysis path: ids looked up once per word, the original scored once per
-// occurrence, one window per candidate.
+// occurrence, its candidates together.
 void scoreCandidateWindows(benchmark::State& state)
 {
     if (!ready(state))
         return;
     const ContextScorer scorer(input().model);
     const std::vector<Case> all = cases(scorer);
+    const qint64 windows = qint64(all.size() * std::size(CandidateOffsets));
+    float out[std::size(CandidateOffsets)];
     double sum = 0;
     for (auto _ : state) {
-        for (const Case& c : all)
-            sum += scorer.delta(c.occurrence, c.candidate);
+        for (const Case& c : all) {
+            scorer.deltas(c.occurrence, c.candidates, int(std::size(CandidateOffsets)), out);
+            sum += out[0];
+        }
     }
     benchmark::DoNotOptimize(sum);
-    state.SetItemsProcessed(state.iterations() * qint64(all.size()));
-    state.counters["windows"] = double(all.size());
-    state.counters["windows_per_s"]
-        = benchmark::Counter(double(all.size()), benchmark::Counter::kIsIterationInvariantRate);
+    state.SetItemsProcessed(state.iterations() * windows);
+    state.counters["windows"] = double(windows);
 }
 BENCHMARK(scoreCandidateWindows)->Unit(benchmark::kMillisecond);
+
+// The same, one candidate per call.
+void scoreCandidateWindowsOneByOne(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    const ContextScorer scorer(input().model);
+    const std::vector<Case> all = cases(scorer);
+    const qint64 windows = qint64(all.size() * std::size(CandidateOffsets));
+    double sum = 0;
+    for (auto _ : state) {
+        for (const Case& c : all) {
+            for (const ContextScorer::Ids& candidate : c.candidates)
+                sum += scorer.delta(c.occurrence, candidate);
+        }
+    }
+    benchmark::DoNotOptimize(sum);
+    state.SetItemsProcessed(state.iterations() * windows);
+}
+BENCHMARK(scoreCandidateWindowsOneByOne)->Unit(benchmark::kMillisecond);
 
 // The convenience path from words: model ids looked up and the original scored
 // on every call.
@@ -158,8 +184,7 @@ void scoreCandidateWindowsFromWords(benchmark::State& state)
             sum += scorer.delta(c.left, c.original, c.candidate, c.right);
     }
     benchmark::DoNotOptimize(sum);
-    state.counters["windows_per_s"]
-        = benchmark::Counter(double(all.size()), benchmark::Counter::kIsIterationInvariantRate);
+    state.SetItemsProcessed(state.iterations() * qint64(all.size()));
 }
 BENCHMARK(scoreCandidateWindowsFromWords)->Unit(benchmark::kMillisecond);
 

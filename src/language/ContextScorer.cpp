@@ -105,6 +105,26 @@ float ContextScorer::delta(const Occurrence& occurrence, const Ids& candidate) c
     return withCandidate - windowLog10(Window(), candidate, false) - occurrence.rightAloneLog10;
 }
 
+void ContextScorer::deltas(const Occurrence& occurrence, const Ids* candidates, int count, float* out) const
+{
+    QVarLengthArray<int, 256> ids;
+    QVarLengthArray<int, 33> starts;
+    for (int k = 0; k < count; ++k) {
+        starts.append(ids.size());
+        ids.append(occurrence.window.left.constData(), occurrence.window.left.size());
+        ids.append(candidates[k].constData(), candidates[k].size());
+        ids.append(occurrence.window.right.constData(), occurrence.window.right.size());
+    }
+    starts.append(ids.size());
+    m_model.log10Probabilities(ids.constData(), starts.constData(), count, occurrence.window.left.size(), out);
+    for (int k = 0; k < count; ++k) {
+        if (occurrence.originalKnown || !allKnown(candidates[k]))
+            out[k] -= occurrence.originalLog10;
+        else
+            out[k] -= windowLog10(Window(), candidates[k], false) + occurrence.rightAloneLog10;
+    }
+}
+
 float ContextScorer::delta(const Window& window, const Ids& original, const Ids& candidate) const
 {
     return delta(occurrence(window, original), candidate);

@@ -73,6 +73,9 @@ public:
 
     // log10 P(candidate window) - log10 P(original window); larger is better.
     float delta(const Occurrence& occurrence, const Ids& candidate) const;
+    // delta() for each of an occurrence's candidates, into out[0 .. count-1];
+    // cheaper than one call per candidate.
+    void deltas(const Occurrence& occurrence, const Ids* candidates, int count, float* out) const;
     float delta(const Window& window, const Ids& original, const Ids& candidate) const;
     float delta(const QStringList& left, const QStringList& original, const QStringList& candidate,
         const QStringList& right) const;

@@ -33,6 +33,7 @@ private Q_SLOTS:
     void unknownOriginalJudgedByFit_data();
     void unknownOriginalJudgedByFit();
     void hyphenatedCandidate();
+    void batchAgreesWithSingle();
     void concurrentScoringAgrees();
     void missingOrBadModelFile_data();
     void missingOrBadModelFile();
@@ -191,6 +192,26 @@ void TestContextScorer::hyphenatedCandidate()
     QCOMPARE(parts.at(0), m_model->wordId(u"sky"));
     QCOMPARE(parts.at(1), m_model->wordId(u"blue"));
     QCOMPARE(parts.at(2), m_model->wordId(u"paint"));
+}
+
+// One occurrence's candidates scored together, including unknown words on
+// either side and candidates of different lengths, give the single scores.
+void TestContextScorer::batchAgreesWithSingle()
+{
+    const ContextScorer scorer(*m_model);
+    const QStringList candidates { QStringLiteral("sections"), QStringLiteral("spare parts"), QStringLiteral("zorblat"),
+        QStringLiteral("fire-fighting units"), QStringLiteral("departments") };
+    QList<ContextScorer::Ids> ids;
+    for (const QString& c : candidates)
+        ids.append(scorer.phrase(c));
+    for (const char* original : { "departments", "zorblat" }) {
+        const ContextScorer::Occurrence occurrence = scorer.occurrence(
+            scorer.window(words("<s> local fire"), words("and police")), scorer.phrase(words(original)));
+        QList<float> batch(ids.size());
+        scorer.deltas(occurrence, ids.constData(), int(ids.size()), batch.data());
+        for (int k = 0; k < ids.size(); ++k)
+            QCOMPARE(batch.at(k), scorer.delta(occurrence, ids.at(k)));
+    }
 }
 
 // sphinxbase caches the last history inside the model; the lock must keep
