@@ -30,7 +30,10 @@ inline constexpr float DefaultContextMargin = -2.0f;
 //   against itself without context instead: how much likelier its window is
 //   than its words and the right-hand words each taken alone. A replacement
 //   that forms a set phrase with its neighbours gains, one that breaks the
-//   phrase loses, and an ordinary fit scores about 0.
+//   phrase loses, and an ordinary fit scores about 0. The model tells good
+//   from bad replacements poorly this way, so for an unknown original only
+//   gross misfits ("the of barked") fall below the margin and the analysis's
+//   other filters decide the rest.
 //
 // Thread-safe like the model it reads; holds no state of its own.
 class ContextScorer

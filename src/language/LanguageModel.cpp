@@ -17,7 +17,7 @@ namespace {
 // sphinxbase's scores are integers in this log base; the base every Sphinx
 // program uses keeps four decimal digits of a probability.
 constexpr double LogBase = 1.0001;
-// Longer words than this are not in the model (its longest is far shorter).
+// A longer word is not looked up; the model's words are much shorter.
 constexpr int LongestWord = 64;
 
 void dropSphinxMessages(void*, err_lvl_t, const char*, ...) { }
@@ -64,7 +64,8 @@ bool LanguageModel::load(const QString& path, QString* error)
             *error = tr("The language model %1 does not exist or cannot be read.").arg(path);
         return false;
     }
-    // sphinxbase writes its progress to stderr; the program reports failures itself.
+    // sphinxbase writes its progress to stderr; the program reports failures
+    // itself. The setting is process-wide, and nothing else here uses sphinxbase.
     err_set_callback(dropSphinxMessages, nullptr);
     m_logMath = logmath_init(LogBase, 0, 0);
     m_model = ngram_model_read(nullptr, QFile::encodeName(path).constData(), NGRAM_AUTO, m_logMath);
