@@ -84,15 +84,50 @@ float ContextScorer::windowLog10(const Window& window, const Ids& middle, bool l
     return m_model.log10Probability(ids, n, from);
 }
 
-float ContextScorer::delta(const Window& window, const Ids& original, const Ids& candidate) const
+ContextScorer::Occurrence ContextScorer::occurrence(const Window& window, const Ids& original) const
 {
-    if (allKnown(original) || !allKnown(candidate))
-        return windowLog10(window, candidate, true) - windowLog10(window, original, true);
+    Occurrence o;
+    o.window = window;
+    o.originalLog10 = windowLog10(window, original, true);
+    o.originalKnown = allKnown(original);
+    if (!o.originalKnown)
+        o.rightAloneLog10 = windowLog10(Window(), window.right, false);
+    return o;
+}
+
+float ContextScorer::delta(const Occurrence& occurrence, const Ids& candidate) const
+{
+    const float withCandidate = windowLog10(occurrence.window, candidate, true);
+    if (occurrence.originalKnown || !allKnown(candidate))
+        return withCandidate - occurrence.originalLog10;
     // Unknown original: the candidate's fit to its context, against its words
     // and the right-hand words each scored without any.
-    Window noContext;
-    const float alone = windowLog10(noContext, candidate, false) + windowLog10(noContext, window.right, false);
-    return windowLog10(window, candidate, true) - alone;
+    return withCandidate - windowLog10(Window(), candidate, false) - occurrence.rightAloneLog10;
+}
+
+void ContextScorer::deltas(const Occurrence& occurrence, const Ids* candidates, int count, float* out) const
+{
+    QVarLengthArray<int, 256> ids;
+    QVarLengthArray<int, 33> starts;
+    for (int k = 0; k < count; ++k) {
+        starts.append(ids.size());
+        ids.append(occurrence.window.left.constData(), occurrence.window.left.size());
+        ids.append(candidates[k].constData(), candidates[k].size());
+        ids.append(occurrence.window.right.constData(), occurrence.window.right.size());
+    }
+    starts.append(ids.size());
+    m_model.log10Probabilities(ids.constData(), starts.constData(), count, occurrence.window.left.size(), out);
+    for (int k = 0; k < count; ++k) {
+        if (occurrence.originalKnown || !allKnown(candidates[k]))
+            out[k] -= occurrence.originalLog10;
+        else
+            out[k] -= windowLog10(Window(), candidates[k], false) + occurrence.rightAloneLog10;
+    }
+}
+
+float ContextScorer::delta(const Window& window, const Ids& original, const Ids& candidate) const
+{
+    return delta(occurrence(window, original), candidate);
 }
 
 float ContextScorer::delta(

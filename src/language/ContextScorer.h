@@ -6,8 +6,14 @@
 class LanguageModel;
 
 // How far below the original's score (log10 of the probability ratio) a
-// replacement may fall and still be offered by default.
-inline constexpr float DefaultContextMargin = -1.5f;
+// replacement may fall and still be offered by default. A first estimate from
+// WordNet synonyms put into WordNet's own example sentences: the broken set
+// phrases we know of score -3.5 and lower, while good plain swaps (buy ->
+// purchase a car, -1.8) reach about -2; at -2 the hand-judged acceptable
+// replacements were kept 9 times in 11 and the unacceptable ones about half
+// dropped. The analysis's own filters come first, so this only has to catch
+// what reads oddly in place.
+inline constexpr float DefaultContextMargin = -2.0f;
 
 // Judges a replacement by the words around it: the log10 probability of the
 // window (up to two words each side, inside the sentence) with the replacement
@@ -24,7 +30,10 @@ inline constexpr float DefaultContextMargin = -1.5f;
 //   against itself without context instead: how much likelier its window is
 //   than its words and the right-hand words each taken alone. A replacement
 //   that forms a set phrase with its neighbours gains, one that breaks the
-//   phrase loses, and an ordinary fit scores about 0.
+//   phrase loses, and an ordinary fit scores about 0. The model tells good
+//   from bad replacements poorly this way, so for an unknown original only
+//   gross misfits ("the of barked") fall below the margin and the analysis's
+//   other filters decide the rest.
 //
 // Thread-safe like the model it reads; holds no state of its own.
 class ContextScorer
@@ -40,6 +49,16 @@ public:
         Ids right; // nearest word first
     };
 
+    // One occurrence with its original's score, computed once for all its
+    // candidates.
+    struct Occurrence
+    {
+        Window window;
+        float originalLog10 = 0.0f;
+        bool originalKnown = false;
+        float rightAloneLog10 = 0.0f; // the right-hand words without context, for an unknown original
+    };
+
     explicit ContextScorer(const LanguageModel& model);
 
     // left and right are lower-cased words as the tokeniser cuts them, nearest
@@ -53,7 +72,13 @@ public:
     Ids phrase(const QString& text) const;
     Ids phrase(const QStringList& words) const;
 
+    Occurrence occurrence(const Window& window, const Ids& original) const;
+
     // log10 P(candidate window) - log10 P(original window); larger is better.
+    float delta(const Occurrence& occurrence, const Ids& candidate) const;
+    // delta() for each of an occurrence's candidates, into out[0 .. count-1];
+    // cheaper than one call per candidate.
+    void deltas(const Occurrence& occurrence, const Ids* candidates, int count, float* out) const;
     float delta(const Window& window, const Ids& original, const Ids& candidate) const;
     float delta(const QStringList& left, const QStringList& original, const QStringList& candidate,
         const QStringList& right) const;

@@ -17,7 +17,7 @@ namespace {
 // sphinxbase's scores are integers in this log base; the base every Sphinx
 // program uses keeps four decimal digits of a probability.
 constexpr double LogBase = 1.0001;
-// Longer words than this are not in the model (its longest is far shorter).
+// A longer word is not looked up; the model's words are much shorter.
 constexpr int LongestWord = 64;
 
 void dropSphinxMessages(void*, err_lvl_t, const char*, ...) { }
@@ -64,7 +64,8 @@ bool LanguageModel::load(const QString& path, QString* error)
             *error = tr("The language model %1 does not exist or cannot be read.").arg(path);
         return false;
     }
-    // sphinxbase writes its progress to stderr; the program reports failures itself.
+    // sphinxbase writes its progress to stderr; the program reports failures
+    // itself. The setting is process-wide, and nothing else here uses sphinxbase.
     err_set_callback(dropSphinxMessages, nullptr);
     m_logMath = logmath_init(LogBase, 0, 0);
     m_model = ngram_model_read(nullptr, QFile::encodeName(path).constData(), NGRAM_AUTO, m_logMath);
@@ -103,31 +104,52 @@ int LanguageModel::wordId(QStringView word) const
     return id < 0 || id >= m_vocabularySize ? NoWord : id;
 }
 
+int LanguageModel::scoreLocked(const int* ids, int i) const
+{
+    // sphinxbase wants the history nearest word first; an unknown word ends it.
+    int history[2] = { NoWord, NoWord };
+    int known = 0;
+    while (known < 2 && i - 1 - known >= 0 && ids[i - 1 - known] >= 0) {
+        history[known] = ids[i - 1 - known];
+        ++known;
+    }
+    int used = 0;
+    return ngram_ng_score(m_model, ids[i], history, known, &used);
+}
+
 float LanguageModel::log10Probability(const int* ids, int count, int from) const
 {
-    if (!m_model)
-        return 0.0f;
-    qint64 total = 0;
-    float unknown = 0.0f;
-    int historyStart = 0;
-    for (int i = 0; i < from; ++i) {
-        if (ids[i] < 0)
-            historyStart = i + 1;
+    const int starts[2] = { 0, count };
+    float out = 0.0f;
+    log10Probabilities(ids, starts, 1, from, &out);
+    return out;
+}
+
+void LanguageModel::log10Probabilities(const int* ids, const int* starts, int sequences, int from, float* out) const
+{
+    QVarLengthArray<qint64, 32> totals(sequences);
+    QVarLengthArray<int, 32> unknown(sequences);
+    int longest = 0;
+    for (int k = 0; k < sequences; ++k) {
+        totals[k] = 0;
+        unknown[k] = 0;
+        longest = std::max(longest, starts[k + 1] - starts[k]);
     }
-    QMutexLocker locker(&m_lock);
-    for (int i = from; i < count; ++i) {
-        if (ids[i] < 0) {
-            unknown += m_unknownLog10;
-            historyStart = i + 1;
-            continue;
+    if (m_model) {
+        QMutexLocker locker(&m_lock);
+        // Position by position across the sequences, so equal histories come one after another.
+        for (int i = from; i < longest; ++i) {
+            for (int k = 0; k < sequences; ++k) {
+                const int* sequence = ids + starts[k];
+                if (i >= starts[k + 1] - starts[k])
+                    continue;
+                if (sequence[i] < 0)
+                    ++unknown[k];
+                else
+                    totals[k] += scoreLocked(sequence, i);
+            }
         }
-        // sphinxbase wants the history nearest word first.
-        int history[2] = { NoWord, NoWord };
-        const int known = std::min(2, i - historyStart);
-        for (int h = 0; h < known; ++h)
-            history[h] = ids[i - 1 - h];
-        int used = 0;
-        total += ngram_ng_score(m_model, ids[i], history, known, &used);
     }
-    return float(total * m_toLog10) + unknown;
+    for (int k = 0; k < sequences; ++k)
+        out[k] = m_model ? float(totals[k] * m_toLog10) + unknown[k] * m_unknownLog10 : 0.0f;
 }

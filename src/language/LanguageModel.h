@@ -46,12 +46,19 @@ public:
     // sequence counts as unknownWordLog10() and cuts the history: the word
     // after it is scored as if the sequence began there.
     float log10Probability(const int* ids, int count, int from) const;
+    // The same for several sequences at once, sequence k being
+    // ids[starts[k]] ... ids[starts[k + 1] - 1], each scored from its own
+    // position `from`, into out[k]. Sequences sharing their first words (one
+    // occurrence's candidates) are cheaper this way: the model caches the
+    // backoff of the last history it saw.
+    void log10Probabilities(const int* ids, const int* starts, int sequences, int from, float* out) const;
     // The log10 probability of the rarest word the model knows, the score an
     // unknown word gets.
     float unknownWordLog10() const { return m_unknownLog10; }
 
 private:
     void release();
+    int scoreLocked(const int* ids, int i) const;
 
     ngram_model_s* m_model = nullptr;
     logmath_s* m_logMath = nullptr;
