@@ -33,9 +33,13 @@ bool isConsonant(QChar c)
 
 // The common irregular verbs: base, past, past participle, in the forms an American editor expects.
 // It wins over the exception lists, which do not say which form is the past and which the participle
-// and which also carry British and archaic forms (learnt, spake). "-" marks a form that depends on the
+// and which also carry British and archaic forms (learnt, blest, wrought): the verbs listed here with
+// regular forms are there to overrule those. "-" marks a form that depends on the
 // meaning (lay or lied), which is left out.
-const char* const IrregularVerbs = "arise arose arisen\n"
+const char* const IrregularVerbs = "abide abided abided\n"
+                                   "address addressed addressed\n"
+                                   "arc arced arced\n"
+                                   "arise arose arisen\n"
                                    "awake awoke awoken\n"
                                    "be was been\n"
                                    "bear bore borne\n"
@@ -48,6 +52,7 @@ const char* const IrregularVerbs = "arise arose arisen\n"
                                    "bind bound bound\n"
                                    "bite bit bitten\n"
                                    "bleed bled bled\n"
+                                   "bless blessed blessed\n"
                                    "blow blew blown\n"
                                    "break broke broken\n"
                                    "breed bred bred\n"
@@ -57,13 +62,17 @@ const char* const IrregularVerbs = "arise arose arisen\n"
                                    "burn burned burned\n"
                                    "burst burst burst\n"
                                    "buy bought bought\n"
+                                   "bypass bypassed bypassed\n"
                                    "cast cast cast\n"
                                    "catch caught caught\n"
+                                   "chide chided chided\n"
                                    "choose chose chosen\n"
                                    "cling clung clung\n"
+                                   "clothe clothed clothed\n"
                                    "come came come\n"
                                    "cost cost cost\n"
                                    "creep crept crept\n"
+                                   "curse cursed cursed\n"
                                    "cut cut cut\n"
                                    "deal dealt dealt\n"
                                    "dig dug dug\n"
@@ -91,7 +100,10 @@ const char* const IrregularVerbs = "arise arose arisen\n"
                                    "forgive forgave forgiven\n"
                                    "forsake forsook forsaken\n"
                                    "freeze froze frozen\n"
+                                   "geld gelded gelded\n"
                                    "get got gotten\n"
+                                   "gild gilded gilded\n"
+                                   "gird girded girded\n"
                                    "give gave given\n"
                                    "go went gone\n"
                                    "grind ground ground\n"
@@ -99,6 +111,7 @@ const char* const IrregularVerbs = "arise arose arisen\n"
                                    "hang hung hung\n"
                                    "have had had\n"
                                    "hear heard heard\n"
+                                   "heave heaved heaved\n"
                                    "hide hid hidden\n"
                                    "hit hit hit\n"
                                    "hold held held\n"
@@ -134,6 +147,7 @@ const char* const IrregularVerbs = "arise arose arisen\n"
                                    "overtake overtook overtaken\n"
                                    "overthrow overthrew overthrown\n"
                                    "pay paid paid\n"
+                                   "plead pleaded pleaded\n"
                                    "prove proved proven\n"
                                    "put put put\n"
                                    "quit quit quit\n"
@@ -163,12 +177,14 @@ const char* const IrregularVerbs = "arise arose arisen\n"
                                    "sing sang sung\n"
                                    "sink sank sunk\n"
                                    "sit sat sat\n"
+                                   "ski skied skied\n"
                                    "slay slew slain\n"
                                    "sleep slept slept\n"
                                    "slide slid slid\n"
                                    "sling slung slung\n"
                                    "slit slit slit\n"
                                    "smell smelled smelled\n"
+                                   "sneak sneaked sneaked\n"
                                    "sow sowed sown\n"
                                    "speak spoke spoken\n"
                                    "speed sped sped\n"
@@ -181,7 +197,9 @@ const char* const IrregularVerbs = "arise arose arisen\n"
                                    "spoil spoiled spoiled\n"
                                    "spread spread spread\n"
                                    "spring sprang sprung\n"
+                                   "squeegee squeegeed squeegeed\n"
                                    "stand stood stood\n"
+                                   "stave staved staved\n"
                                    "steal stole stolen\n"
                                    "stick stuck stuck\n"
                                    "sting stung stung\n"
@@ -200,8 +218,10 @@ const char* const IrregularVerbs = "arise arose arisen\n"
                                    "tear tore torn\n"
                                    "tell told told\n"
                                    "think thought thought\n"
+                                   "thrive thrived thrived\n"
                                    "throw threw thrown\n"
                                    "thrust thrust thrust\n"
+                                   "transfix transfixed transfixed\n"
                                    "tread trod trodden\n"
                                    "undergo underwent undergone\n"
                                    "understand understood understood\n"
@@ -218,6 +238,7 @@ const char* const IrregularVerbs = "arise arose arisen\n"
                                    "withdraw withdrew withdrawn\n"
                                    "withhold withheld withheld\n"
                                    "withstand withstood withstood\n"
+                                   "work worked worked\n"
                                    "wring wrung wrung\n"
                                    "write wrote written\n";
 
@@ -240,6 +261,33 @@ const QHash<QString, VerbParts>& irregularVerbs()
         return t;
     }();
     return table;
+}
+
+// The table's entry for a verb or for one made from it with a prefix (outrun, misspell, undergird).
+const VerbParts* irregularVerb(const QString& base, QString* prefix)
+{
+    prefix->clear();
+    const auto& table = irregularVerbs();
+    const auto it = table.constFind(base);
+    if (it != table.cend())
+        return &*it;
+    static const char* const prefixes[] = { "out", "over", "under", "re", "mis", "fore", "with", "up", "un", "inter",
+        "in", "off", "back", "sky", "sight", "ghost", "by" };
+    // relay, behave: not made of lay and have.
+    if (base == QLatin1String("relay"))
+        return nullptr;
+    for (const char* p : prefixes) {
+        const QLatin1String pre(p);
+        if (!base.startsWith(pre) || base.size() - pre.size() < 2)
+            continue;
+        const QString rest = base.mid(pre.size());
+        const auto entry = table.constFind(rest);
+        if (entry != table.cend() && rest != QLatin1String("be") && rest != QLatin1String("have")) {
+            *prefix = pre;
+            return &*entry;
+        }
+    }
+    return nullptr;
 }
 
 // Present and gerund forms the rules cannot build.
@@ -332,7 +380,7 @@ Doubling doubling(const QString& w)
     if (unstressedOp.contains(w))
         return Doubling::No;
     // Endings that are unstressed in every common verb: happen, offer, visit, budget, develop, reckon.
-    static const char* const unstressed[] = { "en", "er", "on", "it", "et", "om", "or" };
+    static const char* const unstressed[] = { "en", "er", "on", "it", "et", "om", "or", "an", "us", "as" };
     for (const char* e : unstressed) {
         if (w.endsWith(QLatin1String(e)))
             return Doubling::No;
@@ -525,6 +573,32 @@ int nounHead(const QStringList& words)
     return last;
 }
 
+QString regularForm(const QString& lower, WordClass wordClass, WordForm form)
+{
+    switch (wordClass) {
+    case WordClass::Noun:
+        return form == WordForm::Plural ? regularPlural(lower) : QString();
+    case WordClass::Verb:
+        switch (form) {
+        case WordForm::ThirdPerson:
+            return regularThirdPerson(lower);
+        case WordForm::Past:
+        case WordForm::PastParticiple:
+            return regularPast(lower);
+        case WordForm::Gerund:
+            return regularGerund(lower);
+        default:
+            return {};
+        }
+    case WordClass::Adjective:
+        if (form == WordForm::Comparative || form == WordForm::Superlative)
+            return regularComparison(lower, form == WordForm::Superlative);
+        return {};
+    default:
+        return {};
+    }
+}
+
 // The word of a verb phrase that takes the inflection: the verb of "turn up", "take part", "make sure",
 // the last word of a compound verb ("roller skate", "dry clean", "test drive"); -1 when it cannot tell.
 int verbHead(const QStringList& words)
@@ -612,11 +686,11 @@ void Morphology::classifyException(
         forms->append(form.endsWith(QLatin1String("st")) ? WordForm::Superlative : WordForm::Comparative);
         break;
     case WordClass::Verb: {
-        const auto table = irregularVerbs().constFind(base);
-        if (table != irregularVerbs().cend()) {
-            if (form == table->past)
+        QString prefix;
+        if (const VerbParts* table = irregularVerb(base, &prefix)) {
+            if (!table->past.isEmpty() && form == prefix + table->past)
                 forms->append(WordForm::Past);
-            if (form == table->participle)
+            if (!table->participle.isEmpty() && form == prefix + table->participle)
                 forms->append(WordForm::PastParticiple);
             if (!forms->isEmpty())
                 return;
@@ -752,10 +826,12 @@ QString Morphology::irregularForm(const QString& base, WordClass wordClass, Word
             *known = true;
             return special;
         }
-        const auto table = irregularVerbs().constFind(base);
-        if (table != irregularVerbs().cend() && (form == WordForm::Past || form == WordForm::PastParticiple)) {
+        QString prefix;
+        const VerbParts* table = irregularVerb(base, &prefix);
+        if (table && (form == WordForm::Past || form == WordForm::PastParticiple)) {
             *known = true;
-            return form == WordForm::Past ? table->past : table->participle;
+            const QString& part = form == WordForm::Past ? table->past : table->participle;
+            return part.isEmpty() ? part : prefix + part;
         }
     }
     const int index = classIndex(wordClass);
@@ -777,6 +853,10 @@ QString Morphology::irregularForm(const QString& base, WordClass wordClass, Word
         return candidates.value(0);
     }
     *known = true;
+    // gripped and gript: the regular spelling, when it is among them.
+    const QString regular = regularForm(base, wordClass, form);
+    if (candidates.contains(regular))
+        return regular;
     if (wordClass == WordClass::Verb && (form == WordForm::Past || form == WordForm::PastParticiple)) {
         // Two forms that the lists give for both: the participle is the one in -n (taken, sung is not
         // covered: such verbs are in the table).
@@ -810,28 +890,7 @@ QString Morphology::inflectWord(const QString& word, WordClass wordClass, WordFo
     if (known)
         return irregular;
 
-    switch (wordClass) {
-    case WordClass::Noun:
-        return form == WordForm::Plural ? regularPlural(lower) : QString();
-    case WordClass::Verb:
-        switch (form) {
-        case WordForm::ThirdPerson:
-            return regularThirdPerson(lower);
-        case WordForm::Past:
-        case WordForm::PastParticiple:
-            return regularPast(lower);
-        case WordForm::Gerund:
-            return regularGerund(lower);
-        default:
-            return {};
-        }
-    case WordClass::Adjective:
-        if (form == WordForm::Comparative || form == WordForm::Superlative)
-            return regularComparison(lower, form == WordForm::Superlative);
-        return {};
-    default:
-        return {};
-    }
+    return regularForm(lower, wordClass, form);
 }
 
 QString Morphology::inflect(QStringView base, WordClass wordClass, WordForm form) const

@@ -26,6 +26,8 @@ static const char* const VerbExceptions = "took take\n"
                                           "smote smite\n"
                                           "smitten smite\n"
                                           "hewn hew\n"
+                                          "outran outrun\n"
+                                          "wrought work\n"
                                           "blew_one's_nose blow_one's_nose\n";
 static const char* const AdjectiveExceptions = "better good well\n"
                                                "worse bad\n"
@@ -112,6 +114,10 @@ void TestMorphology::inflect_data()
     QTest::newRow("irregular past") << "go" << V << WordForm::Past << "went";
     QTest::newRow("irregular participle") << "go" << V << WordForm::PastParticiple << "gone";
     QTest::newRow("table beats British list") << "learn" << V << WordForm::Past << "learned";
+    QTest::newRow("prefixed irregular") << "outrun" << V << WordForm::PastParticiple << "outrun";
+    QTest::newRow("prefixed irregular past") << "outrun" << V << WordForm::Past << "outran";
+    QTest::newRow("relay is regular") << "relay" << V << WordForm::Past << "relayed";
+    QTest::newRow("table beats archaic list") << "work" << V << WordForm::Past << "worked";
     QTest::newRow("listed past vs participle") << "smite" << V << WordForm::Past << "smote";
     QTest::newRow("listed participle") << "smite" << V << WordForm::PastParticiple << "smitten";
     QTest::newRow("irregular comparative") << "good" << Adj << WordForm::Comparative << "better";
