@@ -22,17 +22,26 @@ bool isOpenClass(WordClass c)
 LexicalCounts countsOf(const WordEntry& entry)
 {
     LexicalCounts counts;
+    // Per class, the uses of each form: "found" is far more often find's past than the verb
+    // "to found", "older" more often old's comparative than a word of its own.
+    std::array<std::array<int, 8>, 4> usesOfForm {};
     for (const WordMeaning& meaning : entry.meanings) {
         if (!isOpenClass(meaning.wordClass))
             continue;
         ClassEvidence& evidence = counts[meaning.wordClass];
-        const bool own = meaning.form == WordForm::Base;
-        // The word's own meanings decide its form in the class; an inflected reading only when
-        // the word has no meaning of its own there ("devices" is only device's plural).
-        if (evidence.senses == 0 || own)
-            evidence.form = meaning.form;
-        evidence.tagCount += quint32(std::max(0, meaning.count));
+        const int count = std::max(0, meaning.count);
+        evidence.tagCount += quint32(count);
         ++evidence.senses;
+        usesOfForm[WordEntry::classIndex(meaning.wordClass)][int(meaning.form)] += count + 1;
+    }
+    for (WordClass c : { WordClass::Noun, WordClass::Verb, WordClass::Adjective, WordClass::Adverb }) {
+        const auto& uses = usesOfForm[WordEntry::classIndex(c)];
+        // Past and past participle are one spelling for the regular verbs: count them together.
+        int best = 0;
+        for (int f = 1; f < int(uses.size()); ++f)
+            if (uses[f] > uses[best])
+                best = f;
+        counts[c].form = WordForm(best);
     }
     return counts;
 }
@@ -251,8 +260,8 @@ void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& gr
                 candidates.append({ qint16(n), 0.0f }); // the user's own: always offered
                 continue;
             }
-            if (!spinnable || (synonym.proper && !capitalised))
-                continue;
+            if (!spinnable || (synonym.proper && !capitalised) || isFunctionWord(synonym.text.section(u' ', 0, 0)))
+                continue; // a function word in place of a content word ("costs" -> "is") never reads right
             bool fits = false;
             for (const int m : synonym.meanings) {
                 const WordMeaning& meaning = entry.meanings.at(m);
@@ -276,8 +285,13 @@ void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& gr
             const ContextScorer::Occurrence occurrence
                 = scorer->occurrence(window, scorer->phrase(QStringList { neighbours.word(i) }));
             token.ContextScore = QList<float>(token.Synonyms.size(), 0.0f);
+            const ContextScorer::Ids original = scorer->phrase(QStringList { neighbours.word(i) });
+            const float originalAlone = rules.model->log10Probability(original.data(), int(original.size()), 0);
             for (Candidate& candidate : candidates) {
-                candidate.score = scorer->delta(occurrence, scorer->phrase(token.Synonyms.at(candidate.index).toLower()));
+                const ContextScorer::Ids words = scorer->phrase(token.Synonyms.at(candidate.index).toLower());
+                const float delta = scorer->delta(occurrence, words);
+                const float alone = rules.model->log10Probability(words.data(), int(words.size()), 0);
+                candidate.score = delta - (1.0f - rules.frequencyWeight) * (alone - originalAlone);
                 token.ContextScore[candidate.index] = candidate.score;
             }
             candidates.removeIf([&](const Candidate& c) {

@@ -14,6 +14,10 @@ struct OfferRules
     const LanguageModel* model = nullptr;
     // How far below the original's score a synonym may read and still be offered.
     float contextMargin = DefaultContextMargin;
+    // How much the context score counts a synonym's being a rarer word than the original: 1 takes
+    // the model's plain ratio (a rare word is penalised in full), 0 only how well the synonym fits
+    // its neighbours compared with how well it fits anywhere.
+    float frequencyWeight = 1.0f;
     // Below this confidence of the tagger (0-100) the word's part of speech is in doubt, and a
     // word in doubt is left as it is rather than risk a wrong replacement.
     int minimumConfidence = 60;

@@ -158,6 +158,13 @@ bool analyseArticle(CliContext& cli, const SpinOptions& options, ArticleState* s
         if (!rules.model)
             cli.err << QStringLiteral("Context scoring is off: %1").arg(modelError) << Qt::endl;
     }
+    if (qEnvironmentVariableIsSet("VM_TUNE")) { // TEMPORARY tuning hook
+        const QStringList t = qEnvironmentVariable("VM_TUNE").split(u',');
+        rules.contextMargin = t.value(0).toFloat();
+        rules.frequencyWeight = t.value(1).toFloat();
+        rules.minimumShare = t.value(2).toDouble();
+        rules.minimumConfidence = t.value(3).toInt();
+    }
     offerSynonyms(*analysed, state->WordTokens, state->WordGroups, rules);
 
     for (const auto& [word, synonyms] : options.choices) {

@@ -338,6 +338,24 @@ std::array<WordClass, 3> closedClasses(QStringView lowerWord)
     return e ? e->classes : std::array<WordClass, 3> {};
 }
 
+namespace {
+
+// Adverbs that work like function words: they focus, grade or link rather than name anything
+// ("also", "only", "very", "however"), so a replacement changes what the sentence says or how it
+// hangs together. The tagger reads them as adverbs; they are never replaced.
+bool isFunctionAdverb(QStringView lower)
+{
+    static const char* const words[] = { "again", "almost", "already", "also", "else", "etc", "even", "ever",
+        "hence", "here", "however", "indeed", "instead", "just", "now", "once", "only", "own", "quite", "rather",
+        "same", "still", "then", "therefore", "thus", "too", "very", "yes" };
+    for (const char* word : words)
+        if (lower == QLatin1StringView(word))
+            return true;
+    return false;
+}
+
+} // namespace
+
 bool isFunctionWord(QStringView word)
 {
     if (word.size() > 12)
@@ -345,7 +363,8 @@ bool isFunctionWord(QStringView word)
     QChar lower[12];
     for (qsizetype i = 0; i < word.size(); ++i)
         lower[i] = word[i].toLower();
-    return findEntry(QStringView(lower, word.size())) != nullptr;
+    const QStringView lowerWord(lower, word.size());
+    return findEntry(lowerWord) != nullptr || isFunctionAdverb(lowerWord);
 }
 
 bool isAbbreviationPiece(const QString& text, int start, int length)

@@ -1,5 +1,6 @@
 #include "SpinEngine.h"
 
+#include "Articles.h"
 #include "LetterCase.h"
 #include "SpreadOrder.h"
 
@@ -26,6 +27,50 @@ QString inserted(const WordToken& token, int n, bool matchCase)
     return matchCase ? matchLetterCase(token.Text, synonym) : synonym;
 }
 
+// What a replacement takes the place of. Normally the token itself; after an "a" or "an" that
+// does not change itself, the article and the blanks after it too, so the article can follow the
+// sound of the new word ("a device" -> "an appliance", "an hour" -> "a time").
+struct ReplacedSpan
+{
+    qint32 start = 0; // from 1, in the base text
+    QString text; // the base text of the span
+    QString article; // the article as written; empty when the span is the token alone
+
+    QString replacement(const QString& insertedText) const
+    {
+        if (article.isEmpty())
+            return insertedText;
+        const QString newArticle = matchArticleCase(article, indefiniteArticle(insertedText.section(u' ', 0, 0)));
+        return newArticle + QStringView(text).mid(article.size(), text.size() - article.size() - tokenLength)
+            + insertedText;
+    }
+
+    qsizetype tokenLength = 0;
+};
+
+ReplacedSpan replacedSpan(const QString& baseText, const WordTokens& tokens, const QList<QList<int>>& allowed, qint32 i)
+{
+    const WordToken& token = tokens.at(i);
+    ReplacedSpan span { token.Start, token.Text, QString(), token.Text.size() };
+    if (i == 0 || !allowed.at(i - 1).isEmpty())
+        return span;
+    const WordToken& before = tokens.at(i - 1);
+    if (before.Text.compare(QLatin1String("a"), Qt::CaseInsensitive) != 0
+        && before.Text.compare(QLatin1String("an"), Qt::CaseInsensitive) != 0)
+        return span;
+    const qsizetype gapStart = before.Start - 1 + before.Text.size();
+    const qsizetype gapEnd = token.Start - 1;
+    if (gapEnd <= gapStart || gapEnd > baseText.size())
+        return span;
+    for (qsizetype k = gapStart; k < gapEnd; ++k)
+        if (baseText.at(k) != u' ' && baseText.at(k) != u'\t')
+            return span;
+    span.start = before.Start;
+    span.article = before.Text;
+    span.text = baseText.mid(before.Start - 1, token.Start - before.Start) + token.Text;
+    return span;
+}
+
 // The spread order: the tokens that may change become the slots of one stored
 // spin, and variant j is read from SpreadOrder when its text is wanted.
 qint64 appendSpreadVariants(ArticleState& state, int base, const QList<QList<int>>& allowed, qint64 limit,
@@ -42,10 +87,11 @@ qint64 appendSpreadVariants(ArticleState& state, int base, const QList<QList<int
         const WordToken& token = tokens.at(i);
         SpreadSpin::Slot slot;
         slot.token = i;
-        slot.start = token.Start;
-        slot.word = token.Text;
+        const ReplacedSpan span = replacedSpan(baseText, tokens, allowed, i);
+        slot.start = span.start;
+        slot.word = span.text;
         for (const int n : allowed.at(i))
-            slot.options.append(inserted(token, n, matchCase));
+            slot.options.append(span.replacement(inserted(token, n, matchCase)));
         radices.push_back(static_cast<quint32>(1 + slot.options.size()));
         spin.tokens.append(std::move(slot));
     }
@@ -147,8 +193,9 @@ SpinResult spinWithCount(ArticleState& state, qint32 count, bool useSynonymsForA
     auto sourceAt = [&](int j) { return j == 0 ? base : first + j - 1; };
     for (qint32 i = 0; i < tokenCount; ++i) {
         const WordToken& token = tokens.at(i);
+        const ReplacedSpan span = allowed.at(i).isEmpty() ? ReplacedSpan() : replacedSpan(baseText, tokens, allowed, i);
         for (const int n : std::as_const(allowed.at(i))) {
-            const QString synonym = inserted(token, n, settings.matchLetterCase);
+            const QString synonym = span.replacement(inserted(token, n, settings.matchLetterCase));
             const int sources = 1 + articles.size() - first;
             for (int j = 0; j < sources; ++j) {
                 const int source = sourceAt(j);
@@ -157,8 +204,8 @@ SpinResult spinWithCount(ArticleState& state, qint32 count, bool useSynonymsForA
                     continue; // this source already carries a synonym of token i
                 // The token sits where the source's earlier replacements moved it.
                 const qint32 position
-                    = (lastToken >= 0 && lastToken < i) ? token.Start + articles.shift(source) : token.Start;
-                articles.appendVariant(source, i, position, token.Text, synonym, state.ArticleTitle);
+                    = (lastToken >= 0 && lastToken < i) ? span.start + articles.shift(source) : span.start;
+                articles.appendVariant(source, i, position, span.text, synonym, state.ArticleTitle);
                 ++result.variantCount;
                 if (result.variantCount >= limit) {
                     result.firstVariant = first;
