@@ -13,10 +13,6 @@ void ArticleState::reset()
     SpunArticles.appendEmpty();
     CurrentArticle = SpunArticles.upperBound();
     ArticleTitle.clear();
-    TextAnalysed = false;
-    HighlightInProgress = false;
-    CurrentToken = 0;
-    FillingChoices = false;
 }
 
 void ArticleState::setTitle(const QString& title)
