@@ -41,7 +41,7 @@ void lookupEveryDistinctWord(benchmark::State& state)
         return;
     }
     const WordTokens base = tokenize(article());
-    const WordGroups groups = groupTokens(base);
+    WordGroups groups = groupTokens(base);
     int withSynonyms = 0;
     for (auto _ : state) {
         WordTokens tokens = base;

@@ -92,7 +92,6 @@ void prepareArticle(ArticleState& state, int words, qint32 variants)
         token.Chosen = {0, 0};
     }
     state.WordGroups = groupTokens(state.WordTokens);
-    state.TextAnalysed = true;
     spinWithCount(state, variants, true, text);
 }
 

@@ -125,7 +125,7 @@ void nextOnLongArticle(benchmark::State& state)
         probe.stop();
         for (int i = 1; i < handled.size(); ++i)
             longestGap = qMax(longestGap, handled.at(i) - handled.at(i - 1));
-        if (!program.state.TextAnalysed || !form4->editor().isLocked())
+        if (!program.windows.flow().TextAnalysed || !form4->editor().isLocked())
             state.SkipWithError("the analysis did not finish");
         state.ResumeTiming();
     }
@@ -154,7 +154,7 @@ void wordClickInLongArticle(benchmark::State& state)
         form4->editor().setSelectionStart(last);
         form4->SelectWordAtCaret();
     }
-    if (program.state.CurrentToken != program.state.WordTokens.size() - 1)
+    if (program.windows.flow().CurrentToken != program.state.WordTokens.size() - 1)
         state.SkipWithError("the click selected another word");
 }
 BENCHMARK(wordClickInLongArticle)->Unit(benchmark::kMicrosecond);

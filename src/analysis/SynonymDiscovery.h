@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ArticleState.h"
+#include "WordToken.h"
 
 #include <functional>
 

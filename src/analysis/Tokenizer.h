@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ArticleState.h"
+#include "WordToken.h"
 #include "WordChars.h" // countWords, the word count on the same rule
 
 // Cuts the analysed text into word occurrences: each a longest run of ASCII

@@ -6,7 +6,11 @@
 #include "SynonymDatabase.h"
 #include "Windows.h"
 
+#include "LanguageModel.h"
+#include "SharedLanguageModel.h"
+
 #include <QApplication>
+#include <QThreadPool>
 
 int main(int argc, char* argv[])
 {
@@ -25,6 +29,10 @@ int main(int argc, char* argv[])
                        QCoreApplication::applicationDirPath(),
                        [] { QCoreApplication::exit(0); },
                        qEnvironmentVariable("VELLUMARK_LOCK_FILE")};
+    // Reading the trigram model takes a few tenths of a second: read it while the user types,
+    // so the first "Next >" finds it ready.
+    const QString modelPath = settings.value(Settings::LanguageModelKey, LanguageModel::defaultPath());
+    QThreadPool::globalInstance()->start([modelPath] { sharedLanguageModel(modelPath); });
     Windows windows(context);
     if (!windows.start())
         return 1;

@@ -7,6 +7,7 @@
 #include "Blanks.h"
 #include "ChangeSummary.h"
 #include "PlainTextDecoder.h"
+#include "SpinChoices.h"
 #include "SpinEngine.h"
 #include "Spintax.h"
 #include "SynonymDatabase.h"
@@ -168,30 +169,19 @@ bool analyseArticle(CliContext& cli, const SpinOptions& options, ArticleState* s
     offerSynonyms(*analysed, state->WordTokens, state->WordGroups, rules);
 
     for (const auto& [word, synonyms] : options.choices) {
-        const WordGroup* group = nullptr;
-        for (const WordGroup& candidate : std::as_const(state->WordGroups))
-            if (!candidate.Word.isEmpty() && candidate.Word.compare(word, Qt::CaseInsensitive) == 0)
-                group = &candidate;
-        if (!group) {
+        const qsizetype g = SpinChoices::findGroup(state->WordGroups, word);
+        if (g < 0) {
             cli.fail(QStringLiteral("--choose: '%1' is not a word of the text").arg(word));
             return false;
         }
-        const QStringList& list = state->WordTokens.at(group->Tokens.first()).Synonyms;
-        QList<quint8> chosen(list.size(), 0);
-        for (const QString& synonym : synonyms) {
-            // The stored spelling first; a synonym typed in another letter case still counts.
-            qsizetype n = list.indexOf(synonym);
-            for (qsizetype j = 0; n < 0 && j < list.size(); ++j)
-                if (list.at(j).compare(synonym, Qt::CaseInsensitive) == 0)
-                    n = j;
-            if (n < 0) {
-                cli.fail(QStringLiteral("--choose: '%1' is not a synonym of '%2'").arg(synonym, word));
-                return false;
-            }
-            chosen[n] = 1;
+        const WordToken& first = state->WordTokens.at(state->WordGroups.at(g).Tokens.first());
+        QList<bool> ticks;
+        QString unknown;
+        if (!SpinChoices::ticksForNames(first.Synonyms, synonyms, &ticks, &unknown)) {
+            cli.fail(QStringLiteral("--choose: '%1' is not a synonym of '%2'").arg(unknown, word));
+            return false;
         }
-        for (const qint32 u : group->Tokens)
-            state->WordTokens[u].Chosen = chosen;
+        SpinChoices::setChoicesForWord(state->WordTokens, state->WordGroups, word, ticks);
     }
     return true;
 }

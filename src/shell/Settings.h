@@ -17,6 +17,8 @@ public:
     static inline const QString LastFolderKey = QStringLiteral("LastFolderDot");
     static inline const QString SpreadKey = QStringLiteral("SpreadChanges");
     static inline const QString MatchCaseKey = QStringLiteral("MatchLetterCase");
+    // The trigram model that judges synonyms in context; the Debian model when unset.
+    static inline const QString LanguageModelKey = QStringLiteral("LanguageModel");
     static inline const QString ArticlesDefault = QStringLiteral("100");
 
     // The user's own store; or, with a path, an INI file at that path.

@@ -15,7 +15,11 @@
 #include "SampleArticle.h"
 #include "Startup.h"
 #include "SynonymDatabase.h"
+#include "LanguageModel.h"
+#include "Settings.h"
+#include "SharedLanguageModel.h"
 #include "SynonymDiscovery.h"
+#include "SynonymOffer.h"
 #include "Tokenizer.h"
 #include "WindowLook.h"
 #include "Windows.h"
@@ -30,6 +34,12 @@
 namespace {
 
 const QString WindowName = QStringLiteral("Form1");
+// The step numbers the error report shows for this window's procedures.
+constexpr int HandPointerStep = 108;
+constexpr int OpenDatabaseStep = 116;
+constexpr int ReadOneFileStep = 122;
+constexpr int ReadSeveralFilesStep = 138;
+constexpr int LookupStep = 206;
 
 // Lets pending events through during the analysis, so the windows repaint and
 // take clicks, but at most every 16 ms of work: an event pass after every one
@@ -95,7 +105,7 @@ bool Form1::load()
     StepRunner steps(m_context.dialogs, this, WindowName, QStringLiteral("Form_Load"));
     ArticleState& state = m_context.state;
 
-    // [100] The start-up checks; a refused start ends the program before anything is shown.
+    // A refused start ends the program before anything is shown.
     m_instance = std::make_unique<SingleInstance>(m_context.lockPath);
     std::optional<BusyPointer> busy;
     StartupContext startup;
@@ -115,23 +125,22 @@ bool Form1::load()
         return false;
     }
 
-    WindowLook::applyWindowColours(this); // [104]
-    WindowLook::setUpHandPointer(this, m_context.applicationFolder, steps, 108); // [106-108]
-    // [110-122] This program has no skin component; the window keeps the system look.
-    WindowLook::applyCommonLook(this, 8040, 7365); // [140]
+    WindowLook::applyWindowColours(this);
+    WindowLook::setUpHandPointer(this, m_context.applicationFolder, steps, HandPointerStep);
+    // No skin: the window keeps the system look.
+    WindowLook::applyCommonLook(this, 8040, 7365);
 
-    state.SpunArticles.clear(); // [142]
+    state.SpunArticles.clear();
     state.SpunArticles.appendEmpty();
-    state.CurrentArticle = state.SpunArticles.upperBound(); // [144]
-    state.HighlightInProgress = false;                      // [146]
+    state.CurrentArticle = state.SpunArticles.upperBound();
+    m_windows.flow().HighlightInProgress = false;
     return true;
 }
 
 void Form1::openDatabase(StepRunner& steps)
 {
-    // [106-114] prepare the connection; [116] open it.
     const QString path = databasePath(m_context.applicationFolder);
-    steps.run(116, [&](QString* error) { return m_context.db.open(path, error); });
+    steps.run(OpenDatabaseStep, [&](QString* error) { return m_context.db.open(path, error); });
 }
 
 void Form1::setArticleTitle(const QString& title)
@@ -152,32 +161,31 @@ void Form1::PushButton1_Click()
 
 void Form1::PushButton2_Click()
 {
-    ui->txtTitle->setText(SampleArticle::title()); // [100]
-    m_editor->setPlainText(SampleArticle::text()); // [102]
+    ui->txtTitle->setText(SampleArticle::title());
+    m_editor->setPlainText(SampleArticle::text());
 }
 
 void Form1::PushButton9_Click()
 {
     StepRunner steps(m_context.dialogs, this, WindowName, QStringLiteral("PushButton9_Click"));
-    // [100-108]
     const QStringList paths = m_context.dialogs.openFiles(
         this, QStringLiteral("Load List(s) - Hold Ctrl to select multiple list files"),
         {QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*.*)")});
-    if (paths.isEmpty()) // [110] cancelled
+    if (paths.isEmpty()) // cancelled
         return;
-    BusyPointer busy;                 // [112] until [146]
-    m_editor->setPlainText(QString()); // [116]
-    // [118-142] Every chosen file is read, in the dialog's order, and their
-    // texts are kept together rather than each replacing the one before.
+    BusyPointer busy;
+    m_editor->setPlainText(QString());
+    // Every chosen file is read, in the dialog's order, and their texts are
+    // kept together rather than each replacing the one before.
     const ArticleLoadResult loaded = ArticleFileReader::readFiles(paths);
-    const int step = paths.size() == 1 ? 122 : 138;
+    const int step = paths.size() == 1 ? ReadOneFileStep : ReadSeveralFilesStep;
     for (const ArticleFileResult& file : loaded.files) {
         if (file.status == ArticleFileResult::Status::NotFound)
             m_context.dialogs.inform(this, ArticleFileReader::fileNotFoundText());
         else if (file.status == ArticleFileResult::Status::Failed)
             steps.fail(step, file.error);
     }
-    // [144] The text ends with a line break, which the editor holds as CR LF.
+    // The text ends with a line break, which the editor holds as CR LF.
     m_editor->setPlainText(loaded.text + QStringLiteral("\r\n"));
 }
 
@@ -188,56 +196,58 @@ void Form1::txtTitle_Change(const QString& text)
 
 void Form1::PushButton3_Click()
 {
-    ArticleState& state = m_context.state;
+    WindowFlow& flow = m_windows.flow();
     StepRunner steps(m_context.dialogs, this, WindowName, QStringLiteral("PushButton3_Click"));
-    if (trimBlanks(m_editor->plainText()).isEmpty()) { // [100]
-        m_context.dialogs.inform(this, QStringLiteral("Please load some text above first.")); // [256]
+    if (trimBlanks(m_editor->plainText()).isEmpty()) {
+        m_context.dialogs.inform(this, QStringLiteral("Please load some text above first."));
         return;
     }
-    BusyPointer busy; // [102] until [254]
+    BusyPointer busy;
     Form4* form4 = m_windows.form4();
     RichTextBox& editor = form4->editor();
-    // [104-106] The text goes over without its formats and with its blanks
-    // trimmed, in one setting: the analysis keeps only the plain text, and
-    // copying the formats, or setting a long article twice, would cost a large
-    // share of the analysis for nothing.
+    // The text goes over without its formats and with its blanks trimmed, in
+    // one setting: the analysis keeps only the plain text, and copying the
+    // formats, or setting a long article twice, would cost a large share of the
+    // analysis for nothing.
     editor.setPlainText(trimBlanks(m_editor->plainText()));
-    hide();                                                          // [108]
-    form4->show();                                                   // [110]
-    editor.setFocus();                                               // [112]
-    // [114] The queued Home, Shift+End of old selected the line the caret was on;
-    // the selections below override it, so nothing is sent.
-    editor.setSelectionColour(Qt::black);           // [116]
-    form4->setSelectedWord(QString());              // [118]
-    m_windows.form5()->setSelectedWord(QString()); // [120]
-    state.HighlightInProgress = true;               // [122]
-    state.TextAnalysed = false;                     // [124]
-    highlightSynonyms(steps);                       // [126-248]
+    hide();
+    form4->show();
+    editor.setFocus();
+    // No Home, Shift+End is sent to select the caret's line: the selections
+    // below would override it.
+    editor.setSelectionColour(Qt::black);
+    form4->setSelectedWord(QString());
+    m_windows.form5()->setSelectedWord(QString());
+    flow.HighlightInProgress = true;
+    flow.TextAnalysed = false;
+    highlightSynonyms(steps);
 }
 
 void Form1::highlightSynonyms(StepRunner& steps)
 {
     ArticleState& state = m_context.state;
     RichTextBox& editor = m_windows.form4()->editor();
-    state.WordTokens = tokenize(editor.plainText());     // [126-162]
-    state.WordGroups = groupTokens(state.WordTokens); // [164-200]
+    WindowFlow& flow = m_windows.flow();
+    state.WordTokens = tokenize(editor.plainText());
+    state.WordGroups = groupTokens(state.WordTokens);
 
     // The lookups work on copies: the events let through below may run "< Back",
     // which erases the shared arrays and abandons this analysis.
     WordTokens tokens = state.WordTokens;
-    const WordGroups groups = state.WordGroups;
-    auto abandoned = [&state] { return !state.HighlightInProgress; };
+    WordGroups groups = state.WordGroups;
+    auto abandoned = [&flow] { return !flow.HighlightInProgress; };
     EventPacer pacer;
 
-    // [202-214] One lookup per group. A failed lookup is reported once; the
-    // remaining groups go on without synonyms.
+    // One lookup per group. A failed lookup is reported once; the remaining
+    // groups go on without synonyms.
     QString lookupError;
     if (!discoverSynonyms(&m_context.db, tokens, groups, [&](const WordGroup&) { pacer.tick(); }, &lookupError))
-        steps.fail(206, lookupError);
+        steps.fail(LookupStep, lookupError);
+    offerSynonyms(editor.plainText(), tokens, groups, offerRules());
 
-    // [216-242] Two or more synonyms make a word blue; one is not enough. The
-    // words are coloured in text order, so each flush lays out again only the
-    // text coloured since the one before.
+    // Two or more synonyms make a word blue; one is not enough. The words are
+    // coloured in text order, so each flush lays out again only the text
+    // coloured since the one before.
     {
         RichTextBox::ColourBatch colours(editor);
         pacer.setFlush([&colours] { colours.flush(); });
@@ -245,7 +255,7 @@ void Form1::highlightSynonyms(StepRunner& steps)
         for (const WordToken& token : std::as_const(tokens)) {
             if (abandoned())
                 break;
-            if (token.Synonyms.size() > 1)
+            if (offeredSynonyms(token).size() > 1)
                 colours.colour(qMax(0, token.Start - 1), token.Text.size(), blue);
             pacer.tick();
         }
@@ -254,19 +264,37 @@ void Form1::highlightSynonyms(StepRunner& steps)
     if (abandoned())
         return;
     state.WordTokens = std::move(tokens);
-    state.TextAnalysed = true;         // [246]
-    state.HighlightInProgress = false; // [248]
-    editor.setSelectionStart(0);       // [250]
-    editor.setLocked(true);            // [252]
+    state.WordGroups = std::move(groups);
+    flow.TextAnalysed = true;
+    flow.HighlightInProgress = false;
+    editor.setSelectionStart(0);
+    editor.setLocked(true);
+}
+
+OfferRules Form1::offerRules()
+{
+    OfferRules rules;
+    // Only a database that knows meanings gives the context anything to judge.
+    if (!m_context.db.isOpen() || !m_context.db.hasMeanings())
+        return rules;
+    const QString path = m_context.settings.value(Settings::LanguageModelKey, LanguageModel::defaultPath());
+    QString error;
+    rules.model = sharedLanguageModel(path, &error);
+    if (!rules.model && !m_contextOffReported) {
+        m_contextOffReported = true;
+        m_context.dialogs.inform(this,
+            tr("Context scoring is off: %1\nSynonyms are still chosen by meaning and part of speech.").arg(error));
+    }
+    return rules;
 }
 
 void Form1::closeEvent(QCloseEvent* event)
 {
     ArticleState& state = m_context.state;
-    state.WordGroups.clear();   // [100]
-    state.WordTokens.clear();   // [102]
-    state.SpunArticles.clear(); // [104]
-    m_context.db.close();       // [106]
+    state.WordGroups.clear();
+    state.WordTokens.clear();
+    state.SpunArticles.clear();
+    m_context.db.close();
     event->accept();
-    m_context.endProgram(); // [110]
+    m_context.endProgram();
 }

@@ -12,6 +12,7 @@ class RichTextBox;
 class SingleInstance;
 class StepRunner;
 class Windows;
+struct OfferRules;
 
 // The input window: the article's title and text, loading them, and "Next >",
 // which analyses the text into the spin editor.
@@ -49,10 +50,14 @@ protected:
 private:
     void openDatabase(StepRunner& steps);
     void highlightSynonyms(StepRunner& steps);
+    // How the analysis judges synonyms in context: the trigram model of the settings.
+    OfferRules offerRules();
 
     Windows& m_windows;
     AppContext& m_context;
     std::unique_ptr<Ui::Form1> ui;
     RichTextBox* m_editor;
     std::unique_ptr<SingleInstance> m_instance;
+    // "Context scoring is off" is said once a run, not at every analysis.
+    bool m_contextOffReported = false;
 };

@@ -14,6 +14,8 @@
 namespace {
 
 const QString WindowName = QStringLiteral("Form2");
+// The step number the error report shows for an unreadable pointer file.
+constexpr int HandPointerStep = 106;
 
 }
 
@@ -40,20 +42,21 @@ Form2::~Form2() = default;
 void Form2::load()
 {
     StepRunner steps(m_context.dialogs, this, WindowName, QStringLiteral("Form_Load"));
-    WindowLook::applyWindowColours(this);          // [100]
-    WindowLook::applyCommonLook(this, 8040, 2100); // [102]
-    WindowLook::setUpHandPointer(this, m_context.applicationFolder, steps, 106); // [104-106]
+    WindowLook::applyWindowColours(this);
+    WindowLook::applyCommonLook(this, 8040, 2100);
+    WindowLook::setUpHandPointer(this, m_context.applicationFolder, steps, HandPointerStep);
 
-    if (booEditMode) { // [108]
-        ui->lblOld->setText(QStringLiteral("Old Value")); // [110]
-        ui->lblNew->setText(QStringLiteral("New Value")); // [112]
-        // [114] The row the click selected.
+    if (booEditMode) {
+        ui->lblOld->setText(QStringLiteral("Old Value"));
+        ui->lblNew->setText(QStringLiteral("New Value"));
+        // The row the click selected.
         ListView& list = m_windows.form5()->synonymList();
         ui->txtOld->setText(list.text(list.selectedItem()));
     } else {
-        ui->lblOld->setText(QStringLiteral("Main Word"));                     // [116]
-        ui->lblNew->setText(QStringLiteral("New Synonym"));                   // [118]
-        ui->txtOld->setText(m_windows.form4()->selectedWord().toLower()); // [120]
+        ui->lblOld->setText(QStringLiteral("Main Word"));
+        ui->lblNew->setText(QStringLiteral("New Synonym"));
+        // Head words are stored in lower case.
+        ui->txtOld->setText(m_windows.form4()->selectedWord().toLower());
     }
     ui->txtOld->setAccessibleName(ui->lblOld->text());
     ui->txtNew->setAccessibleName(ui->lblNew->text());
@@ -66,7 +69,7 @@ void Form2::PushButton1_Click()
 {
     StepRunner steps(m_context.dialogs, this, WindowName, QStringLiteral("PushButton1_Click"));
     SynonymMaintenance maintenance(m_context.db);
-    // [100-104] An empty or unchanged value does nothing; then [106-122] change or [124-152] add.
+    // An empty or unchanged value does nothing.
     const MaintenanceResult result = booEditMode
         ? maintenance.changeSynonym(m_windows.form4()->selectedWord(), ui->txtOld->text(), ui->txtNew->text())
         : maintenance.addSynonym(ui->txtOld->text(), ui->txtNew->text());
@@ -90,5 +93,5 @@ void Form2::PushButton1_Click()
 
 void Form2::PushButton2_Click()
 {
-    reject(); // [100]
+    reject();
 }

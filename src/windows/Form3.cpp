@@ -25,6 +25,15 @@
 namespace {
 
 const QString WindowName = QStringLiteral("Form3");
+// The step numbers the error report shows for this window's procedures.
+constexpr int HandPointerStep = 108;
+constexpr int DesktopFolderStep = 110;
+constexpr int SelectedItemStep = 100;
+constexpr int EditTitleStep = 102;
+constexpr int EditTextStep = 104;
+constexpr int WriteTextStep = 122;
+constexpr int WriteRtfStep = 126;
+constexpr int SavePreviewStep = 128;
 // The descriptions the failed steps report.
 const QString NoSelectedItem = QStringLiteral("Object variable or With block variable not set");
 const QString NoSuchArticle = QStringLiteral("Subscript out of range");
@@ -98,18 +107,18 @@ Form3::~Form3() = default;
 void Form3::load()
 {
     StepRunner steps(m_context.dialogs, this, WindowName, QStringLiteral("Form_Load"));
-    BusyPointer busy;                              // [100] until [112]
-    WindowLook::applyWindowColours(this);          // [102]
-    WindowLook::applyCommonLook(this, 8040, 9555); // [104]
-    WindowLook::setUpHandPointer(this, m_context.applicationFolder, steps, 108); // [106-108]
+    BusyPointer busy;
+    WindowLook::applyWindowColours(this);
+    WindowLook::applyCommonLook(this, 8040, 9555);
+    WindowLook::setUpHandPointer(this, m_context.applicationFolder, steps, HandPointerStep);
     WindowLook::fitLabels(this);
 
-    // [110] The stored folder, else the desktop. Without a desktop the field
-    // keeps its designed text unless a folder was stored.
+    // The stored folder, else the desktop. Without a desktop the field keeps
+    // its designed text unless a folder was stored.
     const QString desktop = DesktopFolder();
     const QString folder = m_context.settings.value(Settings::SaveFolderKey, desktop);
     if (folder.isEmpty() && desktop.isEmpty())
-        steps.fail(110, tr("The path of the desktop folder cannot be found."));
+        steps.fail(DesktopFolderStep, tr("The path of the desktop folder cannot be found."));
     else
         setSaveFolder(folder); // its change handling stores it
 }
@@ -122,13 +131,13 @@ QTreeView* Form3::listView() const
 bool Form3::fillArticleList(QString* error)
 {
     m_filling = true;
-    // [266-270] one item per element, [274-278] every one ticked.
+    // One item per article, every one ticked.
     m_model->fill(m_context.state.SpunArticles.size(), true);
     if (m_model->count() > 0)
         ui->ListView1->setCurrentIndex(m_model->index(0));
     ui->ListView1->scrollToTop();
     m_filling = false;
-    return showPreview(error); // [272]
+    return showPreview(error);
 }
 
 int Form3::selectedItem() const
@@ -185,97 +194,98 @@ void Form3::PushButton1_Click()
     ArticleState& state = m_context.state;
     StepRunner steps(m_context.dialogs, this, WindowName, QStringLiteral("PushButton1_Click"));
     const int item = selectedItem();
-    if (item > 0) // [100]
+    if (item > 0)
         state.CurrentArticle = item - 1;
     else
-        steps.fail(100, NoSelectedItem);
+        steps.fail(SelectedItemStep, NoSelectedItem);
     // The steps go on with CurrentArticle as it is, even after a failure above.
     const int k = state.CurrentArticle;
     const bool exists = k >= 0 && k < state.SpunArticles.size();
-    if (exists) // [102] the title box's change handling sets ArticleTitle
+    if (exists) // the title box's change handling sets ArticleTitle
         m_windows.form1()->setArticleTitle(state.SpunArticles.title(k));
     else
-        steps.fail(102, NoSuchArticle);
-    if (exists) // [104] the editor's change handling recounts and drops the blue
+        steps.fail(EditTitleStep, NoSuchArticle);
+    if (exists) // the editor's change handling recounts and drops the blue
         m_windows.form4()->editor().setPlainText(state.SpunArticles.text(k));
     else
-        steps.fail(104, NoSuchArticle);
-    m_windows.form4()->show(); // [106]
-    hide();                    // [108]
+        steps.fail(EditTextStep, NoSuchArticle);
+    m_windows.form4()->show();
+    hide();
 }
 
 void Form3::PushButton2_Click()
 {
-    m_model->setAllChecked(true); // [100-104]
+    m_model->setAllChecked(true);
 }
 
 void Form3::PushButton3_Click()
 {
-    m_model->setAllChecked(false); // [100-104]
+    m_model->setAllChecked(false);
 }
 
 void Form3::PushButton4_Click()
 {
     StepRunner steps(m_context.dialogs, this, WindowName, QStringLiteral("PushButton4_Click"));
-    const QString folder = saveFolder(); // [106]
-    if (!FolderExists(folder)) {         // [108]
-        m_context.dialogs.inform(this, QStringLiteral("Folder does not exist. Please select another folder.")); // [134]
+    const QString folder = saveFolder();
+    if (!FolderExists(folder)) {
+        m_context.dialogs.inform(this, QStringLiteral("Folder does not exist. Please select another folder."));
         return;
     }
     {
-        BusyPointer busy; // [110] until [130]
+        BusyPointer busy;
         const SpunArticleList& articles = m_context.state.SpunArticles;
-        const int count = m_model->count(); // [112]
+        const int count = m_model->count();
         for (int row = 0; row < count; ++row) {
-            // [114] The windows repaint and take clicks between two articles;
-            // a box cleared meanwhile keeps its article from being written.
+            // The windows repaint and take clicks between two articles; a box
+            // cleared meanwhile keeps its article from being written.
             QCoreApplication::processEvents();
             // Closing this window or the input window meanwhile ends the program
             // (the input window discards the articles): nothing more to write.
             if (m_closed || row >= articles.size())
                 return;
-            if (!m_model->isChecked(row)) // [116]
+            if (!m_model->isChecked(row))
                 continue;
-            // [118] The file gets the preview's content, written straight from
-            // the article rather than through the preview box.
+            // The file gets the preview's content, written straight from the
+            // article rather than through the preview box.
             const QString title = articles.title(row);
             const QString text = articles.text(row);
             const QString itemText = ArticleListModel::itemText(row + 1);
             QString error;
-            if (ui->optTXT->isChecked() // [120-122]
+            if (ui->optTXT->isChecked()
                 && !ArticleWriter::writeArticle(folder, itemText, ArticleFormat::Text, title, text, &error))
-                steps.fail(122, error);
-            if (ui->optRTF->isChecked() // [124-126]
+                steps.fail(WriteTextStep, error);
+            if (ui->optRTF->isChecked()
                 && !ArticleWriter::writeArticle(folder, itemText, ArticleFormat::Rtf, title, text, &error))
-                steps.fail(126, error);
+                steps.fail(WriteRtfStep, error);
         }
         QString error;
-        if (!showPreview(&error)) // [128]
-            steps.fail(128, error);
+        if (!showPreview(&error))
+            steps.fail(SavePreviewStep, error);
     }
-    m_context.dialogs.inform(this, QStringLiteral("Done.")); // [132]
+    m_context.dialogs.inform(this, QStringLiteral("Done."));
 }
 
 void Form3::PushButton5_Click()
 {
-    // [100] The start folder is read each time; this program never stores one.
+    // The start folder is read each time; this program never stores one.
     const QString start = m_context.settings.value(Settings::LastFolderKey, QString());
     const QString picked = m_context.dialogs.pickFolder(this, QStringLiteral("Please select folder:"), start);
-    if (picked.isEmpty()) // [102] cancelled
+    if (picked.isEmpty()) // cancelled
         return;
-    BusyPointer busy;                           // [104] until [108]
-    setSaveFolder(picked + pathSeparator()); // [106]
+    BusyPointer busy;
+    setSaveFolder(picked + pathSeparator());
 }
 
 void Form3::PushButton6_Click()
 {
     ArticleState& state = m_context.state;
-    state.CurrentArticle = state.SpunArticles.upperBound() + 1; // [100]
-    state.SpunArticles.appendEmpty();                           // [102]
-    m_windows.form1()->setArticleTitle(QString());              // [104]
-    m_windows.form1()->editor().setPlainText(QString());       // [106]
-    m_windows.form1()->show();                                  // [108]
-    hide();                                                     // [110]
+    // A new article goes into a new slot; the spun ones stay in the list.
+    state.CurrentArticle = state.SpunArticles.upperBound() + 1;
+    state.SpunArticles.appendEmpty();
+    m_windows.form1()->setArticleTitle(QString());
+    m_windows.form1()->editor().setPlainText(QString());
+    m_windows.form1()->show();
+    hide();
 }
 
 void Form3::Text1_Change(const QString& text)

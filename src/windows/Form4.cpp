@@ -12,9 +12,9 @@
 #include "Form5.h"
 #include "RichTextBox.h"
 #include "Settings.h"
-#include "SynonymMaintenance.h"
 #include "SpinChoices.h"
-#include "TextRules.h"
+#include "SynonymMaintenance.h"
+#include "WordDensity.h"
 #include "Tokenizer.h"
 #include "WindowLook.h"
 #include "Windows.h"
@@ -27,6 +27,8 @@
 namespace {
 
 const QString WindowName = QStringLiteral("Form4");
+// The step number the error report shows for an unreadable pointer file.
+constexpr int HandPointerStep = 108;
 const QString LimitMessage = QStringLiteral("Limit is 99999.");
 // A ticked option is stored as "1", a cleared one as "0".
 const QString Ticked = QStringLiteral("1");
@@ -72,13 +74,13 @@ Form4::~Form4() = default;
 void Form4::load()
 {
     StepRunner steps(m_context.dialogs, this, WindowName, QStringLiteral("Form_Load"));
-    BusyPointer busy;                                // [100] until [112]
-    WindowLook::applyWindowColours(this);            // [102]
-    // [104] 630 twips taller than designed: room for the two spin options.
+    BusyPointer busy;
+    WindowLook::applyWindowColours(this);
+    // 630 twips taller than designed: room for the two spin options.
     WindowLook::applyCommonLook(this, 8040, 10200);
-    WindowLook::setUpHandPointer(this, m_context.applicationFolder, steps, 108); // [106-108]
+    WindowLook::setUpHandPointer(this, m_context.applicationFolder, steps, HandPointerStep);
     WindowLook::fitLabels(this);
-    // [110] Its change handling stores the value at once.
+    // Its change handling stores the value at once.
     ui->Text1->setText(m_context.settings.value(Settings::ArticlesKey, Settings::ArticlesDefault));
     // The spin options, off unless stored ticked.
     ui->chkSpread->setChecked(m_context.settings.value(Settings::SpreadKey, Cleared) == Ticked);
@@ -119,14 +121,16 @@ void Form4::applyBaseFormat()
 
 void Form4::RichTextBox1_Change()
 {
-    if (m_context.state.HighlightInProgress) // [100]
+    // The analysis colours the words itself; its edits are no change of the text.
+    if (m_windows.flow().HighlightInProgress)
         return;
-    setSelectedWord(QString());                     // [102]
-    m_windows.form5()->setSelectedWord(QString()); // [104]
-    BusyPointer busy;                               // [106] until [148]
-    ui->lblWords->setText(QString::number(countWords(m_editor->plainText()))); // [108-126]
+    setSelectedWord(QString());
+    m_windows.form5()->setSelectedWord(QString());
+    BusyPointer busy;
+    ui->lblWords->setText(QString::number(countWords(m_editor->plainText())));
     ui->lblWords->adjustSize();
-    m_editor->setDrawingSuspended(true); // [128-146]
+    // A changed text loses its blue words until the next analysis.
+    m_editor->setDrawingSuspended(true);
     applyBaseFormat();
     m_editor->setSelectionStart(m_editor->textLength());
     m_editor->setDrawingSuspended(false);
@@ -138,7 +142,7 @@ void Form4::txtSelection_Change(const QString& text)
         const WordGroups& groups = m_context.state.WordGroups;
         const qsizetype g = SpinChoices::findGroup(groups, text);
         if (g >= 0) {
-            ui->lblDensity->setText(TextRules::densityText(groups.at(g).Tokens.size(), ui->lblWords->text().toInt()));
+            ui->lblDensity->setText(densityText(groups.at(g).Tokens.size(), ui->lblWords->text().toInt()));
             ui->lblDensity->adjustSize();
         }
     } else {
@@ -150,9 +154,10 @@ void Form4::txtSelection_Change(const QString& text)
 
 void Form4::SelectWordAtCaret()
 {
-    ArticleState& state = m_context.state;
-    if (state.TextAnalysed) {
-        state.FillingChoices = true;
+    const ArticleState& state = m_context.state;
+    WindowFlow& flow = m_windows.flow();
+    if (flow.TextAnalysed) {
+        flow.FillingChoices = true;
         Form5* form5 = m_windows.form5();
         setSelectedWord(QString());
         form5->setSelectedWord(QString());
@@ -162,43 +167,45 @@ void Form4::SelectWordAtCaret()
             setSelectedWord(token.Text);
             form5->setSelectedWord(token.Text);
             form5->fillChoices(token);
-            state.CurrentToken = index;
+            flow.CurrentToken = index;
         }
     }
-    state.FillingChoices = false;
+    flow.FillingChoices = false;
 }
 
 void Form4::PushButton1_Click()
 {
     ArticleState& state = m_context.state;
-    state.WordGroups.clear();                       // [100]
-    state.WordTokens.clear();                       // [102]
-    setSelectedWord(QString());                     // [104]
-    m_windows.form5()->setSelectedWord(QString()); // [106]
-    m_editor->setFocus();                           // [108-122]
+    WindowFlow& flow = m_windows.flow();
+    state.WordGroups.clear();
+    state.WordTokens.clear();
+    setSelectedWord(QString());
+    m_windows.form5()->setSelectedWord(QString());
+    m_editor->setFocus();
     applyBaseFormat();
     m_editor->setSelectionStart(0);
-    state.TextAnalysed = false;                           // [124]
-    state.HighlightInProgress = false;                    // [126]
-    m_editor->setLocked(false);                           // [128]
-    m_windows.form5()->setSelectAllEnabled(false);       // [130]
-    m_windows.form1()->editor().setContent(m_editor->content()); // [132]
-    m_windows.form1()->show();                            // [134]
-    hide();                                               // [136]
+    flow.TextAnalysed = false;
+    // An analysis still colouring words sees this and stops.
+    flow.HighlightInProgress = false;
+    m_editor->setLocked(false);
+    m_windows.form5()->setSelectAllEnabled(false);
+    m_windows.form1()->editor().setContent(m_editor->content());
+    m_windows.form1()->show();
+    hide();
 }
 
 void Form4::PushButton2_Click()
 {
-    if (trimBlanks(selectedWord()).isEmpty()) { // [100]
-        m_context.dialogs.inform(this, MaintenanceText::SelectWordFirst); // [104]
+    if (trimBlanks(selectedWord()).isEmpty()) {
+        m_context.dialogs.inform(this, MaintenanceText::SelectWordFirst);
         return;
     }
-    m_windows.form5()->exec(); // [102] modal over the editor
+    m_windows.form5()->exec(); // modal over the editor
 }
 
 void Form4::PushButton3_Click()
 {
-    m_context.dialogs.inform(this, LimitMessage); // [100]
+    m_context.dialogs.inform(this, LimitMessage);
 }
 
 void Form4::Text1_Change(const QString& text)

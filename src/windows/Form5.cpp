@@ -14,6 +14,13 @@
 
 #include <QHeaderView>
 
+namespace {
+
+// The step number the error report shows for an unreadable pointer file.
+constexpr int HandPointerStep = 108;
+
+}
+
 Form5::Form5(Windows& windows, QWidget* owner)
     : QDialog(owner)
     , m_windows(windows)
@@ -44,10 +51,10 @@ Form5::~Form5() = default;
 void Form5::load()
 {
     StepRunner steps(m_context.dialogs, this, QStringLiteral("Form5"), QStringLiteral("Form_Load"));
-    BusyPointer busy;                              // [100] until [110]
-    WindowLook::applyWindowColours(this);          // [102]
-    WindowLook::applyCommonLook(this, 8040, 5955); // [104]
-    WindowLook::setUpHandPointer(this, m_context.applicationFolder, steps, 108); // [106-108]
+    BusyPointer busy;
+    WindowLook::applyWindowColours(this);
+    WindowLook::applyCommonLook(this, 8040, 5955);
+    WindowLook::setUpHandPointer(this, m_context.applicationFolder, steps, HandPointerStep);
 }
 
 void Form5::setSelectedWord(const QString& word)
@@ -110,19 +117,19 @@ QList<bool> Form5::ticks() const
 
 void Form5::chkAll_Click()
 {
-    ArticleState& state = m_context.state;
-    if (state.FillingChoices || m_list->count() == 0)
+    const WindowFlow& flow = m_windows.flow();
+    if (flow.FillingChoices || m_list->count() == 0)
         return;
     for (int row = 1; row <= m_list->count(); ++row)
         m_list->setChecked(row, ui->chkAll->isChecked());
-    // StoreCurrentChoices: only the selected occurrence changes.
-    if (state.CurrentToken >= 0 && state.CurrentToken < state.WordTokens.size())
-        SpinChoices::storeChoices(state.WordTokens[state.CurrentToken], ticks());
+    // Only the selected occurrence changes.
+    if (WordToken* token = currentToken())
+        SpinChoices::storeChoices(*token, ticks());
 }
 
 void Form5::PushButton1_Click()
 {
-    m_windows.destroyForm5(); // [100]
+    m_windows.destroyForm5();
 }
 
 void Form5::reject()
@@ -133,25 +140,29 @@ void Form5::reject()
 void Form5::PushButton5_Click()
 {
     ArticleState& state = m_context.state;
-    if (!state.TextAnalysed || m_list->count() == 0) // [100], [102]
+    if (!m_windows.flow().TextAnalysed || m_list->count() == 0)
         return;
-    BusyPointer busy; // [104] until [124]
-    if (state.CurrentToken >= 0 && state.CurrentToken < state.WordTokens.size()) { // [106-120]
-        const QString word = state.WordTokens.at(state.CurrentToken).Text;
-        SpinChoices::setChoicesForWord(state.WordTokens, state.WordGroups, word, ticks());
-    }
-    m_windows.form4()->SelectWordAtCaret(); // [122]
+    BusyPointer busy;
+    if (const WordToken* token = currentToken())
+        SpinChoices::setChoicesForWord(state.WordTokens, state.WordGroups, token->Text, ticks());
+    // The list shows the stored choices again.
+    m_windows.form4()->SelectWordAtCaret();
 }
 
 void Form5::PushButton6_Click()
 {
     ArticleState& state = m_context.state;
-    if (!state.TextAnalysed || m_list->count() == 0) // [100], [102]
+    if (!m_windows.flow().TextAnalysed || m_list->count() == 0)
         return;
-    BusyPointer busy; // [104] until [120]
-    if (state.CurrentToken >= 0 && state.CurrentToken < state.WordTokens.size()) { // [106-116]
-        const QString word = state.WordTokens.at(state.CurrentToken).Text;
-        SpinChoices::clearChoicesForWord(state.WordTokens, state.WordGroups, word);
-    }
-    m_windows.form4()->SelectWordAtCaret(); // [118]
+    BusyPointer busy;
+    if (const WordToken* token = currentToken())
+        SpinChoices::clearChoicesForWord(state.WordTokens, state.WordGroups, token->Text);
+    m_windows.form4()->SelectWordAtCaret();
+}
+
+WordToken* Form5::currentToken() const
+{
+    ArticleState& state = m_context.state;
+    const qint32 k = m_windows.flow().CurrentToken;
+    return k >= 0 && k < state.WordTokens.size() ? &state.WordTokens[k] : nullptr;
 }

@@ -55,6 +55,8 @@ public Q_SLOTS:
 
 private:
     QList<bool> ticks() const;
+    // The occurrence whose synonyms the list shows; null when the analysis has none there.
+    WordToken* currentToken() const;
 
     Windows& m_windows;
     AppContext& m_context;

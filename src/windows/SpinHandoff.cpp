@@ -12,12 +12,19 @@
 
 #include <optional>
 
+namespace {
+
+// The step number the error report shows when the results list cannot show its first article.
+constexpr int ShowResultsStep = 272;
+
+}
+
 void startSpinning(Windows& windows)
 {
     AppContext& context = windows.context();
     Form4* form4 = windows.form4();
     StepRunner steps(context.dialogs, form4, QStringLiteral("Form4"), QStringLiteral("PushButton8_Click"));
-    std::optional<BusyPointer> busy(std::in_place); // [100] until [280]
+    std::optional<BusyPointer> busy(std::in_place);
 
     // Form5 may have been closed since the last word click; the re-created
     // window has "Use synonym for all words" selected.
@@ -27,15 +34,16 @@ void startSpinning(Windows& windows)
     request.baseText = form4->editor().plainText();
     request.spreadChanges = form4->spreadChanges();
     request.matchLetterCase = form4->matchLetterCase();
-    const SpinResult result = spin(context.state, request); // [102-260]
+    const SpinResult result = spin(context.state, request);
     for (const SpinFailure& failure : result.failures)
         steps.fail(failure.step, failure.description);
 
     QString error;
     Form3* form3 = windows.form3();
-    if (!form3->fillArticleList(&error)) // [266-278]
-        steps.fail(272, error);
-    busy.reset();  // [280]
-    form3->show(); // [282]
-    form4->hide(); // [284]
+    if (!form3->fillArticleList(&error))
+        steps.fail(ShowResultsStep, error);
+    // The normal pointer comes back before the results window shows.
+    busy.reset();
+    form3->show();
+    form4->hide();
 }

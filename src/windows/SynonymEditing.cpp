@@ -45,11 +45,11 @@ void openForm2(Windows& windows, bool editMode, QWidget* owner)
 void addToSynonymDatabase(Windows& windows)
 {
     Form4* form4 = windows.form4();
-    if (trimBlanks(form4->selectedWord()).isEmpty()) {                   // [100]
-        windows.context().dialogs.inform(form4, MaintenanceText::SelectWordFirst); // [106]
+    if (trimBlanks(form4->selectedWord()).isEmpty()) {
+        windows.context().dialogs.inform(form4, MaintenanceText::SelectWordFirst);
         return;
     }
-    openForm2(windows, false, form4); // [102-104]
+    openForm2(windows, false, form4);
 }
 
 void synonymListReleased(Windows& windows, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
@@ -58,13 +58,14 @@ void synonymListReleased(Windows& windows, Qt::MouseButton button, Qt::KeyboardM
     Q_UNUSED(modifiers);
     AppContext& context = windows.context();
     Form5* form5 = windows.form5();
-    if (button != Qt::LeftButton) // [100]
+    if (button != Qt::LeftButton)
         return;
-    const ListView::HitTest hit = form5->synonymList().hitTest(point); // [102-106]
-    if (!hit.onItem || hit.column <= 0)                                // [108], [110]
+    // Only the icons act: the synonym's own column is for ticking.
+    const ListView::HitTest hit = form5->synonymList().hitTest(point);
+    if (!hit.onItem || hit.column <= 0)
         return;
-    if (hit.column == EditColumn) { // [112]
-        openForm2(windows, true, form5); // [114-116]
+    if (hit.column == EditColumn) {
+        openForm2(windows, true, form5);
         return;
     }
 
@@ -72,9 +73,8 @@ void synonymListReleased(Windows& windows, Qt::MouseButton button, Qt::KeyboardM
     const QString rowText = form5->synonymList().text(hit.item + 1);
     if (context.dialogs.message(form5, MaintenanceText::ConfirmDelete, MaintenanceText::ConfirmDeleteTitle,
                                 DialogService::Icon::Question, DialogService::Buttons::YesNo)
-        != DialogService::Answer::Yes) // [118]
+        != DialogService::Answer::Yes)
         return;
-    // [120-124]
     const MaintenanceResult result =
         SynonymMaintenance(context.db).deleteSynonym(windows.form4()->selectedWord(), rowText);
     if (result.outcome == MaintenanceOutcome::Failed) {
@@ -83,8 +83,8 @@ void synonymListReleased(Windows& windows, Qt::MouseButton button, Qt::KeyboardM
     }
     if (!result.done()) // the synonym is no longer there
         return;
-    context.dialogs.message(form5, result.message, result.title, DialogService::Icon::None); // [126]
-    returnToInput(windows, true);                                                           // [128]
+    context.dialogs.message(form5, result.message, result.title, DialogService::Icon::None);
+    returnToInput(windows, true);
 }
 
 }

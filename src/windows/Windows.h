@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WindowFlow.h"
+
 #include <QPointer>
 
 #include <memory>
@@ -32,6 +34,8 @@ public:
     Windows& operator=(const Windows&) = delete;
 
     AppContext& context() const { return m_context; }
+    // Where the windows stand between "Next >", the word clicks and the choices.
+    WindowFlow& flow() { return m_flow; }
 
     // Creates Form1 and runs its load with the start-up checks. False when the
     // program has to end (another copy runs, or Words.mdb is missing).
@@ -52,6 +56,7 @@ private:
     void attachForm5(Form5* form);
 
     AppContext& m_context;
+    WindowFlow m_flow;
     std::unique_ptr<Form1> m_form1;
     std::unique_ptr<Form4> m_form4;
     QPointer<Form5> m_form5;

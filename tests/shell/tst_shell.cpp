@@ -1,4 +1,3 @@
-#include "ArticleState.h"
 #include "ErrorReport.h"
 #include "FakeDialogService.h"
 #include "Paths.h"
@@ -20,8 +19,6 @@ private Q_SLOTS:
     void normalizePath_data();
     void normalizePath();
     void fileAndPathTests();
-    void articleStateStartsWithOneEmptySlot();
-    void titleFollowsLastSlot();
     void settingsPersistInTheirOwnFile();
     void startupRefusesSecondInstanceFirst();
     void startupNeedsDatabaseFile_data();
@@ -106,36 +103,6 @@ void TestShell::fileAndPathTests()
     QCOMPARE(joinPath(dir.path() + QLatin1Char('/'), QStringLiteral("Article 1.txt")),
              dir.path() + QStringLiteral("/Article 1.txt"));
     QCOMPARE(joinPath(dir.path(), QStringLiteral("Article 1.txt")), dir.path() + QStringLiteral("/Article 1.txt"));
-}
-
-void TestShell::articleStateStartsWithOneEmptySlot()
-{
-    ArticleState state;
-    QCOMPARE(state.SpunArticles.size(), 1);
-    QCOMPARE(state.CurrentArticle, 0);
-    const SpunArticle slot = state.SpunArticles.at(0);
-    QVERIFY(slot.Text.isEmpty() && slot.Title.isEmpty() && slot.LastWord.isEmpty() && slot.LastSynonym.isEmpty());
-    QCOMPARE(slot.LastToken, 0);
-    QCOMPARE(slot.Shift, 0);
-    QVERIFY(state.WordTokens.isEmpty());
-    QVERIFY(state.WordGroups.isEmpty());
-    QVERIFY(!state.TextAnalysed && !state.HighlightInProgress && !state.FillingChoices);
-
-    state.CurrentToken = 7;
-    state.WordTokens.append(WordToken());
-    state.WordTokens.clear(); // erasing the tokens leaves the selected token as it was
-    QCOMPARE(state.CurrentToken, 7);
-}
-
-void TestShell::titleFollowsLastSlot()
-{
-    ArticleState state;
-    state.SpunArticles.setBase(0, QStringLiteral("old"), QStringLiteral("text"));
-    state.SpunArticles.appendEmpty();
-    state.setTitle(QStringLiteral("Egyptians"));
-    QCOMPARE(state.ArticleTitle, QStringLiteral("Egyptians"));
-    QCOMPARE(state.SpunArticles.title(1), QStringLiteral("Egyptians"));
-    QCOMPARE(state.SpunArticles.title(0), QStringLiteral("old"));
 }
 
 void TestShell::settingsPersistInTheirOwnFile()

@@ -1,3 +1,4 @@
+#include "ArticleState.h"
 #include "SpunArticles.h"
 
 #include <QRandomGenerator>
@@ -56,6 +57,8 @@ private Q_SLOTS:
     void wordsOfABase();
     void changedWordsOfALine();
     void spreadVariants();
+    void articleStateStartsWithOneEmptySlot();
+    void titleFollowsLastSlot();
 };
 
 void TestSpunArticles::slotsAndBases()
@@ -395,6 +398,30 @@ void TestSpunArticles::spreadVariants()
     list.clear();
     QCOMPARE(copy.text(2), QStringLiteral("good cat races"));
     QCOMPARE(copy.text(0), QStringLiteral("good cat runs"));
+}
+
+void TestSpunArticles::articleStateStartsWithOneEmptySlot()
+{
+    ArticleState state;
+    QCOMPARE(state.SpunArticles.size(), 1);
+    QCOMPARE(state.CurrentArticle, 0);
+    const SpunArticle slot = state.SpunArticles.at(0);
+    QVERIFY(slot.Text.isEmpty() && slot.Title.isEmpty() && slot.LastWord.isEmpty() && slot.LastSynonym.isEmpty());
+    QCOMPARE(slot.LastToken, 0);
+    QCOMPARE(slot.Shift, 0);
+    QVERIFY(state.WordTokens.isEmpty());
+    QVERIFY(state.WordGroups.isEmpty());
+}
+
+void TestSpunArticles::titleFollowsLastSlot()
+{
+    ArticleState state;
+    state.SpunArticles.setBase(0, QStringLiteral("old"), QStringLiteral("text"));
+    state.SpunArticles.appendEmpty();
+    state.setTitle(QStringLiteral("Egyptians"));
+    QCOMPARE(state.ArticleTitle, QStringLiteral("Egyptians"));
+    QCOMPARE(state.SpunArticles.title(1), QStringLiteral("Egyptians"));
+    QCOMPARE(state.SpunArticles.title(0), QStringLiteral("old"));
 }
 
 QTEST_APPLESS_MAIN(TestSpunArticles)

@@ -4,7 +4,6 @@
 #include "PositionMap.h"
 #include "QtDialogService.h"
 #include "RichTextBox.h"
-#include "TextRules.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -35,8 +34,6 @@ private Q_SLOTS:
     void listNumbersItemsFromOne();
     void listHitTest();
     void busyPointerCoversEverything();
-    void densityText_data();
-    void densityText();
     void trimBlanks();
     void messageBoxIsAsAsked_data();
     void messageBoxIsAsAsked();
@@ -233,31 +230,6 @@ void TestAdapters::busyPointerCoversEverything()
     }
     QVERIFY(!BusyPointer::isBusy());
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
-}
-
-void TestAdapters::densityText_data()
-{
-    QTest::addColumn<int>("occurrences");
-    QTest::addColumn<int>("total");
-    QTest::addColumn<QLocale>("locale");
-    QTest::addColumn<QString>("expected");
-    const QLocale c(QLocale::C);
-    const QLocale german(QLocale::German, QLocale::Germany);
-    QTest::newRow("3 of 8") << 3 << 8 << c << "37.50%";
-    QTest::newRow("1 of 200") << 1 << 200 << c << ".50%";
-    QTest::newRow("all") << 1 << 1 << c << "100.00%";
-    QTest::newRow("rounded") << 1 << 3 << c << "33.33%";
-    QTest::newRow("decimal comma") << 1 << 200 << german << ",50%";
-    QTest::newRow("no words counted") << 1 << 0 << c << "";
-}
-
-void TestAdapters::densityText()
-{
-    QFETCH(int, occurrences);
-    QFETCH(int, total);
-    QFETCH(QLocale, locale);
-    QFETCH(QString, expected);
-    QCOMPARE(TextRules::densityText(occurrences, total, locale), expected);
 }
 
 void TestAdapters::trimBlanks()

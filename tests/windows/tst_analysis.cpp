@@ -98,12 +98,12 @@ void TestAnalysis::emptyInputIsRefused()
         QCOMPARE(run.dialogs.messages.first().title, QStringLiteral("Vellumark"));
         QCOMPARE(run.dialogs.messages.first().icon, DialogService::Icon::None);
         QVERIFY(run.form1()->isVisible());
-        QVERIFY(!run.state.TextAnalysed);
+        QVERIFY(!run.windows->flow().TextAnalysed);
         QVERIFY(run.state.WordTokens.isEmpty());
     } else {
         QVERIFY(run.dialogs.messages.isEmpty());
         QVERIFY(!run.form1()->isVisible());
-        QVERIFY(run.state.TextAnalysed);
+        QVERIFY(run.windows->flow().TextAnalysed);
         // No word character: the one empty token.
         QCOMPARE(run.state.WordTokens.size(), 1);
         QCOMPARE(run.state.WordTokens.first().Start, 0);
@@ -132,8 +132,8 @@ void TestAnalysis::sampleIsAnalysed()
     }
     QCOMPARE(blueCount, 6); // "the" four times, "first", "smaller"
 
-    QVERIFY(run.state.TextAnalysed);
-    QVERIFY(!run.state.HighlightInProgress);
+    QVERIFY(run.windows->flow().TextAnalysed);
+    QVERIFY(!run.windows->flow().HighlightInProgress);
     QVERIFY(editor.isLocked());
     QVERIFY(editor.widget()->textInteractionFlags() & Qt::TextSelectableByKeyboard);
     QVERIFY(editor.widget()->focusPolicy() != Qt::NoFocus);
@@ -207,7 +207,7 @@ void TestAnalysis::secondAnalysisStartsAfresh()
     run.state.WordTokens[0].Chosen = {1, 1, 0};
     WindowsFixture::click(run.form4(), "PushButton1");
     WindowsFixture::click(run.form1(), "PushButton3");
-    QVERIFY(run.state.TextAnalysed);
+    QVERIFY(run.windows->flow().TextAnalysed);
     QCOMPARE(run.state.WordTokens.at(0).Chosen, (QList<quint8>{0, 0, 0}));
     QCOMPARE(wordColours(run.form4()->editor()).first(), (QPair<QString, bool>("big", true)));
 }
@@ -223,7 +223,7 @@ void TestAnalysis::failingDatabaseIsReportedOncePerAnalysis()
                  QStringLiteral("in Vellumark2021/08/31.Form1.PushButton3_Click at line 206")),
              qPrintable(run.dialogs.errors().first().text));
     // The analysis goes on: nothing is blue, the editor is ready for clicks.
-    QVERIFY(run.state.TextAnalysed);
+    QVERIFY(run.windows->flow().TextAnalysed);
     QVERIFY(run.form4()->editor().isLocked());
     QVERIFY(!anyBlue(run.form4()->editor()));
     for (const WordToken& token : std::as_const(run.state.WordTokens))
@@ -251,8 +251,8 @@ void TestAnalysis::backReturnsTheTextUncoloured()
     QCOMPARE(run.form1()->editor().plainText(), QStringLiteral("The big dog\r\nsaw the cat"));
     QVERIFY(!anyBlue(run.form1()->editor()));
     QVERIFY(!anyBlue(run.form4()->editor()));
-    QVERIFY(!run.state.TextAnalysed);
-    QVERIFY(!run.state.HighlightInProgress);
+    QVERIFY(!run.windows->flow().TextAnalysed);
+    QVERIFY(!run.windows->flow().HighlightInProgress);
     QVERIFY(run.state.WordTokens.isEmpty());
     QVERIFY(run.state.WordGroups.isEmpty());
     QVERIFY(!run.form4()->editor().isLocked());

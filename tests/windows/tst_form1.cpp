@@ -61,7 +61,7 @@ void TestForm1::startup()
         QCOMPARE(run.state.SpunArticles.size(), 1);
         QCOMPARE(run.state.SpunArticles.at(0).Title, QString());
         QCOMPARE(run.state.CurrentArticle, 0);
-        QVERIFY(!run.state.HighlightInProgress);
+        QVERIFY(!run.windows->flow().HighlightInProgress);
         return;
     }
     QCOMPARE(run.dialogs.messages.size(), 1);

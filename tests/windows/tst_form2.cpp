@@ -110,7 +110,7 @@ void selectWord(WindowsFixture& run, qint32 caret)
 {
     QVERIFY(run.start());
     run.analyse(Text);
-    QVERIFY(run.state.TextAnalysed);
+    QVERIFY(run.windows->flow().TextAnalysed);
     run.clickWordAt(caret);
     QVERIFY(!run.form4()->selectedWord().isEmpty());
 }
@@ -147,7 +147,7 @@ void verifyBackInInput(WindowsFixture& run)
 {
     QVERIFY(run.form1()->isVisible());
     QVERIFY(!run.form4()->isVisible());
-    QVERIFY(!run.state.TextAnalysed);
+    QVERIFY(!run.windows->flow().TextAnalysed);
     QCOMPARE(run.form1()->editor().plainText(), Text);
 }
 
@@ -311,7 +311,7 @@ void TestForm2::add()
         // The user keeps the input and the editor stays as it was.
         QCOMPARE(seen.valueAfterOk, typed);
         QVERIFY(run.form4()->isVisible());
-        QVERIFY(run.state.TextAnalysed);
+        QVERIFY(run.windows->flow().TextAnalysed);
     }
 }
 
@@ -369,7 +369,7 @@ void TestForm2::change()
     QVERIFY(spinOptions.isNull());
     verifyBackInInput(run);
     WindowsFixture::click(run.form1(), "PushButton3");
-    QVERIFY(run.state.TextAnalysed);
+    QVERIFY(run.windows->flow().TextAnalysed);
     run.clickWordAt(BigCaret);
     QCOMPARE(listTexts(run), synonyms);
 }
@@ -501,7 +501,7 @@ void TestForm2::failedStatementIsReported()
     QCOMPARE(synonymsOf(run, QStringLiteral("big")), BigSynonyms);
     QVERIFY(run.form4()->isVisible());
     QVERIFY(!run.form1()->isVisible());
-    QVERIFY(run.state.TextAnalysed);
+    QVERIFY(run.windows->flow().TextAnalysed);
 }
 
 QTEST_MAIN(TestForm2)

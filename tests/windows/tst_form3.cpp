@@ -63,7 +63,7 @@ void spinExample(WindowsFixture& run, const QString& countText = QStringLiteral(
     QVERIFY(run.start());
     run.form1()->setArticleTitle(title);
     run.analyse(Example);
-    QVERIFY(run.state.TextAnalysed);
+    QVERIFY(run.windows->flow().TextAnalysed);
     chooseAllSynonyms(run, 0);
     chooseAllSynonyms(run, 9);
     if (closeForm5)
@@ -313,7 +313,7 @@ void TestForm3::backToEditSelectedArticle()
     QVERIFY(form4->isVisible());
     QVERIFY(!form->isVisible());
     // No new analysis: the tokens and their choices stay for the next spin.
-    QVERIFY(run.state.TextAnalysed);
+    QVERIFY(run.windows->flow().TextAnalysed);
     QCOMPARE(run.state.WordTokens.size(), tokens.size());
     QCOMPARE(run.state.WordTokens.at(0).Chosen, tokens.at(0).Chosen);
 }

@@ -136,7 +136,7 @@ void TestForm4::textChangeResetsTheEditor()
     QCOMPARE(cursor.charFormat().fontFamilies().toStringList(), QStringList{QStringLiteral("Arial")});
     QCOMPARE(cursor.charFormat().fontPointSize(), 9.0);
     // The analysis stays as it was.
-    QVERIFY(run.state.TextAnalysed);
+    QVERIFY(run.windows->flow().TextAnalysed);
     QCOMPARE(run.state.WordTokens.size(), 4);
     QVERIFY(editor.isLocked());
 }
@@ -149,7 +149,7 @@ void TestForm4::textChangeWaitsWhileColouring()
     run.clickWordAt(0);
     RichTextBox& editor = run.form4()->editor();
     editor.setSelectionStart(2);
-    run.state.HighlightInProgress = true;
+    run.windows->flow().HighlightInProgress = true;
     editor.setPlainText(QStringLiteral("one two three"));
     QCOMPARE(WindowsFixture::child<QLabel>(run.form4(), "lblWords")->text(), QStringLiteral("2"));
     QCOMPARE(run.form4()->selectedWord(), QStringLiteral("big"));

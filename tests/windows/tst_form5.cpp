@@ -82,16 +82,16 @@ void TestForm5::caretSelectsTheWordAround()
     WindowsFixture run;
     QVERIFY(run.start());
     run.analyse(text);
-    run.state.CurrentToken = 77;
+    run.windows->flow().CurrentToken = 77;
     run.clickWordAt(caret);
     QCOMPARE(run.form4()->selectedWord(), word);
     QCOMPARE(run.form5()->selectedWord(), word);
-    QVERIFY(!run.state.FillingChoices);
+    QVERIFY(!run.windows->flow().FillingChoices);
     if (word.isEmpty()) {
-        QCOMPARE(run.state.CurrentToken, 77);
+        QCOMPARE(run.windows->flow().CurrentToken, 77);
         QCOMPARE(run.form5()->synonymList().count(), 0);
     } else {
-        QCOMPARE(run.state.WordTokens.at(run.state.CurrentToken).Text, word);
+        QCOMPARE(run.state.WordTokens.at(run.windows->flow().CurrentToken).Text, word);
     }
 }
 
@@ -106,7 +106,7 @@ void TestForm5::clicksUseTheAnalysedPlaces()
     QCOMPARE(run.form4()->selectedWord(), QStringLiteral("big"));
     run.clickWordAt(12);
     QCOMPARE(run.form4()->selectedWord(), QString());
-    QCOMPARE(run.state.CurrentToken, 0);
+    QCOMPARE(run.windows->flow().CurrentToken, 0);
 }
 
 void TestForm5::mouseClickSelectsTheClickedWord()
@@ -123,7 +123,7 @@ void TestForm5::mouseClickSelectsTheClickedWord()
     const QPoint point = edit->cursorRect(cursor).center();
     QTest::mouseClick(edit->viewport(), Qt::LeftButton, Qt::NoModifier, point);
     QCOMPARE(run.form4()->selectedWord(), QStringLiteral("dog"));
-    QCOMPARE(run.state.CurrentToken, 3);
+    QCOMPARE(run.windows->flow().CurrentToken, 3);
     QCOMPARE(run.form4()->editor().selectionStart(), 15);
 }
 
@@ -133,10 +133,10 @@ void TestForm5::clickBeforeTheAnalysisDoesNothing()
     QVERIFY(run.start());
     run.analyse(QStringLiteral("big dog"));
     run.clickWordAt(5);
-    run.state.TextAnalysed = false;
+    run.windows->flow().TextAnalysed = false;
     run.clickWordAt(1);
     QCOMPARE(run.form4()->selectedWord(), QStringLiteral("dog"));
-    QCOMPARE(run.state.CurrentToken, 1);
+    QCOMPARE(run.windows->flow().CurrentToken, 1);
 }
 
 void TestForm5::refillShowsTheChoices_data()
@@ -231,7 +231,7 @@ void TestForm5::useForAllOccurrencesIgnoresLetterCase()
         QCOMPARE(run.state.WordTokens.at(token).Chosen, (QList<quint8>{1, 0, 1}));
     QCOMPARE(run.state.WordTokens.at(3).Chosen, QList<quint8>{0});
     // The list is refilled from the stored choices, for the same word.
-    QCOMPARE(run.state.CurrentToken, 2);
+    QCOMPARE(run.windows->flow().CurrentToken, 2);
     QCOMPARE(rowTicks(form), (QList<bool>{true, false, true}));
     QVERIFY(!selectAll(form)->isChecked());
     QVERIFY(!option1Selected(form));
@@ -269,7 +269,7 @@ void TestForm5::allOccurrenceButtonsNeedRows()
 
     // While nothing is analysed the buttons do nothing either.
     run.clickWordAt(0);
-    run.state.TextAnalysed = false;
+    run.windows->flow().TextAnalysed = false;
     form->synonymList().setChecked(2, true);
     WindowsFixture::click(form, "PushButton5");
     QCOMPARE(run.state.WordTokens.at(2).Chosen, (QList<quint8>{0, 0, 0}));

@@ -58,7 +58,7 @@ void spinWithOptions(WindowsFixture& run, const QString& text, bool spread, bool
 {
     QVERIFY(run.start());
     run.analyse(text);
-    QVERIFY(run.state.TextAnalysed);
+    QVERIFY(run.windows->flow().TextAnalysed);
     spreadBox(run.form4())->setChecked(spread);
     matchCaseBox(run.form4())->setChecked(matchCase);
     WindowsFixture::click(run.form4(), "PushButton8");

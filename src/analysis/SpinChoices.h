@@ -1,10 +1,12 @@
 #pragma once
 
-#include "ArticleState.h"
+#include "WordToken.h"
 
 #include <QList>
+#include <QStringList>
 
-// The rules behind a word click and the synonym choices, apart from the widgets.
+// The rules behind a word click and the synonym choices: the windows and the
+// command-line tool's --choose both use them.
 namespace SpinChoices {
 
 // The token whose place holds the caret, both ends included: a caret just
@@ -24,5 +26,10 @@ void setChoicesForWord(WordTokens& tokens, const WordGroups& groups, const QStri
 
 // Every Chosen entry of every occurrence of `word` in any letter case := 0.
 void clearChoicesForWord(WordTokens& tokens, const WordGroups& groups, const QString& word);
+
+// The ticks that choose the synonyms `names` among `synonyms`. A name matches
+// its stored spelling first, else a synonym in another letter case. False, with
+// the first name that matches none in `unknown`, when one is not a synonym.
+bool ticksForNames(const QStringList& synonyms, const QStringList& names, QList<bool>* ticks, QString* unknown);
 
 }

@@ -47,4 +47,24 @@ void clearChoicesForWord(WordTokens& tokens, const WordGroups& groups, const QSt
     setChoicesForWord(tokens, groups, word, {});
 }
 
+bool ticksForNames(const QStringList& synonyms, const QStringList& names, QList<bool>* ticks, QString* unknown)
+{
+    QList<bool> chosen(synonyms.size(), false);
+    for (const QString& name : names) {
+        qsizetype n = synonyms.indexOf(name);
+        for (qsizetype j = 0; n < 0 && j < synonyms.size(); ++j) {
+            if (synonyms.at(j).compare(name, Qt::CaseInsensitive) == 0)
+                n = j;
+        }
+        if (n < 0) {
+            if (unknown)
+                *unknown = name;
+            return false;
+        }
+        chosen[n] = true;
+    }
+    *ticks = std::move(chosen);
+    return true;
+}
+
 }

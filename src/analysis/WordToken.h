@@ -1,7 +1,5 @@
 #pragma once
 
-#include "SpunArticles.h"
-
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -30,6 +28,10 @@ struct WordToken
     QList<float> ContextScore;
 };
 
+// The synonyms an occurrence is spun with when the user has chosen none, best first: its
+// Offered list when it was judged, otherwise all of its synonyms in list order.
+QList<int> offeredSynonyms(const WordToken& token);
+
 // One distinct word of the text (letter case ignored) and its occurrences.
 struct WordGroup
 {
@@ -40,32 +42,5 @@ struct WordGroup
     std::shared_ptr<const WordEntry> Entry;
 };
 
-// The synonyms an occurrence is spun with when the user has chosen none, best first: its
-// Offered list when it was judged, otherwise all of its synonyms in list order.
-QList<int> offeredSynonyms(const WordToken& token);
-
 using WordTokens = QList<WordToken>;
 using WordGroups = QList<WordGroup>;
-
-// The program-wide article state that every window works on. It is one object
-// handed to the windows rather than a set of globals, so each test starts fresh.
-class ArticleState
-{
-public:
-    ArticleState();
-
-    // Start-up values: one empty slot in SpunArticles, CurrentArticle 0.
-    void reset();
-    // The title box changed: the last slot of SpunArticles and ArticleTitle follow it.
-    void setTitle(const QString& title);
-
-    ::WordTokens WordTokens;
-    ::WordGroups WordGroups;
-    SpunArticleList SpunArticles;
-    qint32 CurrentArticle = 0;
-    QString ArticleTitle;
-    bool TextAnalysed = false;
-    bool HighlightInProgress = false;
-    qint32 CurrentToken = 0;
-    bool FillingChoices = false;
-};

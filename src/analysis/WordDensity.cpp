@@ -1,6 +1,4 @@
-#include "TextRules.h"
-
-namespace TextRules {
+#include "WordDensity.h"
 
 QString densityText(qsizetype occurrences, qsizetype total, const QLocale& locale)
 {
@@ -13,6 +11,4 @@ QString densityText(qsizetype occurrences, qsizetype total, const QLocale& local
     if (text.startsWith(notation.zeroDigit()) && text.size() > 1 && !text.at(1).isDigit())
         text.remove(0, 1);
     return text + QLatin1Char('%');
-}
-
 }

@@ -1,0 +1,23 @@
+#include "ArticleState.h"
+
+ArticleState::ArticleState()
+{
+    reset();
+}
+
+void ArticleState::reset()
+{
+    WordTokens.clear();
+    WordGroups.clear();
+    SpunArticles.clear();
+    SpunArticles.appendEmpty();
+    CurrentArticle = SpunArticles.upperBound();
+    ArticleTitle.clear();
+}
+
+void ArticleState::setTitle(const QString& title)
+{
+    if (SpunArticles.size() > 0)
+        SpunArticles.setTitle(SpunArticles.upperBound(), title);
+    ArticleTitle = title;
+}

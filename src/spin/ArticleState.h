@@ -1,0 +1,26 @@
+#pragma once
+
+#include "SpunArticles.h"
+#include "WordToken.h"
+
+#include <QString>
+
+// The article state that the windows and the command-line tool work on: the
+// analysed text's tokens and groups, and the articles spun so far. It is one
+// object handed around rather than a set of globals, so each test starts fresh.
+class ArticleState
+{
+public:
+    ArticleState();
+
+    // Start-up values: one empty slot in SpunArticles, CurrentArticle 0.
+    void reset();
+    // The title box changed: the last slot of SpunArticles and ArticleTitle follow it.
+    void setTitle(const QString& title);
+
+    ::WordTokens WordTokens;
+    ::WordGroups WordGroups;
+    SpunArticleList SpunArticles;
+    qint32 CurrentArticle = 0;
+    QString ArticleTitle;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QtGlobal>
+
+// Where the windows stand in their flow between "Next >", the word clicks and
+// the synonym choices. The core knows nothing of it: the analysis and the spin
+// work on the article state alone.
+struct WindowFlow
+{
+    // The editor's text has been analysed and its blue words may be clicked.
+    bool TextAnalysed = false;
+    // "Next >" is colouring the words; "< Back" clears it to abandon that work.
+    bool HighlightInProgress = false;
+    // The occurrence whose synonyms the choices window shows.
+    qint32 CurrentToken = 0;
+    // The choices window is being refilled; its tick handlers must not store anything.
+    bool FillingChoices = false;
+};
