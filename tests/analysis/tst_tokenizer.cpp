@@ -108,7 +108,7 @@ void TestTokenizer::discoveryLooksUpOncePerGroup()
     QString error;
     QVERIFY(db.open(path, &error));
     WordTokens tokens = ::tokenize(QStringLiteral("The cat and the dog"));
-    const WordGroups groups = groupTokens(tokens);
+    WordGroups groups = groupTokens(tokens);
     int calls = 0;
     QVERIFY(discoverSynonyms(&db, tokens, groups, [&](const WordGroup&) { ++calls; }, &error));
     QCOMPARE(calls, groups.size());
@@ -125,7 +125,7 @@ void TestTokenizer::failingDatabaseIsReportedOnce()
     SynonymDatabase unopened;
     WordTokens tokens = ::tokenize(QStringLiteral("one two three two"));
     tokens[0].Synonyms = {"stale"};
-    const WordGroups groups = groupTokens(tokens);
+    WordGroups groups = groupTokens(tokens);
     QString error;
     int calls = 0;
     QVERIFY(!discoverSynonyms(&unopened, tokens, groups, [&](const WordGroup&) { ++calls; }, &error));
