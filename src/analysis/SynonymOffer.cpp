@@ -72,6 +72,18 @@ bool startsWithCapital(const QString& word)
     return !word.isEmpty() && word.at(0).isUpper();
 }
 
+// "co" of "co-chaired", "art" of "state-of-the-art": a piece of a hyphenated word is not a word
+// of its own, and replacing it breaks the compound.
+bool isHyphenPiece(const QString& text, const WordToken& token)
+{
+    const qsizetype begin = token.Start - 1;
+    const qsizetype end = begin + token.Text.size();
+    const auto joins = [&text](qsizetype hyphen, qsizetype next) {
+        return hyphen >= 0 && next >= 0 && next < text.size() && text.at(hyphen) == u'-' && text.at(next).isLetterOrNumber();
+    };
+    return (begin >= 2 && joins(begin - 1, begin - 2)) || (end + 1 < text.size() && joins(end, end + 1));
+}
+
 // The most common meaning of each class in the entry: never rare, whatever its share.
 std::array<int, 4> topMeanings(const WordEntry& entry)
 {
@@ -146,6 +158,7 @@ public:
 
     // The word as the model reads it ("don't" for the "don" of "don't").
     const QString& word(qsizetype i) const { return m_words.at(i); }
+    bool startsSentence(qsizetype i) const { return m_sentenceStart.at(i); }
 
 private:
     static bool isContractionPiece(const QString& lower)
@@ -248,9 +261,10 @@ void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& gr
         const WordEntry& entry = *group->Entry;
         token.OfferJudged = true;
         const TaggedWord& tag = tags.at(i);
-        const bool spinnable = !neverSpins(text, token.Start - 1, int(token.Text.size()))
-            && isOpenClass(tag.wordClass) && tag.confidence >= rules.minimumConfidence;
         const bool capitalised = startsWithCapital(token.Text);
+        const bool name = capitalised && !neighbours.startsSentence(i);
+        const bool spinnable = !name && !neverSpins(text, token.Start - 1, int(token.Text.size()))
+            && !isHyphenPiece(text, token) && isOpenClass(tag.wordClass) && tag.confidence >= rules.minimumConfidence;
         const std::array<int, 4> top = topMeanings(entry);
 
         candidates.clear();
@@ -267,8 +281,12 @@ void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& gr
                 const WordMeaning& meaning = entry.meanings.at(m);
                 if (meaning.wordClass != tag.wordClass || !formFits(meaning.form, tag.form, synonym.text))
                     continue;
+                if (meaning.wordClass == WordClass::Verb && rules.verbSynonymsSeenInMeaning && synonym.count < 1)
+                    continue;
                 const int c = WordEntry::classIndex(meaning.wordClass);
-                if (m == top[c] || meaning.share >= rules.minimumShare) {
+                const bool common = m == top[c]
+                    || (entry.classCounts[c] >= rules.minimumEvidence && meaning.share >= rules.minimumShare);
+                if (common) {
                     fits = true;
                     break;
                 }

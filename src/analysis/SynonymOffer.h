@@ -24,12 +24,19 @@ struct OfferRules
     // A meaning other than the word's most common one in its class must have at least this share
     // of the word's tagged uses in that class; rarer meanings ("vitamin A" for "a") are not offered.
     double minimumShare = 0.25;
+    // A word seen this few times in tagged text has shares that mean little: only its most common
+    // meaning in a class is offered.
+    int minimumEvidence = 3;
+    // A verb's synonym must itself have been seen in that meaning: verbs are the most ambiguous
+    // words, and a synonym that is rarely used in the meaning ("keep" -> "hold") usually reads as
+    // one of its own, other meanings.
+    bool verbSynonymsSeenInMeaning = true;
 };
 
 // For every occurrence: tags it in its sentence, then offers the synonyms of a meaning with its
 // part of speech and inflection that is not rare, that are not a name put in place of an
 // ordinary word, and that read as well as the original in their neighbours' company (within
 // the margin), best first. Function words, single letters, numbers, pieces of abbreviations and
-// names stay as they are. A synonym the user added is always offered. Reads each group's Entry;
+// of hyphenated words, and names (a capital inside a sentence) stay as they are. A synonym the user added is always offered. Reads each group's Entry;
 // groups without one (and every group with `everyMeaning`) keep offering all their synonyms.
 void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& groups, const OfferRules& rules);

@@ -165,6 +165,8 @@ bool analyseArticle(CliContext& cli, const SpinOptions& options, ArticleState* s
         rules.frequencyWeight = t.value(1).toFloat();
         rules.minimumShare = t.value(2).toDouble();
         rules.minimumConfidence = t.value(3).toInt();
+        rules.minimumEvidence = t.value(4, QStringLiteral("3")).toInt();
+        rules.verbSynonymsSeenInMeaning = t.value(5, QStringLiteral("1")).toInt() != 0;
     }
     offerSynonyms(*analysed, state->WordTokens, state->WordGroups, rules);
 
