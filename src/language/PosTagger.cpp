@@ -310,6 +310,11 @@ struct WordModel
 // A function word's own readings are weighed as P(word | class), an open word's as
 // P(class | word) / P(class); this brings the first to the scale of the second.
 constexpr float kClosedScale = 10.0f;
+// An open word's evidence is divided by only the square root of the class's
+// frequency: the full division favoured the rarer verb readings that the tag counts
+// already overstate, and cost a point of agreement on prose (measured against the
+// Apertium tagger).
+constexpr float kPriorExponent = 0.5f;
 
 struct TokenInfo
 {
@@ -328,7 +333,8 @@ struct TokenInfo
 void addOpenReadings(WordModel& m, const LexicalCounts& counts, float share)
 {
     // The tag counts come from a hand-tagged corpus of fiction and news, rich in
-    // verbs ("call": 20 noun, 251 verb); their square root tempers that bias.
+    // verbs ("call": 20 noun, 251 verb); a power below one tempers that bias.
+    constexpr float kCountExponent = 0.7f;
     constexpr float kSenseWeight = 0.5f; // an untagged sense still says the class exists
     constexpr float kSmoothing = 0.5f;
     constexpr float kThirdPersonShare = 0.5f;
@@ -337,7 +343,7 @@ void addOpenReadings(WordModel& m, const LexicalCounts& counts, float share)
     for (int k = 0; k < 4; ++k) {
         const ClassEvidence& e = counts.classes[k];
         if (e.known())
-            weight[k] = std::sqrt(float(e.tagCount) + 1.0f) + kSenseWeight * e.senses + kSmoothing;
+            weight[k] = std::pow(float(e.tagCount) + 1.0f, kCountExponent) + kSenseWeight * e.senses + kSmoothing;
         sum += weight[k];
     }
     // A class the thesaurus does not list keeps a little room, a noun most.
@@ -699,7 +705,8 @@ QVector<TaggedWord> PosTagger::tag(const QString& text, const QVector<TokenSpan>
             }
         }
         for (int s = 0; s < StateCount; ++s)
-            m.emission[s] = m.closedReading[s] ? m.emission[s] * kClosedScale : m.emission[s] / kPrior[s];
+            m.emission[s] = m.closedReading[s] ? m.emission[s] * kClosedScale
+                                               : m.emission[s] / std::pow(kPrior[s], kPriorExponent);
     }
 
     // Forward-backward over the whole text; a sentence start cuts the chain.
