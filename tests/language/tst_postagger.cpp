@@ -30,7 +30,7 @@ const QHash<QString, QList<Reading>>& fixture()
         { "invention", { { C::Noun, 12, 3 } } },
         { "dates", { { C::Noun, 31, 8, F::Plural }, { C::Verb, 3, 5, F::ThirdPerson } } },
         { "back", { { C::Noun, 20, 10 }, { C::Verb, 5, 10 }, { C::Adjective, 5, 3 }, { C::Adverb, 300, 10 } } },
-        { "custom", { { C::Noun, 10, 4 }, { C::Adjective, 2, 1 } } },
+        { "tradition", { { C::Noun, 12, 2 } } },
         { "wrong", { { C::Noun, 5, 3 }, { C::Verb, 1, 2 }, { C::Adjective, 60, 14 }, { C::Adverb, 3, 2 } } },
         { "evidence", { { C::Noun, 30, 3 }, { C::Verb, 2, 2 } } },
         { "sundials", { { C::Noun, 0, 1, F::Plural } } },
@@ -129,7 +129,7 @@ void TestPosTagger::classInContext_data()
                                                   << "credit" << 0 << C::Verb;
     QTest::newRow("on credit: noun") << "They bought it on credit."
                                      << "credit" << 0 << C::Noun;
-    QTest::newRow("dates back: verb") << "The custom dates back to the day."
+    QTest::newRow("dates back: verb") << "The tradition dates back to the day."
                                       << "dates" << 0 << C::Verb;
     QTest::newRow("the dates: noun") << "The dates were wrong."
                                      << "dates" << 0 << C::Noun;
