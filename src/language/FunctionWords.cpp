@@ -369,8 +369,10 @@ bool isFunctionWord(QStringView word)
 
 bool isAbbreviationPiece(const QString& text, int start, int length)
 {
+    // The pieces of an abbreviation are short: "Ph", "D", "U", "e"; "hill.Then." is a missing space.
+    constexpr int kLongestPiece = 3;
     const int end = start + length;
-    if (length <= 0 || end >= text.size() || text.at(end) != QLatin1Char('.'))
+    if (length <= 0 || length > kLongestPiece || end >= text.size() || text.at(end) != QLatin1Char('.'))
         return false;
     if (start > 0 && text.at(start - 1) == QLatin1Char('.'))
         return true;
@@ -378,7 +380,7 @@ bool isAbbreviationPiece(const QString& text, int start, int length)
     int next = end + 1;
     while (next < text.size() && isAsciiLetter(text.at(next)))
         ++next;
-    return next > end + 1 && next < text.size() && text.at(next) == QLatin1Char('.');
+    return next > end + 1 && next - end - 1 <= kLongestPiece && next < text.size() && text.at(next) == QLatin1Char('.');
 }
 
 bool neverSpins(const QString& text, int start, int length)
@@ -389,6 +391,15 @@ bool neverSpins(const QString& text, int start, int length)
     for (QChar c : word) {
         if (c.isDigit())
             return true;
+    }
+    // "won" and "don" are verbs of their own away from "won't" and "don't".
+    if (word.compare(QLatin1String("won"), Qt::CaseInsensitive) == 0
+        || word.compare(QLatin1String("don"), Qt::CaseInsensitive) == 0) {
+        const int end = start + length;
+        const bool apostrophe
+            = end < text.size() && (text.at(end) == QLatin1Char('\'') || text.at(end) == QChar(0x2019));
+        if (!apostrophe)
+            return isAbbreviationPiece(text, start, length);
     }
     return isFunctionWord(word) || isAbbreviationPiece(text, start, length);
 }

@@ -310,6 +310,11 @@ struct WordModel
 // A function word's own readings are weighed as P(word | class), an open word's as
 // P(class | word) / P(class); this brings the first to the scale of the second.
 constexpr float kClosedScale = 10.0f;
+// An open word's evidence is divided by only the square root of the class's
+// frequency: the full division favoured the rarer verb readings that the tag counts
+// already overstate, and cost a point of agreement on prose (measured against the
+// Apertium tagger).
+constexpr float kPriorExponent = 0.5f;
 
 struct TokenInfo
 {
@@ -328,7 +333,8 @@ struct TokenInfo
 void addOpenReadings(WordModel& m, const LexicalCounts& counts, float share)
 {
     // The tag counts come from a hand-tagged corpus of fiction and news, rich in
-    // verbs ("call": 20 noun, 251 verb); their square root tempers that bias.
+    // verbs ("call": 20 noun, 251 verb); a power below one tempers that bias.
+    constexpr float kCountExponent = 0.7f;
     constexpr float kSenseWeight = 0.5f; // an untagged sense still says the class exists
     constexpr float kSmoothing = 0.5f;
     constexpr float kThirdPersonShare = 0.5f;
@@ -337,7 +343,7 @@ void addOpenReadings(WordModel& m, const LexicalCounts& counts, float share)
     for (int k = 0; k < 4; ++k) {
         const ClassEvidence& e = counts.classes[k];
         if (e.known())
-            weight[k] = std::sqrt(float(e.tagCount) + 1.0f) + kSenseWeight * e.senses + kSmoothing;
+            weight[k] = std::pow(float(e.tagCount) + 1.0f, kCountExponent) + kSenseWeight * e.senses + kSmoothing;
         sum += weight[k];
     }
     // A class the thesaurus does not list keeps a little room, a noun most.
@@ -563,6 +569,16 @@ bool gapHas(QStringView gap, const char* marks)
     return false;
 }
 
+// A sentence of this many words or more is expected to have a finite verb; the
+// weight of a reading of it without one.
+constexpr int kShortestSentence = 4;
+constexpr float kNoVerbWeight = 0.5f;
+
+bool isFinite(int s)
+{
+    return s == VB || s == VBZ || s == VBD || s == Be || s == Have || s == Do || s == Modal;
+}
+
 // A capitalised word that the thesaurus knows at least this well (summed tag counts)
 // may be an ordinary word written with a capital ("the Internet", "Winter").
 constexpr quint32 kWellKnownTagCount = 10;
@@ -699,30 +715,53 @@ QVector<TaggedWord> PosTagger::tag(const QString& text, const QVector<TokenSpan>
             }
         }
         for (int s = 0; s < StateCount; ++s)
-            m.emission[s] = m.closedReading[s] ? m.emission[s] * kClosedScale : m.emission[s] / kPrior[s];
+            m.emission[s] = m.closedReading[s] ? m.emission[s] * kClosedScale
+                                               : m.emission[s] / std::pow(kPrior[s], kPriorExponent);
     }
 
-    // Forward-backward over the whole text; a sentence start cuts the chain.
+    // A sentence that ends with a full stop and has a few words has a finite verb
+    // ("The tradition dates back to 1900."); the model carries whether one has been
+    // seen and weighs down a sentence ending without one. Headings are left alone.
+    std::vector<float> endWeight(n, 1.0f);
+    for (int begin = 0; begin < n;) {
+        int end = begin + 1;
+        while (end < n && !info[end].sentenceStart)
+            ++end;
+        const TokenSpan& last = tokens.at(end - 1);
+        const int after = last.start + last.length;
+        const int gapEnd = end < n ? tokens.at(end).start : text.size();
+        const bool stop = gapHas(QStringView(text).mid(after, gapEnd - after), ".!?");
+        if (stop && end - begin >= kShortestSentence && !titleCase[begin])
+            endWeight[end - 1] = kNoVerbWeight;
+        begin = end;
+    }
+
+    // Forward-backward over the whole text in two layers, before and after the
+    // sentence's first finite verb; a sentence start cuts the chain.
     const Table& tr = transitions();
-    std::vector<Row> alpha(n), beta(n);
-    auto normalise = [](Row& r) {
+    using Layers = std::array<Row, 2>;
+    std::vector<Layers> alpha(n), beta(n);
+    auto normalise = [](Layers& r) {
+        float sum = 0;
+        for (const Row& row : r)
+            for (float v : row)
+                sum += v;
+        if (sum <= 0) {
+            r[0].fill(1.0f / float(StateCount));
+            r[1].fill(0);
+            return;
+        }
+        for (Row& row : r)
+            for (float& v : row)
+                v /= sum;
+    };
+    auto total = [](const Row& r) {
         float sum = 0;
         for (float v : r)
             sum += v;
-        if (sum <= 0) {
-            r.fill(1.0f / float(StateCount));
-            return;
-        }
-        for (float& v : r)
-            v /= sum;
+        return sum;
     };
-    // The weight of moving into token i's state s from state p of token i - 1.
-    auto predict = [&](int i, const Row& previous, Row& out) {
-        const TokenInfo& t = info[i];
-        if (t.sentenceStart || t.afterPossessive) {
-            out = tr[t.sentenceStart ? Start : Det];
-            return;
-        }
+    auto times = [&tr](const Row& previous, Row& out) {
         out.fill(0);
         for (int p = 0; p < StateCount; ++p) {
             const float a = previous[p];
@@ -732,43 +771,82 @@ QVector<TaggedWord> PosTagger::tag(const QString& text, const QVector<TokenSpan>
             for (int s = 0; s < StateCount; ++s)
                 out[s] += a * row[s];
         }
-        if (t.clauseStart) {
-            for (int s = 0; s < StateCount; ++s)
-                out[s] = 0.5f * out[s] + 0.5f * tr[Start][s];
-        }
     };
     for (int i = 0; i < n; ++i) {
-        Row pred;
-        predict(i, i > 0 ? alpha[i - 1] : Row {}, pred);
-        for (int s = 0; s < StateCount; ++s)
-            alpha[i][s] = pred[s] * models[i].emission[s];
+        const TokenInfo& t = info[i];
+        Layers pred;
+        if (i == 0 || t.sentenceStart) {
+            const float mass = i == 0 ? 1.0f : endWeight[i - 1] * total(alpha[i - 1][0]) + total(alpha[i - 1][1]);
+            for (int s = 0; s < StateCount; ++s)
+                pred[0][s] = mass * tr[Start][s];
+            pred[1].fill(0);
+        } else if (t.afterPossessive) {
+            for (int f = 0; f < 2; ++f) {
+                const float mass = total(alpha[i - 1][f]);
+                for (int s = 0; s < StateCount; ++s)
+                    pred[f][s] = mass * tr[Det][s];
+            }
+        } else {
+            for (int f = 0; f < 2; ++f) {
+                times(alpha[i - 1][f], pred[f]);
+                if (t.clauseStart) {
+                    const float mass = total(alpha[i - 1][f]);
+                    for (int s = 0; s < StateCount; ++s)
+                        pred[f][s] = 0.5f * pred[f][s] + 0.5f * mass * tr[Start][s];
+                }
+            }
+        }
+        const Row& e = models[i].emission;
+        for (int s = 0; s < StateCount; ++s) {
+            if (isFinite(s)) {
+                alpha[i][0][s] = 0;
+                alpha[i][1][s] = e[s] * (pred[0][s] + pred[1][s]);
+            } else {
+                alpha[i][0][s] = e[s] * pred[0][s];
+                alpha[i][1][s] = e[s] * pred[1][s];
+            }
+        }
         normalise(alpha[i]);
     }
-    beta[n - 1].fill(1.0f);
+    beta[n - 1][0].fill(endWeight[n - 1]);
+    beta[n - 1][1].fill(1.0f);
     for (int i = n - 2; i >= 0; --i) {
         const TokenInfo& next = info[i + 1];
-        Row weighted;
-        for (int s = 0; s < StateCount; ++s)
-            weighted[s] = models[i + 1].emission[s] * beta[i + 1][s];
-        Row& b = beta[i];
-        if (next.sentenceStart || next.afterPossessive) {
-            const Row& row = tr[next.sentenceStart ? Start : Det];
+        const Row& e = models[i + 1].emission;
+        // weighted[f][s]: the next token in state s, reached with flag f before it
+        Layers weighted;
+        for (int s = 0; s < StateCount; ++s) {
+            weighted[0][s] = e[s] * beta[i + 1][isFinite(s) ? 1 : 0][s];
+            weighted[1][s] = e[s] * beta[i + 1][1][s];
+        }
+        Layers& b = beta[i];
+        if (next.sentenceStart) {
             float v = 0;
             for (int s = 0; s < StateCount; ++s)
-                v += row[s] * weighted[s];
-            b.fill(v);
+                v += tr[Start][s] * weighted[0][s];
+            b[0].fill(endWeight[i] * v);
+            b[1].fill(v);
         } else {
-            float fromStart = 0;
-            if (next.clauseStart) {
-                for (int s = 0; s < StateCount; ++s)
-                    fromStart += tr[Start][s] * weighted[s];
-            }
-            for (int p = 0; p < StateCount; ++p) {
-                float v = 0;
-                const Row& row = tr[p];
-                for (int s = 0; s < StateCount; ++s)
-                    v += row[s] * weighted[s];
-                b[p] = next.clauseStart ? 0.5f * v + 0.5f * fromStart : v;
+            for (int f = 0; f < 2; ++f) {
+                if (next.afterPossessive) {
+                    float v = 0;
+                    for (int s = 0; s < StateCount; ++s)
+                        v += tr[Det][s] * weighted[f][s];
+                    b[f].fill(v);
+                    continue;
+                }
+                float fromStart = 0;
+                if (next.clauseStart) {
+                    for (int s = 0; s < StateCount; ++s)
+                        fromStart += tr[Start][s] * weighted[f][s];
+                }
+                for (int p = 0; p < StateCount; ++p) {
+                    float v = 0;
+                    const Row& row = tr[p];
+                    for (int s = 0; s < StateCount; ++s)
+                        v += row[s] * weighted[f][s];
+                    b[f][p] = next.clauseStart ? 0.5f * v + 0.5f * fromStart : v;
+                }
             }
         }
         normalise(b);
@@ -776,9 +854,13 @@ QVector<TaggedWord> PosTagger::tag(const QString& text, const QVector<TokenSpan>
 
     for (int i = 0; i < n; ++i) {
         Row gamma;
-        for (int s = 0; s < StateCount; ++s)
-            gamma[s] = alpha[i][s] * beta[i][s];
-        normalise(gamma);
+        float sum = 0;
+        for (int s = 0; s < StateCount; ++s) {
+            gamma[s] = alpha[i][0][s] * beta[i][0][s] + alpha[i][1][s] * beta[i][1][s];
+            sum += gamma[s];
+        }
+        for (float& g : gamma)
+            g = sum > 0 ? g / sum : 1.0f / float(StateCount);
         const WordModel& m = models[i];
         // The class is chosen over the states that report it together.
         std::array<float, 16> byClass {};
