@@ -22,19 +22,43 @@ ContextScorer::ContextScorer(const LanguageModel& model)
 {
 }
 
+QList<int> ContextScorer::neighbourIds(const QStringList& words) const
+{
+    // The tokeniser cuts "doesn't" into "doesn" and "t"; the model knows the
+    // whole word and only the letter t, so a piece after an apostrophe is
+    // joined back when the model knows the result.
+    static const QStringList pieces { QStringLiteral("t"), QStringLiteral("s"), QStringLiteral("ll"),
+        QStringLiteral("re"), QStringLiteral("ve"), QStringLiteral("d"), QStringLiteral("m") };
+    QList<int> ids;
+    for (int i = 0; i < words.size(); ++i) {
+        if (i + 1 < words.size() && pieces.contains(words.at(i + 1))) {
+            const int joined = m_model.wordId(QString(words.at(i) + QLatin1Char('\'') + words.at(i + 1)));
+            if (joined != LanguageModel::NoWord) {
+                ids.append(joined);
+                ++i;
+                continue;
+            }
+        }
+        ids.append(m_model.wordId(words.at(i)));
+    }
+    return ids;
+}
+
 ContextScorer::Window ContextScorer::window(const QStringList& left, const QStringList& right) const
 {
     Window w;
-    for (int i = left.size() - 1; i >= 0 && i >= left.size() - ContextWords; --i) {
-        const int id = m_model.wordId(left.at(i));
+    const QList<int> leftIds = neighbourIds(left.mid(qMax(0, left.size() - ContextWords * 2)));
+    for (int i = leftIds.size() - 1; i >= 0 && i >= leftIds.size() - ContextWords; --i) {
+        const int id = leftIds.at(i);
         if (id == LanguageModel::NoWord)
             break;
         w.left.insert(w.left.cbegin(), id);
         if (id == m_model.sentenceStart())
             break;
     }
-    for (int i = 0; i < right.size() && i < ContextWords; ++i) {
-        const int id = m_model.wordId(right.at(i));
+    const QList<int> rightIds = neighbourIds(right.mid(0, ContextWords * 2));
+    for (int i = 0; i < rightIds.size() && i < ContextWords; ++i) {
+        const int id = rightIds.at(i);
         if (id == LanguageModel::NoWord)
             break;
         w.right.append(id);

@@ -63,7 +63,9 @@ public:
 
     // left and right are lower-cased words as the tokeniser cuts them, nearest
     // to the occurrence last (left) and first (right); "<s>" and "</s>" mark the
-    // sentence's start and end. Only the two nearest on each side count.
+    // sentence's start and end. Only the two nearest on each side count, after
+    // contraction pieces are joined ("doesn" "t" -> "doesn't"), so give up to
+    // four on each side.
     Window window(const QStringList& left, const QStringList& right) const;
     // A replacement text ("spare parts", "well-known", "show up") as the model
     // reads it: words split at spaces; a hyphenated word stays whole when the
@@ -84,6 +86,7 @@ public:
         const QStringList& right) const;
 
 private:
+    QList<int> neighbourIds(const QStringList& words) const;
     float windowLog10(const Window& window, const Ids& middle, bool leftContext) const;
 
     const LanguageModel& m_model;

@@ -29,6 +29,7 @@ private Q_SLOTS:
     void goodReplacementWithinMargin();
     void sameWordScoresZero();
     void unknownNeighbourEndsWindow();
+    void contractionPiecesJoined();
     void unknownCandidateFallsOutside();
     void unknownOriginalJudgedByFit_data();
     void unknownOriginalJudgedByFit();
@@ -138,6 +139,18 @@ void TestContextScorer::unknownNeighbourEndsWindow()
     const ContextScorer::Window window = scorer.window(words("a zorblat the"), words("is zorblat dry"));
     QCOMPARE(window.left.size(), 1);
     QCOMPARE(window.right.size(), 1);
+}
+
+// The tokeniser's contraction pieces are read as the model's whole words, not
+// as an unknown "doesn" and the letter t.
+void TestContextScorer::contractionPiecesJoined()
+{
+    const ContextScorer scorer(*m_model);
+    const ContextScorer::Window window = scorer.window(words("<s> it doesn t"), words("it s fine"));
+    QCOMPARE(window.left, (ContextScorer::Ids { m_model->wordId(u"it"), m_model->wordId(u"doesn't") }));
+    QCOMPARE(window.right, (ContextScorer::Ids { m_model->wordId(u"it's"), m_model->wordId(u"fine") }));
+    // "s" after a word the model does not know joined stays a word of its own.
+    QCOMPARE(scorer.window(words("zorblat s"), QStringList()).left, (ContextScorer::Ids { m_model->wordId(u"s") }));
 }
 
 // An unknown replacement scores as the rarest known word: far below a common
