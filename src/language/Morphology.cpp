@@ -525,9 +525,22 @@ QString regularComparison(const QString& w, bool superlative)
         QStringLiteral("fun"), QStringLiteral("ill") };
     const QString er = superlative ? QStringLiteral("est") : QStringLiteral("er");
     const QString more = superlative ? QStringLiteral("most ") : QStringLiteral("more ");
-    if (!isWordOfLetters(w) || isRomanNumeral(w))
+    // Adjectives whose -er form is another word (owner, bummer, layer, easter) and which have no degrees.
+    static const QSet<QString> noDegrees = [] {
+        QSet<QString> s;
+        for (const char* w : { "arch", "back", "bone", "both", "brag", "buff", "bum", "butch", "camp", "double", "down",
+                 "east", "five", "go", "home", "joint", "lay", "main", "mat", "matt", "matte", "mint", "must", "north",
+                 "off", "own", "pass", "passe", "pet", "port", "prime", "rum", "sign", "sole", "south", "squat",
+                 "staple", "stone", "ten", "top", "trig", "void", "waste", "welsh", "west" })
+            s.insert(QString::fromLatin1(w));
+        return s;
+    }();
+    if (!isWordOfLetters(w) || isRomanNumeral(w) || noDegrees.contains(w))
         return {}; // 15th, xiv: no degrees
-    const bool participle = w.endsWith(QLatin1String("ed")) || w.endsWith(QLatin1String("ing"));
+    // Participles take more and most: more tired, more broken, more lost.
+    bool participle = w.endsWith(QLatin1String("ed")) || w.endsWith(QLatin1String("ing"));
+    for (auto it = irregularVerbs().cbegin(); it != irregularVerbs().cend() && !participle; ++it)
+        participle = it->participle == w || it->past == w;
     if (participle || takesMore.contains(w) || w.contains(u' ') || w.contains(u'-'))
         return more + w;
     const int count = syllables(w);

@@ -145,6 +145,8 @@ void TestMorphology::inflect_data()
     QTest::newRow("player is two syllables") << "layer" << V << WordForm::Gerund << "layering";
     QTest::newRow("listed participle only") << "hew" << V << WordForm::Past << "hewed";
     QTest::newRow("listed participle only, participle") << "hew" << V << WordForm::PastParticiple << "hewn";
+    QTest::newRow("adjective from an irregular participle") << "lost" << Adj << WordForm::Comparative << "more lost";
+    QTest::newRow("no degrees") << "own" << Adj << WordForm::Comparative << "";
     QTest::newRow("-ile is not -le") << "fertile" << Adj << WordForm::Comparative << "more fertile";
     QTest::newRow("ordinal has no degrees") << "15th" << Adj << WordForm::Superlative << "";
     QTest::newRow("roman numeral has no degrees") << "xiv" << Adj << WordForm::Comparative << "";
