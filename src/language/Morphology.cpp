@@ -456,10 +456,15 @@ QString regularPlural(const QString& w)
         QStringLiteral("patriarch"), QStringLiteral("matriarch"), QStringLiteral("oligarch"), QStringLiteral("eunuch"),
         QStringLiteral("tech"), QStringLiteral("loch"), QStringLiteral("czech") };
     // -man words that are not compounds of man.
-    static const QSet<QString> notMan { QStringLiteral("human"), QStringLiteral("german"), QStringLiteral("roman"),
-        QStringLiteral("shaman"), QStringLiteral("talisman"), QStringLiteral("caiman"), QStringLiteral("cayman"),
-        QStringLiteral("ottoman"), QStringLiteral("dolman"), QStringLiteral("hetman"), QStringLiteral("desman"),
-        QStringLiteral("ataman"), QStringLiteral("leman"), QStringLiteral("walkman") };
+    static const QSet<QString> notMan = [] {
+        QSet<QString> s;
+        for (const char* w : { "ahriman", "alabaman", "amman", "ataman", "bozeman", "brahman", "caiman", "cayman",
+                 "ceriman", "desman", "doberman", "dolman", "dragoman", "german", "haman", "hanuman", "hetman", "human",
+                 "leman", "liman", "norman", "oman", "ottoman", "ramman", "roman", "saman", "shaman", "soman",
+                 "talisman", "walkman", "yuman", "zaman" })
+            s.insert(QString::fromLatin1(w));
+        return s;
+    }();
     static const QSet<QString> takesOes { QStringLiteral("hero"), QStringLiteral("potato"), QStringLiteral("tomato"),
         QStringLiteral("echo"), QStringLiteral("veto"), QStringLiteral("torpedo"), QStringLiteral("embargo") };
     if (!isWordOfLetters(w))
@@ -894,6 +899,10 @@ QString Morphology::inflectWord(const QString& word, WordClass wordClass, WordFo
             return form == WordForm::Plural && !word.endsWith(u'S') ? word + u's' : QString();
         if (capitalized(lower) != word)
             return {}; // iPhone, McDonald: no rule for mixed case
+        // A capitalised -man is a name (Truman, Norman) unless it is a nationality (Englishman, Dutchman).
+        if (wordClass == WordClass::Noun && form == WordForm::Plural && lower.endsWith(QLatin1String("man"))
+            && !lower.endsWith(QLatin1String("shman")) && !lower.endsWith(QLatin1String("chman")))
+            return word + u's';
         const QString inflected = inflectWord(lower, wordClass, form);
         return capitalized(inflected);
     }

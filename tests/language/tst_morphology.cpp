@@ -81,6 +81,8 @@ void TestMorphology::inflect_data()
     QTest::newRow("plural -z doubles") << "quiz" << N << WordForm::Plural << "quizzes";
     QTest::newRow("plural -man") << "chairman" << N << WordForm::Plural << "chairmen";
     QTest::newRow("plural human") << "human" << N << WordForm::Plural << "humans";
+    QTest::newRow("plural of a -man name") << "Truman" << N << WordForm::Plural << "Trumans";
+    QTest::newRow("plural of a -man nationality") << "Englishman" << N << WordForm::Plural << "Englishmen";
     QTest::newRow("plural -sis") << "crisis" << N << WordForm::Plural << "crises";
     QTest::newRow("plural keeps capital") << "German" << N << WordForm::Plural << "Germans";
     QTest::newRow("plural acronym") << "CD" << N << WordForm::Plural << "CDs";
