@@ -618,7 +618,7 @@ QString regularForm(const QString& lower, WordClass wordClass, WordForm form)
 }
 
 // The word of a verb phrase that takes the inflection: the verb of "turn up", "take part", "make sure",
-// the last word of a compound verb ("roller skate", "dry clean", "test drive"); -1 when it cannot tell.
+// the last word of a compound verb ("roller skate", "dry clean", "test drive").
 int verbHead(const QStringList& words)
 {
     static const QSet<QString> particles = [] {
@@ -647,8 +647,6 @@ int verbHead(const QStringList& words)
     static const QSet<QString> lightVerbs { QStringLiteral("be"), QStringLiteral("let"), QStringLiteral("make"),
         QStringLiteral("go"), QStringLiteral("come"), QStringLiteral("get"), QStringLiteral("have"),
         QStringLiteral("do"), QStringLiteral("take"), QStringLiteral("give"), QStringLiteral("keep") };
-    if (words.size() == 1)
-        return 0;
     const QString first = words.first().toLower();
     const QString second = words[1].toLower();
     if (particles.contains(second) || lightVerbs.contains(first))
@@ -876,8 +874,8 @@ QString Morphology::irregularForm(const QString& base, WordClass wordClass, Word
     if (candidates.contains(regular))
         return regular;
     if (wordClass == WordClass::Verb && (form == WordForm::Past || form == WordForm::PastParticiple)) {
-        // Two forms that the lists give for both: the participle is the one in -n (taken, sung is not
-        // covered: such verbs are in the table).
+        // Of a past and a participle, the participle is the one in -n (bestrode, bestridden); the verbs
+        // whose past ends in -n (ran, won) are in the table.
         QStringList participles;
         QStringList pasts;
         for (const QString& c : candidates)
@@ -936,8 +934,6 @@ QString Morphology::inflect(QStringView base, WordClass wordClass, WordForm form
             return inflectWord(text, wordClass, form); // "more well known"
         QStringList words = text.split(u' ');
         const int head = wordClass == WordClass::Verb ? verbHead(words) : nounHead(words);
-        if (head < 0)
-            return {};
         const QString inflected = inflect(words[head], wordClass, form);
         if (inflected.isEmpty())
             return {};

@@ -281,6 +281,7 @@ void TestMorphology::article_data()
     QTest::newRow("18,000") << "18,000" << an;
     QTest::newRow("1800s") << "1800s" << an;
     QTest::newRow("110") << "110" << a;
+    QTest::newRow("1,800 is one thousand") << "1,800" << a;
     QTest::newRow("1") << "1" << a;
     QTest::newRow("quoted") << "\"excellent\"" << an;
     QTest::newRow("capitalised") << "Apple" << an;
