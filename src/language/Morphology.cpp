@@ -513,8 +513,9 @@ QString regularPast(const QString& w)
 
 QString regularGerund(const QString& w)
 {
+    // die -> dying, but stymie -> stymieing, boogie -> boogieing.
     if (w.endsWith(QLatin1String("ie")))
-        return w.chopped(2) + QStringLiteral("ying");
+        return syllables(w) == 1 ? w.chopped(2) + QStringLiteral("ying") : w + QStringLiteral("ing");
     if (w.endsWith(QLatin1String("ee")) || w.endsWith(QLatin1String("oe")) || w.endsWith(QLatin1String("ye")))
         return w + QStringLiteral("ing");
     if (w.endsWith(u'e') && w.size() > 2)
@@ -543,9 +544,14 @@ QString regularComparison(const QString& w, bool superlative)
     if (!isWordOfLetters(w) || isRomanNumeral(w) || noDegrees.contains(w))
         return {}; // 15th, xiv: no degrees
     // Participles take more and most: more tired, more broken, more lost.
-    bool participle = w.endsWith(QLatin1String("ed")) || w.endsWith(QLatin1String("ing"));
-    for (auto it = irregularVerbs().cbegin(); it != irregularVerbs().cend() && !participle; ++it)
-        participle = it->participle == w || it->past == w;
+    static const QSet<QString> irregularParticiples = [] {
+        QSet<QString> s;
+        for (const VerbParts& parts : irregularVerbs())
+            s << parts.past << parts.participle;
+        return s;
+    }();
+    const bool participle
+        = w.endsWith(QLatin1String("ed")) || w.endsWith(QLatin1String("ing")) || irregularParticiples.contains(w);
     if (participle || takesMore.contains(w) || w.contains(u' ') || w.contains(u'-'))
         return more + w;
     const int count = syllables(w);

@@ -101,6 +101,7 @@ void TestMorphology::inflect_data()
     QTest::newRow("gerund drops e") << "make" << V << WordForm::Gerund << "making";
     QTest::newRow("gerund keeps ee") << "see" << V << WordForm::Gerund << "seeing";
     QTest::newRow("gerund -ie") << "die" << V << WordForm::Gerund << "dying";
+    QTest::newRow("gerund longer -ie") << "stymie" << V << WordForm::Gerund << "stymieing";
     QTest::newRow("gerund doubles") << "begin" << V << WordForm::Gerund << "beginning";
     QTest::newRow("gerund be") << "be" << V << WordForm::Gerund << "being";
     QTest::newRow("comparative -y") << "easy" << Adj << WordForm::Comparative << "easier";
