@@ -29,18 +29,21 @@ bool startsWithAny(QStringView w, std::initializer_list<const char*> prefixes)
 QString articleForNumber(QStringView w)
 {
     QString digits;
+    bool grouped = false;
     for (QChar c : w) {
         if (c.isDigit())
             digits += c;
-        else if (c != u',')
+        else if (c == u',')
+            grouped = true;
+        else
             break;
     }
     if (digits.startsWith(u'8'))
         return An;
     if (digits.startsWith(QLatin1String("11")) || digits.startsWith(QLatin1String("18"))) {
         const qsizetype n = digits.size();
-        // 11, 18, 11,000, 18,000,000 and the years eleven hundred, eighteen-oh-five.
-        if (n == 2 || n == 4 || n % 3 == 2)
+        // 11, 18, 11,000, 18,000,000 and the years eleven hundred, eighteen-oh-five (1,800 is one thousand).
+        if (n == 2 || (n == 4 && !grouped) || n % 3 == 2)
             return An;
     }
     return A;
@@ -69,7 +72,7 @@ QString articleForWord(const QString& w)
     if (w.startsWith(QLatin1String("uni")))
         return startsWithAny(w, { "unin", "unim", "unid" }) ? An : A;
     if (w.startsWith(QLatin1String("un")))
-        return startsWithAny(w, { "unanim", "unary" }) ? A : An;
+        return startsWithAny(w, { "unanim", "unary", "unesco" }) ? A : An;
     if (startsWithAny(w, { "upon", "upend", "umami", "udon", "uber" }))
         return An;
     if (w.size() >= 3 && !isVowelLetter(w[1]) && isVowelLetter(w[2]))

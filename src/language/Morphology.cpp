@@ -456,10 +456,15 @@ QString regularPlural(const QString& w)
         QStringLiteral("patriarch"), QStringLiteral("matriarch"), QStringLiteral("oligarch"), QStringLiteral("eunuch"),
         QStringLiteral("tech"), QStringLiteral("loch"), QStringLiteral("czech") };
     // -man words that are not compounds of man.
-    static const QSet<QString> notMan { QStringLiteral("human"), QStringLiteral("german"), QStringLiteral("roman"),
-        QStringLiteral("shaman"), QStringLiteral("talisman"), QStringLiteral("caiman"), QStringLiteral("cayman"),
-        QStringLiteral("ottoman"), QStringLiteral("dolman"), QStringLiteral("hetman"), QStringLiteral("desman"),
-        QStringLiteral("ataman"), QStringLiteral("leman"), QStringLiteral("walkman") };
+    static const QSet<QString> notMan = [] {
+        QSet<QString> s;
+        for (const char* w : { "ahriman", "alabaman", "amman", "ataman", "bozeman", "brahman", "caiman", "cayman",
+                 "ceriman", "desman", "doberman", "dolman", "dragoman", "german", "haman", "hanuman", "hetman", "human",
+                 "leman", "liman", "norman", "oman", "ottoman", "ramman", "roman", "saman", "shaman", "soman",
+                 "talisman", "walkman", "yuman", "zaman" })
+            s.insert(QString::fromLatin1(w));
+        return s;
+    }();
     static const QSet<QString> takesOes { QStringLiteral("hero"), QStringLiteral("potato"), QStringLiteral("tomato"),
         QStringLiteral("echo"), QStringLiteral("veto"), QStringLiteral("torpedo"), QStringLiteral("embargo") };
     if (!isWordOfLetters(w))
@@ -508,8 +513,9 @@ QString regularPast(const QString& w)
 
 QString regularGerund(const QString& w)
 {
+    // die -> dying, but stymie -> stymieing, boogie -> boogieing.
     if (w.endsWith(QLatin1String("ie")))
-        return w.chopped(2) + QStringLiteral("ying");
+        return syllables(w) == 1 ? w.chopped(2) + QStringLiteral("ying") : w + QStringLiteral("ing");
     if (w.endsWith(QLatin1String("ee")) || w.endsWith(QLatin1String("oe")) || w.endsWith(QLatin1String("ye")))
         return w + QStringLiteral("ing");
     if (w.endsWith(u'e') && w.size() > 2)
@@ -525,9 +531,27 @@ QString regularComparison(const QString& w, bool superlative)
         QStringLiteral("fun"), QStringLiteral("ill") };
     const QString er = superlative ? QStringLiteral("est") : QStringLiteral("er");
     const QString more = superlative ? QStringLiteral("most ") : QStringLiteral("more ");
-    if (!isWordOfLetters(w) || isRomanNumeral(w))
+    // Adjectives whose -er form is another word (owner, bummer, layer, easter) and which have no degrees.
+    static const QSet<QString> noDegrees = [] {
+        QSet<QString> s;
+        for (const char* w : { "arch", "back", "bone", "both", "brag", "buff", "bum", "butch", "camp", "double", "down",
+                 "east", "five", "go", "home", "joint", "lay", "main", "mat", "matt", "matte", "mint", "must", "north",
+                 "off", "own", "pass", "passe", "pet", "port", "prime", "rum", "sign", "sole", "south", "squat",
+                 "staple", "stone", "ten", "top", "trig", "void", "waste", "welsh", "west" })
+            s.insert(QString::fromLatin1(w));
+        return s;
+    }();
+    if (!isWordOfLetters(w) || isRomanNumeral(w) || noDegrees.contains(w))
         return {}; // 15th, xiv: no degrees
-    const bool participle = w.endsWith(QLatin1String("ed")) || w.endsWith(QLatin1String("ing"));
+    // Participles take more and most: more tired, more broken, more lost.
+    static const QSet<QString> irregularParticiples = [] {
+        QSet<QString> s;
+        for (const VerbParts& parts : irregularVerbs())
+            s << parts.past << parts.participle;
+        return s;
+    }();
+    const bool participle
+        = w.endsWith(QLatin1String("ed")) || w.endsWith(QLatin1String("ing")) || irregularParticiples.contains(w);
     if (participle || takesMore.contains(w) || w.contains(u' ') || w.contains(u'-'))
         return more + w;
     const int count = syllables(w);
@@ -600,7 +624,7 @@ QString regularForm(const QString& lower, WordClass wordClass, WordForm form)
 }
 
 // The word of a verb phrase that takes the inflection: the verb of "turn up", "take part", "make sure",
-// the last word of a compound verb ("roller skate", "dry clean", "test drive"); -1 when it cannot tell.
+// the last word of a compound verb ("roller skate", "dry clean", "test drive").
 int verbHead(const QStringList& words)
 {
     static const QSet<QString> particles = [] {
@@ -629,8 +653,6 @@ int verbHead(const QStringList& words)
     static const QSet<QString> lightVerbs { QStringLiteral("be"), QStringLiteral("let"), QStringLiteral("make"),
         QStringLiteral("go"), QStringLiteral("come"), QStringLiteral("get"), QStringLiteral("have"),
         QStringLiteral("do"), QStringLiteral("take"), QStringLiteral("give"), QStringLiteral("keep") };
-    if (words.size() == 1)
-        return 0;
     const QString first = words.first().toLower();
     const QString second = words[1].toLower();
     if (particles.contains(second) || lightVerbs.contains(first))
@@ -858,8 +880,8 @@ QString Morphology::irregularForm(const QString& base, WordClass wordClass, Word
     if (candidates.contains(regular))
         return regular;
     if (wordClass == WordClass::Verb && (form == WordForm::Past || form == WordForm::PastParticiple)) {
-        // Two forms that the lists give for both: the participle is the one in -n (taken, sung is not
-        // covered: such verbs are in the table).
+        // Of a past and a participle, the participle is the one in -n (bestrode, bestridden); the verbs
+        // whose past ends in -n (ran, won) are in the table.
         QStringList participles;
         QStringList pasts;
         for (const QString& c : candidates)
@@ -881,6 +903,10 @@ QString Morphology::inflectWord(const QString& word, WordClass wordClass, WordFo
             return form == WordForm::Plural && !word.endsWith(u'S') ? word + u's' : QString();
         if (capitalized(lower) != word)
             return {}; // iPhone, McDonald: no rule for mixed case
+        // A capitalised -man is a name (Truman, Norman) unless it is a nationality (Englishman, Dutchman).
+        if (wordClass == WordClass::Noun && form == WordForm::Plural && lower.endsWith(QLatin1String("man"))
+            && !lower.endsWith(QLatin1String("shman")) && !lower.endsWith(QLatin1String("chman")))
+            return word + u's';
         const QString inflected = inflectWord(lower, wordClass, form);
         return capitalized(inflected);
     }
@@ -914,8 +940,6 @@ QString Morphology::inflect(QStringView base, WordClass wordClass, WordForm form
             return inflectWord(text, wordClass, form); // "more well known"
         QStringList words = text.split(u' ');
         const int head = wordClass == WordClass::Verb ? verbHead(words) : nounHead(words);
-        if (head < 0)
-            return {};
         const QString inflected = inflect(words[head], wordClass, form);
         if (inflected.isEmpty())
             return {};

@@ -81,6 +81,8 @@ void TestMorphology::inflect_data()
     QTest::newRow("plural -z doubles") << "quiz" << N << WordForm::Plural << "quizzes";
     QTest::newRow("plural -man") << "chairman" << N << WordForm::Plural << "chairmen";
     QTest::newRow("plural human") << "human" << N << WordForm::Plural << "humans";
+    QTest::newRow("plural of a -man name") << "Truman" << N << WordForm::Plural << "Trumans";
+    QTest::newRow("plural of a -man nationality") << "Englishman" << N << WordForm::Plural << "Englishmen";
     QTest::newRow("plural -sis") << "crisis" << N << WordForm::Plural << "crises";
     QTest::newRow("plural keeps capital") << "German" << N << WordForm::Plural << "Germans";
     QTest::newRow("plural acronym") << "CD" << N << WordForm::Plural << "CDs";
@@ -99,6 +101,7 @@ void TestMorphology::inflect_data()
     QTest::newRow("gerund drops e") << "make" << V << WordForm::Gerund << "making";
     QTest::newRow("gerund keeps ee") << "see" << V << WordForm::Gerund << "seeing";
     QTest::newRow("gerund -ie") << "die" << V << WordForm::Gerund << "dying";
+    QTest::newRow("gerund longer -ie") << "stymie" << V << WordForm::Gerund << "stymieing";
     QTest::newRow("gerund doubles") << "begin" << V << WordForm::Gerund << "beginning";
     QTest::newRow("gerund be") << "be" << V << WordForm::Gerund << "being";
     QTest::newRow("comparative -y") << "easy" << Adj << WordForm::Comparative << "easier";
@@ -145,6 +148,8 @@ void TestMorphology::inflect_data()
     QTest::newRow("player is two syllables") << "layer" << V << WordForm::Gerund << "layering";
     QTest::newRow("listed participle only") << "hew" << V << WordForm::Past << "hewed";
     QTest::newRow("listed participle only, participle") << "hew" << V << WordForm::PastParticiple << "hewn";
+    QTest::newRow("adjective from an irregular participle") << "lost" << Adj << WordForm::Comparative << "more lost";
+    QTest::newRow("no degrees") << "own" << Adj << WordForm::Comparative << "";
     QTest::newRow("-ile is not -le") << "fertile" << Adj << WordForm::Comparative << "more fertile";
     QTest::newRow("ordinal has no degrees") << "15th" << Adj << WordForm::Superlative << "";
     QTest::newRow("roman numeral has no degrees") << "xiv" << Adj << WordForm::Comparative << "";
@@ -277,6 +282,7 @@ void TestMorphology::article_data()
     QTest::newRow("18,000") << "18,000" << an;
     QTest::newRow("1800s") << "1800s" << an;
     QTest::newRow("110") << "110" << a;
+    QTest::newRow("1,800 is one thousand") << "1,800" << a;
     QTest::newRow("1") << "1" << a;
     QTest::newRow("quoted") << "\"excellent\"" << an;
     QTest::newRow("capitalised") << "Apple" << an;
