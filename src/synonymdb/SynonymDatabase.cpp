@@ -111,7 +111,7 @@ struct SynonymDatabase::Lexicon
     struct Synset
     {
         char pos = 0;
-        QString gloss;
+        QByteArray gloss; // UTF-8: only the glosses of looked-up words are ever converted
     };
     struct Base
     {
@@ -124,12 +124,21 @@ struct SynonymDatabase::Lexicon
     QHash<qint32, QList<Link>> links; // by syn_id
     QHash<qint32, QList<Meaning>> meanings; // by word_id
     QHash<qint32, Synset> synsets;
-    QHash<QString, QList<Base>> bases; // lower-case inflected form -> what it is a form of
-    QHash<QString, QString> forms; // formKey(base, pos, form) -> inflected
-
-    static QString formKey(const QString& base, char pos, WordForm form)
+    struct Form
     {
-        return base.toLower() + u'\t' + QLatin1Char(pos) + QString::number(int(form));
+        char pos;
+        WordForm form;
+        QString inflected;
+    };
+    QHash<QString, QList<Base>> bases; // lower-case inflected form -> what it is a form of
+    QHash<QString, QList<Form>> forms; // lower-case base -> its inflected forms
+
+    QString inflected(const QString& base, char pos, WordForm form) const
+    {
+        for (const Form& f : forms.value(base.toLower()))
+            if (f.pos == pos && f.form == form)
+                return f.inflected;
+        return QString();
     }
 };
 
@@ -387,6 +396,11 @@ public:
         return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column)),
                                  sqlite3_column_bytes(m_statement, column));
     }
+    QByteArray bytes(int column) const
+    {
+        return QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column)),
+                          sqlite3_column_bytes(m_statement, column));
+    }
     char letter(int column) const
     {
         const auto* text = sqlite3_column_text(m_statement, column);
@@ -482,7 +496,7 @@ const SynonymDatabase::Lexicon* SynonymDatabase::lexicon(QString* error)
         {
             RowReader rows(db, LoadSynsets);
             while (rows.next())
-                lexicon->synsets.insert(rows.integer(0), {rows.letter(1), rows.text(2)});
+                lexicon->synsets.insert(rows.integer(0), {rows.letter(1), rows.bytes(2)});
             if (!rows.ok(error))
                 return nullptr;
         }
@@ -494,7 +508,7 @@ const SynonymDatabase::Lexicon* SynonymDatabase::lexicon(QString* error)
                 const auto form = WordForm(rows.integer(2));
                 const QString inflected = rows.text(3);
                 lexicon->bases[inflected.toLower()].append({base, pos, form});
-                lexicon->forms.insert(Lexicon::formKey(base, pos, form), inflected);
+                lexicon->forms[base.toLower()].append({pos, form, inflected});
             }
             if (!rows.ok(error))
                 return nullptr;
@@ -539,7 +553,9 @@ bool SynonymDatabase::lookupEntry(const QString& word, WordEntry* entry, QString
         QSet<qint32> meaningsHere;
         for (const qint32 wordId : lex->wordIds.value(headWord.toLower())) {
             for (const Lexicon::Meaning& m : lex->meanings.value(wordId)) {
-                const Lexicon::Synset synset = lex->synsets.value(m.synsetId);
+                static const Lexicon::Synset none;
+                const auto found = lex->synsets.constFind(m.synsetId);
+                const Lexicon::Synset& synset = found == lex->synsets.constEnd() ? none : *found;
                 const WordClass wordClass = wordClassFromWordNet(synset.pos);
                 if (!own && wordClass != onlyClass)
                     continue;
@@ -554,7 +570,7 @@ bool SynonymDatabase::lookupEntry(const QString& word, WordEntry* entry, QString
                 row.meaning.wordClass = wordClass;
                 row.meaning.pos = synset.pos;
                 row.meaning.sense = m.sense;
-                row.meaning.gloss = synset.gloss;
+                row.meaning.gloss = QString::fromUtf8(synset.gloss);
                 row.meaning.count = m.tagCount;
                 row.meaning.share = m.share;
                 row.meaning.proper = m.proper;
@@ -576,7 +592,7 @@ bool SynonymDatabase::lookupEntry(const QString& word, WordEntry* entry, QString
                 }
                 QString text = s.text;
                 if (!own) {
-                    text = lex->forms.value(Lexicon::formKey(s.text, pos, form));
+                    text = lex->inflected(s.text, pos, form);
                     if (text.isEmpty())
                         continue;
                 }
