@@ -71,6 +71,10 @@ void lookupEntryOfEveryDistinctWord(benchmark::State& state)
         return;
     }
     const WordGroups groups = groupTokens(tokenize(article()));
+    if (!db.loadLexicon(&error)) { // timed on its own by openDatabase
+        state.SkipWithError(qPrintable(error));
+        return;
+    }
     int withSynonyms = 0;
     for (auto _ : state) {
         withSynonyms = 0;
@@ -88,17 +92,19 @@ void lookupEntryOfEveryDistinctWord(benchmark::State& state)
 }
 BENCHMARK(lookupEntryOfEveryDistinctWord)->Unit(benchmark::kMillisecond);
 
-// Opening the bundled database, as the program does at start.
+// Opening the bundled database and reading what lookupEntry keeps in memory.
 void openDatabase(benchmark::State& state)
 {
     for (auto _ : state) {
         SynonymDatabase db;
         QString error;
-        if (!db.open(bundledDatabasePath(), &error)) {
+        if (!db.open(bundledDatabasePath(), &error) || !db.loadLexicon(&error)) {
             state.SkipWithError(qPrintable(QStringLiteral("no database: ") + error));
             return;
         }
-        benchmark::DoNotOptimize(db.hasMeanings());
+        state.PauseTiming(); // the copy's release is not part of the open
+        db.close();
+        state.ResumeTiming();
     }
 }
 BENCHMARK(openDatabase)->Unit(benchmark::kMillisecond);

@@ -3,10 +3,16 @@
 #include <QAtomicInt>
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlDriver>
 #include <QSqlRecord>
+
+#include <sqlite3.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -52,25 +58,15 @@ const QString MeaningTablesPresent = QStringLiteral(
     "AND name IN ('wn_Synsets', 'wn_Meanings', 'wn_SynonymMeanings', 'wn_Forms')");
 const int MeaningTableCount = 4;
 
-const QString MeaningsOfWord = QStringLiteral(
-    "SELECT m.meaning_id, y.pos, m.sense, y.gloss, m.tag_count, m.share, m.proper "
-    "FROM pat_Words w INNER JOIN wn_Meanings m ON m.word_id = w.word_id "
-    "INNER JOIN wn_Synsets y ON y.synset_id = m.synset_id WHERE w.word = ?");
-const QString SynonymsOfWord = QStringLiteral(
-    "SELECT s.synonym, l.meaning_id, l.tag_count, l.proper "
-    "FROM pat_Words w INNER JOIN pat_Synonyms s ON s.word_id = w.word_id "
-    "LEFT JOIN wn_SynonymMeanings l ON l.syn_id = s.syn_id WHERE w.word = ? ORDER BY s.syn_id");
-const QString BasesOfForm = QStringLiteral("SELECT base, pos, form FROM wn_Forms WHERE inflected = ?");
-// The synonyms of a base form's meanings of one class, each in the inflection the looked-up word has;
-// a synonym without that stored form drops out through the inner join.
-const QString InflectedSynonymsOfWord = QStringLiteral(
-    "SELECT s.synonym, l.meaning_id, l.tag_count, l.proper, f.inflected "
-    "FROM pat_Words w INNER JOIN pat_Synonyms s ON s.word_id = w.word_id "
-    "INNER JOIN wn_SynonymMeanings l ON l.syn_id = s.syn_id "
-    "INNER JOIN wn_Meanings m ON m.meaning_id = l.meaning_id "
-    "INNER JOIN wn_Synsets y ON y.synset_id = m.synset_id "
-    "INNER JOIN wn_Forms f ON f.base = s.synonym AND f.pos = ? AND f.form = ? "
-    "WHERE w.word = ? AND (y.pos = ? OR y.pos = ?) ORDER BY s.syn_id");
+// What lookupEntry keeps in memory, read once (again after a change): a query per distinct word costs
+// more than the whole analysis may take.
+const char* const LoadWords = "SELECT word_id, word FROM pat_Words";
+const char* const LoadSynonyms = "SELECT syn_id, word_id, synonym FROM pat_Synonyms ORDER BY syn_id";
+const char* const LoadLinks = "SELECT syn_id, meaning_id, tag_count, proper FROM wn_SynonymMeanings";
+const char* const LoadMeanings =
+    "SELECT meaning_id, word_id, synset_id, sense, tag_count, share, proper FROM wn_Meanings ORDER BY meaning_id";
+const char* const LoadSynsets = "SELECT synset_id, pos, gloss FROM wn_Synsets";
+const char* const LoadForms = "SELECT base, pos, form, inflected FROM wn_Forms";
 
 QString describe(const QSqlError& error)
 {
@@ -90,9 +86,66 @@ void setError(QString* error, const QString& text)
 
 } // namespace
 
+struct SynonymDatabase::Lexicon
+{
+    struct Synonym
+    {
+        qint32 synId;
+        QString text;
+    };
+    struct Link
+    {
+        qint32 meaningId;
+        qint32 tagCount;
+        bool proper;
+    };
+    struct Meaning
+    {
+        qint32 id;
+        qint32 synsetId;
+        qint32 sense;
+        qint32 tagCount;
+        double share;
+        bool proper;
+    };
+    struct Synset
+    {
+        char pos = 0;
+        QByteArray gloss; // UTF-8: only the glosses of looked-up words are ever converted
+    };
+    struct Base
+    {
+        QString base;
+        char pos;
+        WordForm form;
+    };
+    QHash<QString, QList<qint32>> wordIds; // lower case
+    QHash<qint32, QList<Synonym>> synonyms; // by word_id, in syn_id order
+    QHash<qint32, QList<Link>> links; // by syn_id
+    QHash<qint32, QList<Meaning>> meanings; // by word_id
+    QHash<qint32, Synset> synsets;
+    struct Form
+    {
+        char pos;
+        WordForm form;
+        QString inflected;
+    };
+    QHash<QString, QList<Base>> bases; // lower-case inflected form -> what it is a form of
+    QHash<QString, QList<Form>> forms; // lower-case base -> its inflected forms
+
+    QString inflected(const QString& base, char pos, WordForm form) const
+    {
+        for (const Form& f : forms.value(base.toLower()))
+            if (f.pos == pos && f.form == form)
+                return f.inflected;
+        return QString();
+    }
+};
+
 struct SynonymDatabase::Cache
 {
     QHash<QString, QSqlQuery*> queries;
+    std::unique_ptr<Lexicon> lexicon; // null until a lookupEntry needs it, and after every change
     ~Cache() { qDeleteAll(queries); }
 };
 
@@ -247,6 +300,7 @@ bool SynonymDatabase::execute(const QString& statement, const QVariantList& valu
     if (!ok)
         setError(error, describe(query->lastError()));
     query->finish();
+    m_cache->lexicon.reset();
     return ok;
 }
 
@@ -291,8 +345,10 @@ bool SynonymDatabase::commit(QString* error)
 
 void SynonymDatabase::rollback()
 {
-    if (m_cache)
+    if (m_cache) {
         connection().rollback();
+        m_cache->lexicon.reset();
+    }
 }
 
 QStringList splitSynonymText(const QString& synonymText)
@@ -302,80 +358,165 @@ QStringList splitSynonymText(const QString& synonymText)
     return synonymText.split(u'\u00A7');
 }
 
+
 namespace {
 
-char posLetter(const QVariant& value)
+// Reads a whole table through SQLite itself: Qt's per-value wrapping would make the read take seconds.
+class RowReader
 {
-    const QString text = value.toString();
-    return text.isEmpty() ? char(0) : char(text.at(0).toLatin1());
-}
+public:
+    RowReader(sqlite3* handle, const char* statement)
+    {
+        m_ok = sqlite3_prepare_v2(handle, statement, -1, &m_statement, nullptr) == SQLITE_OK;
+        if (!m_ok)
+            m_error = QString::fromUtf8(sqlite3_errmsg(handle));
+        m_handle = handle;
+    }
+    ~RowReader() { sqlite3_finalize(m_statement); }
+    RowReader(const RowReader&) = delete;
+    RowReader& operator=(const RowReader&) = delete;
 
-// What one entry is gathered from before ranking: meanings keyed by their row, synonyms by their meaning row.
+    bool next()
+    {
+        if (!m_ok)
+            return false;
+        const int step = sqlite3_step(m_statement);
+        if (step == SQLITE_ROW)
+            return true;
+        if (step != SQLITE_DONE) {
+            m_ok = false;
+            m_error = QString::fromUtf8(sqlite3_errmsg(m_handle));
+        }
+        return false;
+    }
+    qint32 integer(int column) const { return sqlite3_column_int(m_statement, column); }
+    double real(int column) const { return sqlite3_column_double(m_statement, column); }
+    QString text(int column) const
+    {
+        return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column)),
+                                 sqlite3_column_bytes(m_statement, column));
+    }
+    QByteArray bytes(int column) const
+    {
+        return QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column)),
+                          sqlite3_column_bytes(m_statement, column));
+    }
+    char letter(int column) const
+    {
+        const auto* text = sqlite3_column_text(m_statement, column);
+        return text ? char(text[0]) : char(0);
+    }
+    bool ok(QString* error) const
+    {
+        if (!m_ok && error)
+            *error = m_error;
+        return m_ok;
+    }
+
+private:
+    sqlite3* m_handle = nullptr;
+    sqlite3_stmt* m_statement = nullptr;
+    bool m_ok = false;
+    QString m_error;
+};
+
+// What one entry is gathered from before ranking.
 struct EntryRows
 {
     struct Meaning
     {
         WordMeaning meaning;
-        qint64 id = 0;
+        qint32 id = 0;
         bool own = true;
         int order = 0;
     };
     struct Synonym
     {
         WordSynonym synonym;
-        qint64 meaningId = -1; // -1: added by the user
+        qint32 meaningId = -1; // -1: added by the user
         int order = 0;
     };
     QList<Meaning> meanings;
-    QHash<qint64, qsizetype> meaningById;
+    QSet<qint32> meaningIds;
     QList<Synonym> synonyms;
 };
 
-bool readMeanings(
-    SynonymDatabase& db, const QString& headWord, WordClass onlyClass, WordForm form, EntryRows* rows, QString* error)
-{
-    Recordset found;
-    if (!db.openRecordset(&found, MeaningsOfWord, { headWord }, error))
-        return false;
-    for (const QVariantList& row : found.rows()) {
-        const qint64 id = row.at(0).toLongLong();
-        const char pos = posLetter(row.at(1));
-        const WordClass wordClass = wordClassFromWordNet(pos);
-        if ((onlyClass != WordClass::Unknown && wordClass != onlyClass) || rows->meaningById.contains(id))
-            continue;
-        EntryRows::Meaning m;
-        m.id = id;
-        m.own = form == WordForm::Base && onlyClass == WordClass::Unknown;
-        m.order = int(rows->meanings.size());
-        m.meaning.wordClass = wordClass;
-        m.meaning.pos = pos;
-        m.meaning.sense = row.at(2).toInt();
-        m.meaning.gloss = row.at(3).toString();
-        m.meaning.count = row.at(4).toInt();
-        m.meaning.share = row.at(5).toDouble();
-        m.meaning.proper = row.at(6).toInt() != 0;
-        m.meaning.headWord = headWord;
-        m.meaning.form = form;
-        rows->meaningById.insert(id, rows->meanings.size());
-        rows->meanings.append(std::move(m));
-    }
-    return true;
-}
-
-void addSynonymRow(const QVariantList& row, const QString& text, WordForm form, EntryRows* rows)
-{
-    EntryRows::Synonym s;
-    s.synonym.text = text;
-    s.synonym.base = row.at(0).toString();
-    s.synonym.form = form;
-    s.meaningId = row.at(1).isNull() ? -1 : row.at(1).toLongLong();
-    s.synonym.count = row.at(2).toInt();
-    s.synonym.proper = row.at(3).toInt() != 0;
-    s.order = int(rows->synonyms.size());
-    rows->synonyms.append(std::move(s));
-}
-
 } // namespace
+
+bool SynonymDatabase::loadLexicon(QString* error)
+{
+    return lexicon(error) != nullptr;
+}
+
+const SynonymDatabase::Lexicon* SynonymDatabase::lexicon(QString* error)
+{
+    if (!m_cache) {
+        setError(error, QStringLiteral("The database is not open"));
+        return nullptr;
+    }
+    if (m_cache->lexicon)
+        return m_cache->lexicon.get();
+    const QVariant handle = connection().driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0 || !*static_cast<sqlite3* const*>(handle.data())) {
+        setError(error, QStringLiteral("The database connection is not SQLite"));
+        return nullptr;
+    }
+    sqlite3* db = *static_cast<sqlite3* const*>(handle.data());
+    auto lexicon = std::make_unique<Lexicon>();
+    {
+        RowReader rows(db, LoadWords);
+        while (rows.next())
+            lexicon->wordIds[rows.text(1).toLower()].append(rows.integer(0));
+        if (!rows.ok(error))
+            return nullptr;
+    }
+    {
+        RowReader rows(db, LoadSynonyms);
+        while (rows.next())
+            lexicon->synonyms[rows.integer(1)].append({rows.integer(0), rows.text(2)});
+        if (!rows.ok(error))
+            return nullptr;
+    }
+    if (m_hasMeanings) {
+        {
+            RowReader rows(db, LoadLinks);
+            while (rows.next())
+                lexicon->links[rows.integer(0)].append({rows.integer(1), rows.integer(2), rows.integer(3) != 0});
+            if (!rows.ok(error))
+                return nullptr;
+        }
+        {
+            RowReader rows(db, LoadMeanings);
+            while (rows.next())
+                lexicon->meanings[rows.integer(1)].append({rows.integer(0), rows.integer(2), rows.integer(3),
+                                                           rows.integer(4), rows.real(5), rows.integer(6) != 0});
+            if (!rows.ok(error))
+                return nullptr;
+        }
+        {
+            RowReader rows(db, LoadSynsets);
+            while (rows.next())
+                lexicon->synsets.insert(rows.integer(0), {rows.letter(1), rows.bytes(2)});
+            if (!rows.ok(error))
+                return nullptr;
+        }
+        {
+            RowReader rows(db, LoadForms);
+            while (rows.next()) {
+                const QString base = rows.text(0);
+                const char pos = rows.letter(1);
+                const auto form = WordForm(rows.integer(2));
+                const QString inflected = rows.text(3);
+                lexicon->bases[inflected.toLower()].append({base, pos, form});
+                lexicon->forms[base.toLower()].append({pos, form, inflected});
+            }
+            if (!rows.ok(error))
+                return nullptr;
+        }
+    }
+    m_cache->lexicon = std::move(lexicon);
+    return m_cache->lexicon.get();
+}
 
 bool SynonymDatabase::lookupEntry(const QString& word, WordEntry* entry, QString* error)
 {
@@ -395,32 +536,85 @@ bool SynonymDatabase::lookupEntry(const QString& word, WordEntry* entry, QString
         *entry = std::move(result);
         return true;
     }
+    const Lexicon* lex = lexicon(error);
+    if (!lex)
+        return false;
 
     EntryRows rows;
-    if (!readMeanings(*this, word, WordClass::Unknown, WordForm::Base, &rows, error))
-        return false;
-    Recordset found;
-    if (!openRecordset(&found, SynonymsOfWord, { word }, error))
-        return false;
-    for (const QVariantList& row : found.rows())
-        addSynonymRow(row, row.at(0).toString(), WordForm::Base, &rows);
-
-    if (!openRecordset(&found, BasesOfForm, { word }, error))
-        return false;
-    const QList<QVariantList> bases = found.rows();
-    for (const QVariantList& base : bases) {
-        const QString headWord = base.at(0).toString();
-        const QString pos = base.at(1).toString();
-        const WordClass wordClass = wordClassFromWordNet(posLetter(pos));
-        const auto form = WordForm(base.at(2).toInt());
-        if (!readMeanings(*this, headWord, wordClass, form, &rows, error))
-            return false;
-        const QString satellite = wordClass == WordClass::Adjective ? QStringLiteral("s") : pos;
-        if (!openRecordset(&found, InflectedSynonymsOfWord, { pos, int(form), headWord, pos, satellite }, error))
-            return false;
-        for (const QVariantList& row : found.rows())
-            addSynonymRow(row, row.at(4).toString(), form, &rows);
-    }
+    // The meanings of `headWord` (of one class for a base form) and their synonyms: as stored for the
+    // word itself, user additions included; in the word's inflection for a base form, where a synonym
+    // without that stored form is left out.
+    auto gather = [&](const QString& headWord, WordClass onlyClass, WordForm form) {
+        const bool own = onlyClass == WordClass::Unknown;
+        const char pos = own ? char(0) : onlyClass == WordClass::Noun ? 'n'
+            : onlyClass == WordClass::Verb                            ? 'v'
+            : onlyClass == WordClass::Adjective                       ? 'a'
+                                                                      : 'r';
+        QSet<qint32> meaningsHere;
+        for (const qint32 wordId : lex->wordIds.value(headWord.toLower())) {
+            for (const Lexicon::Meaning& m : lex->meanings.value(wordId)) {
+                static const Lexicon::Synset none;
+                const auto found = lex->synsets.constFind(m.synsetId);
+                const Lexicon::Synset& synset = found == lex->synsets.constEnd() ? none : *found;
+                const WordClass wordClass = wordClassFromWordNet(synset.pos);
+                if (!own && wordClass != onlyClass)
+                    continue;
+                meaningsHere.insert(m.id);
+                if (rows.meaningIds.contains(m.id))
+                    continue;
+                rows.meaningIds.insert(m.id);
+                EntryRows::Meaning row;
+                row.id = m.id;
+                row.own = own;
+                row.order = int(rows.meanings.size());
+                row.meaning.wordClass = wordClass;
+                row.meaning.pos = synset.pos;
+                row.meaning.sense = m.sense;
+                row.meaning.gloss = QString::fromUtf8(synset.gloss);
+                row.meaning.count = m.tagCount;
+                row.meaning.share = m.share;
+                row.meaning.proper = m.proper;
+                row.meaning.headWord = headWord;
+                row.meaning.form = form;
+                rows.meanings.append(std::move(row));
+            }
+            for (const Lexicon::Synonym& s : lex->synonyms.value(wordId)) {
+                const QList<Lexicon::Link> links = lex->links.value(s.synId);
+                if (links.isEmpty()) {
+                    if (!own)
+                        continue; // the user's synonym of a base form cannot be inflected
+                    EntryRows::Synonym row;
+                    row.synonym.text = s.text;
+                    row.synonym.base = s.text;
+                    row.order = int(rows.synonyms.size());
+                    rows.synonyms.append(std::move(row));
+                    continue;
+                }
+                QString text = s.text;
+                if (!own) {
+                    text = lex->inflected(s.text, pos, form);
+                    if (text.isEmpty())
+                        continue;
+                }
+                for (const Lexicon::Link& link : links) {
+                    if (!meaningsHere.contains(link.meaningId))
+                        continue;
+                    EntryRows::Synonym row;
+                    row.synonym.text = text;
+                    row.synonym.base = s.text;
+                    row.synonym.form = form;
+                    row.synonym.count = link.tagCount;
+                    row.synonym.proper = link.proper;
+                    row.meaningId = link.meaningId;
+                    row.order = int(rows.synonyms.size());
+                    rows.synonyms.append(std::move(row));
+                }
+            }
+        }
+    };
+    gather(word, WordClass::Unknown, WordForm::Base);
+    for (const Lexicon::Base& base : lex->bases.value(word.toLower()))
+        gather(base.base, wordClassFromWordNet(base.pos), base.form);
 
     // Rank the meanings, then give every synonym its meaning's rank.
     QList<const EntryRows::Meaning*> ranked;
@@ -435,7 +629,7 @@ bool SynonymDatabase::lookupEntry(const QString& word, WordEntry* entry, QString
             return a->meaning.sense < b->meaning.sense;
         return a->order < b->order;
     });
-    QHash<qint64, int> rankOf;
+    QHash<qint32, int> rankOf;
     for (const EntryRows::Meaning* m : std::as_const(ranked)) {
         rankOf.insert(m->id, int(result.meanings.size()));
         const int index = WordEntry::classIndex(m->meaning.wordClass);
@@ -448,19 +642,16 @@ bool SynonymDatabase::lookupEntry(const QString& word, WordEntry* entry, QString
     const int userRank = int(result.meanings.size());
     for (EntryRows::Synonym& s : rows.synonyms)
         s.synonym.meaning = s.meaningId < 0 ? -1 : rankOf.value(s.meaningId, -1);
-    // A link to a meaning this entry does not show (it cannot happen with the import's data) is dropped
-    // rather than shown as the user's own.
-    rows.synonyms.removeIf([](const EntryRows::Synonym& s) { return s.meaningId >= 0 && s.synonym.meaning < 0; });
     std::stable_sort(rows.synonyms.begin(), rows.synonyms.end(),
-        [userRank](const EntryRows::Synonym& a, const EntryRows::Synonym& b) {
-            const int ra = a.synonym.meaning < 0 ? userRank : a.synonym.meaning;
-            const int rb = b.synonym.meaning < 0 ? userRank : b.synonym.meaning;
-            if (ra != rb)
-                return ra < rb;
-            if (a.synonym.count != b.synonym.count)
-                return a.synonym.count > b.synonym.count;
-            return a.order < b.order;
-        });
+                     [userRank](const EntryRows::Synonym& a, const EntryRows::Synonym& b) {
+                         const int ra = a.synonym.meaning < 0 ? userRank : a.synonym.meaning;
+                         const int rb = b.synonym.meaning < 0 ? userRank : b.synonym.meaning;
+                         if (ra != rb)
+                             return ra < rb;
+                         if (a.synonym.count != b.synonym.count)
+                             return a.synonym.count > b.synonym.count;
+                         return a.order < b.order;
+                     });
     QHash<QString, qsizetype> listed;
     for (EntryRows::Synonym& s : rows.synonyms) {
         if (s.synonym.text.trimmed().isEmpty() || s.synonym.text.compare(word, Qt::CaseInsensitive) == 0)

@@ -48,6 +48,10 @@ public:
     bool lookupEntry(const QString& word, WordEntry* entry, QString* error);
     // Whether the file holds the meaning tables (a database made before them does not).
     bool hasMeanings() const { return m_hasMeanings; }
+    // lookupEntry works from a copy of the tables in memory, read at its first call and again after any
+    // change made through this connection; this reads it now (the program's start can, to spare the
+    // first analysis the time).
+    bool loadLexicon(QString* error);
 
     bool beginTransaction(QString* error);
     bool commit(QString* error);
@@ -57,6 +61,8 @@ public:
 
 private:
     QSqlQuery* prepared(const QString& statement, QString* error);
+    struct Lexicon;
+    const Lexicon* lexicon(QString* error);
 
     QString m_connectionName;
     bool m_hasMeanings = false;
