@@ -283,6 +283,8 @@ void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& gr
                     continue;
                 if (meaning.wordClass == WordClass::Verb && rules.verbSynonymsSeenInMeaning && synonym.count < 1)
                     continue;
+                if (rules.maximumOwnSense > 0 && m == synonym.meaning && synonym.ownSense > rules.maximumOwnSense)
+                    continue;
                 const int c = WordEntry::classIndex(meaning.wordClass);
                 const bool common = m == top[c]
                     || (entry.classCounts[c] >= rules.minimumEvidence && meaning.share >= rules.minimumShare);

@@ -31,6 +31,9 @@ struct OfferRules
     // words, and a synonym that is rarely used in the meaning ("keep" -> "hold") usually reads as
     // one of its own, other meanings.
     bool verbSynonymsSeenInMeaning = true;
+    // The meaning must be among the synonym's own most common ones (its sense number at most
+    // this; 0 lets any through). "finish" means "destination" only in its fourth sense.
+    int maximumOwnSense = 2;
 };
 
 // For every occurrence: tags it in its sentence, then offers the synonyms of a meaning with its

@@ -167,6 +167,7 @@ bool analyseArticle(CliContext& cli, const SpinOptions& options, ArticleState* s
         rules.minimumConfidence = t.value(3).toInt();
         rules.minimumEvidence = t.value(4, QStringLiteral("3")).toInt();
         rules.verbSynonymsSeenInMeaning = t.value(5, QStringLiteral("1")).toInt() != 0;
+        rules.maximumOwnSense = t.value(6, QStringLiteral("2")).toInt();
     }
     offerSynonyms(*analysed, state->WordTokens, state->WordGroups, rules);
 

@@ -133,6 +133,17 @@ struct SynonymDatabase::Lexicon
     QHash<QString, QList<Base>> bases; // lower-case inflected form -> what it is a form of
     QHash<QString, QList<Form>> forms; // lower-case base -> its inflected forms
 
+    // The sense number the word itself has in the synset (1: the synset is its most common meaning
+    // in its class); 0 when the word is not a head word there.
+    qint32 senseIn(const QString& word, qint32 synsetId) const
+    {
+        for (const qint32 wordId : wordIds.value(word.toLower()))
+            for (const Meaning& m : meanings.value(wordId))
+                if (m.synsetId == synsetId)
+                    return m.sense;
+        return 0;
+    }
+
     QString inflected(const QString& base, char pos, WordForm form) const
     {
         for (const Form& f : forms.value(base.toLower()))
@@ -550,7 +561,7 @@ bool SynonymDatabase::lookupEntry(const QString& word, WordEntry* entry, QString
             : onlyClass == WordClass::Verb                            ? 'v'
             : onlyClass == WordClass::Adjective                       ? 'a'
                                                                       : 'r';
-        QSet<qint32> meaningsHere;
+        QHash<qint32, qint32> meaningsHere; // meaning id -> its synset
         for (const qint32 wordId : lex->wordIds.value(headWord.toLower())) {
             for (const Lexicon::Meaning& m : lex->meanings.value(wordId)) {
                 static const Lexicon::Synset none;
@@ -559,7 +570,7 @@ bool SynonymDatabase::lookupEntry(const QString& word, WordEntry* entry, QString
                 const WordClass wordClass = wordClassFromWordNet(synset.pos);
                 if (!own && wordClass != onlyClass)
                     continue;
-                meaningsHere.insert(m.id);
+                meaningsHere.insert(m.id, m.synsetId);
                 if (rows.meaningIds.contains(m.id))
                     continue;
                 rows.meaningIds.insert(m.id);
@@ -604,6 +615,7 @@ bool SynonymDatabase::lookupEntry(const QString& word, WordEntry* entry, QString
                     row.synonym.base = s.text;
                     row.synonym.form = form;
                     row.synonym.count = link.tagCount;
+                    row.synonym.ownSense = lex->senseIn(s.text, meaningsHere.value(link.meaningId));
                     row.synonym.proper = link.proper;
                     row.meaningId = link.meaningId;
                     row.order = int(rows.synonyms.size());

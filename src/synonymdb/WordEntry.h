@@ -33,6 +33,10 @@ struct WordSynonym
     quint8 classBits = 0; // ClassBit of every meaning of the entry that offers this text
     bool proper = false; // written as a name ("Indiana", "vitamin A")
     int count = 0; // tagged uses of the synonym word itself in its meaning: how usual the word is there
+    // The synonym word's own sense number in its meaning (1: the meaning is the synonym's most
+    // common one in its class); 0 when unknown. A synonym far down its own senses usually reads as
+    // one of its other meanings ("destination" -> "finish").
+    int ownSense = 0;
     QString base; // the synonym's uninflected text
     WordForm form = WordForm::Base;
 };
