@@ -247,7 +247,9 @@ void TestSynonymOffer::properNameNeedsACapital()
     const Lexicon lexicon { { "turkey",
         makeEntry("turkey", { { WordClass::Noun, 20, 0.6 }, { WordClass::Noun, 14, 0.4 } },
             { { "fowl", { 0 } }, { "Republic of Turkey", { 1 }, true } }) } };
-    QCOMPARE(Analysis(text, lexicon).offered(word), offered);
+    OfferRules rules;
+    rules.minimumShare = 0.25; // both meanings common enough, whatever the tuned threshold
+    QCOMPARE(Analysis(text, lexicon, rules).offered(word), offered);
 }
 
 void TestSynonymOffer::rareMeaningNotOffered_data()
