@@ -69,6 +69,39 @@ const char* const IndexSense = "appliance%1:06:00:: 00001800 1 9\n"
                                "time_of_day%1:28:00:: 00002000 1 3\n"
                                "turn%2:38:00:: 00003000 1 30\n";
 
+// Every text a spintax string stands for: each {a|b} group read as one of its alternatives, a
+// backslash taking the next character as it is.
+QStringList expandSpintax(const QString& spintax)
+{
+    QStringList texts { QString() };
+    for (qsizetype i = 0; i < spintax.size(); ++i) {
+        const QChar c = spintax.at(i);
+        if (c == u'\\' && i + 1 < spintax.size()) {
+            for (QString& t : texts)
+                t += spintax.at(++i);
+        } else if (c == u'{') {
+            QStringList alternatives { QString() };
+            for (++i; i < spintax.size() && spintax.at(i) != u'}'; ++i) {
+                if (spintax.at(i) == u'|')
+                    alternatives.append(QString());
+                else if (spintax.at(i) == u'\\' && i + 1 < spintax.size())
+                    alternatives.last() += spintax.at(++i);
+                else
+                    alternatives.last() += spintax.at(i);
+            }
+            QStringList product;
+            for (const QString& t : std::as_const(texts))
+                for (const QString& a : std::as_const(alternatives))
+                    product.append(t + a);
+            texts = product;
+        } else {
+            for (QString& t : texts)
+                t += c;
+        }
+    }
+    return texts;
+}
+
 } // namespace
 
 class TestCliReadable : public QObject
@@ -82,6 +115,7 @@ private Q_SLOTS:
     void spintaxOptions_data();
     void spintaxOptions();
     void missingModelSaidOnce();
+    void spintaxArticlesFollowTheWord();
 
 private:
     CliRun spintax(const QStringList& options, const QByteArray& article);
@@ -199,6 +233,22 @@ void TestCliReadable::missingModelSaidOnce()
     const CliRun unscored = spintax({ "--no-context" }, article);
     QCOMPARE(run.out, unscored.out);
     QVERIFY(run.out.contains(QStringLiteral("{departments|sections}")));
+}
+
+void TestCliReadable::spintaxArticlesFollowTheWord()
+{
+    // Whatever the spintax's shape, each text it stands for must read as the saved files do.
+    const CliRun run = spintax({ "--no-context" }, "He bought a device. An hour passed.");
+    QVERIFY2(run.exitCode == ExitOk, qPrintable(run.err));
+    QStringList texts = expandSpintax(run.out.trimmed());
+    texts.sort();
+    QStringList expected;
+    for (const char* device : { "a device", "a gadget", "an appliance" })
+        for (const char* hour : { "An hour", "A time of day" })
+            expected.append(QStringLiteral("He bought %1. %2 passed.").arg(QLatin1String(device), QLatin1String(hour)));
+    expected.sort();
+    QEXPECT_FAIL("", "spintax leaves the article outside the braces: \"a {device|gadget|appliance}\"", Continue);
+    QCOMPARE(texts, expected);
 }
 
 QTEST_GUILESS_MAIN(TestCliReadable)
