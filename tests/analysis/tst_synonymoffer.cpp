@@ -32,8 +32,8 @@ struct Synonym
     bool proper = false;
 };
 
-std::shared_ptr<const WordEntry> makeEntry(const QString& word, const QList<Meaning>& meanings,
-    const QList<Synonym>& synonyms)
+std::shared_ptr<const WordEntry> makeEntry(
+    const QString& word, const QList<Meaning>& meanings, const QList<Synonym>& synonyms)
 {
     auto entry = std::make_shared<WordEntry>();
     entry->word = word;
@@ -192,23 +192,74 @@ void TestSynonymOffer::neverSpins_data()
     QTest::addColumn<QString>("synonym");
     QTest::addColumn<QString>("control"); // a word of the same sentence that does spin
 
-    QTest::newRow("article a") << "I saw a dog." << "a" << "vitamin" << "dog";
-    QTest::newRow("article the") << "The dog slept." << "The" << "thee" << "dog";
-    QTest::newRow("determiner") << "Every dog barks." << "Every" << "whole" << "dog";
-    QTest::newRow("pronoun") << "The dog ate it quickly." << "it" << "thing" << "dog";
-    QTest::newRow("preposition") << "The dog sat in the box." << "in" << "inch" << "box";
-    QTest::newRow("conjunction") << "The dog and the box stayed." << "and" << "addition" << "dog";
-    QTest::newRow("auxiliary") << "The dog is happy." << "is" << "exist" << "happy";
-    QTest::newRow("modal") << "The dog can swim." << "can" << "tin" << "dog";
-    QTest::newRow("contraction don") << "I don't like the dog." << "don" << "wear" << "dog";
-    QTest::newRow("contraction t") << "I don't like the dog." << "t" << "tee" << "dog";
-    QTest::newRow("contraction ll") << "We'll see the dog." << "ll" << "line" << "dog";
-    QTest::newRow("single letter") << "Plan B suits the dog." << "B" << "boron" << "dog";
-    QTest::newRow("number") << "The dog ate 300 bones." << "300" << "three hundred" << "dog";
-    QTest::newRow("letters of B.C.") << "The dog lived in 500 B.C. long ago." << "C" << "carbon" << "dog";
-    QTest::newRow("letters of U.S.") << "The U.S. dog show ended." << "U" << "uranium" << "dog";
-    QTest::newRow("letters of e.g.") << "A pet, e.g. a dog, helps." << "e" << "east" << "dog";
-    QTest::newRow("letters of Ph.D.") << "The dog has a Ph.D. now." << "Ph" << "acidity" << "dog";
+    QTest::newRow("article a") << "I saw a dog."
+                               << "a"
+                               << "vitamin"
+                               << "dog";
+    QTest::newRow("article the") << "The dog slept."
+                                 << "The"
+                                 << "thee"
+                                 << "dog";
+    QTest::newRow("determiner") << "Every dog barks."
+                                << "Every"
+                                << "whole"
+                                << "dog";
+    QTest::newRow("pronoun") << "The dog ate it quickly."
+                             << "it"
+                             << "thing"
+                             << "dog";
+    QTest::newRow("preposition") << "The dog sat in the box."
+                                 << "in"
+                                 << "inch"
+                                 << "box";
+    QTest::newRow("conjunction") << "The dog and the box stayed."
+                                 << "and"
+                                 << "addition"
+                                 << "dog";
+    QTest::newRow("auxiliary") << "The dog is happy."
+                               << "is"
+                               << "exist"
+                               << "happy";
+    QTest::newRow("modal") << "The dog can swim."
+                           << "can"
+                           << "tin"
+                           << "dog";
+    QTest::newRow("contraction don") << "I don't like the dog."
+                                     << "don"
+                                     << "wear"
+                                     << "dog";
+    QTest::newRow("contraction t") << "I don't like the dog."
+                                   << "t"
+                                   << "tee"
+                                   << "dog";
+    QTest::newRow("contraction ll") << "We'll see the dog."
+                                    << "ll"
+                                    << "line"
+                                    << "dog";
+    QTest::newRow("single letter") << "Plan B suits the dog."
+                                   << "B"
+                                   << "boron"
+                                   << "dog";
+    QTest::newRow("number") << "The dog ate 300 bones."
+                            << "300"
+                            << "three hundred"
+                            << "dog";
+    QTest::newRow("letters of B.C.") << "The dog lived in 500 B.C. long ago."
+                                     << "C"
+                                     << "carbon"
+                                     << "dog";
+    QTest::newRow("letters of U.S.") << "The U.S. dog show ended."
+                                     << "U"
+                                     << "uranium"
+                                     << "dog";
+    QTest::newRow("letters of e.g.") << "A pet, e.g. a dog, helps."
+                                     << "e"
+                                     << "east"
+                                     << "dog";
+    QTest::newRow("letters of Ph.D.") << "The dog has a Ph.D. now."
+                                      << "Ph"
+                                      << "acidity"
+                                      << "dog";
 }
 
 void TestSynonymOffer::neverSpins()
@@ -233,9 +284,10 @@ void TestSynonymOffer::properNameNeedsACapital_data()
     QTest::addColumn<QStringList>("offered");
 
     // "turkey": the bird most often, the country (a name) in a good share of uses.
-    QTest::newRow("capitalised") << "Turkey is a large country." << "Turkey"
-                                 << QStringList { "fowl", "Republic of Turkey" };
-    QTest::newRow("lower case") << "We ate a turkey today." << "turkey" << QStringList { "fowl" };
+    QTest::newRow("capitalised") << "Turkey is a large country."
+                                 << "Turkey" << QStringList { "fowl", "Republic of Turkey" };
+    QTest::newRow("lower case") << "We ate a turkey today."
+                                << "turkey" << QStringList { "fowl" };
 }
 
 void TestSynonymOffer::properNameNeedsACapital()
@@ -285,11 +337,16 @@ void TestSynonymOffer::partOfSpeechInContext_data()
     QTest::addColumn<QString>("word");
     QTest::addColumn<QStringList>("offered");
 
-    QTest::newRow("use, noun") << "The use of tools is old." << "use" << QStringList { "usage" };
-    QTest::newRow("use, verb") << "We use tools daily." << "use" << QStringList { "employ" };
-    QTest::newRow("light, verb") << "We light the fire at night." << "light" << QStringList { "ignite" };
-    QTest::newRow("light, adjective") << "A light bag is easy to carry." << "light" << QStringList { "lightweight" };
-    QTest::newRow("light, noun") << "The light was bright." << "light" << QStringList { "lamp" };
+    QTest::newRow("use, noun") << "The use of tools is old."
+                               << "use" << QStringList { "usage" };
+    QTest::newRow("use, verb") << "We use tools daily."
+                               << "use" << QStringList { "employ" };
+    QTest::newRow("light, verb") << "We light the fire at night."
+                                 << "light" << QStringList { "ignite" };
+    QTest::newRow("light, adjective") << "A light bag is easy to carry."
+                                      << "light" << QStringList { "lightweight" };
+    QTest::newRow("light, noun") << "The light was bright."
+                                 << "light" << QStringList { "lamp" };
 }
 
 void TestSynonymOffer::partOfSpeechInContext()
@@ -322,18 +379,20 @@ void TestSynonymOffer::inflectedForms_data()
     QTest::addColumn<QStringList>("offered");
 
     const QList<Synonym> devices { { "gadgets", { 0 } } };
-    QTest::newRow("plural noun") << "The devices are small." << "devices"
-                                 << QList<Meaning> { { WordClass::Noun, 12, 1.0, WordForm::Plural } } << devices
-                                 << QStringList { "gadgets" };
+    QTest::newRow("plural noun") << "The devices are small."
+                                 << "devices" << QList<Meaning> { { WordClass::Noun, 12, 1.0, WordForm::Plural } }
+                                 << devices << QStringList { "gadgets" };
     // "glasses": spectacles in its own right, or the plural of "glass"; the more used reading decides
     // which form the word is in, and only synonyms built in that form fit.
     const QList<Synonym> glasses { { "spectacles", { 0 } }, { "tumblers", { 1 } } };
-    QTest::newRow("singular reading") << "The glasses are on the table." << "glasses"
+    QTest::newRow("singular reading") << "The glasses are on the table."
+                                      << "glasses"
                                       << QList<Meaning> { { WordClass::Noun, 30, 0.6 },
                                              { WordClass::Noun, 20, 0.4, WordForm::Plural } }
                                       << glasses << QStringList { "spectacles" };
     const QList<Synonym> glassesPlural { { "tumblers", { 0 } }, { "spectacles", { 1 } } };
-    QTest::newRow("plural reading") << "The glasses are on the table." << "glasses"
+    QTest::newRow("plural reading") << "The glasses are on the table."
+                                    << "glasses"
                                     << QList<Meaning> { { WordClass::Noun, 30, 0.6, WordForm::Plural },
                                            { WordClass::Noun, 20, 0.4 } }
                                     << glassesPlural << QStringList { "tumblers" };
@@ -341,9 +400,10 @@ void TestSynonymOffer::inflectedForms_data()
     const QList<Meaning> turned { { WordClass::Verb, 30, 0.6, WordForm::Past },
         { WordClass::Verb, 20, 0.4, WordForm::PastParticiple } };
     const QList<Synonym> turnedSynonyms { { "rotated", { 0 } }, { "drove", { 0 } }, { "revolved", { 1 } } };
-    QTest::newRow("past participle") << "The wheel has turned." << "turned" << turned << turnedSynonyms
-                                     << QStringList { "rotated", "revolved" };
-    QTest::newRow("past tense") << "The wheel turned slowly." << "turned" << turned << turnedSynonyms
+    QTest::newRow("past participle") << "The wheel has turned."
+                                     << "turned" << turned << turnedSynonyms << QStringList { "rotated", "revolved" };
+    QTest::newRow("past tense") << "The wheel turned slowly."
+                                << "turned" << turned << turnedSynonyms
                                 << QStringList { "rotated", "drove", "revolved" };
 }
 
@@ -440,8 +500,8 @@ void TestSynonymOffer::contextMargin()
     judged.removeAll("sectors");
     QCOMPARE(judged.size(), 2);
     QVERIFY(score(judged.at(0)) >= score(judged.at(1)));
-    QCOMPARE(judged.first(), score("services") >= score("brigades") ? QStringLiteral("services")
-                                                                     : QStringLiteral("brigades"));
+    QCOMPARE(judged.first(),
+        score("services") >= score("brigades") ? QStringLiteral("services") : QStringLiteral("brigades"));
 }
 
 void TestSynonymOffer::explicitChoiceWins_data()
@@ -454,13 +514,16 @@ void TestSynonymOffer::explicitChoiceWins_data()
 
     for (const bool spread : { false, true }) {
         const char* order = spread ? "spread" : "token order";
-        QTest::addRow("rare meaning, %s", order)
-            << "The task is simple." << "simple" << "acicular" << spread << "The task is acicular.";
-        QTest::addRow("function word, %s", order)
-            << "The dog sat in the box." << "in" << "inch" << spread << "The dog sat inch the box.";
+        QTest::addRow("rare meaning, %s", order) << "The task is simple."
+                                                 << "simple"
+                                                 << "acicular" << spread << "The task is acicular.";
+        QTest::addRow("function word, %s", order) << "The dog sat in the box."
+                                                  << "in"
+                                                  << "inch" << spread << "The dog sat inch the box.";
         QTest::addRow("proper name for lower case, %s", order)
-            << "We ate a turkey today." << "turkey" << "Republic of Turkey" << spread
-            << "We ate a Republic of Turkey today.";
+            << "We ate a turkey today."
+            << "turkey"
+            << "Republic of Turkey" << spread << "We ate a Republic of Turkey today.";
     }
 }
 
@@ -479,8 +542,8 @@ void TestSynonymOffer::explicitChoiceWins()
         makeEntry("simple", { { WordClass::Adjective, 38, 0.95 }, { WordClass::Adjective, 2, 0.05 } },
             { { "easy", { 0 } }, { "acicular", { 1 } } }));
     lexicon.insert("in", everyClass("in", "inch"));
-    lexicon.insert("turkey",
-        makeEntry("turkey", { { WordClass::Noun, 20, 1.0 } }, { { "Republic of Turkey", { 0 }, true } }));
+    lexicon.insert(
+        "turkey", makeEntry("turkey", { { WordClass::Noun, 20, 1.0 } }, { { "Republic of Turkey", { 0 }, true } }));
     Analysis a(text, lexicon, rules);
     QVERIFY(!a.offered(word).contains(chosen));
 

@@ -65,15 +65,15 @@ void TestArticleSound::articleFollowsTheNewWord_data()
         << QStringList { "I bought a gadget.", "I bought an electrical appliance." };
     QTest::newRow("blanks between kept") << "I bought a \t device." << device << false
                                          << QStringList { "I bought an \t appliance." };
-    QTest::newRow("after a line break: left alone") << "I bought a\r\ndevice." << device << false
-                                                    << QStringList { "I bought a\r\nappliance." };
+    QTest::newRow("after a line break: left alone")
+        << "I bought a\r\ndevice." << device << false << QStringList { "I bought a\r\nappliance." };
     QTest::newRow("after punctuation: left alone")
         << "Call it a (device)." << device << false << QStringList { "Call it a (appliance)." };
     // Both articles of the sentence read right whichever nouns change, and the second replacement
     // lands where the first one moved it.
     QTest::newRow("An hour is a long time")
-        << "An hour is a long time." << Synonyms { { "hour", { "minute", "era" } }, { "long", { "extended", "short" } } }
-        << false
+        << "An hour is a long time."
+        << Synonyms { { "hour", { "minute", "era" } }, { "long", { "extended", "short" } } } << false
         << QStringList { "A minute is a long time.", "A minute is a short time.", "A minute is an extended time.",
                "An era is a long time.", "An era is a short time.", "An era is an extended time.",
                "An hour is a short time.", "An hour is an extended time." };
