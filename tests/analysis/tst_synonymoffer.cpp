@@ -1,0 +1,573 @@
+#include "SynonymOffer.h"
+
+#include "ArticleState.h"
+#include "LanguageModel.h"
+#include "SpinEngine.h"
+#include "Tokenizer.h"
+#include "WordEntry.h"
+
+#include <QFile>
+#include <QHash>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// One meaning of a hand-made entry: its class, how often it is used, and, for a word known through
+// its base form, the inflection. Meanings are listed most common first, as the lookup gives them.
+struct Meaning
+{
+    WordClass wordClass;
+    int count;
+    double share;
+    WordForm form = WordForm::Base;
+};
+
+// One synonym text and the meanings (indexes) it belongs to, the first its own; none for the user's.
+struct Synonym
+{
+    QString text;
+    QList<int> meanings;
+    bool proper = false;
+};
+
+std::shared_ptr<const WordEntry> makeEntry(
+    const QString& word, const QList<Meaning>& meanings, const QList<Synonym>& synonyms)
+{
+    auto entry = std::make_shared<WordEntry>();
+    entry->word = word;
+    for (const Meaning& m : meanings) {
+        WordMeaning meaning;
+        meaning.wordClass = m.wordClass;
+        meaning.count = m.count;
+        meaning.share = m.share;
+        meaning.form = m.form;
+        meaning.headWord = word;
+        meaning.sense = int(entry->meanings.size()) + 1;
+        meaning.gloss = QStringLiteral("meaning %1 of %2").arg(meaning.sense).arg(word);
+        entry->meanings.append(meaning);
+        const int c = WordEntry::classIndex(m.wordClass);
+        if (c >= 0) {
+            entry->classCounts[c] += m.count;
+            ++entry->classMeanings[c];
+        }
+    }
+    for (const Synonym& s : synonyms) {
+        WordSynonym synonym;
+        synonym.text = s.text;
+        synonym.base = s.text;
+        synonym.proper = s.proper;
+        synonym.meaning = s.meanings.isEmpty() ? -1 : s.meanings.first();
+        synonym.meanings = s.meanings;
+        for (const int m : s.meanings) {
+            synonym.classBits |= classBit(entry->meanings.at(m).wordClass);
+            synonym.form = entry->meanings.at(synonym.meaning).form;
+        }
+        entry->synonyms.append(synonym);
+    }
+    return entry;
+}
+
+using Lexicon = QHash<QString, std::shared_ptr<const WordEntry>>;
+
+// A noun, a verb, an adjective and an adverb meaning, all common, sharing one synonym: whatever class
+// the tagger reads, only the word's own nature can keep the synonym out.
+std::shared_ptr<const WordEntry> everyClass(const QString& word, const QString& synonym)
+{
+    return makeEntry(word,
+        { { WordClass::Noun, 20, 1.0 }, { WordClass::Verb, 20, 1.0 }, { WordClass::Adjective, 20, 1.0 },
+            { WordClass::Adverb, 20, 1.0 } },
+        { { synonym, { 0, 1, 2, 3 } } });
+}
+
+std::shared_ptr<const WordEntry> noun(const QString& word, const QStringList& synonyms, int count = 30)
+{
+    QList<Synonym> list;
+    for (const QString& s : synonyms)
+        list.append({ s, { 0 } });
+    return makeEntry(word, { { WordClass::Noun, count, 1.0 } }, list);
+}
+
+// Words the sentences below share, so the tagger sees a known noun beside the word under test.
+Lexicon commonWords()
+{
+    return { { "dog", noun("dog", { "hound" }) }, { "box", noun("box", { "container" }) },
+        { "happy", makeEntry("happy", { { WordClass::Adjective, 30, 1.0 } }, { { "glad", { 0 } } }) } };
+}
+
+// The text analysed as "Next >" does, each group given its entry from `lexicon` (none for a word it
+// lacks), then judged by offerSynonyms.
+struct Analysis
+{
+    QString text;
+    WordTokens tokens;
+    WordGroups groups;
+
+    Analysis(const QString& article, const Lexicon& lexicon, const OfferRules& rules = OfferRules())
+        : text(article)
+    {
+        tokens = tokenize(text);
+        groups = groupTokens(tokens);
+        for (WordGroup& group : groups) {
+            group.Entry = lexicon.value(group.Word.toLower());
+            QStringList synonyms;
+            if (group.Entry)
+                for (const WordSynonym& s : group.Entry->synonyms)
+                    synonyms.append(s.text);
+            for (const qint32 u : std::as_const(group.Tokens)) {
+                tokens[u].Synonyms = synonyms;
+                tokens[u].Chosen = QList<quint8>(synonyms.size(), 0);
+            }
+        }
+        offerSynonyms(text, tokens, groups, rules);
+    }
+
+    // The first occurrence of `word` (exact letter case).
+    const WordToken& token(const QString& word) const
+    {
+        for (const WordToken& t : tokens)
+            if (t.Text == word)
+                return t;
+        qFatal("no token %s in the test sentence", qPrintable(word));
+    }
+
+    QStringList offered(const QString& word) const
+    {
+        const WordToken& t = token(word);
+        QStringList texts;
+        for (const int n : offeredSynonyms(t))
+            texts.append(t.Synonyms.at(n));
+        return texts;
+    }
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<Meaning>)
+Q_DECLARE_METATYPE(QList<Synonym>)
+
+class TestSynonymOffer : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void neverSpins_data();
+    void neverSpins();
+    void properNameNeedsACapital_data();
+    void properNameNeedsACapital();
+    void rareMeaningNotOffered_data();
+    void rareMeaningNotOffered();
+    void partOfSpeechInContext_data();
+    void partOfSpeechInContext();
+    void inflectedForms_data();
+    void inflectedForms();
+    void userSynonymAlwaysOffered();
+    void unjudgedOffersEverything_data();
+    void unjudgedOffersEverything();
+    void contextMargin();
+    void explicitChoiceWins_data();
+    void explicitChoiceWins();
+
+private:
+    std::unique_ptr<LanguageModel> m_model;
+    QString m_modelError;
+};
+
+void TestSynonymOffer::initTestCase()
+{
+    if (!QFile::exists(LanguageModel::defaultPath())) {
+        m_modelError = QStringLiteral("The trigram model (pocketsphinx-en-us) is not installed.");
+        return;
+    }
+    m_model = std::make_unique<LanguageModel>();
+    QVERIFY2(m_model->load(LanguageModel::defaultPath(), &m_modelError), qPrintable(m_modelError));
+}
+
+void TestSynonymOffer::neverSpins_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("word"); // as written in the text
+    QTest::addColumn<QString>("synonym");
+    QTest::addColumn<QString>("control"); // a word of the same sentence that does spin
+
+    QTest::newRow("article a") << "I saw a dog."
+                               << "a"
+                               << "vitamin"
+                               << "dog";
+    QTest::newRow("article the") << "The dog slept."
+                                 << "The"
+                                 << "thee"
+                                 << "dog";
+    QTest::newRow("determiner") << "Every dog barks."
+                                << "Every"
+                                << "whole"
+                                << "dog";
+    QTest::newRow("pronoun") << "The dog ate it quickly."
+                             << "it"
+                             << "thing"
+                             << "dog";
+    QTest::newRow("preposition") << "The dog sat in the box."
+                                 << "in"
+                                 << "inch"
+                                 << "box";
+    QTest::newRow("conjunction") << "The dog and the box stayed."
+                                 << "and"
+                                 << "addition"
+                                 << "dog";
+    QTest::newRow("auxiliary") << "The dog is happy."
+                               << "is"
+                               << "exist"
+                               << "happy";
+    QTest::newRow("modal") << "The dog can swim."
+                           << "can"
+                           << "tin"
+                           << "dog";
+    QTest::newRow("contraction don") << "I don't like the dog."
+                                     << "don"
+                                     << "wear"
+                                     << "dog";
+    QTest::newRow("contraction t") << "I don't like the dog."
+                                   << "t"
+                                   << "tee"
+                                   << "dog";
+    QTest::newRow("contraction ll") << "We'll see the dog."
+                                    << "ll"
+                                    << "line"
+                                    << "dog";
+    QTest::newRow("single letter") << "Plan B suits the dog."
+                                   << "B"
+                                   << "boron"
+                                   << "dog";
+    QTest::newRow("number") << "The dog ate 300 bones."
+                            << "300"
+                            << "three hundred"
+                            << "dog";
+    QTest::newRow("letters of B.C.") << "The dog lived in 500 B.C. long ago."
+                                     << "C"
+                                     << "carbon"
+                                     << "dog";
+    QTest::newRow("letters of U.S.") << "The U.S. dog show ended."
+                                     << "U"
+                                     << "uranium"
+                                     << "dog";
+    QTest::newRow("letters of e.g.") << "A pet, e.g. a dog, helps."
+                                     << "e"
+                                     << "east"
+                                     << "dog";
+    QTest::newRow("letters of Ph.D.") << "The dog has a Ph.D. now."
+                                      << "Ph"
+                                      << "acidity"
+                                      << "dog";
+}
+
+void TestSynonymOffer::neverSpins()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, word);
+    QFETCH(QString, synonym);
+    QFETCH(QString, control);
+
+    Lexicon lexicon = commonWords();
+    lexicon.insert(word.toLower(), everyClass(word.toLower(), synonym));
+    const Analysis a(text, lexicon);
+    QVERIFY(a.token(word).OfferJudged);
+    QCOMPARE(a.offered(word), QStringList());
+    QVERIFY(!a.offered(control).isEmpty());
+}
+
+void TestSynonymOffer::properNameNeedsACapital_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QStringList>("offered");
+
+    // "turkey": the bird most often, the country (a name) in a good share of uses.
+    QTest::newRow("capitalised") << "Turkey is a large country."
+                                 << "Turkey" << QStringList { "fowl", "Republic of Turkey" };
+    QTest::newRow("lower case") << "We ate a turkey today."
+                                << "turkey" << QStringList { "fowl" };
+}
+
+void TestSynonymOffer::properNameNeedsACapital()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, word);
+    QFETCH(QStringList, offered);
+
+    const Lexicon lexicon { { "turkey",
+        makeEntry("turkey", { { WordClass::Noun, 20, 0.6 }, { WordClass::Noun, 14, 0.4 } },
+            { { "fowl", { 0 } }, { "Republic of Turkey", { 1 }, true } }) } };
+    OfferRules rules;
+    rules.minimumShare = 0.25; // both meanings common enough, whatever the tuned threshold
+    QCOMPARE(Analysis(text, lexicon, rules).offered(word), offered);
+}
+
+void TestSynonymOffer::rareMeaningNotOffered_data()
+{
+    QTest::addColumn<double>("topShare");
+    QTest::addColumn<double>("rareShare");
+    QTest::addColumn<QStringList>("offered");
+
+    QTest::newRow("rare second meaning") << 0.95 << 0.05 << QStringList { "easy" };
+    QTest::newRow("untagged second meaning") << 0.0 << 0.0 << QStringList { "easy" };
+    QTest::newRow("common second meaning") << 0.6 << 0.4 << QStringList { "easy", "acicular" };
+}
+
+void TestSynonymOffer::rareMeaningNotOffered()
+{
+    QFETCH(double, topShare);
+    QFETCH(double, rareShare);
+    QFETCH(QStringList, offered);
+
+    OfferRules rules;
+    rules.minimumShare = 0.25; // the threshold itself is tuned elsewhere; here its use is tested
+    const Lexicon lexicon { { "simple",
+        makeEntry("simple",
+            { { WordClass::Adjective, int(topShare * 40), topShare },
+                { WordClass::Adjective, int(rareShare * 40), rareShare } },
+            { { "easy", { 0 } }, { "acicular", { 1 } } }) } };
+    QCOMPARE(Analysis("The task is simple.", lexicon, rules).offered("simple"), offered);
+}
+
+void TestSynonymOffer::partOfSpeechInContext_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QStringList>("offered");
+
+    QTest::newRow("use, noun") << "The use of tools is old."
+                               << "use" << QStringList { "usage" };
+    QTest::newRow("use, verb") << "We use tools daily."
+                               << "use" << QStringList { "employ" };
+    QTest::newRow("light, verb") << "We light the fire at night."
+                                 << "light" << QStringList { "ignite" };
+    QTest::newRow("light, adjective") << "A light bag is easy to carry."
+                                      << "light" << QStringList { "lightweight" };
+    QTest::newRow("light, noun") << "The light was bright."
+                                 << "light" << QStringList { "lamp" };
+}
+
+void TestSynonymOffer::partOfSpeechInContext()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, word);
+    QFETCH(QStringList, offered);
+
+    const Lexicon lexicon {
+        { "use",
+            makeEntry("use", { { WordClass::Verb, 60, 1.0 }, { WordClass::Noun, 30, 1.0 } },
+                { { "employ", { 0 } }, { "usage", { 1 } } }) },
+        { "light",
+            makeEntry("light",
+                { { WordClass::Noun, 20, 1.0 }, { WordClass::Adjective, 15, 1.0 }, { WordClass::Verb, 10, 1.0 } },
+                { { "lamp", { 0 } }, { "lightweight", { 1 } }, { "ignite", { 2 } } }) },
+        { "tools", makeEntry("tools", { { WordClass::Noun, 20, 1.0, WordForm::Plural } }, {}) },
+        { "fire", noun("fire", {}) },
+        { "bag", noun("bag", {}) },
+    };
+    QCOMPARE(Analysis(text, lexicon).offered(word), offered);
+}
+
+void TestSynonymOffer::inflectedForms_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QList<Meaning>>("meanings");
+    QTest::addColumn<QList<Synonym>>("synonyms");
+    QTest::addColumn<QStringList>("offered");
+
+    const QList<Synonym> devices { { "gadgets", { 0 } } };
+    QTest::newRow("plural noun") << "The devices are small."
+                                 << "devices" << QList<Meaning> { { WordClass::Noun, 12, 1.0, WordForm::Plural } }
+                                 << devices << QStringList { "gadgets" };
+    // "glasses": spectacles in its own right, or the plural of "glass"; the more used reading decides
+    // which form the word is in, and only synonyms built in that form fit.
+    const QList<Synonym> glasses { { "spectacles", { 0 } }, { "tumblers", { 1 } } };
+    QTest::newRow("singular reading") << "The glasses are on the table."
+                                      << "glasses"
+                                      << QList<Meaning> { { WordClass::Noun, 30, 0.6 },
+                                             { WordClass::Noun, 20, 0.4, WordForm::Plural } }
+                                      << glasses << QStringList { "spectacles" };
+    const QList<Synonym> glassesPlural { { "tumblers", { 0 } }, { "spectacles", { 1 } } };
+    QTest::newRow("plural reading") << "The glasses are on the table."
+                                    << "glasses"
+                                    << QList<Meaning> { { WordClass::Noun, 30, 0.6, WordForm::Plural },
+                                           { WordClass::Noun, 20, 0.4 } }
+                                    << glassesPlural << QStringList { "tumblers" };
+    // A regular "-ed" past serves the participle too; an irregular one ("drove") does not.
+    const QList<Meaning> turned { { WordClass::Verb, 30, 0.6, WordForm::Past },
+        { WordClass::Verb, 20, 0.4, WordForm::PastParticiple } };
+    const QList<Synonym> turnedSynonyms { { "rotated", { 0 } }, { "drove", { 0 } }, { "revolved", { 1 } } };
+    QTest::newRow("past participle") << "The wheel has turned."
+                                     << "turned" << turned << turnedSynonyms << QStringList { "rotated", "revolved" };
+    QTest::newRow("past tense") << "The wheel turned slowly."
+                                << "turned" << turned << turnedSynonyms
+                                << QStringList { "rotated", "drove", "revolved" };
+}
+
+void TestSynonymOffer::inflectedForms()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, word);
+    QFETCH(QList<Meaning>, meanings);
+    QFETCH(QList<Synonym>, synonyms);
+    QFETCH(QStringList, offered);
+
+    Lexicon lexicon { { word, makeEntry(word, meanings, synonyms) }, { "wheel", noun("wheel", {}) },
+        { "table", noun("table", {}) } };
+    QCOMPARE(Analysis(text, lexicon).offered(word), offered);
+}
+
+void TestSynonymOffer::userSynonymAlwaysOffered()
+{
+    // A synonym the user added has no meaning: it is offered even where the thesaurus's are not.
+    const Lexicon lexicon {
+        { "dog", makeEntry("dog", { { WordClass::Noun, 30, 1.0 } }, { { "hound", { 0 } }, { "pooch", {} } }) },
+        { "in", makeEntry("in", { { WordClass::Noun, 5, 1.0 } }, { { "inch", { 0 } }, { "inside", {} } }) },
+        { "turkey",
+            makeEntry("turkey", { { WordClass::Noun, 20, 1.0 } },
+                { { "Republic of Turkey", { 0 }, true }, { "Ankara", {} } }) },
+    };
+    const Analysis a("The dog sat in a turkey pen.", lexicon);
+    QCOMPARE(a.offered("dog"), (QStringList { "hound", "pooch" }));
+    QCOMPARE(a.offered("in"), QStringList { "inside" });
+    QCOMPARE(a.offered("turkey"), QStringList { "Ankara" });
+}
+
+void TestSynonymOffer::unjudgedOffersEverything_data()
+{
+    QTest::addColumn<bool>("withEntry");
+    QTest::addColumn<bool>("everyMeaning");
+
+    QTest::newRow("old database: no entry") << false << false;
+    QTest::newRow("every meaning asked for") << true << true;
+}
+
+void TestSynonymOffer::unjudgedOffersEverything()
+{
+    QFETCH(bool, withEntry);
+    QFETCH(bool, everyMeaning);
+
+    const QStringList all { "Indiana", "inch", "inside" };
+    Lexicon lexicon;
+    if (withEntry)
+        lexicon.insert("in",
+            makeEntry("in", { { WordClass::Noun, 5, 1.0 } },
+                { { "Indiana", { 0 }, true }, { "inch", { 0 } }, { "inside", { 0 } } }));
+    OfferRules rules;
+    rules.everyMeaning = everyMeaning;
+    WordTokens tokens = tokenize(QStringLiteral("The dog sat in the box."));
+    WordGroups groups = groupTokens(tokens);
+    for (WordGroup& group : groups)
+        group.Entry = lexicon.value(group.Word);
+    for (WordToken& token : tokens)
+        if (token.Text == QLatin1String("in"))
+            token.Synonyms = all;
+    offerSynonyms(QStringLiteral("The dog sat in the box."), tokens, groups, rules);
+    const WordToken& in = tokens.at(3);
+    QCOMPARE(in.Text, QStringLiteral("in"));
+    QVERIFY(!in.OfferJudged);
+    QCOMPARE(offeredSynonyms(in), (QList<int> { 0, 1, 2 }));
+    QCOMPARE(allowedSynonyms(in, true), (QList<int> { 0, 1, 2 }));
+}
+
+void TestSynonymOffer::contextMargin()
+{
+    if (!m_model)
+        QSKIP(qPrintable(m_modelError));
+    // "fire departments" is a set phrase; "fire sections" reads far worse, "fire services" and "fire
+    // brigades" about as well. The user's own synonym is kept whatever it scores.
+    const Lexicon lexicon { { "departments",
+        makeEntry("departments", { { WordClass::Noun, 30, 1.0, WordForm::Plural } },
+            { { "sections", { 0 } }, { "brigades", { 0 } }, { "services", { 0 } }, { "sectors", {} } }) } };
+    OfferRules rules;
+    rules.model = m_model.get();
+    const Analysis a("The fire departments arrived quickly.", lexicon, rules);
+    const WordToken& token = a.token("departments");
+    QCOMPARE(token.ContextScore.size(), token.Synonyms.size());
+    const auto score = [&](const QString& synonym) { return token.ContextScore.at(token.Synonyms.indexOf(synonym)); };
+    qInfo() << "context scores" << token.Synonyms << token.ContextScore;
+    QVERIFY2(score("sections") < rules.contextMargin - 0.5f, "fire sections should read far worse");
+    QVERIFY(score("services") >= rules.contextMargin);
+    QVERIFY(score("brigades") >= rules.contextMargin);
+    const QStringList offered = a.offered("departments");
+    QVERIFY(!offered.contains("sections"));
+    QVERIFY(offered.contains("sectors"));
+    // Best first among the thesaurus's own.
+    QStringList judged = offered;
+    judged.removeAll("sectors");
+    QCOMPARE(judged.size(), 2);
+    QVERIFY(score(judged.at(0)) >= score(judged.at(1)));
+    QCOMPARE(judged.first(),
+        score("services") >= score("brigades") ? QStringLiteral("services") : QStringLiteral("brigades"));
+}
+
+void TestSynonymOffer::explicitChoiceWins_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<bool>("spread");
+    QTest::addColumn<QString>("variant");
+
+    for (const bool spread : { false, true }) {
+        const char* order = spread ? "spread" : "token order";
+        QTest::addRow("rare meaning, %s", order) << "The task is simple."
+                                                 << "simple"
+                                                 << "acicular" << spread << "The task is acicular.";
+        QTest::addRow("function word, %s", order) << "The dog sat in the box."
+                                                  << "in"
+                                                  << "inch" << spread << "The dog sat inch the box.";
+        QTest::addRow("proper name for lower case, %s", order)
+            << "We ate a turkey today."
+            << "turkey"
+            << "Republic of Turkey" << spread << "We ate a Republic of Turkey today.";
+    }
+}
+
+void TestSynonymOffer::explicitChoiceWins()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, word);
+    QFETCH(QString, chosen);
+    QFETCH(bool, spread);
+    QFETCH(QString, variant);
+
+    OfferRules rules;
+    rules.minimumShare = 0.25;
+    Lexicon lexicon = commonWords();
+    lexicon.insert("simple",
+        makeEntry("simple", { { WordClass::Adjective, 38, 0.95 }, { WordClass::Adjective, 2, 0.05 } },
+            { { "easy", { 0 } }, { "acicular", { 1 } } }));
+    lexicon.insert("in", everyClass("in", "inch"));
+    lexicon.insert(
+        "turkey", makeEntry("turkey", { { WordClass::Noun, 20, 1.0 } }, { { "Republic of Turkey", { 0 }, true } }));
+    Analysis a(text, lexicon, rules);
+    QVERIFY(!a.offered(word).contains(chosen));
+
+    ArticleState state;
+    state.WordTokens = a.tokens;
+    state.WordGroups = a.groups;
+    for (WordToken& token : state.WordTokens)
+        if (token.Text == word)
+            token.Chosen[token.Synonyms.indexOf(chosen)] = 1;
+    const SpinResult result = spinWithCount(state, 100, true, text, SpinSettings { spread, false });
+    QVERIFY(result.failures.isEmpty());
+    QStringList texts;
+    for (int k = result.firstVariant; k >= 0 && k < result.firstVariant + result.variantCount; ++k)
+        texts.append(state.SpunArticles.text(k));
+    QVERIFY2(texts.contains(variant), qPrintable(texts.join(u'\n')));
+    // The word with a choice takes nothing but its choice.
+    const WordToken& token = a.token(word);
+    for (const QString& other : token.Synonyms) {
+        if (other == chosen)
+            continue;
+        for (const QString& t : std::as_const(texts))
+            QVERIFY2(!t.contains(other), qPrintable(t));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestSynonymOffer)
+#include "tst_synonymoffer.moc"
