@@ -1,7 +1,7 @@
 #include "SpinEngine.h"
 
-#include "Articles.h"
 #include "LetterCase.h"
+#include "ReplacedSpan.h"
 #include "SpreadOrder.h"
 
 #include <QCoreApplication>
@@ -27,49 +27,6 @@ QString inserted(const WordToken& token, int n, bool matchCase)
     return matchCase ? matchLetterCase(token.Text, synonym) : synonym;
 }
 
-// What a replacement takes the place of. Normally the token itself; after an "a" or "an" that
-// does not change itself, the article and the blanks after it too, so the article can follow the
-// sound of the new word ("a device" -> "an appliance", "an hour" -> "a time").
-struct ReplacedSpan
-{
-    qint32 start = 0; // from 1, in the base text
-    QString text; // the base text of the span
-    QString article; // the article as written; empty when the span is the token alone
-
-    QString replacement(const QString& insertedText) const
-    {
-        if (article.isEmpty())
-            return insertedText;
-        const QString newArticle = matchArticleCase(article, indefiniteArticle(insertedText.section(u' ', 0, 0)));
-        return newArticle + QStringView(text).mid(article.size(), text.size() - article.size() - tokenLength)
-            + insertedText;
-    }
-
-    qsizetype tokenLength = 0;
-};
-
-ReplacedSpan replacedSpan(const QString& baseText, const WordTokens& tokens, const QList<QList<int>>& allowed, qint32 i)
-{
-    const WordToken& token = tokens.at(i);
-    ReplacedSpan span { token.Start, token.Text, QString(), token.Text.size() };
-    if (i == 0 || !allowed.at(i - 1).isEmpty())
-        return span;
-    const WordToken& before = tokens.at(i - 1);
-    if (before.Text.compare(QLatin1String("a"), Qt::CaseInsensitive) != 0
-        && before.Text.compare(QLatin1String("an"), Qt::CaseInsensitive) != 0)
-        return span;
-    const qsizetype gapStart = before.Start - 1 + before.Text.size();
-    const qsizetype gapEnd = token.Start - 1;
-    if (gapEnd <= gapStart || gapEnd > baseText.size())
-        return span;
-    for (qsizetype k = gapStart; k < gapEnd; ++k)
-        if (baseText.at(k) != u' ' && baseText.at(k) != u'\t')
-            return span;
-    span.start = before.Start;
-    span.article = before.Text;
-    span.text = baseText.mid(before.Start - 1, token.Start - before.Start) + token.Text;
-    return span;
-}
 
 // The spread order: the tokens that may change become the slots of one stored
 // spin, and variant j is read from SpreadOrder when its text is wanted.

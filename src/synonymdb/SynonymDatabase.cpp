@@ -662,6 +662,12 @@ bool SynonymDatabase::lookupEntry(const QString& word, WordEntry* entry, QString
                              return ra < rb;
                          if (a.synonym.count != b.synonym.count)
                              return a.synonym.count > b.synonym.count;
+                         // The user's own synonyms keep the lookup's case-blind ascending order.
+                         if (ra == userRank) {
+                             const int byText = a.synonym.text.compare(b.synonym.text, Qt::CaseInsensitive);
+                             if (byText != 0)
+                                 return byText < 0;
+                         }
                          return a.order < b.order;
                      });
     QHash<QString, qsizetype> listed;

@@ -246,7 +246,6 @@ void TestCliReadable::spintaxArticlesFollowTheWord()
         for (const char* hour : { "An hour", "A time of day" })
             expected.append(QStringLiteral("He bought %1. %2 passed.").arg(QLatin1String(device), QLatin1String(hour)));
     expected.sort();
-    QEXPECT_FAIL("", "spintax leaves the article outside the braces: \"a {device|gadget|appliance}\"", Continue);
     QCOMPARE(texts, expected);
 }
 
