@@ -1,18 +1,41 @@
 #include "AppContext.h"
 #include "ArticleState.h"
 #include "Form1.h"
+#include "ProgramArguments.h"
 #include "QtDialogService.h"
 #include "Settings.h"
 #include "SynonymDatabase.h"
 #include "Windows.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+
+#include <cstdio>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // The user's data folder (~/.local/share/vellumark) is named after these, and
+    // the command-line tool names it the same way.
+    QCoreApplication::setApplicationName(QStringLiteral("vellumark"));
+    QCoreApplication::setApplicationVersion(programVersion());
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.vellumark.Vellumark"));
     // Only closing Form1, Form3 or Form4 ends the program, never hiding the last window.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    const ProgramArguments arguments = parseProgramArguments(QCoreApplication::arguments(), QDir::currentPath());
+    switch (arguments.action) {
+    case ProgramArguments::Action::Help:
+    case ProgramArguments::Action::Version:
+        std::fputs(qPrintable(arguments.text), stdout);
+        return 0;
+    case ProgramArguments::Action::Error:
+        std::fprintf(stderr, "vellumark: %s\nTry 'vellumark --help'.\n", qPrintable(arguments.text));
+        return 2;
+    case ProgramArguments::Action::Run:
+        break;
+    }
 
     ArticleState state;
     QtDialogService dialogs;
@@ -24,10 +47,13 @@ int main(int argc, char* argv[])
                        db,
                        QCoreApplication::applicationDirPath(),
                        [] { QCoreApplication::exit(0); },
-                       qEnvironmentVariable("VELLUMARK_LOCK_FILE")};
+                       qEnvironmentVariable("VELLUMARK_LOCK_FILE"),
+                       QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)};
     Windows windows(context);
     if (!windows.start())
         return 1;
     windows.form1()->show();
+    if (!arguments.files.isEmpty())
+        windows.form1()->loadTextFiles(arguments.files);
     return QApplication::exec();
 }

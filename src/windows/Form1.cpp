@@ -6,6 +6,7 @@
 #include "ArticleState.h"
 #include "Blanks.h"
 #include "BusyPointer.h"
+#include "DatabaseLocation.h"
 #include "DialogService.h"
 #include "ErrorReport.h"
 #include "Form4.h"
@@ -103,6 +104,7 @@ bool Form1::load()
     startup.owner = this;
     startup.instance = m_instance.get();
     startup.applicationFolder = m_context.applicationFolder;
+    startup.userDataFolder = m_context.userDataFolder;
     startup.openDatabase = [this](StepRunner& startupSteps) { openDatabase(startupSteps); };
     startup.setBusy = [&busy](bool on) {
         if (on)
@@ -130,7 +132,8 @@ bool Form1::load()
 void Form1::openDatabase(StepRunner& steps)
 {
     // [106-114] prepare the connection; [116] open it.
-    const QString path = databasePath(m_context.applicationFolder);
+    // The same file the start-up checked (and copied for this user where needed).
+    const QString path = locateDatabase(m_context.applicationFolder, m_context.userDataFolder).path;
     steps.run(116, [&](QString* error) { return m_context.db.open(path, error); });
 }
 
@@ -158,13 +161,18 @@ void Form1::PushButton2_Click()
 
 void Form1::PushButton9_Click()
 {
-    StepRunner steps(m_context.dialogs, this, WindowName, QStringLiteral("PushButton9_Click"));
     // [100-108]
     const QStringList paths = m_context.dialogs.openFiles(
         this, QStringLiteral("Load List(s) - Hold Ctrl to select multiple list files"),
         {QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*.*)")});
     if (paths.isEmpty()) // [110] cancelled
         return;
+    loadTextFiles(paths);
+}
+
+void Form1::loadTextFiles(const QStringList& paths)
+{
+    StepRunner steps(m_context.dialogs, this, WindowName, QStringLiteral("PushButton9_Click"));
     BusyPointer busy;                 // [112] until [146]
     m_editor->setPlainText(QString()); // [116]
     // [118-142] Every chosen file is read, in the dialog's order, and their
