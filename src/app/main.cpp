@@ -13,8 +13,28 @@
 
 #include <cstdio>
 
+namespace {
+
+// Prints help or the version; false when the arguments ask for neither.
+bool answerWithoutWindows(const ProgramArguments& arguments)
+{
+    if (arguments.action != ProgramArguments::Action::Help && arguments.action != ProgramArguments::Action::Version)
+        return false;
+    std::fputs(qPrintable(arguments.text), stdout);
+    return true;
+}
+
+} // namespace
+
 int main(int argc, char* argv[])
 {
+    // --help and --version answer before the application object, which needs a display.
+    QStringList raw;
+    for (int i = 0; i < argc; ++i)
+        raw.append(QString::fromLocal8Bit(argv[i]));
+    if (answerWithoutWindows(parseProgramArguments(raw, QDir::currentPath())))
+        return 0;
+
     QApplication app(argc, argv);
     // The user's data folder (~/.local/share/vellumark) is named after these, and
     // the command-line tool names it the same way.
@@ -25,16 +45,11 @@ int main(int argc, char* argv[])
     QApplication::setQuitOnLastWindowClosed(false);
 
     const ProgramArguments arguments = parseProgramArguments(QCoreApplication::arguments(), QDir::currentPath());
-    switch (arguments.action) {
-    case ProgramArguments::Action::Help:
-    case ProgramArguments::Action::Version:
-        std::fputs(qPrintable(arguments.text), stdout);
+    if (answerWithoutWindows(arguments))
         return 0;
-    case ProgramArguments::Action::Error:
+    if (arguments.action == ProgramArguments::Action::Error) {
         std::fprintf(stderr, "vellumark: %s\nTry 'vellumark --help'.\n", qPrintable(arguments.text));
         return 2;
-    case ProgramArguments::Action::Run:
-        break;
     }
 
     ArticleState state;

@@ -32,8 +32,10 @@ ProgramArguments parseProgramArguments(const QStringList& arguments, const QStri
     }
     if (parser.isSet(help)) {
         result.action = ProgramArguments::Action::Help;
-        // The usage line names the program as it is installed, not as it was started.
-        result.text = parser.helpText().replace(arguments.value(0), QStringLiteral("vellumark"));
+        // The usage line names the program as it is installed, not as it was
+        // started (and help is given before any application object exists).
+        const QString text = parser.helpText();
+        result.text = QStringLiteral("Usage: vellumark") + text.mid(text.indexOf(QStringLiteral(" [options]")));
         return result;
     }
     if (parser.isSet(version)) {

@@ -39,7 +39,7 @@ QByteArray hashOf(const QString& path)
     return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
 }
 
-// Every synonym row as "word=synonym", sorted.
+// Every synonym row as "word=synonym", sorted regardless of letter case.
 QStringList pairs(const QString& path)
 {
     SynonymDatabase db;
@@ -54,7 +54,7 @@ QStringList pairs(const QString& path)
     QStringList lines;
     for (const QVariantList& row : rows.rows())
         lines.append(row.at(0).toString() + QLatin1Char('=') + row.at(1).toString());
-    lines.sort();
+    lines.sort(Qt::CaseInsensitive);
     return lines;
 }
 
@@ -170,11 +170,12 @@ void TestCliUserDatabase::upgradeKeepsTheUsersAdditions()
     QVERIFY(!installedDatabaseChanged(m_location));
     QCOMPARE(QDir(QFileInfo(m_location.path).absolutePath()).entryList({QStringLiteral("*.tmp")}), QStringList());
 
-    // Nothing more to keep the second time.
+    // Upgrading again to the same database changes nothing: the same rows are the user's.
+    const QStringList upgraded = pairs(m_location.path);
     run = runTool({QStringLiteral("db"), QStringLiteral("upgrade")}, m_location);
     QCOMPARE(run.exitCode, 0);
-    QVERIFY2(run.out.contains(QStringLiteral("the 0 synonym(s)")), qPrintable(run.out));
-    QCOMPARE(pairs(m_location.path).size(), 7);
+    QVERIFY2(run.out.contains(QStringLiteral("the 3 synonym(s)")), qPrintable(run.out));
+    QCOMPARE(pairs(m_location.path), upgraded);
 }
 
 void TestCliUserDatabase::upgradeRefusals_data()

@@ -43,9 +43,11 @@ grep -q "db upgrade" "$work/vellumark-cli.txt" || fail "the man page does not ex
 export HOME="$work/home" XDG_DATA_HOME="$work/data"
 sum=$(sha256sum < "$usr/share/vellumark/Words.mdb")
 "$usr/bin/vellumark-cli" --version | grep -qE '^vellumark-cli [0-9]+\.[0-9]+\.[0-9]+$' || fail "vellumark-cli --version"
-QT_QPA_PLATFORM=offscreen "$usr/bin/vellumark" --version | grep -qE '^vellumark [0-9]+\.[0-9]+\.[0-9]+$' \
-    || fail "vellumark --version"
-QT_QPA_PLATFORM=offscreen "$usr/bin/vellumark" --help | grep -q "FILE" || fail "vellumark --help"
+# Help and version need no display.
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$usr/bin/vellumark" --version \
+    | grep -qE '^vellumark [0-9]+\.[0-9]+\.[0-9]+$' || fail "vellumark --version"
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$usr/bin/vellumark" --help \
+    | grep -q "^Usage: vellumark \[options\] \[FILE...\]" || fail "vellumark --help"
 [ -n "$("$usr/bin/vellumark-cli" synonyms happy)" ] || fail "the installed tool finds no synonyms of happy"
 [ -f "$work/data/vellumark/Words.mdb" ] || fail "no per-user copy in $work/data/vellumark"
 "$usr/bin/vellumark-cli" db add happy zzvellumarktest > /dev/null || fail "db add on the user's copy"
