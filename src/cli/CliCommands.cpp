@@ -1,7 +1,7 @@
 #include "CliCommands.h"
 
-#include "SynonymDatabase.h"
 #include "ProgramArguments.h"
+#include "SynonymDatabase.h"
 #include "ThesaurusImport.h"
 
 #include <QFileInfo>

@@ -15,8 +15,9 @@ int cmdDbUpgrade(CliContext& cli, const QStringList& args)
     const bool fromInstalled = from.isEmpty();
     if (fromInstalled) {
         if (cli.dbGiven || !cli.location.perUser)
-            return cli.fail(QStringLiteral("%1 is not a copy of an installed database; name the new one with --from FILE")
-                                .arg(QDir::toNativeSeparators(cli.dbPath)));
+            return cli.fail(
+                QStringLiteral("%1 is not a copy of an installed database; name the new one with --from FILE")
+                    .arg(QDir::toNativeSeparators(cli.dbPath)));
         from = cli.location.installedPath;
     }
     if (!QFileInfo(from).isFile())
@@ -29,7 +30,8 @@ int cmdDbUpgrade(CliContext& cli, const QStringList& args)
         QString error;
         if (!prepareUserDatabase(cli.location, &error))
             return cli.fail(error);
-        cli.out << QStringLiteral("Made your copy of the synonym database: %1").arg(QDir::toNativeSeparators(cli.dbPath))
+        cli.out << QStringLiteral("Made your copy of the synonym database: %1")
+                       .arg(QDir::toNativeSeparators(cli.dbPath))
                 << Qt::endl;
         return ExitOk;
     }

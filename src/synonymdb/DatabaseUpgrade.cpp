@@ -47,8 +47,9 @@ bool fail(QString* error, const QString& message)
 bool copyFile(const QString& source, QFile& target, QString* error)
 {
     QFile in(source);
+    const QString readError = QStringLiteral("Cannot read %1: %2");
     if (!in.open(QIODevice::ReadOnly))
-        return fail(error, QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(source), in.errorString()));
+        return fail(error, readError.arg(QDir::toNativeSeparators(source), in.errorString()));
     QByteArray block;
     while (!(block = in.read(1 << 20)).isEmpty()) {
         if (target.write(block) != block.size())
@@ -56,7 +57,7 @@ bool copyFile(const QString& source, QFile& target, QString* error)
                                    .arg(QDir::toNativeSeparators(target.fileName()), target.errorString()));
     }
     if (in.error() != QFileDevice::NoError)
-        return fail(error, QStringLiteral("Cannot read %1: %2").arg(QDir::toNativeSeparators(source), in.errorString()));
+        return fail(error, readError.arg(QDir::toNativeSeparators(source), in.errorString()));
     if (!target.flush())
         return fail(error, QStringLiteral("Cannot write %1: %2")
                                .arg(QDir::toNativeSeparators(target.fileName()), target.errorString()));

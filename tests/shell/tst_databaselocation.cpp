@@ -251,7 +251,8 @@ void TestDatabaseLocation::programArguments()
     QCOMPARE(parsed.files, files);
     switch (parsed.action) {
     case ProgramArguments::Action::Help:
-        QVERIFY2(parsed.text.startsWith(QStringLiteral("Usage: vellumark [options] [FILE...]")), qPrintable(parsed.text));
+        QVERIFY2(parsed.text.startsWith(QStringLiteral("Usage: vellumark [options] [FILE...]")),
+                 qPrintable(parsed.text));
         QVERIFY(parsed.text.contains(QStringLiteral("--version")));
         break;
     case ProgramArguments::Action::Version:
