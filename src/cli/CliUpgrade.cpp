@@ -36,6 +36,13 @@ int cmdDbUpgrade(CliContext& cli, const QStringList& args)
         return ExitOk;
     }
 
+    if (fromInstalled && userDatabaseFromInstalled(cli.location)) {
+        cli.out << QStringLiteral("Your copy %1 already comes from the installed database; nothing to do.")
+                       .arg(QDir::toNativeSeparators(cli.dbPath))
+                << Qt::endl;
+        return ExitOk;
+    }
+
     DatabaseUpgradeResult result;
     QString error;
     if (!upgradeDatabase(cli.dbPath, from, &result, &error))

@@ -163,6 +163,14 @@ bool installedDatabaseChanged(const DatabaseLocation& location)
     return current != stamps.from && current != stamps.noticed;
 }
 
+bool userDatabaseFromInstalled(const DatabaseLocation& location)
+{
+    if (!location.perUser || !QFileInfo::exists(location.path))
+        return false;
+    const QString current = stampOf(location.installedPath);
+    return !current.isEmpty() && readStamps(location).from == current;
+}
+
 void markInstalledDatabaseNoticed(const DatabaseLocation& location)
 {
     Stamps stamps = readStamps(location);

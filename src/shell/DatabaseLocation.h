@@ -39,6 +39,8 @@ bool prepareUserDatabase(const DatabaseLocation& location, QString* error);
 // True when the installed database is no longer the one the user's copy was
 // made from (the program was upgraded) and the user has not yet been told.
 bool installedDatabaseChanged(const DatabaseLocation& location);
+// True when the user's copy was made from (or last upgraded to) the current installed database.
+bool userDatabaseFromInstalled(const DatabaseLocation& location);
 // Records that the user has been told about the current installed database.
 void markInstalledDatabaseNoticed(const DatabaseLocation& location);
 // Records that the user's copy now stems from the current installed database.

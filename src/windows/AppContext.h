@@ -25,5 +25,5 @@ struct AppContext
     QString lockPath;
     // Where an installed program keeps the user's copy of the database; empty to
     // use only Words.mdb in the application folder.
-    QString userDataFolder;
+    QString userDataFolder = {};
 };

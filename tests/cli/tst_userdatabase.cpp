@@ -127,6 +127,11 @@ void TestCliUserDatabase::upgradeKeepsTheUsersAdditions()
                                    QStringList{QStringLiteral("fast"), QStringLiteral("Rapid")}})
         QCOMPARE(runTool(QStringList{QStringLiteral("db"), QStringLiteral("add")} + add, m_location).exitCode, 0);
     const QByteArray before = hashOf(m_location.path);
+    // Before a new database is installed there is nothing to take.
+    CliRun run = runTool({QStringLiteral("db"), QStringLiteral("upgrade")}, m_location);
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(QStringLiteral("nothing to do")), qPrintable(run.out));
+    QCOMPARE(hashOf(m_location.path), before);
 
     // The new installed database: "jolly" is in it now (in capitals), "cheerful" is
     // gone, and it has a table the user's copy never had.
@@ -148,7 +153,7 @@ void TestCliUserDatabase::upgradeKeepsTheUsersAdditions()
     QVERIFY(installedDatabaseChanged(m_location));
     const QByteArray installedHash = hashOf(m_installed);
 
-    CliRun run = runTool({QStringLiteral("db"), QStringLiteral("upgrade")}, m_location);
+    run = runTool({QStringLiteral("db"), QStringLiteral("upgrade")}, m_location);
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.contains(QStringLiteral("the 3 synonym(s) you had added")), qPrintable(run.out));
     // The user's rows the new database lacks, added back by the maintenance code
@@ -170,9 +175,10 @@ void TestCliUserDatabase::upgradeKeepsTheUsersAdditions()
     QVERIFY(!installedDatabaseChanged(m_location));
     QCOMPARE(QDir(QFileInfo(m_location.path).absolutePath()).entryList({QStringLiteral("*.tmp")}), QStringList());
 
-    // Upgrading again to the same database changes nothing: the same rows are the user's.
+    // Taking the same database again by name changes nothing: the same rows are the user's.
     const QStringList upgraded = pairs(m_location.path);
-    run = runTool({QStringLiteral("db"), QStringLiteral("upgrade")}, m_location);
+    run = runTool({QStringLiteral("db"), QStringLiteral("upgrade"), QStringLiteral("--from"), m_installed},
+                  m_location);
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.contains(QStringLiteral("the 3 synonym(s)")), qPrintable(run.out));
     QCOMPARE(pairs(m_location.path), upgraded);

@@ -55,7 +55,7 @@ WindowsFixture::WindowsFixture(const QList<TestWord>& words, Database database)
     }
     settings = std::make_unique<Settings>(QDir(path).filePath(QStringLiteral("settings.ini")));
     context.reset(new AppContext{state, dialogs, *settings, db, path, [this] { ++endCount; },
-                                 QDir(path).filePath(QStringLiteral("vellumark.lock")), QString()});
+                                 QDir(path).filePath(QStringLiteral("vellumark.lock"))});
     windows = std::make_unique<Windows>(*context);
 }
 
