@@ -40,7 +40,7 @@ deb="$work/pkg/vellumark_${version}_amd64.deb"
 
 depends=$(dpkg-deb -f "$deb" Depends)
 for p in libqt6core6 libqt6widgets6 libqt6sql6 libqt6sql6-sqlite libqt6svg6 libc6 libstdc++6; do
-    echo "$depends" | grep -qE "(^|, )$p( |,|$)" || fail "Depends lacks $p: $depends"
+    [[ ", $depends," == *", $p"[\ ,]* ]] || fail "Depends lacks $p: $depends"
 done
 dpkg-deb -c "$deb" | grep -q ' ./usr/share/vellumark/Words.mdb$' || fail "the package holds no Words.mdb"
 
