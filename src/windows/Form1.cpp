@@ -6,6 +6,7 @@
 #include "ArticleState.h"
 #include "Blanks.h"
 #include "BusyPointer.h"
+#include "DatabaseLocation.h"
 #include "DialogService.h"
 #include "ErrorReport.h"
 #include "Form4.h"
@@ -109,6 +110,7 @@ bool Form1::load()
     startup.owner = this;
     startup.instance = m_instance.get();
     startup.applicationFolder = m_context.applicationFolder;
+    startup.userDataFolder = m_context.userDataFolder;
     startup.openDatabase = [this](StepRunner& startupSteps) { openDatabase(startupSteps); };
     startup.setBusy = [&busy](bool on) {
         if (on)
@@ -135,7 +137,8 @@ bool Form1::load()
 
 void Form1::openDatabase(StepRunner& steps)
 {
-    const QString path = databasePath(m_context.applicationFolder);
+    // The same file the start-up checked (and copied for this user where needed).
+    const QString path = locateDatabase(m_context.applicationFolder, m_context.userDataFolder).path;
     steps.run(OpenDatabaseStep, [&](QString* error) { return m_context.db.open(path, error); });
 }
 
@@ -163,12 +166,17 @@ void Form1::PushButton2_Click()
 
 void Form1::PushButton9_Click()
 {
-    StepRunner steps(m_context.dialogs, this, WindowName, QStringLiteral("PushButton9_Click"));
     const QStringList paths = m_context.dialogs.openFiles(
         this, QStringLiteral("Load List(s) - Hold Ctrl to select multiple list files"),
         {QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*.*)")});
     if (paths.isEmpty()) // cancelled
         return;
+    loadTextFiles(paths);
+}
+
+void Form1::loadTextFiles(const QStringList& paths)
+{
+    StepRunner steps(m_context.dialogs, this, WindowName, QStringLiteral("PushButton9_Click"));
     BusyPointer busy;
     m_editor->setPlainText(QString());
     // Every chosen file is read, in the dialog's order, and their texts are

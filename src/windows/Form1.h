@@ -30,6 +30,9 @@ public:
     RichTextBox& editor() const { return *m_editor; }
     // Sets the title box (its change handling runs as for typing).
     void setArticleTitle(const QString& title);
+    // Replaces the text with the files' texts, in the given order, as "Load Text
+    // From File" does after its dialog (files named on the command line come here).
+    void loadTextFiles(const QStringList& paths);
 
 public Q_SLOTS:
     // "Help"
