@@ -11,7 +11,9 @@ QString createTestDatabase(const QString& folder, const QList<TestWord>& words)
     QFile::remove(path);
     SynonymDatabase db;
     QString error;
-    if (!db.open(path, &error, true))
+    // One transaction for the whole fixture: a sync to disk per row made the
+    // suites that build many fixtures spend most of their time waiting for the disk.
+    if (!db.open(path, &error, true) || !db.beginTransaction(&error))
         return QString();
     int wordId = 0;
     int synId = 0;
@@ -24,5 +26,5 @@ QString createTestDatabase(const QString& folder, const QList<TestWord>& words)
                             &error))
                 return QString();
     }
-    return path;
+    return db.commit(&error) ? path : QString();
 }
