@@ -89,9 +89,8 @@ void storeVariants(benchmark::State& bench, bool spread)
             bench.SkipWithError("wrong number of variants");
         bench.ResumeTiming();
     }
-    bench.PauseTiming();
+    // The last spin is torn down after the timed loop.
     state.reset();
-    bench.ResumeTiming();
     bench.counters["variants"] = 99999;
     bench.counters["variant_MB"] = variantBytes / (1024.0 * 1024.0);
     bench.counters["bytes_per_variant"] = variantBytes / 99999.0;
