@@ -1,7 +1,7 @@
 #include "ArticleExporter.h"
 
-ExportOutcome exportArticles(const ArticleSource& source, const QString& folder, const QList<ArticleFormat>& formats,
-    ExportProgress& progress)
+ExportOutcome exportArticles(
+    const ArticleSource& source, const QString& folder, const QList<ArticleFormat>& formats, ExportProgress& progress)
 {
     ExportOutcome outcome;
     for (int index = 0; index < source.count; ++index) {

@@ -42,5 +42,5 @@ struct ExportOutcome
 
 // Writes every wanted article of `source` into `folder` as "Article N" in each
 // of `formats`, in order, through ArticleWriter.
-ExportOutcome exportArticles(const ArticleSource& source, const QString& folder, const QList<ArticleFormat>& formats,
-    ExportProgress& progress);
+ExportOutcome exportArticles(
+    const ArticleSource& source, const QString& folder, const QList<ArticleFormat>& formats, ExportProgress& progress);

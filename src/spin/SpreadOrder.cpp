@@ -78,7 +78,8 @@ void SpreadOrder::choices(qint64 j, std::vector<quint32>& digits) const
         const quint64 value = m_multiplier[t] * factor + carry;
         if (value <= 0xFFFFFFFFu && m_reciprocals[t] != 0) {
             // The usual case for counts up to 99,999.
-            const quint64 quotient = static_cast<quint64>((static_cast<unsigned __int128>(m_reciprocals[t]) * value) >> 64);
+            const quint64 quotient
+                = static_cast<quint64>((static_cast<unsigned __int128>(m_reciprocals[t]) * value) >> 64);
             digits[t] = static_cast<quint32>(value - quotient * m_radices[t]);
             carry = quotient;
         } else {

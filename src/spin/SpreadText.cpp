@@ -23,7 +23,7 @@ char16_t* copyBlocks(char16_t* to, const char16_t* from, qsizetype count)
     return end;
 }
 
-void appendPadded(std::vector<char16_t>& to, const QString& text)
+void appendChars(std::vector<char16_t>& to, const QString& text)
 {
     const char16_t* from = reinterpret_cast<const char16_t*>(text.constData());
     to.insert(to.end(), from, from + text.size());
@@ -34,7 +34,7 @@ void appendPadded(std::vector<char16_t>& to, const QString& text)
 SpreadText::SpreadText(const QString& baseText, const QList<SpreadSpin::Slot>& slots)
     : m_baseSize(baseText.size())
 {
-    appendPadded(m_base, baseText);
+    appendChars(m_base, baseText);
     m_base.resize(m_base.size() + Block, u' ');
     m_longest = m_baseSize;
     qsizetype end = 0; // of the last slot that stands in the base
@@ -50,14 +50,14 @@ SpreadText::SpreadText(const QString& baseText, const QList<SpreadSpin::Slot>& s
         if (!stands)
             continue;
         end = at + length;
-        m_places.push_back({qint32(s), qint32(at), qint32(length), qint32(m_pieces.size()),
-            quint32(slot.options.size())});
+        m_places.push_back(
+            { qint32(s), qint32(at), qint32(length), qint32(m_pieces.size()), quint32(slot.options.size()) });
         qsizetype widest = length;
-        m_pieces.push_back({qint32(m_characters.size()), qint32(length)});
-        appendPadded(m_characters, slot.word);
+        m_pieces.push_back({ qint32(m_characters.size()), qint32(length) });
+        appendChars(m_characters, slot.word);
         for (const QString& option : slot.options) {
-            m_pieces.push_back({qint32(m_characters.size()), qint32(option.size())});
-            appendPadded(m_characters, option);
+            m_pieces.push_back({ qint32(m_characters.size()), qint32(option.size()) });
+            appendChars(m_characters, option);
             widest = std::max(widest, option.size());
         }
         m_longest += widest - length;

@@ -49,7 +49,8 @@ bool analyseText(AppContext& context, WindowFlow& flow, RichTextBox& editor, Ste
     EventPacer pacer;
 
     QString lookupError;
-    if (!discoverSynonyms(&context.db, tokens, groups, [&](const WordGroup&) { pacer.tick(); }, &lookupError))
+    if (!discoverSynonyms(
+            &context.db, tokens, groups, [&](const WordGroup&) { pacer.tick(); }, &lookupError))
         steps.fail(LookupStep, lookupError);
 
     colourWords(editor, tokens, pacer, flow);

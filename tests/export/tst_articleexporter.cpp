@@ -51,19 +51,21 @@ void TestArticleExporter::save_data()
     QTest::addColumn<bool>("finished");
     QTest::addColumn<QStringList>("failures");
 
-    const QStringList all{"Article 1.txt", "Article 2.txt", "Article 3.txt"};
+    const QStringList all { "Article 1.txt", "Article 2.txt", "Article 3.txt" };
     QTest::newRow("every article") << false << -1 << QList<int>() << false << true << all << true << QStringList();
-    QTest::newRow("both formats") << true << -1 << QList<int>{0, 2} << false << true
-                                  << QStringList{"Article 2.rtf", "Article 2.txt"} << true << QStringList();
-    QTest::newRow("a cleared box is skipped") << false << -1 << QList<int>{1} << false << true
-                                              << QStringList{"Article 1.txt", "Article 3.txt"} << true << QStringList();
-    QTest::newRow("stopped before the third") << false << 2 << QList<int>() << false << true
-                                              << QStringList{"Article 1.txt", "Article 2.txt"} << false << QStringList();
+    QTest::newRow("both formats") << true << -1 << QList<int> { 0, 2 } << false << true
+                                  << QStringList { "Article 2.rtf", "Article 2.txt" } << true << QStringList();
+    QTest::newRow("a cleared box is skipped")
+        << false << -1 << QList<int> { 1 } << false << true << QStringList { "Article 1.txt", "Article 3.txt" } << true
+        << QStringList();
+    QTest::newRow("stopped before the third")
+        << false << 2 << QList<int>() << false << true << QStringList { "Article 1.txt", "Article 2.txt" } << false
+        << QStringList();
     QTest::newRow("a failure goes on") << false << -1 << QList<int>() << true << true
-                                       << QStringList{"Article 1.txt", "Article 3.txt"} << true
-                                       << QStringList{"failed 1 .txt"};
-    QTest::newRow("a failure stops") << false << -1 << QList<int>() << true << false
-                                     << QStringList{"Article 1.txt"} << false << QStringList{"failed 1 .txt"};
+                                       << QStringList { "Article 1.txt", "Article 3.txt" } << true
+                                       << QStringList { "failed 1 .txt" };
+    QTest::newRow("a failure stops") << false << -1 << QList<int>() << true << false << QStringList { "Article 1.txt" }
+                                     << false << QStringList { "failed 1 .txt" };
 }
 
 void TestArticleExporter::save()
@@ -82,17 +84,17 @@ void TestArticleExporter::save()
     if (blockSecond)
         QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Article 2.txt")));
     QStringList asked; // the texts are asked for only when their file is written
-    const ArticleSource source{3, [](int k) { return QStringLiteral("Title %1").arg(k); },
+    const ArticleSource source { 3, [](int k) { return QStringLiteral("Title %1").arg(k); },
         [&asked](int k) {
             asked.append(QString::number(k));
             return QStringLiteral("text %1").arg(k);
-        }};
+        } };
     ScriptedProgress progress;
     progress.stopBefore = stopBefore;
     progress.unwanted = unwanted;
     progress.goOnAfterFailure = goOnAfterFailure;
-    const QList<ArticleFormat> formats = bothFormats ? QList<ArticleFormat>{ArticleFormat::Text, ArticleFormat::Rtf}
-                                                     : QList<ArticleFormat>{ArticleFormat::Text};
+    const QList<ArticleFormat> formats = bothFormats ? QList<ArticleFormat> { ArticleFormat::Text, ArticleFormat::Rtf }
+                                                     : QList<ArticleFormat> { ArticleFormat::Text };
 
     const ExportOutcome outcome = exportArticles(source, folder.path(), formats, progress);
 
