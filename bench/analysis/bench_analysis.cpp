@@ -12,15 +12,21 @@
 
 namespace {
 
+QString articleError;
+
 const QString& article()
 {
-    static const QString text = longArticle(42);
+    static const QString text = longArticle(42, false, &articleError);
     return text;
 }
 
 void tokenizeAndGroup(benchmark::State& state)
 {
     const QString& text = article();
+    if (text.isEmpty()) {
+        state.SkipWithError(qPrintable(articleError));
+        return;
+    }
     for (auto _ : state) {
         WordTokens tokens = tokenize(text);
         WordGroups groups = groupTokens(tokens);
@@ -40,13 +46,21 @@ void lookupEveryDistinctWord(benchmark::State& state)
         state.SkipWithError(qPrintable(QStringLiteral("no database: ") + error));
         return;
     }
+    if (article().isEmpty()) {
+        state.SkipWithError(qPrintable(articleError));
+        return;
+    }
     const WordTokens base = tokenize(article());
     WordGroups groups = groupTokens(base);
     int withSynonyms = 0;
     for (auto _ : state) {
         WordTokens tokens = base;
-        discoverSynonyms(&db, tokens, groups, {}, &error);
+        const bool looked = discoverSynonyms(&db, tokens, groups, {}, &error);
         state.PauseTiming();
+        if (!looked) {
+            state.SkipWithError(qPrintable(QStringLiteral("lookup failed: ") + error));
+            break;
+        }
         withSynonyms = 0;
         for (const WordGroup& g : groups)
             withSynonyms += tokens.at(g.Tokens.first()).Synonyms.size() >= 2;

@@ -1,4 +1,4 @@
-// Spinning 99,999 variants of a 2,000-word article, and building their texts,
+// Storing 99,999 variants of a 2,000-word article, and building their texts,
 // in both orders; and how much of a 300-word article the variants change.
 // Memory is the heap growth that glibc's mallinfo2 reports across one spin,
 // i.e. what the stored variants cost (the base text and tokens exist before).
@@ -9,8 +9,11 @@
 
 #include <QElapsedTimer>
 
+#include <optional>
+
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <malloc.h>
 
 namespace {
@@ -65,52 +68,47 @@ const QString& article()
     return text;
 }
 
-void BM_Spin99999(benchmark::State& bench)
+// Storing the variants of a spin (the records, not their texts): the spin's
+// own work, without copying the prepared state in or tearing the last spin down.
+void storeVariants(benchmark::State& bench, bool spread)
 {
     const ArticleState prepared = makeState(article());
+    std::optional<ArticleState> state;
     double variantBytes = 0;
     for (auto _ : bench) {
         bench.PauseTiming();
-        ArticleState state = prepared;
+        state.reset();
+        state.emplace(prepared);
         const size_t before = heapInUse();
         bench.ResumeTiming();
-        const SpinResult result = spin(state, SpinRequest { QStringLiteral("99999"), false, article() });
+        const SpinResult result
+            = spin(*state, SpinRequest { QStringLiteral("99999"), false, article(), spread, spread });
         bench.PauseTiming();
         variantBytes = double(heapInUse() - before);
         if (result.variantCount != 99999)
             bench.SkipWithError("wrong number of variants");
         bench.ResumeTiming();
     }
+    // The last spin is torn down after the timed loop.
+    state.reset();
     bench.counters["variants"] = 99999;
     bench.counters["variant_MB"] = variantBytes / (1024.0 * 1024.0);
     bench.counters["bytes_per_variant"] = variantBytes / 99999.0;
     bench.counters["text_chars"] = double(article().size());
 }
-BENCHMARK(BM_Spin99999)->Unit(benchmark::kMillisecond);
 
-// The same article and choices, spread over the whole article.
-void BM_SpreadSpin99999(benchmark::State& bench)
+void BM_Store99999TokenByTokenVariants(benchmark::State& bench)
 {
-    const ArticleState prepared = makeState(article());
-    double variantBytes = 0;
-    for (auto _ : bench) {
-        bench.PauseTiming();
-        ArticleState state = prepared;
-        const size_t before = heapInUse();
-        bench.ResumeTiming();
-        const SpinResult result = spin(state, SpinRequest { QStringLiteral("99999"), false, article(), true, true });
-        bench.PauseTiming();
-        variantBytes = double(heapInUse() - before);
-        if (result.variantCount != 99999)
-            bench.SkipWithError("wrong number of variants");
-        bench.ResumeTiming();
-    }
-    bench.counters["variants"] = 99999;
-    bench.counters["variant_MB"] = variantBytes / (1024.0 * 1024.0);
-    bench.counters["bytes_per_variant"] = variantBytes / 99999.0;
-    bench.counters["text_chars"] = double(article().size());
+    storeVariants(bench, false);
 }
-BENCHMARK(BM_SpreadSpin99999)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Store99999TokenByTokenVariants)->Unit(benchmark::kMillisecond);
+
+// The same article and choices, spread over the whole article (and the letter case matched).
+void BM_Store99999SpreadVariants(benchmark::State& bench)
+{
+    storeVariants(bench, true);
+}
+BENCHMARK(BM_Store99999SpreadVariants)->Unit(benchmark::kMillisecond);
 
 struct Spun
 {
@@ -135,7 +133,7 @@ const Spun& spreadSpun()
 }
 
 // The last variant carries the longest line of replacements.
-void BM_TextOfOneVariant(benchmark::State& bench)
+void BM_BuildTextOfOneVariant(benchmark::State& bench)
 {
     const SpunArticleList& list = spun().state.SpunArticles;
     const int k = bench.range(0) == 0 ? list.upperBound() : list.size() / 2;
@@ -148,10 +146,10 @@ void BM_TextOfOneVariant(benchmark::State& bench)
     if (list.text(k).size() != article().size() + list.shift(k))
         bench.SkipWithError("text length does not match its Shift");
 }
-BENCHMARK(BM_TextOfOneVariant)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildTextOfOneVariant)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // A spread variant changes about two thirds of the 2,000 words.
-void BM_TextOfOneSpreadVariant(benchmark::State& bench)
+void BM_BuildTextOfOneSpreadVariant(benchmark::State& bench)
 {
     const SpunArticleList& list = spreadSpun().state.SpunArticles;
     const int k = bench.range(0) == 0 ? list.upperBound() : list.size() / 2;
@@ -161,12 +159,12 @@ void BM_TextOfOneSpreadVariant(benchmark::State& bench)
     if (list.text(k).size() != article().size() + list.shift(k))
         bench.SkipWithError("text length does not match its Shift");
 }
-BENCHMARK(BM_TextOfOneSpreadVariant)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildTextOfOneSpreadVariant)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // A line of 2,000 replacements, one per token (each variant made from the one
 // before): replaying it with one mid-string replace per step would cost
 // 2,000 times the text length; the forward pass stays linear.
-void BM_TextOfLongChain(benchmark::State& bench)
+void BM_BuildTextOfLongChain(benchmark::State& bench)
 {
     const ArticleState state = makeState(article());
     SpunArticleList list;
@@ -183,31 +181,60 @@ void BM_TextOfLongChain(benchmark::State& bench)
     if (list.text(k).size() != article().size() + list.shift(k))
         bench.SkipWithError("text length does not match its Shift");
 }
-BENCHMARK(BM_TextOfLongChain)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildTextOfLongChain)->Unit(benchmark::kMicrosecond);
 
-void BM_TextOfAllVariants(benchmark::State& bench)
+// Every text of a spin, one after the other, as a save of all of them asks
+// for them; bytes_per_second counts the UTF-16 text built.
+void buildAllTexts(benchmark::State& bench, const SpunArticleList& list)
 {
-    const SpunArticleList& list = spun().state.SpunArticles;
+    qint64 chars = 0;
     for (auto _ : bench) {
-        qint64 chars = 0;
+        chars = 0;
         for (int k = 0; k < list.size(); ++k)
             chars += list.text(k).size();
         benchmark::DoNotOptimize(chars);
     }
+    bench.SetBytesProcessed(bench.iterations() * chars * qint64(sizeof(QChar)));
+    bench.counters["texts"] = list.size();
+    bench.counters["ns_per_text"] = benchmark::Counter(
+        double(list.size()) * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_TextOfAllVariants)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void BM_TextOfAllSpreadVariants(benchmark::State& bench)
+void BM_BuildAll99999TokenByTokenTexts(benchmark::State& bench)
+{
+    buildAllTexts(bench, spun().state.SpunArticles);
+}
+BENCHMARK(BM_BuildAll99999TokenByTokenTexts)->Unit(benchmark::kMillisecond);
+
+void BM_BuildAll99999SpreadTexts(benchmark::State& bench)
+{
+    buildAllTexts(bench, spreadSpun().state.SpunArticles);
+}
+BENCHMARK(BM_BuildAll99999SpreadTexts)->Unit(benchmark::kMillisecond);
+
+// The bound the two above compare with: as many characters copied into new
+// strings of the same sizes, with no replacement at all.
+void BM_CopyAll99999TextSizes(benchmark::State& bench)
 {
     const SpunArticleList& list = spreadSpun().state.SpunArticles;
+    const QString& base = article();
+    std::vector<qsizetype> sizes;
+    for (int k = 0; k < list.size(); ++k)
+        sizes.push_back(list.text(k).size());
+    qint64 chars = 0;
     for (auto _ : bench) {
-        qint64 chars = 0;
-        for (int k = 0; k < list.size(); ++k)
-            chars += list.text(k).size();
-        benchmark::DoNotOptimize(chars);
+        chars = 0;
+        for (const qsizetype size : sizes) {
+            QString copy(size, Qt::Uninitialized);
+            for (qsizetype done = 0; done < size; done += base.size())
+                std::memcpy(copy.data() + done, base.constData(), size_t(qMin(base.size(), size - done)) * sizeof(QChar));
+            chars += copy.size();
+            benchmark::DoNotOptimize(copy.constData());
+        }
     }
+    bench.SetBytesProcessed(bench.iterations() * chars * qint64(sizeof(QChar)));
 }
-BENCHMARK(BM_TextOfAllSpreadVariants)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyAll99999TextSizes)->Unit(benchmark::kMillisecond);
 
 // 300 words, every fifth one spinnable with 2 to 4 alternatives (the word and
 // 1 to 3 synonyms, all chosen): 60 spinnable words. 99,999 variants in either

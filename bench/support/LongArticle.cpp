@@ -12,18 +12,25 @@ QString bundledDatabasePath()
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Words.mdb"));
 }
 
-QString longArticle(unsigned seed, bool oneParagraph)
+QString longArticle(unsigned seed, bool oneParagraph, QString* error)
 {
+    constexpr int DatabaseWords = 2700;
     SynonymDatabase db;
-    QString error;
-    QStringList vocabulary;
-    if (db.open(bundledDatabasePath(), &error)) {
-        Recordset rows;
-        db.openRecordset(&rows, QStringLiteral("SELECT word FROM pat_Words WHERE word_id % 20 = 0 LIMIT 2700"), {},
-                         &error);
-        for (const QVariantList& row : rows.rows())
-            vocabulary.append(row.at(0).toString());
+    Recordset rows;
+    if (!db.open(bundledDatabasePath(), error)
+        || !db.openRecordset(&rows,
+            QStringLiteral("SELECT word FROM pat_Words WHERE word_id % 20 = 0 LIMIT %1").arg(DatabaseWords), {}, error))
+        return QString();
+    if (rows.rows().size() < DatabaseWords) {
+        *error = QStringLiteral("%1 holds %2 words for the article, not %3")
+                     .arg(bundledDatabasePath())
+                     .arg(rows.rows().size())
+                     .arg(DatabaseWords);
+        return QString();
     }
+    QStringList vocabulary;
+    for (const QVariantList& row : rows.rows())
+        vocabulary.append(row.at(0).toString());
     for (const char* common : {"the", "a", "of", "and", "to", "in", "is", "it", "that", "was", "for", "on", "with",
                                "as", "by", "good", "time", "people", "way", "day"})
         vocabulary.append(QString::fromLatin1(common));

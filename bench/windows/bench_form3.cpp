@@ -141,19 +141,19 @@ struct SaveRun
     }
 };
 
-// Every article's title, empty line and text, written with a plain QFile: no
-// temporary file, no events let through, no RTF. Seconds taken; -1 on failure.
-double writePlain(SaveRun& run)
+// Every article's file content in `format`, written with a plain QFile: no
+// temporary file, no events let through. Seconds taken; -1 on failure.
+double writePlain(SaveRun& run, ArticleFormat format = ArticleFormat::Text)
 {
     const SpunArticleList& articles = run.program.state.SpunArticles;
     const QDir folder(run.target.path());
     QElapsedTimer clock;
     clock.start();
     for (int k = 0; k < articles.size(); ++k) {
-        QFile file(folder.filePath(ArticleListModel::itemText(k + 1) + QStringLiteral(".txt")));
-        if (!file.open(QIODevice::WriteOnly))
+        QFile file(folder.filePath(ArticleListModel::itemText(k + 1) + ArticleWriter::extension(format)));
+        if (!file.open(QIODevice::WriteOnly)
+            || file.write(ArticleWriter::fileContent(format, articles.title(k), articles.text(k))) < 0)
             return -1;
-        file.write((articles.title(k) + QStringLiteral("\r\n\r\n") + articles.text(k)).toUtf8());
     }
     return clock.nsecsElapsed() / 1e9;
 }
@@ -238,7 +238,8 @@ void saveCheckedArticles(benchmark::State& state)
     QObject::connect(&frames, &QTimer::timeout, run.form->listView()->viewport(), qOverload<>(&QWidget::update));
 
     // Other work on the machine shifts both alike: each save is timed right
-    // after a plain write of the same articles, and the ratio taken from the pairs.
+    // after a plain write of the same articles in the same format, and the
+    // ratio taken from the pairs.
     double seconds = 0;
     double baseline = 0;
     double bestSave = 0;
@@ -246,7 +247,7 @@ void saveCheckedArticles(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         run.emptyTarget();
-        const double plain = writePlain(run);
+        const double plain = writePlain(run, rtf ? ArticleFormat::Rtf : ArticleFormat::Text);
         if (plain < 0) {
             state.SkipWithError("cannot write the baseline files");
             break;

@@ -66,9 +66,9 @@ struct Program
     Windows windows;
 };
 
-QString article(bool oneParagraph)
+QString article(bool oneParagraph, QString* error)
 {
-    return longArticle(7, oneParagraph);
+    return longArticle(7, oneParagraph, error);
 }
 
 void nextOnLongArticle(benchmark::State& state)
@@ -81,7 +81,12 @@ void nextOnLongArticle(benchmark::State& state)
     Form1* form1 = program.windows.form1();
     Form4* form4 = program.windows.form4();
     form1->show();
-    const QString text = article(state.range(0) == 1);
+    QString error;
+    const QString text = article(state.range(0) == 1, &error);
+    if (text.isEmpty()) {
+        state.SkipWithError(qPrintable(error));
+        return;
+    }
     auto* next = form1->findChild<QPushButton*>(QStringLiteral("PushButton3"));
     auto* back = form4->findChild<QPushButton*>(QStringLiteral("PushButton1"));
 
@@ -145,7 +150,13 @@ void wordClickInLongArticle(benchmark::State& state)
         return;
     }
     program.windows.form1()->show();
-    program.windows.form1()->editor().setPlainText(article(false));
+    QString error;
+    const QString text = article(false, &error);
+    if (text.isEmpty()) {
+        state.SkipWithError(qPrintable(error));
+        return;
+    }
+    program.windows.form1()->editor().setPlainText(text);
     program.windows.form1()->findChild<QPushButton*>(QStringLiteral("PushButton3"))->click();
     Form4* form4 = program.windows.form4();
     // The last word: the search runs through every token before it.

@@ -1,17 +1,18 @@
 #include "CliCommands.h"
 
+#include "ProgramArguments.h"
 #include "SynonymDatabase.h"
 #include "ThesaurusImport.h"
 #include "WordEntry.h"
 
 #include <QFileInfo>
 
-namespace {
-
-QString usage()
+QString cliUsage()
 {
     return QStringLiteral(
         "usage: vellumark-cli [--db PATH] COMMAND ...\n"
+        "       vellumark-cli --help | --version\n"
+        "commands:\n"
         "  synonyms [--meanings] WORD\n"
         "  import-thesaurus [--replace] FILE\n"
         "  import-wordnet [--replace] [DIR]\n"
@@ -19,8 +20,15 @@ QString usage()
         "[--spread] [--match-case] [--every-meaning] [--no-context] [--lm PATH] --out DIR FILE\n"
         "  spintax [--all-synonyms] [--choose WORD=SYN[,SYN...]]... [--every-meaning] [--no-context] [--lm PATH] "
         "FILE\n"
-        "  db add WORD SYNONYM | db change WORD OLD NEW | db delete WORD SYNONYM");
+        "  db add WORD SYNONYM | db change WORD OLD NEW | db delete WORD SYNONYM\n"
+        "  db upgrade [--from FILE]\n"
+        "Without --db the tool uses Words.mdb beside it, or, when installed, your own copy of the\n"
+        "installed database in your data folder (made on first use). 'db upgrade' replaces that copy\n"
+        "with the installed database and adds back the synonyms you added yourself.\n"
+        "Exit codes: 0 done, 1 refused (nothing changed), 2 bad input or failure.");
 }
+
+namespace {
 
 // The synonyms grouped by meaning, most common meaning first: a "class — gloss" heading, then its
 // synonyms indented; the user's own additions last under their own heading.
@@ -65,6 +73,10 @@ int CliContext::fail(const QString& message)
 bool CliContext::openDatabase(SynonymDatabase& db, bool create)
 {
     QString error;
+    if (!dbGiven && !prepareUserDatabase(location, &error)) {
+        fail(error);
+        return false;
+    }
     if (!db.open(dbPath, &error, create)) {
         fail(QStringLiteral("cannot open database %1: %2").arg(dbPath, error));
         return false;
@@ -74,16 +86,33 @@ bool CliContext::openDatabase(SynonymDatabase& db, bool create)
 
 int runCli(const QStringList& arguments, const QString& defaultDbPath, QTextStream& out, QTextStream& err)
 {
-    CliContext cli{defaultDbPath, out, err};
+    DatabaseLocation location;
+    location.path = defaultDbPath;
+    return runCli(arguments, location, out, err);
+}
+
+int runCli(const QStringList& arguments, const DatabaseLocation& defaultDatabase, QTextStream& out, QTextStream& err)
+{
+    CliContext cli{defaultDatabase.path, out, err, defaultDatabase};
     QStringList args = arguments;
+    if (!args.isEmpty()
+        && (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h"))) {
+        out << cliUsage() << Qt::endl;
+        return ExitOk;
+    }
+    if (!args.isEmpty() && args.first() == QLatin1String("--version")) {
+        out << "vellumark-cli " << programVersion() << Qt::endl;
+        return ExitOk;
+    }
     if (!args.isEmpty() && args.first() == QLatin1String("--db")) {
         if (args.size() < 2)
             return cli.fail(QStringLiteral("--db needs a path"));
         cli.dbPath = args.at(1);
+        cli.dbGiven = true;
         args = args.mid(2);
     }
     if (args.isEmpty())
-        return cli.fail(QStringLiteral("missing command\n") + usage());
+        return cli.fail(QStringLiteral("missing command\n") + cliUsage());
     const QString command = args.takeFirst();
     if (command == QLatin1String("synonyms"))
         return cmdSynonyms(cli, args);
@@ -98,10 +127,10 @@ int runCli(const QStringList& arguments, const QString& defaultDbPath, QTextStre
     if (command == QLatin1String("db"))
         return cmdDb(cli, args);
     if (command == QLatin1String("--help") || command == QLatin1String("help")) {
-        out << usage() << Qt::endl;
+        out << cliUsage() << Qt::endl;
         return ExitOk;
     }
-    return cli.fail(QStringLiteral("unknown command '%1'\n").arg(command) + usage());
+    return cli.fail(QStringLiteral("unknown command '%1'\n").arg(command) + cliUsage());
 }
 
 int cmdSynonyms(CliContext& cli, const QStringList& args)

@@ -20,10 +20,13 @@ QString silentRefusal(const QString& action, MaintenanceOutcome outcome, const Q
 int cmdDb(CliContext& cli, const QStringList& args)
 {
     static const QString usage =
-        QStringLiteral("usage: db add WORD SYNONYM | db change WORD OLD NEW | db delete WORD SYNONYM");
+        QStringLiteral("usage: db add WORD SYNONYM | db change WORD OLD NEW | db delete WORD SYNONYM | "
+                       "db upgrade [--from FILE]");
     if (args.isEmpty())
         return cli.fail(usage);
     const QString action = args.first();
+    if (action == QLatin1String("upgrade"))
+        return cmdDbUpgrade(cli, args.mid(1));
     QStringList values = args.mid(1);
     const qsizetype expected = action == QLatin1String("add") || action == QLatin1String("delete") ? 2
         : action == QLatin1String("change")                                                      ? 3

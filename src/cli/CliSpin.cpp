@@ -1,6 +1,7 @@
 #include "CliCommands.h"
 
 #include "ArticleCount.h"
+#include "ArticleExporter.h"
 #include "ArticleFileReader.h"
 #include "ArticleState.h"
 #include "ArticleWriter.h"
@@ -35,6 +36,20 @@ struct SpinOptions
     ArticleFormat format = ArticleFormat::Text;
     QString outDir;
     QString file;
+};
+
+// The tool writes every article and stops at the first file it cannot write.
+class StopAtFirstFailure : public ExportProgress
+{
+public:
+    bool update(int, int) override { return true; }
+    bool failed(int, ArticleFormat, const QString& error) override
+    {
+        firstError = error;
+        return false;
+    }
+
+    QString firstError;
 };
 
 // Splits "WORD=SYN[,SYN...]"; false with `error` set when it is malformed.
@@ -216,11 +231,11 @@ int cmdSpin(CliContext& cli, const QStringList& args)
     const SpinResult result = spinWithCount(state, count, options.allSynonyms, analysed, options.settings);
 
     const SpunArticleList& articles = state.SpunArticles;
-    for (int k = 0; k < articles.size(); ++k) {
-        if (!ArticleWriter::writeArticle(options.outDir, ArticleWriter::itemText(k + 1), options.format,
-                articles.title(k), articles.text(k), &error))
-            return cli.fail(error);
-    }
+    const ArticleSource source { articles.size(), [&articles](int k) { return articles.title(k); },
+        [&articles](int k) { return articles.text(k); } };
+    StopAtFirstFailure progress;
+    if (!exportArticles(source, options.outDir, { options.format }, progress).finished)
+        return cli.fail(progress.firstError);
     const QString where = QDir::toNativeSeparators(QDir(options.outDir).absolutePath());
     cli.out << (articles.size() == 1 ? QStringLiteral("Wrote 1 article to %1").arg(where)
                                      : QStringLiteral("Wrote %1 articles to %2").arg(articles.size()).arg(where))

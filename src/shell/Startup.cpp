@@ -1,5 +1,6 @@
 #include "Startup.h"
 
+#include "DatabaseLocation.h"
 #include "DialogService.h"
 #include "ErrorReport.h"
 #include "Paths.h"
@@ -56,10 +57,23 @@ StartupResult Startup(const StartupContext& context)
                                  DialogService::Icon::None);
         return StartupResult::AlreadyRunning;
     }
-    if (!FileExists(databasePath(context.applicationFolder))) {
+    const DatabaseLocation location = locateDatabase(context.applicationFolder, context.userDataFolder);
+    QString copyError;
+    if (!prepareUserDatabase(location, &copyError)) {
+        busy(false);
+        context.dialogs->message(context.owner, copyError, AppText::Title, DialogService::Icon::None);
+        return StartupResult::DatabaseMissing;
+    }
+    if (!FileExists(location.path)) {
         busy(false);
         context.dialogs->message(context.owner, databaseMissingMessage(), AppText::Title, DialogService::Icon::None);
         return StartupResult::DatabaseMissing;
+    }
+    if (installedDatabaseChanged(location)) {
+        // Told once per installed database; the user's copy is never replaced behind their back.
+        context.dialogs->message(context.owner, installedDatabaseChangedMessage(location), AppText::Title,
+                                 DialogService::Icon::None);
+        markInstalledDatabaseNoticed(location);
     }
     if (context.openDatabase) {
         StepRunner steps(*context.dialogs, context.owner, QStringLiteral("Form1"), QStringLiteral("Startup"));

@@ -33,6 +33,9 @@ struct StartupContext
     QObject* owner = nullptr;
     SingleInstance* instance = nullptr;
     QString applicationFolder;
+    // The user's data folder, for a per-user copy of an installed database; empty
+    // to use only Words.mdb in the program folder.
+    QString userDataFolder;
     // Opens the database (steps 106 to 116 of the start-up), reporting through the runner.
     std::function<void(StepRunner&)> openDatabase;
     // Hourglass on and off around the checks; may be empty.
@@ -42,7 +45,8 @@ struct StartupContext
 enum class StartupResult { Ready, AlreadyRunning, DatabaseMissing };
 
 // The start-up checks: a second instance is refused first, then Words.mdb must be
-// there, then the database is opened. The caller ends the program unless Ready.
+// there (an installed copy first makes the user's own copy of it), then the
+// database is opened. The caller ends the program unless Ready.
 StartupResult Startup(const StartupContext& context);
 
 QString alreadyRunningMessage();

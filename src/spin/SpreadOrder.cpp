@@ -44,9 +44,11 @@ void addPrimeFactors(quint32 n, std::vector<quint32>& primes)
 SpreadOrder::SpreadOrder(std::vector<quint32> radices)
     : m_radices(std::move(radices))
 {
+    m_reciprocals.reserve(m_radices.size());
     for (quint32& radix : m_radices) {
         Q_ASSERT(radix < (1u << 24));
         radix = std::max(radix, 1u);
+        m_reciprocals.push_back(radix > 1 ? ~quint64(0) / radix + 1 : 0);
     }
     chooseMultiplier();
 }
@@ -74,11 +76,12 @@ void SpreadOrder::choices(qint64 j, std::vector<quint32>& digits) const
     quint64 carry = 0;
     for (size_t t = 0; t < m_radices.size(); ++t) {
         const quint64 value = m_multiplier[t] * factor + carry;
-        if (value <= 0xFFFFFFFFu) {
-            // The usual case for counts up to 99,999; a 32-bit division is quicker.
-            const quint32 small = static_cast<quint32>(value);
-            digits[t] = small % m_radices[t];
-            carry = small / m_radices[t];
+        if (value <= 0xFFFFFFFFu && m_reciprocals[t] != 0) {
+            // The usual case for counts up to 99,999.
+            const quint64 quotient
+                = static_cast<quint64>((static_cast<unsigned __int128>(m_reciprocals[t]) * value) >> 64);
+            digits[t] = static_cast<quint32>(value - quotient * m_radices[t]);
+            carry = quotient;
         } else {
             digits[t] = static_cast<quint32>(value % m_radices[t]);
             carry = value / m_radices[t];

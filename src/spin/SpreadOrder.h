@@ -57,4 +57,8 @@ private:
 
     std::vector<quint32> m_radices;
     std::vector<quint32> m_multiplier;
+    // ceil(2^64 / radix) for every radix above 1, 0 for a radix of 1: dividing
+    // a 32-bit value by the radix is then one multiplication (Lemire's fastdiv),
+    // which matters because each digit's division waits for the one before.
+    std::vector<quint64> m_reciprocals;
 };

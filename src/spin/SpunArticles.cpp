@@ -202,6 +202,7 @@ int SpunArticleList::appendSpreadVariants(int base, SpreadSpin spin, qint32 coun
     auto stored = std::make_shared<StoredSpread>();
     for (const SpreadSpin::Slot& slot : std::as_const(spin.tokens))
         stored->wordAmongOptions = stored->wordAmongOptions || slot.options.contains(slot.word);
+    stored->text = SpreadText(spin.baseText, spin.tokens);
     stored->spin = std::move(spin);
     m_spreadSpins.push_back(std::move(stored));
     Item item;
@@ -330,23 +331,12 @@ double SpunArticleList::changedShare(int k) const
 
 QString SpunArticleList::text(int k) const
 {
-    if (isSpreadVariant(k)) {
-        // The same replacements, in text order, as the token-by-token line of
-        // descent with these choices would make.
-        const SpreadDetails details = spreadDetails(k);
-        const SpreadSpin& spin = *details.spin;
-        ReplayBuilder builder(spin.baseText, spin.baseText.size() + details.shift);
-        qint32 shift = 0;
-        for (int s = 0; s <= details.last; ++s) {
-            const quint32 choice = details.choices[s];
-            if (choice == 0)
-                continue;
-            const SpreadSpin::Slot& slot = spin.tokens.at(s);
-            const QString& option = slot.options.at(choice - 1);
-            builder.replace(slot.start + shift - 1, slot.word, option);
-            shift += static_cast<qint32>(option.size() - slot.word.size());
-        }
-        return builder.finish();
+    const Item& item = m_items.at(k);
+    if (item.spread >= 0) {
+        const StoredSpread& stored = *m_spreadSpins[item.spread];
+        std::vector<quint32> choices;
+        stored.spin.choices(item.number, choices);
+        return stored.text.build(choices);
     }
 
     // The line of descent, newest first; a source always has a lower index.

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "SpreadSpin.h"
+#include "SpreadText.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -18,27 +20,6 @@ struct SpunArticle
     qint32 LastToken = -1;
     qint32 Shift = 0;
     QString Title;
-};
-
-// A spin whose variants are stored by number: variant j of the spin takes, for
-// every token that may change, the choice that `choices` gives for j (0: the
-// token's own word, n: options[n - 1]). Its texts are built from its own copy of
-// the base text, so storing a new base in the base's place later leaves them as
-// they are.
-struct SpreadSpin
-{
-    struct Slot
-    {
-        qint32 token = 0; // index in WordTokens
-        qint32 start = 0; // position (from 1) in the base text
-        QString word; // the token as written, searched for as a whole word
-        QStringList options; // what may stand in its place, as it is inserted
-    };
-
-    QString baseText;
-    qint32 wordCount = 0; // the base's tokens: what a changed share is a share of
-    QList<Slot> tokens; // in text order
-    std::function<void(qint64 j, std::vector<quint32>& choices)> choices;
 };
 
 // The growing list of articles. Elements are appended and never removed while
@@ -95,9 +76,9 @@ public:
     qint32 wordCount(int k) const;
     // changedWords / wordCount, from 0 to 1; 0 for an article without words.
     double changedShare(int k) const;
-    // Builds the element's text (its base text with its line of replacements).
-    // Linear in the text length when the replacements lie in increasing order,
-    // which is what the spin engine produces.
+    // Builds the element's text (its base text with its line of replacements,
+    // or a spread variant's choices): one forward pass over the base text when
+    // the replacements lie in increasing order, which is what the spin engine produces.
     QString text(int k) const;
     // Every field, the text included.
     SpunArticle at(int k) const;
@@ -126,6 +107,7 @@ private:
     struct StoredSpread
     {
         SpreadSpin spin;
+        SpreadText text;
         // Some option puts its own word back; only then must changes be compared.
         bool wordAmongOptions = false;
     };

@@ -23,4 +23,7 @@ struct AppContext
     std::function<void()> endProgram;
     // The single-instance lock; empty for the default per-user lock in the temporary folder.
     QString lockPath;
+    // Where an installed program keeps the user's copy of the database; empty to
+    // use only Words.mdb in the application folder.
+    QString userDataFolder = {};
 };

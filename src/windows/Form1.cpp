@@ -6,6 +6,7 @@
 #include "ArticleState.h"
 #include "Blanks.h"
 #include "BusyPointer.h"
+#include "DatabaseLocation.h"
 #include "DialogService.h"
 #include "ErrorReport.h"
 #include "Form4.h"
@@ -15,20 +16,12 @@
 #include "SampleArticle.h"
 #include "Startup.h"
 #include "SynonymDatabase.h"
-#include "LanguageModel.h"
-#include "Settings.h"
-#include "SharedLanguageModel.h"
-#include "SynonymDiscovery.h"
-#include "SynonymOffer.h"
-#include "Tokenizer.h"
+#include "TextAnalysis.h"
 #include "WindowLook.h"
 #include "Windows.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
-#include <QElapsedTimer>
 
-#include <functional>
 #include <optional>
 
 namespace {
@@ -39,46 +32,6 @@ constexpr int HandPointerStep = 108;
 constexpr int OpenDatabaseStep = 116;
 constexpr int ReadOneFileStep = 122;
 constexpr int ReadSeveralFilesStep = 138;
-constexpr int LookupStep = 206;
-
-// Lets pending events through during the analysis, so the windows repaint and
-// take clicks, but at most every 16 ms of work: an event pass after every one
-// of thousands of word groups would cost far more than the lookups. Colours
-// reach the screen when their edit is flushed, which lays out the changed text
-// again; flushes are spaced so that layout takes at most about a fifth of the time.
-class EventPacer
-{
-public:
-    EventPacer()
-    {
-        m_sinceEvents.start();
-        m_sinceFlush.start();
-    }
-
-    void setFlush(std::function<void()> flush) { m_flush = std::move(flush); }
-
-    void tick()
-    {
-        if (m_sinceEvents.elapsed() < IntervalMs)
-            return;
-        if (m_flush && m_sinceFlush.elapsed() >= qMax(IntervalMs, 4 * m_flushCost)) {
-            QElapsedTimer cost;
-            cost.start();
-            m_flush();
-            m_flushCost = cost.elapsed();
-            m_sinceFlush.restart();
-        }
-        QCoreApplication::processEvents();
-        m_sinceEvents.restart();
-    }
-
-private:
-    static constexpr qint64 IntervalMs = 16;
-    QElapsedTimer m_sinceEvents;
-    QElapsedTimer m_sinceFlush;
-    qint64 m_flushCost = 0;
-    std::function<void()> m_flush;
-};
 
 }
 
@@ -113,6 +66,7 @@ bool Form1::load()
     startup.owner = this;
     startup.instance = m_instance.get();
     startup.applicationFolder = m_context.applicationFolder;
+    startup.userDataFolder = m_context.userDataFolder;
     startup.openDatabase = [this](StepRunner& startupSteps) { openDatabase(startupSteps); };
     startup.setBusy = [&busy](bool on) {
         if (on)
@@ -139,13 +93,25 @@ bool Form1::load()
 
 void Form1::openDatabase(StepRunner& steps)
 {
-    const QString path = databasePath(m_context.applicationFolder);
+    // The same file the start-up checked (and copied for this user where needed).
+    const QString path = locateDatabase(m_context.applicationFolder, m_context.userDataFolder).path;
     steps.run(OpenDatabaseStep, [&](QString* error) { return m_context.db.open(path, error); });
 }
 
 void Form1::setArticleTitle(const QString& title)
 {
     ui->txtTitle->setText(title);
+}
+
+void Form1::setArticleContent(const QTextDocumentFragment& content)
+{
+    m_editor->setContent(content);
+}
+
+void Form1::startNewArticle()
+{
+    ui->txtTitle->setText(QString());
+    m_editor->setPlainText(QString());
 }
 
 void Form1::PushButton1_Click()
@@ -167,12 +133,17 @@ void Form1::PushButton2_Click()
 
 void Form1::PushButton9_Click()
 {
-    StepRunner steps(m_context.dialogs, this, WindowName, QStringLiteral("PushButton9_Click"));
     const QStringList paths = m_context.dialogs.openFiles(
         this, QStringLiteral("Load List(s) - Hold Ctrl to select multiple list files"),
         {QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*.*)")});
     if (paths.isEmpty()) // cancelled
         return;
+    loadTextFiles(paths);
+}
+
+void Form1::loadTextFiles(const QStringList& paths)
+{
+    StepRunner steps(m_context.dialogs, this, WindowName, QStringLiteral("PushButton9_Click"));
     BusyPointer busy;
     m_editor->setPlainText(QString());
     // Every chosen file is read, in the dialog's order, and their texts are
@@ -218,74 +189,7 @@ void Form1::PushButton3_Click()
     editor.setSelectionColour(Qt::black);
     form4->setSelectedWord(QString());
     m_windows.form5()->setSelectedWord(QString());
-    flow.HighlightInProgress = true;
-    flow.TextAnalysed = false;
-    highlightSynonyms(steps);
-}
-
-void Form1::highlightSynonyms(StepRunner& steps)
-{
-    ArticleState& state = m_context.state;
-    RichTextBox& editor = m_windows.form4()->editor();
-    WindowFlow& flow = m_windows.flow();
-    state.WordTokens = tokenize(editor.plainText());
-    state.WordGroups = groupTokens(state.WordTokens);
-
-    // The lookups work on copies: the events let through below may run "< Back",
-    // which erases the shared arrays and abandons this analysis.
-    WordTokens tokens = state.WordTokens;
-    WordGroups groups = state.WordGroups;
-    auto abandoned = [&flow] { return !flow.HighlightInProgress; };
-    EventPacer pacer;
-
-    // One lookup per group. A failed lookup is reported once; the remaining
-    // groups go on without synonyms.
-    QString lookupError;
-    if (!discoverSynonyms(&m_context.db, tokens, groups, [&](const WordGroup&) { pacer.tick(); }, &lookupError))
-        steps.fail(LookupStep, lookupError);
-    offerSynonyms(editor.plainText(), tokens, groups, offerRules());
-
-    // Two or more synonyms make a word blue; one is not enough. The words are
-    // coloured in text order, so each flush lays out again only the text
-    // coloured since the one before.
-    {
-        RichTextBox::ColourBatch colours(editor);
-        pacer.setFlush([&colours] { colours.flush(); });
-        const QColor blue(0, 0, 255);
-        for (const WordToken& token : std::as_const(tokens)) {
-            if (abandoned())
-                break;
-            if (offeredSynonyms(token).size() > 1)
-                colours.colour(qMax(0, token.Start - 1), token.Text.size(), blue);
-            pacer.tick();
-        }
-        pacer.setFlush({});
-    }
-    if (abandoned())
-        return;
-    state.WordTokens = std::move(tokens);
-    state.WordGroups = std::move(groups);
-    flow.TextAnalysed = true;
-    flow.HighlightInProgress = false;
-    editor.setSelectionStart(0);
-    editor.setLocked(true);
-}
-
-OfferRules Form1::offerRules()
-{
-    OfferRules rules;
-    // Only a database that knows meanings gives the context anything to judge.
-    if (!m_context.db.isOpen() || !m_context.db.hasMeanings())
-        return rules;
-    const QString path = m_context.settings.value(Settings::LanguageModelKey, LanguageModel::defaultPath());
-    QString error;
-    rules.model = sharedLanguageModel(path, &error);
-    if (!rules.model && !m_contextOffReported) {
-        m_contextOffReported = true;
-        m_context.dialogs.inform(this,
-            tr("Context scoring is off: %1\nSynonyms are still chosen by meaning and part of speech.").arg(error));
-    }
-    return rules;
+    analyseText(m_context, flow, editor, steps);
 }
 
 void Form1::closeEvent(QCloseEvent* event)

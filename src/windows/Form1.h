@@ -11,8 +11,8 @@ struct AppContext;
 class RichTextBox;
 class SingleInstance;
 class StepRunner;
+class QTextDocumentFragment;
 class Windows;
-struct OfferRules;
 
 // The input window: the article's title and text, loading them, and "Next >",
 // which analyses the text into the spin editor.
@@ -28,9 +28,16 @@ public:
     // when the program has to end; the window is then not to be shown.
     bool load();
 
-    RichTextBox& editor() const { return *m_editor; }
+    RichTextBox& editor() { return *m_editor; }
     // Sets the title box (its change handling runs as for typing).
     void setArticleTitle(const QString& title);
+    // Replaces the text with the files' texts, in the given order, as "Load Text
+    // From File" does after its dialog (files named on the command line come here).
+    void loadTextFiles(const QStringList& paths);
+    // The text as the spin editor gives it back, formats included ("< Back").
+    void setArticleContent(const QTextDocumentFragment& content);
+    // An empty title and text for the next article ("Load Another One Article").
+    void startNewArticle();
 
 public Q_SLOTS:
     // "Help"
@@ -49,15 +56,10 @@ protected:
 
 private:
     void openDatabase(StepRunner& steps);
-    void highlightSynonyms(StepRunner& steps);
-    // How the analysis judges synonyms in context: the trigram model of the settings.
-    OfferRules offerRules();
 
     Windows& m_windows;
     AppContext& m_context;
     std::unique_ptr<Ui::Form1> ui;
     RichTextBox* m_editor;
     std::unique_ptr<SingleInstance> m_instance;
-    // "Context scoring is off" is said once a run, not at every analysis.
-    bool m_contextOffReported = false;
 };

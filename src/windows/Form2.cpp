@@ -4,9 +4,6 @@
 #include "AppContext.h"
 #include "DialogService.h"
 #include "ErrorReport.h"
-#include "Form4.h"
-#include "Form5.h"
-#include "ListView.h"
 #include "SynonymMaintenance.h"
 #include "WindowLook.h"
 #include "Windows.h"
@@ -49,14 +46,12 @@ void Form2::load()
     if (booEditMode) {
         ui->lblOld->setText(QStringLiteral("Old Value"));
         ui->lblNew->setText(QStringLiteral("New Value"));
-        // The row the click selected.
-        ListView& list = m_windows.form5()->synonymList();
-        ui->txtOld->setText(list.text(list.selectedItem()));
+        ui->txtOld->setText(selectedSynonym);
     } else {
         ui->lblOld->setText(QStringLiteral("Main Word"));
         ui->lblNew->setText(QStringLiteral("New Synonym"));
         // Head words are stored in lower case.
-        ui->txtOld->setText(m_windows.form4()->selectedWord().toLower());
+        ui->txtOld->setText(selectedWord.toLower());
     }
     ui->txtOld->setAccessibleName(ui->lblOld->text());
     ui->txtNew->setAccessibleName(ui->lblNew->text());
@@ -71,7 +66,7 @@ void Form2::PushButton1_Click()
     SynonymMaintenance maintenance(m_context.db);
     // An empty or unchanged value does nothing.
     const MaintenanceResult result = booEditMode
-        ? maintenance.changeSynonym(m_windows.form4()->selectedWord(), ui->txtOld->text(), ui->txtNew->text())
+        ? maintenance.changeSynonym(selectedWord, ui->txtOld->text(), ui->txtNew->text())
         : maintenance.addSynonym(ui->txtOld->text(), ui->txtNew->text());
     switch (result.outcome) {
     case MaintenanceOutcome::Done:

@@ -11,8 +11,9 @@ struct AppContext;
 class Windows;
 
 // Adds a synonym to the selected word of the editor, or changes one of its
-// synonyms. The opener sets booEditMode, runs load() and shows the window
-// modally; it is accepted only when the database was changed.
+// synonyms. The opener sets booEditMode and the selected word (and, to change
+// one, the selected synonym), runs load() and shows the window modally; it is
+// accepted only when the database was changed.
 class Form2 : public QDialog
 {
     Q_OBJECT
@@ -23,6 +24,9 @@ public:
 
     // True: change the synonym selected in Form5's list; false: add one to Form4's selected word.
     bool booEditMode = false;
+    // The editor's selected word, and the synonym selected in "Spin Options".
+    QString selectedWord;
+    QString selectedSynonym;
 
     // The load: look, pointer, and the old value with its captions for the mode.
     void load();

@@ -2,6 +2,7 @@
 #include "ui_Form3.h"
 
 #include "AppContext.h"
+#include "ArticleExporter.h"
 #include "ArticleListModel.h"
 #include "ArticleState.h"
 #include "ArticleWriter.h"
@@ -45,18 +46,43 @@ bool failWith(QString* error, const QString& description)
     return false;
 }
 
-}
-
-// The results window is loaded on its first use and lives until the program ends.
-Form3* Windows::form3()
+// The save as the results window steers it: the windows repaint and take clicks
+// before every article, a box cleared meanwhile keeps its article from being
+// written, and each failed file is reported as it happens.
+class SaveProgress : public ExportProgress
 {
-    if (!m_form3) {
-        auto form = std::make_unique<Form3>(*this);
-        Form3* created = form.get();
-        m_form3 = std::move(form);
-        created->load();
+public:
+    SaveProgress(const ArticleListModel& model, const SpunArticleList& articles, const bool& closed, StepRunner& steps)
+        : m_model(model)
+        , m_articles(articles)
+        , m_closed(closed)
+        , m_steps(steps)
+    {
     }
-    return static_cast<Form3*>(m_form3.get());
+
+    bool update(int index, int) override
+    {
+        QCoreApplication::processEvents();
+        // Closing this window or the input window meanwhile ends the program
+        // (the input window discards the articles): nothing more to write.
+        return !m_closed && index < m_articles.size();
+    }
+
+    bool wanted(int index) override { return m_model.isChecked(index); }
+
+    bool failed(int, ArticleFormat format, const QString& error) override
+    {
+        m_steps.fail(format == ArticleFormat::Rtf ? WriteRtfStep : WriteTextStep, error);
+        return true;
+    }
+
+private:
+    const ArticleListModel& m_model;
+    const SpunArticleList& m_articles;
+    const bool& m_closed;
+    StepRunner& m_steps;
+};
+
 }
 
 Form3::Form3(Windows& windows)
@@ -123,7 +149,7 @@ void Form3::load()
         setSaveFolder(folder); // its change handling stores it
 }
 
-QTreeView* Form3::listView() const
+QTreeView* Form3::listView()
 {
     return ui->ListView1;
 }
@@ -206,7 +232,7 @@ void Form3::PushButton1_Click()
     else
         steps.fail(EditTitleStep, NoSuchArticle);
     if (exists) // the editor's change handling recounts and drops the blue
-        m_windows.form4()->editor().setPlainText(state.SpunArticles.text(k));
+        m_windows.form4()->setArticleText(state.SpunArticles.text(k));
     else
         steps.fail(EditTextStep, NoSuchArticle);
     m_windows.form4()->show();
@@ -234,35 +260,28 @@ void Form3::PushButton4_Click()
     {
         BusyPointer busy;
         const SpunArticleList& articles = m_context.state.SpunArticles;
-        const int count = m_model->count();
-        for (int row = 0; row < count; ++row) {
-            // The windows repaint and take clicks between two articles; a box
-            // cleared meanwhile keeps its article from being written.
-            QCoreApplication::processEvents();
-            // Closing this window or the input window meanwhile ends the program
-            // (the input window discards the articles): nothing more to write.
-            if (m_closed || row >= articles.size())
-                return;
-            if (!m_model->isChecked(row))
-                continue;
-            // The file gets the preview's content, written straight from the
-            // article rather than through the preview box.
-            const QString title = articles.title(row);
-            const QString text = articles.text(row);
-            const QString itemText = ArticleListModel::itemText(row + 1);
-            QString error;
-            if (ui->optTXT->isChecked()
-                && !ArticleWriter::writeArticle(folder, itemText, ArticleFormat::Text, title, text, &error))
-                steps.fail(WriteTextStep, error);
-            if (ui->optRTF->isChecked()
-                && !ArticleWriter::writeArticle(folder, itemText, ArticleFormat::Rtf, title, text, &error))
-                steps.fail(WriteRtfStep, error);
-        }
+        // The files get the preview's content, written straight from the
+        // articles rather than through the preview box.
+        const ArticleSource source{m_model->count(), [&articles](int k) { return articles.title(k); },
+            [&articles](int k) { return articles.text(k); }};
+        SaveProgress progress(*m_model, articles, m_closed, steps);
+        if (!exportArticles(source, folder, saveFormats(), progress).finished)
+            return;
         QString error;
         if (!showPreview(&error))
             steps.fail(SavePreviewStep, error);
     }
     m_context.dialogs.inform(this, QStringLiteral("Done."));
+}
+
+QList<ArticleFormat> Form3::saveFormats() const
+{
+    QList<ArticleFormat> formats;
+    if (ui->optTXT->isChecked())
+        formats.append(ArticleFormat::Text);
+    if (ui->optRTF->isChecked())
+        formats.append(ArticleFormat::Rtf);
+    return formats;
 }
 
 void Form3::PushButton5_Click()
@@ -282,8 +301,7 @@ void Form3::PushButton6_Click()
     // A new article goes into a new slot; the spun ones stay in the list.
     state.CurrentArticle = state.SpunArticles.upperBound() + 1;
     state.SpunArticles.appendEmpty();
-    m_windows.form1()->setArticleTitle(QString());
-    m_windows.form1()->editor().setPlainText(QString());
+    m_windows.form1()->startNewArticle();
     m_windows.form1()->show();
     hide();
 }

@@ -8,6 +8,7 @@ namespace Ui {
 class Form3;
 }
 class ArticleListModel;
+enum class ArticleFormat;
 struct AppContext;
 class QTreeView;
 class RichTextBox;
@@ -31,9 +32,9 @@ public:
     // selected and previewed. False, with `error`, when the preview failed.
     bool fillArticleList(QString* error = nullptr);
 
-    ArticleListModel& articleList() const { return *m_model; }
-    QTreeView* listView() const;
-    RichTextBox& preview() const { return *m_preview; }
+    ArticleListModel& articleList() { return *m_model; }
+    QTreeView* listView();
+    RichTextBox& preview() { return *m_preview; }
     // The selected item's number (from 1); 0 when none.
     int selectedItem() const;
     // Selects an item as a click does; the preview follows.
@@ -72,6 +73,8 @@ protected:
 private:
     // How much of its base article element k changes, right-aligned above the preview; empty for k < 0.
     void showChangedShare(int k);
+    // The formats the option buttons ask for.
+    QList<ArticleFormat> saveFormats() const;
 
     Windows& m_windows;
     AppContext& m_context;

@@ -173,7 +173,17 @@ void Form4::SelectWordAtCaret()
     flow.FillingChoices = false;
 }
 
+void Form4::setArticleText(const QString& text)
+{
+    m_editor->setPlainText(text);
+}
+
 void Form4::PushButton1_Click()
+{
+    backToInput();
+}
+
+void Form4::backToInput()
 {
     ArticleState& state = m_context.state;
     WindowFlow& flow = m_windows.flow();
@@ -189,7 +199,7 @@ void Form4::PushButton1_Click()
     flow.HighlightInProgress = false;
     m_editor->setLocked(false);
     m_windows.form5()->setSelectAllEnabled(false);
-    m_windows.form1()->editor().setContent(m_editor->content());
+    m_windows.form1()->setArticleContent(m_editor->content());
     m_windows.form1()->show();
     hide();
 }

@@ -25,7 +25,12 @@ public:
     // The load: look, pointer, the stored article count.
     void load();
 
-    RichTextBox& editor() const { return *m_editor; }
+    RichTextBox& editor() { return *m_editor; }
+    // Puts an article's text into the editor; its change handling recounts the
+    // words and drops the blue ("< Back To Edit Selected Article").
+    void setArticleText(const QString& text);
+    // "< Back": drops the analysis and hands the text back to the input window.
+    void backToInput();
     // "Currently Selected Word"; setting it runs its change handling.
     QString selectedWord() const;
     void setSelectedWord(const QString& word);

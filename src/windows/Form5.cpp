@@ -67,6 +67,11 @@ QString Form5::selectedWord() const
     return ui->txtSelection->text();
 }
 
+QString Form5::selectedSynonym() const
+{
+    return m_list->text(m_list->selectedItem());
+}
+
 void Form5::fillChoices(const WordToken& token)
 {
     m_list->setDrawingFrozen(true);

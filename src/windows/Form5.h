@@ -27,7 +27,9 @@ public:
 
     void setSelectedWord(const QString& word);
     QString selectedWord() const;
-    ListView& synonymList() const { return *m_list; }
+    ListView& synonymList() { return *m_list; }
+    // The synonym of the list's selected row; empty when none is selected.
+    QString selectedSynonym() const;
 
     // Refills the list from the token's synonyms and choices (part of the word click).
     void fillChoices(const WordToken& token);

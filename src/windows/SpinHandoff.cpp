@@ -26,11 +26,9 @@ void startSpinning(Windows& windows)
     StepRunner steps(context.dialogs, form4, QStringLiteral("Form4"), QStringLiteral("PushButton8_Click"));
     std::optional<BusyPointer> busy(std::in_place);
 
-    // Form5 may have been closed since the last word click; the re-created
-    // window has "Use synonym for all words" selected.
     SpinRequest request;
     request.countText = form4->articleCountText();
-    request.useSynonymsForAllWords = windows.form5()->useSynonymsForAllWords();
+    request.useSynonymsForAllWords = windows.useSynonymsForAllWords();
     request.baseText = form4->editor().plainText();
     request.spreadChanges = form4->spreadChanges();
     request.matchLetterCase = form4->matchLetterCase();

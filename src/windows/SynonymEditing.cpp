@@ -23,7 +23,7 @@ void returnToInput(Windows& windows, bool fromForm5)
 {
     if (fromForm5)
         windows.destroyForm5();
-    windows.form4()->PushButton1_Click();
+    windows.form4()->backToInput();
 }
 
 void openForm2(Windows& windows, bool editMode, QWidget* owner)
@@ -32,6 +32,9 @@ void openForm2(Windows& windows, bool editMode, QWidget* owner)
     {
         Form2 form(windows, owner);
         form.booEditMode = editMode;
+        form.selectedWord = windows.form4()->selectedWord();
+        if (editMode)
+            form.selectedSynonym = windows.form5()->selectedSynonym();
         form.load();
         changed = form.exec() == QDialog::Accepted;
     }

@@ -15,4 +15,6 @@ struct WindowFlow
     qint32 CurrentToken = 0;
     // The choices window is being refilled; its tick handlers must not store anything.
     bool FillingChoices = false;
+    // "Context scoring is off" has been said; it is said once a run, not at every analysis.
+    bool ContextOffReported = false;
 };

@@ -2,6 +2,7 @@
 
 #include "AppContext.h"
 #include "Form1.h"
+#include "Form3.h"
 #include "Form4.h"
 #include "Form5.h"
 #include "SpinHandoff.h"
@@ -50,6 +51,23 @@ Form5* Windows::form5()
         m_form5->load();
     }
     return m_form5.data();
+}
+
+// The results window is loaded on its first use and lives until the program ends.
+Form3* Windows::form3()
+{
+    if (!m_form3) {
+        m_form3 = std::make_unique<Form3>(*this);
+        m_form3->load();
+    }
+    return m_form3.get();
+}
+
+bool Windows::useSynonymsForAllWords() const
+{
+    // A re-created "Spin Options" window has "Use synonym for all words"
+    // selected; no window is created just to read that.
+    return m_form5.isNull() || m_form5->useSynonymsForAllWords();
 }
 
 void Windows::destroyForm5()

@@ -18,13 +18,12 @@ class QWidget;
 // destroyed); Form5 is destroyed by its "< Back" or close box and created again,
 // in its designed state, on its next use.
 //
-// The results window and the synonym editor join here from their own files:
-// form3() is declared below and defined together with Form3 (it keeps the
-// window in m_form3); the actions of Form4's "Start Spinning >" and "Add To
-// Synonym Database" and of the icons in Form5's synonym list arrive as the
-// signals Form4::startSpinningClicked, Form4::addToSynonymDatabaseClicked and
+// The results window is created on its first use and lives until the program
+// ends. The actions of Form4's "Start Spinning >" and "Add To Synonym Database"
+// and of the icons in Form5's synonym list arrive as the signals
+// Form4::startSpinningClicked, Form4::addToSynonymDatabaseClicked and
 // Form5::synonymListReleased, connected in attachForm4() and attachForm5().
-// Form2 is created by its opener for each use and needs nothing kept here.
+// Form2 is created by its opener for each use and is handed what it shows.
 class Windows
 {
 public:
@@ -48,8 +47,12 @@ public:
     // Closes and destroys Form5; safe from inside one of its own handlers.
     void destroyForm5();
 
-    // The results window, created and loaded on first use; defined with Form3.
+    // The results window, created and loaded on first use.
     Form3* form3();
+
+    // "Use synonym for all words" as "Spin Options" has it, without creating
+    // that window when it is closed.
+    bool useSynonymsForAllWords() const;
 
 private:
     void attachForm4(Form4* form);
@@ -60,5 +63,5 @@ private:
     std::unique_ptr<Form1> m_form1;
     std::unique_ptr<Form4> m_form4;
     QPointer<Form5> m_form5;
-    std::unique_ptr<QWidget> m_form3;
+    std::unique_ptr<Form3> m_form3;
 };

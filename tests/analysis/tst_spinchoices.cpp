@@ -28,18 +28,18 @@ void TestSpinChoices::ticksForNames_data()
     QTest::addColumn<bool>("known");
     QTest::addColumn<QList<bool>>("ticks");
     QTest::addColumn<QString>("unknown");
-    const QStringList big = {QStringLiteral("large"), QStringLiteral("huge"), QStringLiteral("Great")};
-    QTest::newRow("two of three") << big << QStringList{QStringLiteral("huge"), QStringLiteral("large")} << true
-                                  << QList<bool>{true, true, false} << QString();
-    QTest::newRow("other letter case") << big << QStringList{QStringLiteral("great")} << true
-                                       << QList<bool>{false, false, true} << QString();
+    const QStringList big = { QStringLiteral("large"), QStringLiteral("huge"), QStringLiteral("Great") };
+    QTest::newRow("two of three") << big << QStringList { QStringLiteral("huge"), QStringLiteral("large") } << true
+                                  << QList<bool> { true, true, false } << QString();
+    QTest::newRow("other letter case") << big << QStringList { QStringLiteral("great") } << true
+                                       << QList<bool> { false, false, true } << QString();
     QTest::newRow("stored spelling first")
-        << QStringList{QStringLiteral("Us"), QStringLiteral("us")} << QStringList{QStringLiteral("us")} << true
-        << QList<bool>{false, true} << QString();
-    QTest::newRow("unknown name") << big << QStringList{QStringLiteral("huge"), QStringLiteral("vast")} << false
+        << QStringList { QStringLiteral("Us"), QStringLiteral("us") } << QStringList { QStringLiteral("us") } << true
+        << QList<bool> { false, true } << QString();
+    QTest::newRow("unknown name") << big << QStringList { QStringLiteral("huge"), QStringLiteral("vast") } << false
                                   << QList<bool>() << QStringLiteral("vast");
-    QTest::newRow("word without synonyms") << QStringList() << QStringList{QStringLiteral("vast")} << false
-                                           << QList<bool>() << QStringLiteral("vast");
+    QTest::newRow("word without synonyms")
+        << QStringList() << QStringList { QStringLiteral("vast") } << false << QList<bool>() << QStringLiteral("vast");
 }
 
 void TestSpinChoices::ticksForNames()
@@ -63,20 +63,20 @@ void TestSpinChoices::choicesReachEveryOccurrenceInAnyCase()
     WordTokens tokens = tokenize(QStringLiteral("Big dogs and big cats, BIG bird"));
     const WordGroups groups = groupTokens(tokens);
     for (WordToken& token : tokens) {
-        token.Synonyms = {QStringLiteral("large"), QStringLiteral("huge")};
-        token.Chosen = {0, 0};
+        token.Synonyms = { QStringLiteral("large"), QStringLiteral("huge") };
+        token.Chosen = { 0, 0 };
     }
-    SpinChoices::setChoicesForWord(tokens, groups, QStringLiteral("bIg"), {false, true});
+    SpinChoices::setChoicesForWord(tokens, groups, QStringLiteral("bIg"), { false, true });
     for (const WordToken& token : std::as_const(tokens)) {
         const QList<quint8> expected = token.Text.compare(QLatin1String("big"), Qt::CaseInsensitive) == 0
-            ? QList<quint8>{0, 1}
-            : QList<quint8>{0, 0};
+            ? QList<quint8> { 0, 1 }
+            : QList<quint8> { 0, 0 };
         QCOMPARE(token.Chosen, expected);
     }
 
     SpinChoices::clearChoicesForWord(tokens, groups, QStringLiteral("BIG"));
     for (const WordToken& token : std::as_const(tokens))
-        QCOMPARE(token.Chosen, (QList<quint8>{0, 0}));
+        QCOMPARE(token.Chosen, (QList<quint8> { 0, 0 }));
 }
 
 void TestSpinChoices::tokenAtCaret_data()

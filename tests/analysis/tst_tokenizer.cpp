@@ -20,7 +20,7 @@ private Q_SLOTS:
     void textWithoutWordsHasOneEmptyTokenAndGroup();
     void countWords_data();
     void countWords();
-    void discoveryLooksUpOncePerGroup();
+    void discoveryServesEveryOccurrenceOfAGroup();
     void failingDatabaseIsReportedOnce();
 };
 
@@ -100,7 +100,9 @@ void TestTokenizer::countWords()
     QCOMPARE(::countWords(text), count);
 }
 
-void TestTokenizer::discoveryLooksUpOncePerGroup()
+// Each group's synonyms reach all its occurrences, and the callback that lets
+// the window colour and repaint runs once per group, in the groups' order.
+void TestTokenizer::discoveryServesEveryOccurrenceOfAGroup()
 {
     QTemporaryDir dir;
     const QString path = createTestDatabase(dir.path(), {{"the", {"a", "this"}}, {"cat", {"feline"}}});
@@ -109,9 +111,9 @@ void TestTokenizer::discoveryLooksUpOncePerGroup()
     QVERIFY(db.open(path, &error));
     WordTokens tokens = ::tokenize(QStringLiteral("The cat and the dog"));
     WordGroups groups = groupTokens(tokens);
-    int calls = 0;
-    QVERIFY(discoverSynonyms(&db, tokens, groups, [&](const WordGroup&) { ++calls; }, &error));
-    QCOMPARE(calls, groups.size());
+    QStringList called;
+    QVERIFY(discoverSynonyms(&db, tokens, groups, [&](const WordGroup& group) { called.append(group.Word); }, &error));
+    QCOMPARE(called, QStringList({"The", "cat", "and", "dog"}));
     QCOMPARE(tokens[0].Synonyms, QStringList({"a", "this"}));
     QCOMPARE(tokens[3].Synonyms, QStringList({"a", "this"}));
     QCOMPARE(tokens[3].Chosen, QList<quint8>({0, 0}));

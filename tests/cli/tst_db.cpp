@@ -1,6 +1,6 @@
 #include "CliCommands.h"
+#include "CliRun.h"
 
-#include "Recordset.h"
 #include "SynonymDatabase.h"
 #include "TestDatabase.h"
 
@@ -11,50 +11,6 @@
 #include <memory>
 
 namespace {
-
-struct CliRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-CliRun runTool(const QStringList& arguments)
-{
-    CliRun run;
-    {
-        QTextStream out(&run.out);
-        QTextStream err(&run.err);
-        run.exitCode = runCli(arguments, QStringLiteral("/nonexistent/Words.mdb"), out, err);
-    }
-    return run;
-}
-
-QString cell(const QVariant& value)
-{
-    return value.isNull() ? QStringLiteral("NULL") : value.toString();
-}
-
-// Both tables as sorted lines "W|word_id|word" and "S|syn_id|word_id|synonym".
-QStringList dump(const QString& path)
-{
-    SynonymDatabase db;
-    Recordset words;
-    Recordset synonyms;
-    QString error;
-    if (!db.open(path, &error)
-        || !db.openRecordset(&words, QStringLiteral("SELECT word_id, word FROM pat_Words"), {}, &error)
-        || !db.openRecordset(&synonyms, QStringLiteral("SELECT syn_id, word_id, synonym FROM pat_Synonyms"), {},
-                             &error))
-        return {QStringLiteral("dump failed: ") + error};
-    QStringList lines;
-    for (const QVariantList& row : words.rows())
-        lines.append(QStringLiteral("W|%1|%2").arg(cell(row.at(0)), cell(row.at(1))));
-    for (const QVariantList& row : synonyms.rows())
-        lines.append(QStringLiteral("S|%1|%2|%3").arg(cell(row.at(0)), cell(row.at(1)), cell(row.at(2))));
-    lines.sort();
-    return lines;
-}
 
 } // namespace
 
@@ -142,7 +98,7 @@ void TestCliDb::db()
     QFETCH(QStringList, removed);
     QFETCH(QStringList, added);
 
-    QStringList expected = dump(m_path);
+    QStringList expected = dumpRows(m_path);
     for (const QString& row : std::as_const(removed))
         QVERIFY2(expected.removeOne(row), qPrintable(row));
     expected += added;
@@ -152,7 +108,7 @@ void TestCliDb::db()
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.out, out);
     QCOMPARE(run.err.isEmpty(), exitCode != 2);
-    QCOMPARE(dump(m_path), expected);
+    QCOMPARE(dumpRows(m_path), expected);
 }
 
 void TestCliDb::missingDatabaseIsNotCreated()
@@ -176,13 +132,13 @@ void TestCliDb::databaseFailureChangesNothing()
                             {}, &error),
                  qPrintable(error));
     }
-    const QStringList before = dump(m_path);
+    const QStringList before = dumpRows(m_path);
     const CliRun run = runTool({"--db", m_path, "db", "add", "Brand", "new"});
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.out.isEmpty());
     QVERIFY2(run.err.contains(QLatin1String("step 142")) && run.err.contains(QLatin1String("boom")),
              qPrintable(run.err));
-    QCOMPARE(dump(m_path), before); // the word "brand" went back out with the failed synonym
+    QCOMPARE(dumpRows(m_path), before); // the word "brand" went back out with the failed synonym
 }
 
 QTEST_GUILESS_MAIN(TestCliDb)

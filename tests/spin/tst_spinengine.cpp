@@ -71,8 +71,11 @@ QByteArray key(const std::vector<quint32>& choices)
 }
 
 // What a spread variant should be, worked out from its choices by the plain
-// rules: its replacements in text order, each searched from the token's Start
-// moved by the replacements before it.
+// rules: its replacements in text order, each made by editing the text where
+// the token stands (its Start moved by the replacements made before it), and
+// only when the base holds the token's word there as a whole word after the
+// last replacement; Shift, the search position and the count of changes follow
+// the choices whether or not the word was there.
 struct SpreadReference
 {
     QString text;
@@ -89,6 +92,13 @@ SpreadReference spreadReference(
 {
     SpreadReference ref;
     ref.text = base;
+    qint32 applied = 0; // the shift of the replacements made so far
+    qint32 end = 0; // in the base, of the last one made
+    auto standsAt = [&](qint32 at, const QString& word) {
+        auto letter = [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 128; };
+        return !word.isEmpty() && at >= end && base.mid(at, word.size()) == word && (at == 0 || !letter(base.at(at - 1)))
+            && (at + word.size() >= base.size() || !letter(base.at(at + word.size())));
+    };
     size_t slot = 0;
     for (qint32 i = 0; i < tokens.size(); ++i) {
         const WordToken& token = tokens.at(i);
@@ -101,7 +111,11 @@ SpreadReference spreadReference(
         const QString& stored = token.Synonyms.at(allowed.at(int(choice) - 1));
         const QString synonym = matchCase ? matchLetterCase(token.Text, stored) : stored;
         ref.searchPosition = token.Start + ref.shift;
-        ref.text = eagerReplace(ref.text, ref.searchPosition - 1, token.Text, synonym);
+        if (standsAt(token.Start - 1, token.Text)) {
+            ref.text.replace(token.Start - 1 + applied, token.Text.size(), synonym);
+            applied += synonym.size() - token.Text.size();
+            end = token.Start - 1 + token.Text.size();
+        }
         ref.lastToken = i;
         ref.lastWord = token.Text;
         ref.lastSynonym = synonym;
@@ -524,7 +538,9 @@ void TestSpinEngine::spreadMatchesPlainRules()
             QCOMPARE(list.wordCount(k), qint32(tokens.size()));
         }
 
-        if (combinations - 1 <= std::max(count, 1)) {
+        // On the analysed text the two orders agree; on another base the first
+        // order searches for the words, the spread order only replaces them where they stand.
+        if (combinations - 1 <= std::max(count, 1) && base == analysed) {
             QList<EagerArticle> eager { EagerArticle() };
             eagerSpin(eager, 0, tokens, allWords, count, state.ArticleTitle, base, matchCase);
             QStringList firstOrder;

@@ -1,16 +1,11 @@
 #include "ArticleState.h"
+#include "EagerSpin.h"
 #include "SpunArticles.h"
 
 #include <QRandomGenerator>
 #include <QtTest>
 
 namespace {
-
-bool wordChar(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
-}
 
 // The eager way: every element keeps its full text and each replacement edits a copy.
 struct Eager
@@ -22,22 +17,6 @@ struct Eager
     qint32 token = 0;
     qint32 shift = 0;
 };
-
-QString eagerReplace(const QString& text, qsizetype from, const QString& needle, const QString& replacement)
-{
-    if (needle.isEmpty())
-        return text;
-    for (qsizetype at = qMax<qsizetype>(from, 0); at + needle.size() <= text.size(); ++at) {
-        if (text.mid(at, needle.size()) != needle)
-            continue;
-        if (at > 0 && wordChar(text.at(at - 1)))
-            continue;
-        if (at + needle.size() < text.size() && wordChar(text.at(at + needle.size())))
-            continue;
-        return text.left(at) + replacement + text.mid(at + needle.size());
-    }
-    return text;
-}
 
 } // namespace
 

@@ -1,7 +1,6 @@
 #include "SynonymMaintenance.h"
 
 #include "ErrorReport.h"
-#include "Recordset.h"
 #include "SynonymDatabase.h"
 #include "TestDatabase.h"
 
@@ -20,31 +19,6 @@ char* toString(MaintenanceOutcome outcome)
 }
 
 namespace {
-
-QString cell(const QVariant& value)
-{
-    return value.isNull() ? QStringLiteral("NULL") : value.toString();
-}
-
-// Both tables as sorted lines "W|word_id|word" and "S|syn_id|word_id|synonym", so a test can state exactly
-// which rows an operation may have written.
-QStringList dump(SynonymDatabase& db)
-{
-    Recordset words;
-    Recordset synonyms;
-    QString error;
-    if (!db.openRecordset(&words, QStringLiteral("SELECT word_id, word FROM pat_Words"), {}, &error)
-        || !db.openRecordset(&synonyms, QStringLiteral("SELECT syn_id, word_id, synonym FROM pat_Synonyms"), {},
-                             &error))
-        return {QStringLiteral("dump failed: ") + error};
-    QStringList lines;
-    for (const QVariantList& row : words.rows())
-        lines.append(QStringLiteral("W|%1|%2").arg(cell(row.at(0)), cell(row.at(1))));
-    for (const QVariantList& row : synonyms.rows())
-        lines.append(QStringLiteral("S|%1|%2|%3").arg(cell(row.at(0)), cell(row.at(1)), cell(row.at(2))));
-    lines.sort();
-    return lines;
-}
 
 QStringList changed(QStringList rows, const QStringList& removed, const QStringList& added)
 {
@@ -171,7 +145,7 @@ void TestMaintenance::add()
     QFETCH(QString, title);
     QFETCH(QStringList, added);
 
-    const QStringList before = dump(*m_db);
+    const QStringList before = dumpRows(*m_db);
     SynonymMaintenance maintenance(*m_db);
     const MaintenanceResult result = maintenance.addSynonym(word, synonym);
     QCOMPARE(result.outcome, outcome);
@@ -180,7 +154,7 @@ void TestMaintenance::add()
     QCOMPARE(result.title, title);
     QCOMPARE(result.step, 0);
     QVERIFY(result.error.isEmpty());
-    QCOMPARE(dump(*m_db), changed(before, {}, added));
+    QCOMPARE(dumpRows(*m_db), changed(before, {}, added));
 }
 
 void TestMaintenance::firstRowsGetIdentityOne_data()
@@ -207,7 +181,7 @@ void TestMaintenance::firstRowsGetIdentityOne()
     SynonymMaintenance maintenance(db);
     QCOMPARE(maintenance.addSynonym(QStringLiteral("Large"), QStringLiteral("big")).outcome,
              MaintenanceOutcome::Done);
-    QCOMPARE(dump(db), after);
+    QCOMPARE(dumpRows(db), after);
 }
 
 void TestMaintenance::change_data()
@@ -265,14 +239,14 @@ void TestMaintenance::change()
     QFETCH(QStringList, removed);
     QFETCH(QStringList, added);
 
-    const QStringList before = dump(*m_db);
+    const QStringList before = dumpRows(*m_db);
     SynonymMaintenance maintenance(*m_db);
     const MaintenanceResult result = maintenance.changeSynonym(word, oldValue, newValue);
     QCOMPARE(result.outcome, outcome);
     QCOMPARE(result.message, message);
     QCOMPARE(result.title, title);
     QCOMPARE(result.step, 0);
-    QCOMPARE(dump(*m_db), changed(before, removed, added));
+    QCOMPARE(dumpRows(*m_db), changed(before, removed, added));
 }
 
 void TestMaintenance::deleteSynonym_data()
@@ -299,22 +273,22 @@ void TestMaintenance::deleteSynonym()
     QFETCH(MaintenanceOutcome, outcome);
     QFETCH(QStringList, removed);
 
-    const QStringList before = dump(*m_db);
+    const QStringList before = dumpRows(*m_db);
     SynonymMaintenance maintenance(*m_db);
     const MaintenanceResult result = maintenance.deleteSynonym(word, rowText);
     QCOMPARE(result.outcome, outcome);
     QCOMPARE(result.message, outcome == MaintenanceOutcome::Done ? MaintenanceText::Deleted : QString());
     QCOMPARE(result.title, outcome == MaintenanceOutcome::Done ? MaintenanceText::DeletedTitle : QString());
-    QCOMPARE(dump(*m_db), changed(before, removed, {}));
+    QCOMPARE(dumpRows(*m_db), changed(before, removed, {}));
 }
 
 void TestMaintenance::deleteTakesOneOfTwoCaseVariants()
 {
-    const QStringList before = dump(*m_db);
+    const QStringList before = dumpRows(*m_db);
     SynonymMaintenance maintenance(*m_db);
     QCOMPARE(maintenance.deleteSynonym(QStringLiteral("twice"), QStringLiteral("dup")).outcome,
              MaintenanceOutcome::Done);
-    const QStringList after = dump(*m_db);
+    const QStringList after = dumpRows(*m_db);
     const bool firstGone = after == changed(before, {"S|6|4|dup"}, {});
     const bool secondGone = after == changed(before, {"S|7|4|DUP"}, {});
     QVERIFY2(firstGone || secondGone, qPrintable(after.join(u' ')));
@@ -338,12 +312,12 @@ void TestMaintenance::awkwardTextIsStoredAndFound_data()
 void TestMaintenance::awkwardTextIsStoredAndFound()
 {
     QFETCH(QString, text);
-    const QStringList original = dump(*m_db);
+    const QStringList original = dumpRows(*m_db);
     SynonymMaintenance maintenance(*m_db);
     const QString happy = QStringLiteral("happy");
 
     QCOMPARE(maintenance.addSynonym(happy, text).outcome, MaintenanceOutcome::Done);
-    QCOMPARE(dump(*m_db), changed(original, {}, {QStringLiteral("S|8|1|") + text}));
+    QCOMPARE(dumpRows(*m_db), changed(original, {}, {QStringLiteral("S|8|1|") + text}));
     QStringList synonyms;
     QString error;
     QVERIFY2(m_db->lookupSynonyms(happy, &synonyms, &error), qPrintable(error));
@@ -352,13 +326,13 @@ void TestMaintenance::awkwardTextIsStoredAndFound()
 
     const QString renamed = text + QStringLiteral(" again");
     QCOMPARE(maintenance.changeSynonym(happy, text, renamed).outcome, MaintenanceOutcome::Done);
-    QCOMPARE(dump(*m_db), changed(original, {}, {QStringLiteral("S|8|1|") + renamed}));
+    QCOMPARE(dumpRows(*m_db), changed(original, {}, {QStringLiteral("S|8|1|") + renamed}));
     QCOMPARE(maintenance.deleteSynonym(happy, renamed).outcome, MaintenanceOutcome::Done);
-    QCOMPARE(dump(*m_db), original);
+    QCOMPARE(dumpRows(*m_db), original);
 
     // The same text as a head word.
     QCOMPARE(maintenance.addSynonym(text, QStringLiteral("big")).outcome, MaintenanceOutcome::Done);
-    QCOMPARE(dump(*m_db),
+    QCOMPARE(dumpRows(*m_db),
              changed(original, {}, {QStringLiteral("W|5|") + text.toLower(), QStringLiteral("S|8|5|big")}));
     QVERIFY2(m_db->lookupSynonyms(text, &synonyms, &error), qPrintable(error));
     QCOMPARE(synonyms, QStringList{QStringLiteral("big")});
@@ -418,7 +392,7 @@ void TestMaintenance::failureLeavesDatabaseUnchanged()
     QFETCH(int, step);
     QFETCH(QString, errorPart);
 
-    const QStringList before = dump(*m_db);
+    const QStringList before = dumpRows(*m_db);
     SynonymMaintenance maintenance(*m_db);
     QVERIFY(execute(*m_db, breakIt));
     const MaintenanceResult result = runOperation(maintenance, operation, args);
@@ -429,7 +403,7 @@ void TestMaintenance::failureLeavesDatabaseUnchanged()
     QVERIFY(result.message.isEmpty());
 
     QVERIFY(execute(*m_db, repairIt));
-    QCOMPARE(dump(*m_db), before);
+    QCOMPARE(dumpRows(*m_db), before);
     // Nothing is left half-open: once repaired, the same request goes through.
     QCOMPARE(runOperation(maintenance, operation, args).outcome, MaintenanceOutcome::Done);
 }

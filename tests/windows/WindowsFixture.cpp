@@ -5,12 +5,53 @@
 #include "Form5.h"
 #include "RichTextBox.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QPointer>
 #include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 namespace {
+
+// A modal dialog that a failed check leaves open keeps its exec(), and the
+// suite, waiting until ctest gives up after 600 s. The test driver closes one
+// that stays open longer than any test needs (VM_MODAL_LIMIT_MS, 20 s unless
+// set) and fails the running test.
+void watchModalDialogs()
+{
+    static QTimer* watch = nullptr;
+    if (watch || !qApp)
+        return;
+    const int limitMs = qEnvironmentVariableIsSet("VM_MODAL_LIMIT_MS")
+        ? qEnvironmentVariableIntValue("VM_MODAL_LIMIT_MS")
+        : 20000;
+    watch = new QTimer(qApp);
+    watch->setInterval(qBound(10, limitMs / 4, 250));
+    QObject::connect(watch, &QTimer::timeout, [limitMs] {
+        static QPointer<QWidget> seen;
+        static QElapsedTimer openFor;
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal != seen) {
+            seen = modal;
+            openFor.start();
+            return;
+        }
+        if (!modal || openFor.elapsed() < limitMs)
+            return;
+        openFor.start();
+        QTest::qFail("a modal dialog stayed open; the test driver closed it", __FILE__, __LINE__);
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    });
+    watch->start();
+}
 
 // Building a database costs a disk sync per row; each word list is built once
 // per suite and copied for every run.
@@ -36,6 +77,7 @@ QString databaseCopy(const QString& folder, const QList<TestWord>& words)
 
 WindowsFixture::WindowsFixture(const QList<TestWord>& words, Database database)
 {
+    watchModalDialogs();
     const QString path = folder.path();
     switch (database) {
     case Database::Fixture:

@@ -4,11 +4,15 @@
 # settings, temporary folder and lock, so it never touches a real user's
 # settings nor meets another running copy.
 #   smoke_window.sh PATH/TO/vellumark
+# SMOKE_DATA_HOME names the data folder (where an installed copy makes the
+# user's database) when the caller wants to look at it afterwards.
 set -euo pipefail
 
 program=$(readlink -f "$1")
-if [ ! -f "$(dirname "$program")/Words.mdb" ]; then
-    echo "Words.mdb is missing beside $program" >&2
+folder=$(dirname "$program")
+# Beside the program in the build folder, or installed under share/.
+if [ ! -f "$folder/Words.mdb" ] && [ ! -f "$folder/../share/vellumark/Words.mdb" ]; then
+    echo "Words.mdb is missing beside $program and in $folder/../share/vellumark" >&2
     exit 1
 fi
 
@@ -16,7 +20,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/home" "$work/config" "$work/tmp" "$work/runtime"
 chmod 700 "$work/runtime"
-export HOME="$work/home" XDG_CONFIG_HOME="$work/config" TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/runtime"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="${SMOKE_DATA_HOME:-$work/data}" TMPDIR="$work/tmp" XDG_RUNTIME_DIR="$work/runtime"
 export VELLUMARK_LOCK_FILE="$work/vellumark.lock"
 unset QT_QPA_PLATFORM
 

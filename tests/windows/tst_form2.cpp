@@ -1,3 +1,4 @@
+#include "Checks.h"
 #include "WindowsFixture.h"
 
 #include "Form1.h"
@@ -106,13 +107,14 @@ QStringList synonymsOf(WindowsFixture& run, const QString& word)
 }
 
 // Starts the program, analyses the text and clicks the word at `caret`.
-void selectWord(WindowsFixture& run, qint32 caret)
+bool selectWord(WindowsFixture& run, qint32 caret)
 {
-    QVERIFY(run.start());
+    VERIFY_OR_RETURN_FALSE(run.start());
     run.analyse(Text);
-    QVERIFY(run.windows->flow().TextAnalysed);
+    VERIFY_OR_RETURN_FALSE(run.windows->flow().TextAnalysed);
     run.clickWordAt(caret);
-    QVERIFY(!run.form4()->selectedWord().isEmpty());
+    VERIFY_OR_RETURN_FALSE(!run.form4()->selectedWord().isEmpty());
+    return true;
 }
 
 // "Spin Options" is open over the editor and the mouse button goes up over
@@ -190,9 +192,7 @@ void TestForm2::lookOfTheWindow()
     QFETCH(QString, newLabel);
     QFETCH(QString, oldValue);
     WindowsFixture run;
-    selectWord(run, edit ? BigCaret : SatCaret);
-    if (QTest::currentTestFailed())
-        return;
+    QVERIFY(selectWord(run, edit ? BigCaret : SatCaret));
 
     QString title;
     QSize size;
@@ -285,9 +285,7 @@ void TestForm2::add()
     QFETCH(QString, headWord);
     QFETCH(QStringList, synonyms);
     WindowsFixture run;
-    selectWord(run, caret);
-    if (QTest::currentTestFailed())
-        return;
+    QVERIFY(selectWord(run, caret));
     Seen seen;
     Form2Driver driver(typeAndPress(&seen, typed));
     WindowsFixture::click(run.form4(), "PushButton7");
@@ -342,9 +340,7 @@ void TestForm2::change()
     QFETCH(QString, title);
     QFETCH(QStringList, synonyms);
     WindowsFixture run;
-    selectWord(run, BigCaret);
-    if (QTest::currentTestFailed())
-        return;
+    QVERIFY(selectWord(run, BigCaret));
     QPointer<Form5> spinOptions = run.form5();
     Seen seen;
     Form2Driver driver(typeAndPress(&seen, typed, Press(press)));
@@ -391,9 +387,7 @@ void TestForm2::releasesThatDoNothing()
     QFETCH(int, column);
     QFETCH(int, button);
     WindowsFixture run;
-    selectWord(run, BigCaret);
-    if (QTest::currentTestFailed())
-        return;
+    QVERIFY(selectWord(run, BigCaret));
     Form2Driver driver([](Form2*) {});
     releaseOnSynonymList(run, row, column, Qt::MouseButton(button));
     QVERIFY(!driver.shown());
@@ -416,9 +410,7 @@ void TestForm2::deleteSynonym()
     QFETCH(bool, yes);
     QFETCH(QStringList, synonyms);
     WindowsFixture run;
-    selectWord(run, BigCaret);
-    if (QTest::currentTestFailed())
-        return;
+    QVERIFY(selectWord(run, BigCaret));
     QPointer<Form5> spinOptions = run.form5();
     run.dialogs.answers.enqueue(yes ? DialogService::Answer::Yes : DialogService::Answer::No);
     Form2Driver driver([](Form2*) {});
@@ -468,9 +460,7 @@ void TestForm2::failedStatementIsReported()
     QFETCH(QString, location);
     QFETCH(int, step);
     WindowsFixture run;
-    selectWord(run, BigCaret);
-    if (QTest::currentTestFailed())
-        return;
+    QVERIFY(selectWord(run, BigCaret));
     QString error;
     QVERIFY2(run.db.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON pat_Synonyms "
                                            "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END")

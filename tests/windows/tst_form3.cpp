@@ -1,3 +1,4 @@
+#include "Checks.h"
 #include "WindowsFixture.h"
 
 #include "ArticleListModel.h"
@@ -57,19 +58,20 @@ void chooseAllSynonyms(WindowsFixture& run, qint32 caret)
 
 // The worked example up to "Start Spinning >": both synonyms of "good" and the
 // one of "runs" chosen, none for "dog", "selected words only".
-void spinExample(WindowsFixture& run, const QString& countText = QStringLiteral("100"),
+bool spinExample(WindowsFixture& run, const QString& countText = QStringLiteral("100"),
                  const QString& title = QStringLiteral("Dogs"), bool closeForm5 = false)
 {
-    QVERIFY(run.start());
+    VERIFY_OR_RETURN_FALSE(run.start());
     run.form1()->setArticleTitle(title);
     run.analyse(Example);
-    QVERIFY(run.windows->flow().TextAnalysed);
+    VERIFY_OR_RETURN_FALSE(run.windows->flow().TextAnalysed);
     chooseAllSynonyms(run, 0);
     chooseAllSynonyms(run, 9);
     if (closeForm5)
         WindowsFixture::click(run.form5(), "PushButton1");
     WindowsFixture::child<QLineEdit>(run.form4(), "Text1")->setText(countText);
     WindowsFixture::click(run.form4(), "PushButton8");
+    return true;
 }
 
 QString content(const QString& title, const QString& text)
@@ -207,9 +209,7 @@ void TestForm3::startSpinningFillsTheList()
     QFETCH(int, items);
     QFETCH(int, reportedStep);
     WindowsFixture run(exampleWords());
-    spinExample(run, countText, QStringLiteral("Dogs"), closeForm5);
-    if (QTest::currentTestFailed())
-        return;
+    QVERIFY(spinExample(run, countText, QStringLiteral("Dogs"), closeForm5));
 
     const auto errors = run.dialogs.errors();
     QCOMPARE(errors.size(), reportedStep ? 1 : 0);
@@ -240,9 +240,7 @@ void TestForm3::startSpinningFillsTheList()
 void TestForm3::clickingAnItemPreviewsIt()
 {
     WindowsFixture run(exampleWords());
-    spinExample(run, QStringLiteral("100"), QString());
-    if (QTest::currentTestFailed())
-        return;
+    QVERIFY(spinExample(run, QStringLiteral("100"), QString()));
     Form3* form = run.windows->form3();
     QTreeView* view = form->listView();
     const QRect third = view->visualRect(form->articleList().index(2));
@@ -291,9 +289,7 @@ void TestForm3::checkAllAndUncheckAll()
 void TestForm3::backToEditSelectedArticle()
 {
     WindowsFixture run(exampleWords());
-    spinExample(run);
-    if (QTest::currentTestFailed())
-        return;
+    QVERIFY(spinExample(run));
     const WordTokens tokens = run.state.WordTokens;
     Form3* form = run.windows->form3();
     Form4* form4 = run.form4();
@@ -321,9 +317,7 @@ void TestForm3::backToEditSelectedArticle()
 void TestForm3::backWithoutSelectedItemIsReported()
 {
     WindowsFixture run(exampleWords());
-    spinExample(run);
-    if (QTest::currentTestFailed())
-        return;
+    QVERIFY(spinExample(run));
     Form3* form = run.windows->form3();
     run.state.CurrentArticle = 2;
     form->setSelectedItem(0);
@@ -344,9 +338,7 @@ void TestForm3::backWithoutSelectedItemIsReported()
 void TestForm3::loadAnotherOneArticle()
 {
     WindowsFixture run(exampleWords());
-    spinExample(run, QStringLiteral("3"));
-    if (QTest::currentTestFailed())
-        return;
+    QVERIFY(spinExample(run, QStringLiteral("3")));
     Form3* form = run.windows->form3();
     QCOMPARE(run.state.SpunArticles.size(), 4);
     WindowsFixture::click(form, "PushButton6");
@@ -461,9 +453,7 @@ void TestForm3::saveCheckedArticles()
     QFETCH(bool, rtf);
     QFETCH(QString, folderEnd);
     WindowsFixture run(exampleWords());
-    spinExample(run, QStringLiteral("2"));
-    if (QTest::currentTestFailed())
-        return;
+    QVERIFY(spinExample(run, QStringLiteral("2")));
     QTemporaryDir target;
     const QString extension = rtf ? QStringLiteral(".rtf") : QStringLiteral(".txt");
     // An earlier save's file is replaced without a question.
@@ -521,9 +511,7 @@ void TestForm3::saveRefusesMissingFolder()
 {
     QFETCH(QString, folder);
     WindowsFixture run(exampleWords());
-    spinExample(run);
-    if (QTest::currentTestFailed())
-        return;
+    QVERIFY(spinExample(run));
     QTemporaryDir target;
     writeFile(QDir(target.path()).filePath(QStringLiteral("file")), "x");
     Form3* form = run.windows->form3();
@@ -550,9 +538,7 @@ void TestForm3::unwritableFileIsReportedAndSaveGoesOn()
     QFETCH(bool, rtf);
     QFETCH(int, step);
     WindowsFixture run(exampleWords());
-    spinExample(run, QStringLiteral("2"));
-    if (QTest::currentTestFailed())
-        return;
+    QVERIFY(spinExample(run, QStringLiteral("2")));
     QTemporaryDir target;
     const QString extension = rtf ? QStringLiteral(".rtf") : QStringLiteral(".txt");
     const QString locked = QDir(target.path()).filePath("Article 2" + extension);
@@ -581,9 +567,7 @@ void TestForm3::unwritableFileIsReportedAndSaveGoesOn()
 void TestForm3::boxClearedDuringSaveIsSkipped()
 {
     WindowsFixture run(exampleWords());
-    spinExample(run, QStringLiteral("2"));
-    if (QTest::currentTestFailed())
-        return;
+    QVERIFY(spinExample(run, QStringLiteral("2")));
     QTemporaryDir target;
     Form3* form = run.windows->form3();
     form->setSaveFolder(target.path());
@@ -607,9 +591,7 @@ void TestForm3::boxClearedDuringSaveIsSkipped()
 void TestForm3::closingEndsTheProgram()
 {
     WindowsFixture run(exampleWords());
-    spinExample(run);
-    if (QTest::currentTestFailed())
-        return;
+    QVERIFY(spinExample(run));
     QCOMPARE(run.endCount, 0);
     run.windows->form3()->close();
     QCOMPARE(run.endCount, 1);
@@ -626,9 +608,7 @@ void TestForm3::closingDuringSaveEndsIt()
 {
     QFETCH(bool, inputWindow);
     WindowsFixture run(exampleWords());
-    spinExample(run, QStringLiteral("2"));
-    if (QTest::currentTestFailed())
-        return;
+    QVERIFY(spinExample(run, QStringLiteral("2")));
     QTemporaryDir target;
     Form3* form = run.windows->form3();
     form->setSaveFolder(target.path());

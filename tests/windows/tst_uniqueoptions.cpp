@@ -1,3 +1,4 @@
+#include "Checks.h"
 #include "WindowsFixture.h"
 
 #include "ArticleListModel.h"
@@ -54,15 +55,16 @@ QString accessibleName(QWidget* widget)
 }
 
 // Analyses `text` with every synonym allowed, ticks the options and presses "Start Spinning >".
-void spinWithOptions(WindowsFixture& run, const QString& text, bool spread, bool matchCase)
+bool spinWithOptions(WindowsFixture& run, const QString& text, bool spread, bool matchCase)
 {
-    QVERIFY(run.start());
+    VERIFY_OR_RETURN_FALSE(run.start());
     run.analyse(text);
-    QVERIFY(run.windows->flow().TextAnalysed);
+    VERIFY_OR_RETURN_FALSE(run.windows->flow().TextAnalysed);
     spreadBox(run.form4())->setChecked(spread);
     matchCaseBox(run.form4())->setChecked(matchCase);
     WindowsFixture::click(run.form4(), "PushButton8");
-    QVERIFY(run.windows->form3()->isVisible());
+    VERIFY_OR_RETURN_FALSE(run.windows->form3()->isVisible());
+    return true;
 }
 
 QStringList articleTexts(const ArticleState& state)
@@ -135,9 +137,7 @@ void TestUniqueOptions::optionsInTheSpinEditor()
 void TestUniqueOptions::changedShareAboveThePreview()
 {
     WindowsFixture run(dogWords());
-    spinWithOptions(run, QStringLiteral("good dog runs"), false, false);
-    if (QTest::currentTestFailed())
-        return;
+    QVERIFY(spinWithOptions(run, QStringLiteral("good dog runs"), false, false));
     Form3* form = run.windows->form3();
     auto* label = WindowsFixture::child<QLabel>(form, "lblChanged");
     auto* previewLabel = WindowsFixture::child<QLabel>(form, "Label1");
@@ -282,9 +282,7 @@ void TestUniqueOptions::changedShareFollowsThePreview()
     const QString base = QStringLiteral("Good dog runs");
     for (const bool spread : {false, true}) {
         WindowsFixture run(dogWords());
-        spinWithOptions(run, base, spread, true);
-        if (QTest::currentTestFailed())
-            return;
+        QVERIFY(spinWithOptions(run, base, spread, true));
         Form3* form = run.windows->form3();
         QTreeView* view = form->listView();
         QCOMPARE(changedLabel(form), QStringLiteral("Changed: 0.0 % of words"));

@@ -1,0 +1,195 @@
+#include "DatabaseLocation.h"
+
+#include "Paths.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTemporaryFile>
+
+namespace {
+
+const QString DatabaseName = QStringLiteral("Words.mdb");
+// Beside the user's copy: which installed database it was made from, and which
+// one the user was last told about.
+const QString StampSuffix = QStringLiteral(".installed");
+const QString FromKey = QStringLiteral("from=");
+const QString NoticedKey = QStringLiteral("noticed=");
+
+// Identifies one installed database well enough to see that a package upgrade
+// replaced it: its size and modification time.
+QString stampOf(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.isFile())
+        return QString();
+    return QStringLiteral("%1:%2").arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch());
+}
+
+struct Stamps
+{
+    QString from;
+    QString noticed;
+};
+
+QString stampFile(const DatabaseLocation& location)
+{
+    return location.path + StampSuffix;
+}
+
+Stamps readStamps(const DatabaseLocation& location)
+{
+    Stamps stamps;
+    QFile file(stampFile(location));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return stamps;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(FromKey))
+            stamps.from = line.mid(FromKey.size());
+        else if (line.startsWith(NoticedKey))
+            stamps.noticed = line.mid(NoticedKey.size());
+    }
+    return stamps;
+}
+
+bool writeStamps(const DatabaseLocation& location, const Stamps& stamps, QString* error)
+{
+    QSaveFile file(stampFile(location));
+    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        file.write((FromKey + stamps.from + QLatin1Char('\n') + NoticedKey + stamps.noticed + QLatin1Char('\n'))
+                       .toUtf8());
+        if (file.commit())
+            return true;
+    }
+    if (error)
+        *error = QStringLiteral("Cannot write %1: %2").arg(file.fileName(), file.errorString());
+    return false;
+}
+
+bool fail(QString* error, const QString& message)
+{
+    if (error)
+        *error = message;
+    return false;
+}
+
+} // namespace
+
+QString installedDatabasePath(const QString& applicationFolder)
+{
+    return QDir::cleanPath(applicationFolder + QStringLiteral("/../share/vellumark/") + DatabaseName);
+}
+
+DatabaseLocation locateDatabase(const QString& applicationFolder, const QString& userDataFolder)
+{
+    DatabaseLocation location;
+    const QString besideProgram = databasePath(applicationFolder);
+    const QFileInfo beside(besideProgram);
+    if (userDataFolder.isEmpty() || (beside.isFile() && beside.isWritable())) {
+        location.path = besideProgram;
+        return location;
+    }
+    QString source = installedDatabasePath(applicationFolder);
+    if (!QFileInfo(source).isFile())
+        source = beside.isFile() ? besideProgram : QString();
+    if (source.isEmpty()) {
+        location.path = besideProgram;
+        return location;
+    }
+    location.path = QDir(userDataFolder).filePath(DatabaseName);
+    location.perUser = true;
+    location.installedPath = source;
+    return location;
+}
+
+bool prepareUserDatabase(const DatabaseLocation& location, QString* error)
+{
+    if (!location.perUser || QFileInfo::exists(location.path))
+        return true;
+    const QString folder = QFileInfo(location.path).absolutePath();
+    if (!QDir().mkpath(folder))
+        return fail(error, QStringLiteral("Cannot create the folder %1 for your copy of the synonym database.")
+                               .arg(QDir::toNativeSeparators(folder)));
+    QFile source(location.installedPath);
+    if (!source.open(QIODevice::ReadOnly))
+        return fail(error, QStringLiteral("Cannot read %1: %2")
+                               .arg(QDir::toNativeSeparators(location.installedPath), source.errorString()));
+    QTemporaryFile copy(location.path + QStringLiteral(".XXXXXX.tmp"));
+    if (!copy.open())
+        return fail(error, QStringLiteral("Cannot create a file in %1: %2")
+                               .arg(QDir::toNativeSeparators(folder), copy.errorString()));
+    QByteArray block;
+    while (!(block = source.read(1 << 20)).isEmpty()) {
+        if (copy.write(block) != block.size())
+            return fail(error, QStringLiteral("Cannot write %1: %2")
+                                   .arg(QDir::toNativeSeparators(copy.fileName()), copy.errorString()));
+    }
+    if (source.error() != QFileDevice::NoError)
+        return fail(error, QStringLiteral("Cannot read %1: %2")
+                               .arg(QDir::toNativeSeparators(location.installedPath), source.errorString()));
+    if (!copy.flush())
+        return fail(error, QStringLiteral("Cannot write %1: %2")
+                               .arg(QDir::toNativeSeparators(copy.fileName()), copy.errorString()));
+    // The user edits this copy, whatever the installed file's mode.
+    copy.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    copy.close();
+    // The rename never replaces an existing file: a second copy of the program
+    // that got there first keeps its database, and this one simply uses it.
+    if (!copy.rename(location.path)) {
+        if (QFileInfo::exists(location.path))
+            return true;
+        return fail(error, QStringLiteral("Cannot create %1: %2")
+                               .arg(QDir::toNativeSeparators(location.path), copy.errorString()));
+    }
+    copy.setAutoRemove(false);
+    Stamps stamps;
+    stamps.from = stamps.noticed = stampOf(location.installedPath);
+    // Without the record the copy still works; an upgrade is then not noticed.
+    writeStamps(location, stamps, nullptr);
+    return true;
+}
+
+bool installedDatabaseChanged(const DatabaseLocation& location)
+{
+    if (!location.perUser || !QFileInfo::exists(location.path))
+        return false;
+    const QString current = stampOf(location.installedPath);
+    const Stamps stamps = readStamps(location);
+    if (current.isEmpty() || stamps.from.isEmpty())
+        return false;
+    return current != stamps.from && current != stamps.noticed;
+}
+
+bool userDatabaseFromInstalled(const DatabaseLocation& location)
+{
+    if (!location.perUser || !QFileInfo::exists(location.path))
+        return false;
+    const QString current = stampOf(location.installedPath);
+    return !current.isEmpty() && readStamps(location).from == current;
+}
+
+void markInstalledDatabaseNoticed(const DatabaseLocation& location)
+{
+    Stamps stamps = readStamps(location);
+    stamps.noticed = stampOf(location.installedPath);
+    writeStamps(location, stamps, nullptr);
+}
+
+bool markUserDatabaseFromInstalled(const DatabaseLocation& location, QString* error)
+{
+    Stamps stamps;
+    stamps.from = stamps.noticed = stampOf(location.installedPath);
+    return writeStamps(location, stamps, error);
+}
+
+QString installedDatabaseChangedMessage(const DatabaseLocation& location)
+{
+    return QStringLiteral("A newer synonym database was installed with Vellumark.\r\n\r\n"
+                          "You keep working with your own copy (%1). To take the new database and keep the "
+                          "synonyms you added yourself, close Vellumark and run:\r\n\r\n"
+                          "    vellumark-cli db upgrade")
+        .arg(QDir::toNativeSeparators(location.path));
+}

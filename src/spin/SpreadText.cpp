@@ -1,0 +1,91 @@
+#include "SpreadText.h"
+
+#include "WordChars.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Words and the gaps between them are short: copying whole blocks of 16
+// characters, past the end into room the buffers keep for it, costs one or two
+// moves where a call to memcpy per word and gap would cost more than the copy.
+constexpr qsizetype Block = 16;
+
+char16_t* copyBlocks(char16_t* to, const char16_t* from, qsizetype count)
+{
+    char16_t* const end = to + count;
+    do {
+        std::memcpy(to, from, Block * sizeof(char16_t));
+        to += Block;
+        from += Block;
+    } while (to < end);
+    return end;
+}
+
+void appendChars(std::vector<char16_t>& to, const QString& text)
+{
+    const char16_t* from = reinterpret_cast<const char16_t*>(text.constData());
+    to.insert(to.end(), from, from + text.size());
+}
+
+} // namespace
+
+SpreadText::SpreadText(const QString& baseText, const QList<SpreadSpin::Slot>& slots)
+    : m_baseSize(baseText.size())
+{
+    appendChars(m_base, baseText);
+    m_base.resize(m_base.size() + Block, u' ');
+    m_longest = m_baseSize;
+    qsizetype end = 0; // of the last slot that stands in the base
+    for (qsizetype s = 0; s < slots.size(); ++s) {
+        const SpreadSpin::Slot& slot = slots.at(s);
+        const qsizetype at = qsizetype(slot.start) - 1;
+        const qsizetype length = slot.word.size();
+        // The word must stand there whole and after the slot before it, so the
+        // pass over the base only moves forward.
+        const bool stands = length > 0 && at >= end && at + length <= m_baseSize
+            && QStringView(baseText).mid(at, length) == slot.word && (at == 0 || !isWordChar(baseText.at(at - 1)))
+            && (at + length == m_baseSize || !isWordChar(baseText.at(at + length)));
+        if (!stands)
+            continue;
+        end = at + length;
+        m_places.push_back(
+            { qint32(s), qint32(at), qint32(length), qint32(m_pieces.size()), quint32(slot.options.size()) });
+        qsizetype widest = length;
+        m_pieces.push_back({ qint32(m_characters.size()), qint32(length) });
+        appendChars(m_characters, slot.word);
+        for (const QString& option : slot.options) {
+            m_pieces.push_back({ qint32(m_characters.size()), qint32(option.size()) });
+            appendChars(m_characters, option);
+            widest = std::max(widest, option.size());
+        }
+        m_longest += widest - length;
+    }
+    m_characters.resize(m_characters.size() + Block, u' ');
+}
+
+QString SpreadText::build(const std::vector<quint32>& choices) const
+{
+    QString text(m_longest + Block, Qt::Uninitialized);
+    char16_t* const begin = reinterpret_cast<char16_t*>(text.data());
+    char16_t* out = begin;
+    const char16_t* const base = m_base.data();
+    const char16_t* const characters = m_characters.data();
+    qsizetype copied = 0; // the base up to here is in the text
+    // Every place is written, an unchanged word as its own piece: the same work
+    // for every slot, with no branch on the choice.
+    for (const Place& place : m_places) {
+        const quint32 wanted = size_t(place.slot) < choices.size() ? choices[size_t(place.slot)] : 0;
+        const quint32 choice = wanted <= place.options ? wanted : 0;
+        const Piece& piece = m_pieces[size_t(place.firstPiece) + choice];
+        out = copyBlocks(out, base + copied, place.at - copied);
+        out = copyBlocks(out, characters + piece.offset, piece.length);
+        copied = place.at + place.length;
+    }
+    const qsizetype rest = m_baseSize - copied;
+    std::memcpy(out, base + copied, size_t(rest) * sizeof(char16_t));
+    out += rest;
+    text.truncate(out - begin);
+    return text;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// One in-process run of the command-line tool, with its exit code and output.
+struct CliRun
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Runs the tool with `arguments`; without --db it would look for a database
+// that does not exist.
+CliRun runTool(const QStringList& arguments);
