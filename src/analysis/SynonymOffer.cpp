@@ -72,6 +72,14 @@ bool startsWithCapital(const QString& word)
     return !word.isEmpty() && word.at(0).isUpper();
 }
 
+bool onlyBlanksBetween(const QString& text, const WordToken& first, const WordToken& second)
+{
+    for (qsizetype k = first.Start - 1 + first.Text.size(); k < second.Start - 1 && k < text.size(); ++k)
+        if (text.at(k) != u' ')
+            return false;
+    return true;
+}
+
 // "co" of "co-chaired", "art" of "state-of-the-art": a piece of a hyphenated word is not a word
 // of its own, and replacing it breaks the compound.
 bool isHyphenPiece(const QString& text, const WordToken& token)
@@ -263,7 +271,9 @@ void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& gr
         const TaggedWord& tag = tags.at(i);
         const bool capitalised = startsWithCapital(token.Text);
         const bool name = capitalised && !neighbours.startsSentence(i);
-        const bool spinnable = !name && !neverSpins(text, token.Start - 1, int(token.Text.size()))
+        const bool lightVerb = tag.wordClass == WordClass::Verb
+            && entry.classCounts[WordEntry::classIndex(WordClass::Verb)] >= rules.lightVerbUses;
+        const bool spinnable = !name && !lightVerb && !neverSpins(text, token.Start - 1, int(token.Text.size()))
             && !isHyphenPiece(text, token) && isOpenClass(tag.wordClass) && tag.confidence >= rules.minimumConfidence;
         const std::array<int, 4> top = topMeanings(entry);
 
@@ -314,8 +324,15 @@ void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& gr
                 candidate.score = delta - (1.0f - rules.frequencyWeight) * (alone - originalAlone);
                 token.ContextScore[candidate.index] = candidate.score;
             }
+            // A noun right before another noun of the same sentence qualifies it.
+            const bool qualifier = tag.wordClass == WordClass::Noun && i + 1 < tokens.size()
+                && !neighbours.startsSentence(i + 1) && tags.at(i + 1).wordClass == WordClass::Noun
+                && onlyBlanksBetween(text, token, tokens.at(i + 1));
+            const float margin = (tag.wordClass == WordClass::Verb || qualifier)
+                ? std::max(rules.contextMargin, rules.strictContextMargin)
+                : rules.contextMargin;
             candidates.removeIf([&](const Candidate& c) {
-                return entry.synonyms.at(c.index).meaning >= 0 && c.score < rules.contextMargin;
+                return entry.synonyms.at(c.index).meaning >= 0 && c.score < margin;
             });
             std::stable_sort(candidates.begin(), candidates.end(),
                 [](const Candidate& a, const Candidate& b) { return a.score > b.score; });

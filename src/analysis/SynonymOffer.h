@@ -34,6 +34,13 @@ struct OfferRules
     // The meaning must be among the synonym's own most common ones (its sense number at most
     // this; 0 lets any through). "finish" means "destination" only in its fourth sense.
     int maximumOwnSense = 2;
+    // The most used verbs ("say", "make", "get", "use", "keep": this many tagged uses or more) do
+    // their work through the words around them ("keep the doors closed", "use 90 percent less
+    // energy"); no single synonym fits all their constructions, so they stay as they are.
+    int lightVerbUses = 300;
+    // Verbs, and nouns that qualify the noun after them ("repair records"), read wrong more often
+    // than other words when replaced: their synonyms must read at least this well in context.
+    float strictContextMargin = -1.0f;
 };
 
 // For every occurrence: tags it in its sentence, then offers the synonyms of a meaning with its

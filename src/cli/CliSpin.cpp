@@ -183,6 +183,8 @@ bool analyseArticle(CliContext& cli, const SpinOptions& options, ArticleState* s
         rules.minimumEvidence = t.value(4, QStringLiteral("3")).toInt();
         rules.verbSynonymsSeenInMeaning = t.value(5, QStringLiteral("1")).toInt() != 0;
         rules.maximumOwnSense = t.value(6, QStringLiteral("2")).toInt();
+        rules.lightVerbUses = t.value(7, QStringLiteral("300")).toInt();
+        rules.strictContextMargin = t.value(8, QStringLiteral("-1")).toFloat();
     }
     offerSynonyms(*analysed, state->WordTokens, state->WordGroups, rules);
 
