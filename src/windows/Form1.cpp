@@ -21,6 +21,7 @@
 #include "Windows.h"
 
 #include <QCloseEvent>
+#include <QTimer>
 
 #include <optional>
 
@@ -96,6 +97,13 @@ void Form1::openDatabase(StepRunner& steps)
     // The same file the start-up checked (and copied for this user where needed).
     const QString path = locateDatabase(m_context.applicationFolder, m_context.userDataFolder).path;
     steps.run(OpenDatabaseStep, [&](QString* error) { return m_context.db.open(path, error); });
+    // The meaning data is read into memory once; doing it as soon as the window is up spares the
+    // first "Next >" that wait. A failure here shows at the first lookup, which reports it.
+    QTimer::singleShot(0, this, [this] {
+        QString error;
+        if (m_context.db.isOpen() && m_context.db.hasMeanings())
+            m_context.db.loadLexicon(&error);
+    });
 }
 
 void Form1::setArticleTitle(const QString& title)
