@@ -134,9 +134,8 @@ int ListView::addHeading(const QString& text)
     row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
     row->setCheckState(0, Qt::Unchecked);
     row->setData(0, HeadingRole, number);
-    QFont font = row->font(0);
-    font.setBold(true);
-    row->setFont(0, font);
+    // The windows' text is bold already: a band in the button face colour sets the heading apart.
+    row->setBackground(0, m_list->palette().brush(QPalette::Button));
     row->setFirstColumnSpanned(true);
     return number;
 }

@@ -288,6 +288,11 @@ void TestForm5::refillShowsTheChoices()
     if (ticks.isEmpty())
         return;
     const ListView& list = form->synonymList();
+    // Without meaning data the list stays flat: no headings, no greyed rows.
+    QCOMPARE(list.headingCount(), 0);
+    QCOMPARE(list.widget()->topLevelItemCount(), list.count());
+    for (int item = 1; item <= list.count(); ++item)
+        QVERIFY(!list.isDimmed(item));
     QCOMPARE(list.text(1), QStringLiteral("great"));
     QCOMPARE(list.text(3), QStringLiteral("large"));
     QCOMPARE(list.subItemKey(1, 1), QStringLiteral("edit"));
@@ -299,11 +304,6 @@ void TestForm5::refillShowsTheChoices()
     QVERIFY(!row->icon(2).pixmap(16, 16).isNull());
     QCOMPARE(row->text(1), QString());
     QCOMPARE(list.selectedItem(), 1);
-    // Without meaning data the list stays flat: no headings, no greyed rows.
-    QCOMPARE(list.headingCount(), 0);
-    QCOMPARE(list.widget()->topLevelItemCount(), list.count());
-    for (int item = 1; item <= list.count(); ++item)
-        QVERIFY(!list.isDimmed(item));
 }
 
 void TestForm5::selectAllStoresForTheSelectedOccurrenceOnly()
