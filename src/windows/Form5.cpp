@@ -10,14 +10,70 @@
 #include "ListView.h"
 #include "SpinChoices.h"
 #include "WindowLook.h"
+#include "WordEntry.h"
 #include "Windows.h"
 
 #include <QHeaderView>
+
+#include <algorithm>
 
 namespace {
 
 // The step number the error report shows for an unreadable pointer file.
 constexpr int HandPointerStep = 108;
+
+// The rows under one heading: indexes into the occurrence's synonyms, in the order shown.
+struct Section
+{
+    QString heading; // empty: no heading row (the flat list)
+    QList<int> synonyms;
+};
+
+QString meaningHeading(const WordMeaning& meaning, const QString& word)
+{
+    QString heading = wordClassName(meaning.wordClass);
+    if (!meaning.gloss.isEmpty())
+        heading += (heading.isEmpty() ? QString() : QStringLiteral(" \u2014 ")) + meaning.gloss;
+    // A meaning of the base form ("buy" for "bought") says whose meaning it is.
+    if (!meaning.headWord.isEmpty() && meaning.headWord.compare(word, Qt::CaseInsensitive) != 0)
+        heading += QStringLiteral(" (%1)").arg(meaning.headWord);
+    return heading;
+}
+
+// The synonyms by meaning, most common meaning first, the user's own last; without meaning data
+// one section in list order. Within a meaning the synonyms this occurrence offers come first, the
+// best-reading first when the context was scored; the others keep their list order.
+QList<Section> sectionsOf(const WordToken& token, const WordEntry* entry, const QString& ownHeading)
+{
+    const int size = int(token.Synonyms.size());
+    if (!entry || entry->meanings.isEmpty()) {
+        Section flat;
+        for (int j = 0; j < size; ++j)
+            flat.synonyms.append(j);
+        return { flat };
+    }
+    const int meanings = int(entry->meanings.size());
+    // One section per meaning, the user's own after the last.
+    QList<Section> sections(meanings + 1);
+    for (int j = 0; j < size; ++j) {
+        const int meaning = j < entry->synonyms.size() ? entry->synonyms.at(j).meaning : -1;
+        sections[meaning >= 0 && meaning < meanings ? meaning : meanings].synonyms.append(j);
+    }
+    const QList<int> offered = offeredSynonyms(token);
+    const bool scored = token.ContextScore.size() == size;
+    for (int m = 0; m < meanings; ++m) {
+        sections[m].heading = meaningHeading(entry->meanings.at(m), token.Text);
+        std::stable_sort(sections[m].synonyms.begin(), sections[m].synonyms.end(), [&](int a, int b) {
+            const bool offersA = offered.contains(a);
+            if (offersA != offered.contains(b))
+                return offersA;
+            return offersA && scored && token.ContextScore.at(a) > token.ContextScore.at(b);
+        });
+    }
+    sections[meanings].heading = ownHeading;
+    sections.removeIf([](const Section& section) { return section.synonyms.isEmpty(); });
+    return sections;
+}
 
 }
 
@@ -44,6 +100,7 @@ Form5::Form5(Windows& windows, QWidget* owner)
     // Setting "Select All" from code runs its handler too; FillingChoices keeps the refill out.
     connect(ui->chkAll, &QCheckBox::toggled, this, &Form5::chkAll_Click);
     connect(m_list, &ListView::mouseReleased, this, &Form5::synonymListReleased);
+    connect(m_list, &ListView::headingToggled, this, &Form5::meaningToggled);
 }
 
 Form5::~Form5() = default;
@@ -74,17 +131,31 @@ QString Form5::selectedSynonym() const
 
 void Form5::fillChoices(const WordToken& token)
 {
+    const WordGroups& groups = m_context.state.WordGroups;
+    const qsizetype g = SpinChoices::findGroup(groups, token.Text);
+    const WordEntry* entry = g >= 0 ? groups.at(g).Entry.get() : nullptr;
+    const QList<int> offered = offeredSynonyms(token);
+
     m_list->setDrawingFrozen(true);
     m_list->removeAll();
+    m_synonymOfItem.clear();
     ui->chkAll->setChecked(true);
-    for (qsizetype j = 0; j < token.Synonyms.size(); ++j) {
-        const int row = m_list->addItem(token.Synonyms.at(j));
-        const bool chosen = j < token.Chosen.size() && token.Chosen.at(j) != 0;
-        m_list->setChecked(row, chosen);
-        if (!chosen)
-            ui->chkAll->setChecked(false);
-        m_list->addSubItem(row, QStringLiteral("edit"), Icons::edit(), QStringLiteral("Edit"));
-        m_list->addSubItem(row, QStringLiteral("delete"), Icons::remove(), QStringLiteral("Delete"));
+    for (const Section& section : sectionsOf(token, entry, tr("Added by you"))) {
+        if (!section.heading.isEmpty())
+            m_list->addHeading(section.heading);
+        for (const int j : section.synonyms) {
+            const int row = m_list->addItem(token.Synonyms.at(j));
+            m_synonymOfItem.append(j);
+            const bool chosen = j < token.Chosen.size() && token.Chosen.at(j) != 0;
+            m_list->setChecked(row, chosen);
+            if (!chosen)
+                ui->chkAll->setChecked(false);
+            // Not spun here unless the user ticks it, which always wins.
+            if (!offered.contains(j))
+                m_list->setDimmed(row, tr("reads oddly here"));
+            m_list->addSubItem(row, QStringLiteral("edit"), Icons::edit(), QStringLiteral("Edit"));
+            m_list->addSubItem(row, QStringLiteral("delete"), Icons::remove(), QStringLiteral("Delete"));
+        }
     }
     if (m_list->count() > 0) {
         ui->chkAll->setEnabled(true);
@@ -100,6 +171,7 @@ void Form5::fillChoices(const WordToken& token)
 void Form5::removeAllChoices()
 {
     m_list->removeAll();
+    m_synonymOfItem.clear();
 }
 
 void Form5::setSelectAllEnabled(bool enabled)
@@ -114,10 +186,19 @@ bool Form5::useSynonymsForAllWords() const
 
 QList<bool> Form5::ticks() const
 {
-    QList<bool> ticks;
-    for (int row = 1; row <= m_list->count(); ++row)
-        ticks.append(m_list->isChecked(row));
+    QList<bool> ticks(m_synonymOfItem.size(), false);
+    for (int row = 1; row <= m_list->count() && row <= m_synonymOfItem.size(); ++row)
+        ticks[m_synonymOfItem.at(row - 1)] = m_list->isChecked(row);
     return ticks;
+}
+
+void Form5::meaningToggled()
+{
+    if (m_windows.flow().FillingChoices)
+        return;
+    // Only the selected occurrence changes, as with "Select All".
+    if (WordToken* token = currentToken())
+        SpinChoices::storeChoices(*token, ticks());
 }
 
 void Form5::chkAll_Click()

@@ -56,6 +56,9 @@ public Q_SLOTS:
     void reject() override;
 
 private:
+    // A meaning's heading ticked or unticked: its synonyms follow, stored as "Select All" stores.
+    void meaningToggled();
+    // The ticks in the order of the occurrence's synonyms, whatever order the rows show them in.
     QList<bool> ticks() const;
     // The occurrence whose synonyms the list shows; null when the analysis has none there.
     WordToken* currentToken() const;
@@ -64,4 +67,6 @@ private:
     AppContext& m_context;
     std::unique_ptr<Ui::Form5> ui;
     ListView* m_list;
+    // For every row of the list (item number - 1), the index of its synonym in the occurrence's list.
+    QList<int> m_synonymOfItem;
 };

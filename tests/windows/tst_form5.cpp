@@ -5,6 +5,8 @@
 #include "Form5.h"
 #include "ListView.h"
 #include "RichTextBox.h"
+#include "SpinChoices.h"
+#include "WordEntry.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -12,6 +14,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -37,6 +41,104 @@ bool option1Selected(Form5* form)
     return WindowsFixture::child<QRadioButton>(form, "Option1")->isChecked();
 }
 
+QStringList rowTexts(Form5* form)
+{
+    QStringList texts;
+    for (int row = 1; row <= form->synonymList().count(); ++row)
+        texts.append(form->synonymList().text(row));
+    return texts;
+}
+
+// "big" as a thesaurus with meanings knows it: two meanings with synonyms, a rare one without,
+// and one synonym the user added. In list order: large, huge, great (size), boastfully,
+// vauntingly (the adverb), grand (the user's).
+const QString SizeHeading = QStringLiteral("adjective \u2014 above average in size or number or quantity");
+const QString BoastHeading = QStringLiteral("adverb \u2014 in a boastful manner");
+const QString OwnHeading = QStringLiteral("Added by you");
+const QStringList BigInListOrder = {"large", "huge", "great", "boastfully", "vauntingly", "grand"};
+// As the window shows them: within the size meaning "huge" reads best here, "great" reads oddly.
+const QStringList BigAsShown = {"huge", "large", "great", "boastfully", "vauntingly", "grand"};
+
+std::shared_ptr<WordEntry> bigEntry()
+{
+    auto entry = std::make_shared<WordEntry>();
+    entry->word = QStringLiteral("big");
+    auto meaning = [](WordClass wordClass, const QString& gloss, double share) {
+        WordMeaning m;
+        m.wordClass = wordClass;
+        m.gloss = gloss;
+        m.share = share;
+        m.headWord = QStringLiteral("big");
+        return m;
+    };
+    entry->meanings = {meaning(WordClass::Adjective, "above average in size or number or quantity", 0.8),
+                       meaning(WordClass::Adverb, "in a boastful manner", 0.6),
+                       meaning(WordClass::Adjective, "conspicuous in position or importance", 0.05)};
+    const QList<int> meaningOf = {0, 0, 0, 1, 1, -1};
+    for (qsizetype n = 0; n < BigInListOrder.size(); ++n) {
+        WordSynonym synonym;
+        synonym.text = BigInListOrder.at(n);
+        synonym.meaning = meaningOf.at(n);
+        if (synonym.meaning >= 0)
+            synonym.meanings = {synonym.meaning};
+        entry->synonyms.append(synonym);
+    }
+    return entry;
+}
+
+// Gives every occurrence of "big" the meanings above, as the analysis leaves them with a scored
+// context: huge and large offered (huge first), great scored below the margin, the adverbs
+// another part of speech, the user's own always offered.
+void giveBigMeanings(WindowsFixture& run)
+{
+    ArticleState& state = run.state;
+    const qsizetype g = SpinChoices::findGroup(state.WordGroups, QStringLiteral("big"));
+    QVERIFY(g >= 0);
+    state.WordGroups[g].Entry = bigEntry();
+    for (const qint32 u : state.WordGroups.at(g).Tokens) {
+        WordToken& token = state.WordTokens[u];
+        token.Synonyms = BigInListOrder;
+        token.Chosen = QList<quint8>(BigInListOrder.size(), 0);
+        token.OfferJudged = true;
+        token.Offered = {1, 0, 5};
+        token.ContextScore = {-0.5f, 0.2f, -3.0f, 0.0f, 0.0f, 0.0f};
+    }
+}
+
+// The rows under each heading, by their texts.
+QList<QStringList> rowsByHeading(const ListView& list)
+{
+    QList<QStringList> rows;
+    for (int heading = 1; heading <= list.headingCount(); ++heading) {
+        QStringList texts;
+        for (const int item : list.headingItems(heading))
+            texts.append(list.text(item));
+        rows.append(texts);
+    }
+    return rows;
+}
+
+// Clicks the check box at the front of a heading row, where the view's delegate draws it.
+void clickHeadingCheckBox(Form5* form, int heading)
+{
+    QTreeWidget* tree = form->synonymList().widget();
+    QTreeWidgetItem* row = nullptr;
+    for (int i = 0; i < tree->topLevelItemCount() && !row; ++i) {
+        if (tree->topLevelItem(i)->text(0) == form->synonymList().headingText(heading))
+            row = tree->topLevelItem(i);
+    }
+    QVERIFY(row);
+    QStyleOptionViewItem option;
+    option.initFrom(tree);
+    option.rect = tree->visualItemRect(row);
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.text = row->text(0);
+    option.font = row->font(0);
+    const QRect box = tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tree);
+    QVERIFY(!box.isEmpty());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, box.center());
+}
+
 }
 
 class TestForm5 : public QObject
@@ -58,6 +160,10 @@ private Q_SLOTS:
     void backDestroysTheWindowAndItsTicks();
     void spinOptions();
     void lookOfTheWindow();
+    void meaningsHeadTheirSynonyms();
+    void meaningTickStoresTheOccurrencesChoices();
+    void choicesFollowTheSynonymsNotTheRows();
+    void deleteActsOnTheRowsSynonym();
 };
 
 void TestForm5::caretSelectsTheWordAround_data()
@@ -182,6 +288,11 @@ void TestForm5::refillShowsTheChoices()
     if (ticks.isEmpty())
         return;
     const ListView& list = form->synonymList();
+    // Without meaning data the list stays flat: no headings, no greyed rows.
+    QCOMPARE(list.headingCount(), 0);
+    QCOMPARE(list.widget()->topLevelItemCount(), list.count());
+    for (int item = 1; item <= list.count(); ++item)
+        QVERIFY(!list.isDimmed(item));
     QCOMPARE(list.text(1), QStringLiteral("great"));
     QCOMPARE(list.text(3), QStringLiteral("large"));
     QCOMPARE(list.subItemKey(1, 1), QStringLiteral("edit"));
@@ -365,6 +476,185 @@ void TestForm5::lookOfTheWindow()
     QCOMPARE(WindowsFixture::child<QLineEdit>(form, "txtSelection")->accessibleName(),
              QStringLiteral("Currently Selected Word"));
     QVERIFY(!WindowsFixture::child<QLineEdit>(form, "txtSelection")->isReadOnly());
+}
+
+void TestForm5::meaningsHeadTheirSynonyms()
+{
+    WindowsFixture run;
+    QVERIFY(run.start());
+    run.analyse(QStringLiteral("big dog Big"));
+    giveBigMeanings(run);
+    if (QTest::currentTestFailed())
+        return;
+    run.state.WordTokens[2].Chosen = {0, 1, 0, 0, 0, 1}; // huge and grand
+    run.clickWordAt(0);
+    Form5* form = run.form5();
+    const ListView& list = form->synonymList();
+    // The most common meaning first, the rare one without synonyms left out, the user's own last.
+    QCOMPARE(list.headingCount(), 3);
+    QCOMPARE(list.headingText(1), SizeHeading);
+    QCOMPARE(list.headingText(2), BoastHeading);
+    QCOMPARE(list.headingText(3), OwnHeading);
+    QCOMPARE(rowsByHeading(list), (QList<QStringList>{{"huge", "large", "great"}, {"boastfully", "vauntingly"},
+                                                       {"grand"}}));
+    QCOMPARE(rowTexts(form), BigAsShown);
+    QCOMPARE(list.headingOf(2), 1);
+    QCOMPARE(list.headingOf(6), 3);
+    // Only the synonyms this occurrence is not spun with by default are grey, and they can be ticked.
+    const QList<bool> dimmed = {false, false, true, true, true, false};
+    for (int item = 1; item <= list.count(); ++item)
+        QCOMPARE(list.isDimmed(item), dimmed.at(item - 1));
+    QTreeWidgetItem* great = list.widget()->topLevelItem(0)->child(2);
+    QCOMPARE(great->text(0), QStringLiteral("great"));
+    QCOMPARE(great->toolTip(0), QStringLiteral("reads oddly here"));
+    QVERIFY(great->flags().testFlag(Qt::ItemIsUserCheckable));
+    QVERIFY(great->flags().testFlag(Qt::ItemIsEnabled));
+    QVERIFY(great->foreground(0).color() != list.widget()->topLevelItem(0)->child(0)->foreground(0).color());
+    // Every synonym row keeps its icons; a heading has none and is never the selected synonym.
+    for (int item = 1; item <= list.count(); ++item) {
+        QCOMPARE(list.subItemKey(item, 1), QStringLiteral("edit"));
+        QCOMPARE(list.subItemKey(item, 2), QStringLiteral("delete"));
+    }
+    QCOMPARE(list.selectedItem(), 1);
+    QCOMPARE(list.text(list.selectedItem()), QStringLiteral("huge"));
+    QVERIFY(!list.widget()->topLevelItem(0)->flags().testFlag(Qt::ItemIsSelectable));
+    QCOMPARE(rowTicks(form), QList<bool>(6, false));
+    QCOMPARE(list.headingState(1), Qt::Unchecked);
+
+    // Another occurrence's choices land on the rows of their synonyms, and the headings follow.
+    run.clickWordAt(9);
+    QCOMPARE(rowTicks(form), (QList<bool>{true, false, false, false, false, true}));
+    QCOMPARE(list.headingState(1), Qt::PartiallyChecked);
+    QCOMPARE(list.headingState(2), Qt::Unchecked);
+    QCOMPARE(list.headingState(3), Qt::Checked);
+    QVERIFY(!selectAll(form)->isChecked());
+}
+
+void TestForm5::meaningTickStoresTheOccurrencesChoices()
+{
+    WindowsFixture run;
+    QVERIFY(run.start());
+    run.analyse(QStringLiteral("big dog Big"));
+    giveBigMeanings(run);
+    if (QTest::currentTestFailed())
+        return;
+    run.clickWordAt(9);
+    Form5* form = run.form5();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    const ListView& list = form->synonymList();
+
+    // One click ticks the whole meaning, its grey synonym too, for this occurrence only.
+    clickHeadingCheckBox(form, 1);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(list.headingState(1), Qt::Checked);
+    QCOMPARE(rowTicks(form), (QList<bool>{true, true, true, false, false, false}));
+    QCOMPARE(run.state.WordTokens.at(2).Chosen, (QList<quint8>{1, 1, 1, 0, 0, 0}));
+    QCOMPARE(run.state.WordTokens.at(0).Chosen, QList<quint8>(6, 0));
+
+    clickHeadingCheckBox(form, 2);
+    QCOMPARE(run.state.WordTokens.at(2).Chosen, (QList<quint8>{1, 1, 1, 1, 1, 0}));
+    clickHeadingCheckBox(form, 1);
+    QCOMPARE(list.headingState(1), Qt::Unchecked);
+    QCOMPARE(run.state.WordTokens.at(2).Chosen, (QList<quint8>{0, 0, 0, 1, 1, 0}));
+
+    // A hand tick shows in its heading, and is stored no sooner than before.
+    form->synonymList().setChecked(1, true);
+    QCOMPARE(list.headingState(1), Qt::PartiallyChecked);
+    QCOMPARE(run.state.WordTokens.at(2).Chosen, (QList<quint8>{0, 0, 0, 1, 1, 0}));
+    // A partly ticked meaning is ticked whole by the next click.
+    clickHeadingCheckBox(form, 1);
+    QCOMPARE(list.headingState(1), Qt::Checked);
+    QCOMPARE(run.state.WordTokens.at(2).Chosen, (QList<quint8>{1, 1, 1, 1, 1, 0}));
+
+    // While the list is being refilled nothing is stored.
+    run.windows->flow().FillingChoices = true;
+    clickHeadingCheckBox(form, 3);
+    QCOMPARE(list.headingState(3), Qt::Checked);
+    QCOMPARE(run.state.WordTokens.at(2).Chosen, (QList<quint8>{1, 1, 1, 1, 1, 0}));
+    run.windows->flow().FillingChoices = false;
+
+    // The refill shows what was stored.
+    run.clickWordAt(0);
+    run.clickWordAt(9);
+    QCOMPARE(rowTicks(form), (QList<bool>{true, true, true, true, true, false}));
+    QCOMPARE(list.headingState(3), Qt::Unchecked);
+}
+
+void TestForm5::choicesFollowTheSynonymsNotTheRows()
+{
+    WindowsFixture run;
+    QVERIFY(run.start());
+    run.analyse(QStringLiteral("big dog Big cat BIG"));
+    giveBigMeanings(run);
+    if (QTest::currentTestFailed())
+        return;
+    run.clickWordAt(9);
+    Form5* form = run.form5();
+    const ListView& list = form->synonymList();
+
+    selectAll(form)->click();
+    QCOMPARE(rowTicks(form), QList<bool>(6, true));
+    for (int heading = 1; heading <= list.headingCount(); ++heading)
+        QCOMPARE(list.headingState(heading), Qt::Checked);
+    QCOMPARE(run.state.WordTokens.at(2).Chosen, QList<quint8>(6, 1));
+    QCOMPARE(run.state.WordTokens.at(0).Chosen, QList<quint8>(6, 0));
+    selectAll(form)->click();
+    QCOMPARE(run.state.WordTokens.at(2).Chosen, QList<quint8>(6, 0));
+    QCOMPARE(list.headingState(1), Qt::Unchecked);
+
+    // The first row is "huge", the second synonym of the list; the last row "grand".
+    form->synonymList().setChecked(1, true);
+    form->synonymList().setChecked(6, true);
+    WindowsFixture::child<QRadioButton>(form, "Option1")->setChecked(true);
+    WindowsFixture::click(form, "PushButton5");
+    for (const int token : {0, 2, 4})
+        QCOMPARE(run.state.WordTokens.at(token).Chosen, (QList<quint8>{0, 1, 0, 0, 0, 1}));
+    QCOMPARE(rowTicks(form), (QList<bool>{true, false, false, false, false, true}));
+    QCOMPARE(rowTexts(form), BigAsShown);
+
+    WindowsFixture::click(form, "PushButton6");
+    for (const int token : {0, 2, 4})
+        QCOMPARE(run.state.WordTokens.at(token).Chosen, QList<quint8>(6, 0));
+    QCOMPARE(rowTicks(form), QList<bool>(6, false));
+}
+
+void TestForm5::deleteActsOnTheRowsSynonym()
+{
+    WindowsFixture run;
+    QVERIFY(run.start());
+    run.analyse(QStringLiteral("big dog"));
+    giveBigMeanings(run);
+    if (QTest::currentTestFailed())
+        return;
+    run.clickWordAt(0);
+    Form5* form = run.form5();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+    QTreeWidget* tree = form->synonymList().widget();
+    const int deleteX = tree->header()->sectionViewportPosition(2) + tree->header()->sectionSize(2) / 2;
+    auto releaseOn = [&](QTreeWidgetItem* row) {
+        const QPoint point(deleteX, tree->visualItemRect(row).center().y());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, point);
+    };
+
+    // The heading's row is no synonym: its Delete cell asks nothing.
+    QTreeWidgetItem* heading = tree->topLevelItem(0);
+    releaseOn(heading);
+    QVERIFY(run.dialogs.messages.isEmpty());
+
+    // "large" is the second row under the first heading and the first synonym of the list.
+    QTreeWidgetItem* large = heading->child(1);
+    QCOMPARE(large->text(0), QStringLiteral("large"));
+    run.dialogs.answers.enqueue(DialogService::Answer::Yes);
+    releaseOn(large);
+    QCOMPARE(run.dialogs.messages.size(), 2);
+    QCOMPARE(run.dialogs.messages.at(1).title, QStringLiteral("Delete Successful"));
+    QStringList left;
+    QString error;
+    QVERIFY(run.db.lookupSynonyms(QStringLiteral("big"), &left, &error));
+    QCOMPARE(left, (QStringList{"great", "huge"}));
 }
 
 QTEST_MAIN(TestForm5)
