@@ -264,8 +264,8 @@ void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& gr
     for (qsizetype i = 0; i < tokens.size(); ++i) {
         WordToken& token = tokens[i];
         const WordGroup* group = byWord.value(token.Text.toLower());
-        if (!group || !group->Entry)
-            continue; // nothing known of the word: it offers what it has, unjudged
+        if (!group || !group->Entry || group->Entry->meanings.isEmpty())
+            continue; // no meaning known of the word: it offers what it has (the user's own), unjudged
         const WordEntry& entry = *group->Entry;
         token.OfferJudged = true;
         const TaggedWord& tag = tags.at(i);

@@ -23,10 +23,10 @@ struct OfferRules
     int minimumConfidence = 60;
     // A meaning other than the word's most common one in its class must have at least this share
     // of the word's tagged uses in that class; rarer meanings ("vitamin A" for "a") are not offered.
-    double minimumShare = 0.25;
+    double minimumShare = 0.3;
     // A word seen this few times in tagged text has shares that mean little: only its most common
     // meaning in a class is offered.
-    int minimumEvidence = 3;
+    int minimumEvidence = 8;
     // A verb's synonym must itself have been seen in that meaning: verbs are the most ambiguous
     // words, and a synonym that is rarely used in the meaning ("keep" -> "hold") usually reads as
     // one of its own, other meanings.

@@ -174,18 +174,6 @@ bool analyseArticle(CliContext& cli, const SpinOptions& options, ArticleState* s
         if (!rules.model)
             cli.err << QStringLiteral("Context scoring is off: %1").arg(modelError) << Qt::endl;
     }
-    if (qEnvironmentVariableIsSet("VM_TUNE")) { // TEMPORARY tuning hook
-        const QStringList t = qEnvironmentVariable("VM_TUNE").split(u',');
-        rules.contextMargin = t.value(0).toFloat();
-        rules.frequencyWeight = t.value(1).toFloat();
-        rules.minimumShare = t.value(2).toDouble();
-        rules.minimumConfidence = t.value(3).toInt();
-        rules.minimumEvidence = t.value(4, QStringLiteral("3")).toInt();
-        rules.verbSynonymsSeenInMeaning = t.value(5, QStringLiteral("1")).toInt() != 0;
-        rules.maximumOwnSense = t.value(6, QStringLiteral("2")).toInt();
-        rules.lightVerbUses = t.value(7, QStringLiteral("300")).toInt();
-        rules.strictContextMargin = t.value(8, QStringLiteral("-1")).toFloat();
-    }
     offerSynonyms(*analysed, state->WordTokens, state->WordGroups, rules);
 
     for (const auto& [word, synonyms] : options.choices) {

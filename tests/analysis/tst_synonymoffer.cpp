@@ -58,6 +58,9 @@ std::shared_ptr<const WordEntry> makeEntry(
         synonym.text = s.text;
         synonym.base = s.text;
         synonym.proper = s.proper;
+        // Seen once in its meaning, in its own first sense: as an ordinary synonym is.
+        synonym.count = 1;
+        synonym.ownSense = 1;
         synonym.meaning = s.meanings.isEmpty() ? -1 : s.meanings.first();
         synonym.meanings = s.meanings;
         for (const int m : s.meanings) {
