@@ -3,6 +3,8 @@
 #include "WordToken.h"
 #include "ContextScorer.h"
 
+#include <functional>
+
 class LanguageModel;
 
 // What decides which synonyms an occurrence offers when the user has chosen none.
@@ -41,6 +43,8 @@ struct OfferRules
     // Verbs, and nouns that qualify the noun after them ("repair records"), read wrong more often
     // than other words when replaced: their synonyms must read at least this well in context.
     float strictContextMargin = -1.0f;
+    // Runs after every occurrence, so a window can keep itself responsive through a long text.
+    std::function<void()> afterOccurrence;
 };
 
 // For every occurrence: tags it in its sentence, then offers the synonyms of a meaning with its

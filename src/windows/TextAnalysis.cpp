@@ -79,7 +79,9 @@ bool analyseText(AppContext& context, WindowFlow& flow, RichTextBox& editor, Ste
     if (!discoverSynonyms(
             &context.db, tokens, groups, [&](const WordGroup&) { pacer.tick(); }, &lookupError))
         steps.fail(LookupStep, lookupError);
-    offerSynonyms(editor.plainText(), tokens, groups, offerRules(context, flow, editor));
+    OfferRules rules = offerRules(context, flow, editor);
+    rules.afterOccurrence = [&pacer] { pacer.tick(); };
+    offerSynonyms(editor.plainText(), tokens, groups, rules);
 
     colourWords(editor, tokens, pacer, flow);
     // "< Back" ran meanwhile.
