@@ -259,6 +259,7 @@ void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& gr
     {
         qint16 index;
         float score;
+        bool rarer = false; // far rarer a word than the original
     };
     QList<Candidate> candidates;
     for (qsizetype i = 0; i < tokens.size(); ++i) {
@@ -283,11 +284,16 @@ void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& gr
         for (qsizetype n = 0; n < entry.synonyms.size() && n < token.Synonyms.size(); ++n) {
             const WordSynonym& synonym = entry.synonyms.at(n);
             if (synonym.meaning < 0) {
-                candidates.append({ qint16(n), 0.0f }); // the user's own: always offered
+                candidates.append({ qint16(n), 0.0f, false }); // the user's own: always offered
                 continue;
             }
             if (!spinnable || (synonym.proper && !capitalised) || isFunctionWord(synonym.text.section(u' ', 0, 0)))
                 continue; // a function word in place of a content word ("costs" -> "is") never reads right
+            // WordNet lists some adjectives among adverbs ("completely" -> "whole"); an "-ly" adverb is
+            // replaced only by another one.
+            if (tag.wordClass == WordClass::Adverb && token.Text.endsWith(QLatin1String("ly"), Qt::CaseInsensitive)
+                && !synonym.text.endsWith(QLatin1String("ly"), Qt::CaseInsensitive))
+                continue;
             bool fits = false;
             for (const int m : synonym.meanings) {
                 const WordMeaning& meaning = entry.meanings.at(m);
@@ -306,7 +312,7 @@ void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& gr
                 }
             }
             if (fits)
-                candidates.append({ qint16(n), 0.0f });
+                candidates.append({ qint16(n), 0.0f, false });
         }
         if (candidates.isEmpty())
             continue;
@@ -325,6 +331,7 @@ void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& gr
                 const float alone = rules.model->log10Probability(words.data(), int(words.size()), 0);
                 candidate.score = delta - (1.0f - rules.frequencyWeight) * (alone - originalAlone);
                 token.ContextScore[candidate.index] = candidate.score;
+                candidate.rarer = originalAlone - alone > rules.maximumRarity;
             }
             // A noun right before another noun of the same sentence qualifies it.
             const bool qualifier = tag.wordClass == WordClass::Noun && i + 1 < tokens.size()
@@ -334,7 +341,7 @@ void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& gr
                 ? std::max(rules.contextMargin, rules.strictContextMargin)
                 : rules.contextMargin;
             candidates.removeIf([&](const Candidate& c) {
-                return entry.synonyms.at(c.index).meaning >= 0 && c.score < margin;
+                return entry.synonyms.at(c.index).meaning >= 0 && (c.score < margin || c.rarer);
             });
             std::stable_sort(candidates.begin(), candidates.end(),
                 [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
