@@ -7,16 +7,24 @@
 
 #include <QDir>
 #include <QLockFile>
+#include <QStandardPaths>
+
+#include <unistd.h>
+
+QString defaultInstanceLockPath()
+{
+    // The user's runtime folder is theirs alone (nobody else can hold a lock
+    // there in their name); the numeric id keys the lock to the account
+    // whatever TMPDIR or USER say.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    return QDir(folder).filePath(QStringLiteral("vellumark-%1.lock").arg(::getuid()));
+}
 
 SingleInstance::SingleInstance(const QString& lockPath)
-    : m_path(lockPath)
+    : m_path(lockPath.isEmpty() ? defaultInstanceLockPath() : lockPath)
 {
-    if (m_path.isEmpty()) {
-        QString user = qEnvironmentVariable("USER");
-        if (user.isEmpty())
-            user = qEnvironmentVariable("USERNAME");
-        m_path = QDir::temp().filePath(QStringLiteral("vellumark-%1.lock").arg(user));
-    }
 }
 
 SingleInstance::~SingleInstance() = default;

@@ -10,11 +10,15 @@ class QLockFile;
 class QObject;
 class StepRunner;
 
+// The lock of the running instance: "vellumark-<user id>.lock" in the user's
+// runtime folder (the temporary folder only when there is none).
+QString defaultInstanceLockPath();
+
 // Keeps a second copy of the program (per user) out while this one runs.
 class SingleInstance
 {
 public:
-    // `lockPath` empty: a lock file for this user in the temporary folder.
+    // `lockPath` empty: defaultInstanceLockPath().
     explicit SingleInstance(const QString& lockPath = QString());
     ~SingleInstance();
 
