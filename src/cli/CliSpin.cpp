@@ -56,8 +56,21 @@ bool parseChoice(const QString& value, QPair<QString, QStringList>* choice, QStr
 bool parseOptions(const QStringList& args, bool forSpin, SpinOptions* options, QString* error)
 {
     const QString command = forSpin ? QStringLiteral("spin") : QStringLiteral("spintax");
+    bool optionsEnded = false; // after "--" every argument is a FILE, even one that starts with "--"
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args.at(i);
+        if (!optionsEnded && arg == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        if (optionsEnded) {
+            if (!options->file.isEmpty()) {
+                *error = QStringLiteral("%1 takes one FILE").arg(command);
+                return false;
+            }
+            options->file = arg;
+            continue;
+        }
         const bool takesValue = arg == QLatin1String("--choose")
             || (forSpin
                 && (arg == QLatin1String("--count") || arg == QLatin1String("--title")
@@ -114,6 +127,12 @@ bool parseOptions(const QStringList& args, bool forSpin, SpinOptions* options, Q
 // "Use For All Occurences" does. On failure prints the error and returns false.
 bool analyseArticle(CliContext& cli, const SpinOptions& options, ArticleState* state, QString* analysed)
 {
+    // A FIFO or a device would be read until it ends, which may be never.
+    const QFileInfo info(options.file);
+    if (info.exists() && !info.isFile()) {
+        cli.fail(QStringLiteral("%1 is not a regular file").arg(options.file));
+        return false;
+    }
     const ArticleFileResult file = ArticleFileReader::readFile(options.file);
     if (!file.loaded()) {
         cli.fail(file.status == ArticleFileResult::Status::NotFound
@@ -124,7 +143,8 @@ bool analyseArticle(CliContext& cli, const SpinOptions& options, ArticleState* s
     // Line breaks as CR LF whatever the file used, as the editor holds them;
     // blanks only trimmed, as "Next >" trims.
     *analysed = trimBlanks(PlainTextDecoder::normalizeLineBreaks(file.text));
-    if (analysed->isEmpty()) {
+    // Line breaks and tabs alone are no article either, as an empty file is not.
+    if (analysed->trimmed().isEmpty()) {
         cli.fail(QStringLiteral("%1 holds no article text").arg(options.file));
         return false;
     }
@@ -136,7 +156,7 @@ bool analyseArticle(CliContext& cli, const SpinOptions& options, ArticleState* s
     state->WordGroups = groupTokens(state->WordTokens);
     QString error;
     if (!discoverSynonyms(&db, state->WordTokens, state->WordGroups, nullptr, &error)) {
-        cli.fail(QStringLiteral("synonym lookup failed: %1").arg(error));
+        cli.failMidway(QStringLiteral("synonym lookup failed: %1").arg(error));
         return false;
     }
 
@@ -158,6 +178,22 @@ bool analyseArticle(CliContext& cli, const SpinOptions& options, ArticleState* s
     return true;
 }
 
+// The window reads any text as a count (99999 when it is not a number), but a
+// script's typo must not fill a disk: the tool takes only plain digits, 1 to 99999.
+bool cliArticleCount(const QString& text, qint32* count)
+{
+    if (text.isEmpty() || text.size() > 9)
+        return false;
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    const int value = text.toInt();
+    if (value < 1 || value > ArticleCountLimit)
+        return false;
+    *count = value;
+    return true;
+}
+
 } // namespace
 
 int cmdSpin(CliContext& cli, const QStringList& args)
@@ -168,29 +204,35 @@ int cmdSpin(CliContext& cli, const QStringList& args)
         return cli.fail(error);
     if (options.outDir.isEmpty())
         return cli.fail(QStringLiteral("spin needs --out DIR"));
-    if (!QFileInfo(options.outDir).isDir())
+    const QFileInfo outDir(options.outDir);
+    if (!outDir.exists())
         return cli.fail(QStringLiteral("folder %1 does not exist").arg(options.outDir));
-    qint32 count = DefaultArticleCount;
-    if (!articleCount(options.countText, &count, &error))
-        return cli.fail(QStringLiteral("--count %1: %2").arg(options.countText, error));
-    // The tool refuses what the window would cut down.
-    if (count > ArticleCountLimit)
-        return cli.fail(QStringLiteral("--count %1: Limit is 99999.").arg(options.countText));
+    if (!outDir.isDir())
+        return cli.fail(QStringLiteral("%1 is not a folder").arg(options.outDir));
+    qint32 count = 0;
+    if (!cliArticleCount(options.countText, &count))
+        return cli.fail(QStringLiteral("--count must be a whole number from 1 to %1, got '%2'")
+                            .arg(ArticleCountLimit)
+                            .arg(options.countText));
 
     ArticleState state;
     QString analysed;
     if (!analyseArticle(cli, options, &state, &analysed))
-        return ExitBadInput;
+        return cli.failure;
     state.setTitle(options.title);
     const SpinResult result = spinWithCount(state, count, options.allSynonyms, analysed, options.settings);
 
     const SpunArticleList& articles = state.SpunArticles;
+    const QString where = QDir::toNativeSeparators(QDir(options.outDir).absolutePath());
     for (int k = 0; k < articles.size(); ++k) {
+        // The error names the file and the system's reason; the articles before it are complete.
         if (!ArticleWriter::writeArticle(options.outDir, ArticleWriter::itemText(k + 1), options.format,
                 articles.title(k), articles.text(k), &error))
-            return cli.fail(error);
+            return cli.failMidway(QStringLiteral("wrote %1 of %2 articles to %3, then stopped: %4")
+                                      .arg(k)
+                                      .arg(articles.size())
+                                      .arg(where, error));
     }
-    const QString where = QDir::toNativeSeparators(QDir(options.outDir).absolutePath());
     cli.out << (articles.size() == 1 ? QStringLiteral("Wrote 1 article to %1").arg(where)
                                      : QStringLiteral("Wrote %1 articles to %2").arg(articles.size()).arg(where))
             << Qt::endl;
@@ -212,7 +254,7 @@ int cmdSpintax(CliContext& cli, const QStringList& args)
     ArticleState state;
     QString analysed;
     if (!analyseArticle(cli, options, &state, &analysed))
-        return ExitBadInput;
+        return cli.failure;
     markChoices(state.WordTokens);
     cli.out << spintaxText(analysed, state.WordTokens, options.allSynonyms) << Qt::endl;
     return ExitOk;
