@@ -59,4 +59,7 @@ protected:
 
 private:
     QTreeWidget* m_list;
+    // Compared, never called: while the list is destroyed its viewport still
+    // sends events, when the list is no longer a QTreeWidget.
+    const QObject* m_viewport;
 };
