@@ -6,6 +6,7 @@
 #include <memory>
 
 class DialogService;
+struct DatabaseLocation;
 class QLockFile;
 class QObject;
 class StepRunner;
@@ -54,4 +55,9 @@ enum class StartupResult { Ready, AlreadyRunning, DatabaseMissing };
 StartupResult Startup(const StartupContext& context);
 
 QString alreadyRunningMessage();
-QString databaseMissingMessage();
+// The report of a missing database, naming the path looked for.
+QString databaseMissingMessage(const QString& path);
+// The description for the report of a database that is there but cannot be
+// opened: the file, what is wrong in plain words (with the database's own text),
+// and what to do about it.
+QString damagedDatabaseMessage(const DatabaseLocation& location, const QString& databaseError);

@@ -204,10 +204,12 @@ void TestShell::startupNeedsDatabaseFile()
     context.openDatabase = [&](StepRunner&) { opened = true; };
     QCOMPARE(Startup(context), StartupResult::DatabaseMissing);
     QVERIFY(!opened);
-    QCOMPARE(dialogs.texts(), QStringList({databaseMissingMessage()}));
-    QVERIFY(databaseMissingMessage().startsWith(
-        QStringLiteral("Error 4839: Vellumark database is missing.\r\n\r\nPlease reinstall the software and email a "
-                       "screenshot of this message to ")));
+    const QString looked = dir.filePath(QStringLiteral("Words.mdb"));
+    QCOMPARE(dialogs.texts(), QStringList({databaseMissingMessage(looked)}));
+    QCOMPARE(databaseMissingMessage(looked),
+             QStringLiteral("Error 4839: Vellumark database is missing.\r\n\r\nLooked for: ") + looked
+                 + QStringLiteral("\r\n\r\nPlease reinstall the software and email a screenshot of this message to ")
+                 + AppText::SupportEmail);
     QCOMPARE(dialogs.messages.first().title, QStringLiteral("Vellumark"));
 }
 
