@@ -19,6 +19,11 @@
 
 namespace {
 
+// The largest article file spin and spintax take. The analysis holds every
+// word as a token with its synonyms, several dozen times the file's size in
+// memory; an article is a few pages, and a file far beyond that is a mistake.
+constexpr qint64 MaxArticleFileBytes = 5 * 1024 * 1024;
+
 struct SpinOptions
 {
     QString countText = QStringLiteral("100");
@@ -131,6 +136,13 @@ bool analyseArticle(CliContext& cli, const SpinOptions& options, ArticleState* s
     const QFileInfo info(options.file);
     if (info.exists() && !info.isFile()) {
         cli.fail(QStringLiteral("%1 is not a regular file").arg(options.file));
+        return false;
+    }
+    if (info.size() > MaxArticleFileBytes) {
+        cli.fail(QStringLiteral("%1 is %2 bytes; articles of up to %3 bytes (5 MiB) are taken")
+                     .arg(options.file)
+                     .arg(info.size())
+                     .arg(MaxArticleFileBytes));
         return false;
     }
     const ArticleFileResult file = ArticleFileReader::readFile(options.file);

@@ -69,6 +69,7 @@ private Q_SLOTS:
     void refusesBadInput();
     void refusesWhatIsNotARegularFile();
     void doubleDashEndsTheOptions();
+    void refusesAnArticleOverTheSizeLimit();
     void stopsWhereAWriteFails();
     void fullDeviceGivesTheSystemsReason();
     void spintax_data();
@@ -347,6 +348,24 @@ void TestCliSpin::doubleDashEndsTheOptions()
     run = runTool(withDb(QStringLiteral("spintax"), { "--choose", "good=fine", "--", "--count" }));
     QVERIFY2(run.exitCode == ExitOk, qPrintable(run.err));
     QCOMPARE(run.out, QStringLiteral("{good|fine} dog\n"));
+}
+
+void TestCliSpin::refusesAnArticleOverTheSizeLimit()
+{
+    QByteArray text = QByteArray("good dog runs ").repeated(5 * 1024 * 1024 / 14 + 1);
+    QVERIFY(text.size() > 5 * 1024 * 1024);
+    QVERIFY(writeFile(m_input, text));
+    CliRun run = runTool(withDb(QStringLiteral("spin"), { "--out", m_out, m_input }));
+    QCOMPARE(run.exitCode, int(ExitBadInput));
+    QVERIFY2(run.err.contains(QStringLiteral("up to 5242880 bytes")), qPrintable(run.err));
+    QVERIFY(QDir(m_out).entryList(QDir::Files).isEmpty());
+
+    // At the limit: one long run of letters and a word, cheap to analyse.
+    text = QByteArray(5 * 1024 * 1024 - 4, 'x') + " dog";
+    QVERIFY(writeFile(m_input, text));
+    run = runTool(withDb(QStringLiteral("spintax"), { "--all-synonyms", m_input }));
+    QVERIFY2(run.exitCode == ExitOk, qPrintable(run.err));
+    QVERIFY(run.out.endsWith(QStringLiteral(" {dog|canine|hound}\n")));
 }
 
 // A folder holds the name of Article 3: the two before it stay complete, and
