@@ -2,9 +2,11 @@
 
 #include "ProgramArguments.h"
 #include "SynonymDatabase.h"
+#include "SynonymMaintenance.h"
 #include "ThesaurusImport.h"
 #include "WordEntry.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 QString cliUsage()
@@ -25,7 +27,9 @@ QString cliUsage()
         "Without --db the tool uses Words.mdb beside it, or, when installed, your own copy of the\n"
         "installed database in your data folder (made on first use). 'db upgrade' replaces that copy\n"
         "with the installed database and adds back the synonyms you added yourself.\n"
-        "Exit codes: 0 done, 1 refused (nothing changed), 2 bad input or failure.");
+        "Exit codes: 0 done; 1 refused, nothing changed; 2 bad arguments or input, nothing written;\n"
+        "3 failed midway (disk full, no permission, database busy or damaged): the message names the\n"
+        "first path that failed, the system's reason and, for spin, how many articles were written.");
 }
 
 namespace {
@@ -67,18 +71,32 @@ int printMeanings(CliContext& cli, SynonymDatabase& db, const QString& word)
 int CliContext::fail(const QString& message)
 {
     err << "vellumark-cli: " << message << Qt::endl;
-    return ExitBadInput;
+    failure = ExitBadInput;
+    return failure;
+}
+
+int CliContext::failMidway(const QString& message)
+{
+    fail(message);
+    failure = ExitFailed;
+    return failure;
 }
 
 bool CliContext::openDatabase(SynonymDatabase& db, bool create)
 {
     QString error;
     if (!dbGiven && !prepareUserDatabase(location, &error)) {
-        fail(error);
+        failMidway(error);
         return false;
     }
     if (!db.open(dbPath, &error, create)) {
-        fail(QStringLiteral("cannot open database %1: %2").arg(dbPath, error));
+        // A path that names nothing is the caller's mistake; a file that is there
+        // but cannot be used (damaged, busy, unreadable) is not.
+        const QString message = QStringLiteral("cannot open database %1: %2").arg(dbPath, error);
+        if (!create && !QFileInfo::exists(dbPath))
+            fail(message);
+        else
+            failMidway(message);
         return false;
     }
     return true;
@@ -141,13 +159,13 @@ int cmdSynonyms(CliContext& cli, const QStringList& args)
         return cli.fail(QStringLiteral("synonyms takes one WORD"));
     SynonymDatabase db;
     if (!cli.openDatabase(db))
-        return ExitBadInput;
+        return cli.failure;
     if (meanings)
         return printMeanings(cli, db, words.first());
     QStringList synonyms;
     QString error;
     if (!db.lookupSynonyms(words.first(), &synonyms, &error))
-        return cli.fail(error);
+        return cli.failMidway(error);
     for (const QString& synonym : std::as_const(synonyms))
         cli.out << synonym << '\n';
     cli.out.flush();
@@ -172,18 +190,37 @@ int cmdImportThesaurus(CliContext& cli, const QStringList& args)
         return cli.fail(QStringLiteral("import-thesaurus needs a FILE"));
     if (!QFileInfo(file).isFile())
         return cli.fail(QStringLiteral("thesaurus file %1 not found").arg(file));
+    // A failed import into a new file leaves no empty database behind.
+    const bool existed = QFileInfo::exists(cli.dbPath);
+    const auto removeNewFile = [&] {
+        if (!existed) {
+            QFile::remove(cli.dbPath);
+            QFile::remove(cli.dbPath + QStringLiteral("-journal"));
+        }
+    };
     SynonymDatabase db;
-    if (!cli.openDatabase(db, true))
-        return ExitBadInput;
+    if (!cli.openDatabase(db, true)) {
+        removeNewFile();
+        return cli.failure;
+    }
     ThesaurusImportResult result;
     QString error;
-    if (!importThesaurus(db, file, replace, &result, &error))
-        return cli.fail(error);
+    if (!importThesaurus(db, file, replace, &result, &error)) {
+        db.close();
+        removeNewFile();
+        return result.badInput ? cli.fail(error) : cli.failMidway(error);
+    }
     cli.out << QStringLiteral("Imported %1 head words: %2 words and %3 synonyms added to %4")
                    .arg(result.entriesRead)
                    .arg(result.wordsAdded)
                    .arg(result.synonymsAdded)
                    .arg(cli.dbPath)
             << Qt::endl;
+    if (result.refused > 0)
+        cli.out << QStringLiteral("Skipped %1 head word(s) and synonym(s) that no row may hold "
+                                  "(empty, \u00A7, a control character, or over %2 characters)")
+                       .arg(result.refused)
+                       .arg(MaxSynonymLength)
+                << Qt::endl;
     return ExitOk;
 }

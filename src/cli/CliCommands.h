@@ -8,8 +8,14 @@
 
 class SynonymDatabase;
 
-// Exit codes of the command-line tool.
-enum CliExit { ExitOk = 0, ExitRefused = 1, ExitBadInput = 2 };
+// Exit codes of the command-line tool: a script tells a refusal from its own
+// mistake (nothing written) and both from a machine that failed midway.
+enum CliExit {
+    ExitOk = 0,
+    ExitRefused = 1,  // the change was refused, nothing changed
+    ExitBadInput = 2, // bad arguments or input, nothing written
+    ExitFailed = 3,   // the environment failed: disk full, no permission, database busy or damaged
+};
 
 struct CliContext
 {
@@ -20,10 +26,15 @@ struct CliContext
     // made on first use. Not used with --db.
     DatabaseLocation location;
     bool dbGiven = false;
+    // The exit code of the last failure printed.
+    int failure = ExitOk;
 
     // Prints a one-line error and gives ExitBadInput.
     int fail(const QString& message);
-    // Opens the database; prints the error and returns false on failure.
+    // Prints a one-line error and gives ExitFailed.
+    int failMidway(const QString& message);
+    // Opens the database; prints the error and returns false on failure, with
+    // `failure` telling a missing file (bad input) from one that cannot be used.
     bool openDatabase(SynonymDatabase& db, bool create = false);
 };
 

@@ -42,7 +42,7 @@ int cmdDb(CliContext& cli, const QStringList& args)
 
     SynonymDatabase db;
     if (!cli.openDatabase(db))
-        return ExitBadInput;
+        return cli.failure;
     SynonymMaintenance maintenance(db);
     MaintenanceResult result;
     if (action == QLatin1String("add"))
@@ -63,9 +63,11 @@ int cmdDb(CliContext& cli, const QStringList& args)
     case MaintenanceOutcome::NotFound:
         cli.out << silentRefusal(action, result.outcome, values) << Qt::endl;
         return ExitRefused;
+    case MaintenanceOutcome::Refused:
+        return cli.fail(result.message); // a value no row may hold: the argument is at fault
     case MaintenanceOutcome::Failed:
         break;
     }
-    return cli.fail(QStringLiteral("db %1 failed at step %2, nothing changed: %3").arg(action).arg(result.step)
+    return cli.failMidway(QStringLiteral("db %1 failed at step %2, nothing changed: %3").arg(action).arg(result.step)
                         .arg(result.error));
 }

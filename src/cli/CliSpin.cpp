@@ -23,6 +23,11 @@
 
 namespace {
 
+// The largest article file spin and spintax take. The analysis holds every
+// word as a token with its synonyms, several dozen times the file's size in
+// memory; an article is a few pages, and a file far beyond that is a mistake.
+constexpr qint64 MaxArticleFileBytes = 5 * 1024 * 1024;
+
 struct SpinOptions
 {
     QString countText = QStringLiteral("100");
@@ -77,8 +82,21 @@ bool parseChoice(const QString& value, QPair<QString, QStringList>* choice, QStr
 bool parseOptions(const QStringList& args, bool forSpin, SpinOptions* options, QString* error)
 {
     const QString command = forSpin ? QStringLiteral("spin") : QStringLiteral("spintax");
+    bool optionsEnded = false; // after "--" every argument is a FILE, even one that starts with "--"
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args.at(i);
+        if (!optionsEnded && arg == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        if (optionsEnded) {
+            if (!options->file.isEmpty()) {
+                *error = QStringLiteral("%1 takes one FILE").arg(command);
+                return false;
+            }
+            options->file = arg;
+            continue;
+        }
         const bool takesValue = arg == QLatin1String("--choose") || arg == QLatin1String("--lm")
             || (forSpin
                 && (arg == QLatin1String("--count") || arg == QLatin1String("--title")
@@ -141,6 +159,19 @@ bool parseOptions(const QStringList& args, bool forSpin, SpinOptions* options, Q
 // "Use For All Occurences" does. On failure prints the error and returns false.
 bool analyseArticle(CliContext& cli, const SpinOptions& options, ArticleState* state, QString* analysed)
 {
+    // A FIFO or a device would be read until it ends, which may be never.
+    const QFileInfo info(options.file);
+    if (info.exists() && !info.isFile()) {
+        cli.fail(QStringLiteral("%1 is not a regular file").arg(options.file));
+        return false;
+    }
+    if (info.size() > MaxArticleFileBytes) {
+        cli.fail(QStringLiteral("%1 is %2 bytes; articles of up to %3 bytes (5 MiB) are taken")
+                     .arg(options.file)
+                     .arg(info.size())
+                     .arg(MaxArticleFileBytes));
+        return false;
+    }
     const ArticleFileResult file = ArticleFileReader::readFile(options.file);
     if (!file.loaded()) {
         cli.fail(file.status == ArticleFileResult::Status::NotFound
@@ -151,7 +182,8 @@ bool analyseArticle(CliContext& cli, const SpinOptions& options, ArticleState* s
     // Line breaks as CR LF whatever the file used, as the editor holds them;
     // blanks only trimmed, as "Next >" trims.
     *analysed = trimBlanks(PlainTextDecoder::normalizeLineBreaks(file.text));
-    if (analysed->isEmpty()) {
+    // Line breaks and tabs alone are no article either, as an empty file is not.
+    if (analysed->trimmed().isEmpty()) {
         cli.fail(QStringLiteral("%1 holds no article text").arg(options.file));
         return false;
     }
@@ -163,7 +195,7 @@ bool analyseArticle(CliContext& cli, const SpinOptions& options, ArticleState* s
     state->WordGroups = groupTokens(state->WordTokens);
     QString error;
     if (!discoverSynonyms(&db, state->WordTokens, state->WordGroups, nullptr, &error)) {
-        cli.fail(QStringLiteral("synonym lookup failed: %1").arg(error));
+        cli.failMidway(QStringLiteral("synonym lookup failed: %1").arg(error));
         return false;
     }
     OfferRules rules;
@@ -194,6 +226,22 @@ bool analyseArticle(CliContext& cli, const SpinOptions& options, ArticleState* s
     return true;
 }
 
+// The window reads any text as a count (99999 when it is not a number), but a
+// script's typo must not fill a disk: the tool takes only plain digits, 1 to 99999.
+bool cliArticleCount(const QString& text, qint32* count)
+{
+    if (text.isEmpty() || text.size() > 9)
+        return false;
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    const int value = text.toInt();
+    if (value < 1 || value > ArticleCountLimit)
+        return false;
+    *count = value;
+    return true;
+}
+
 } // namespace
 
 int cmdSpin(CliContext& cli, const QStringList& args)
@@ -204,29 +252,36 @@ int cmdSpin(CliContext& cli, const QStringList& args)
         return cli.fail(error);
     if (options.outDir.isEmpty())
         return cli.fail(QStringLiteral("spin needs --out DIR"));
-    if (!QFileInfo(options.outDir).isDir())
+    const QFileInfo outDir(options.outDir);
+    if (!outDir.exists())
         return cli.fail(QStringLiteral("folder %1 does not exist").arg(options.outDir));
-    qint32 count = DefaultArticleCount;
-    if (!articleCount(options.countText, &count, &error))
-        return cli.fail(QStringLiteral("--count %1: %2").arg(options.countText, error));
-    // The tool refuses what the window would cut down.
-    if (count > ArticleCountLimit)
-        return cli.fail(QStringLiteral("--count %1: Limit is 99999.").arg(options.countText));
+    if (!outDir.isDir())
+        return cli.fail(QStringLiteral("%1 is not a folder").arg(options.outDir));
+    qint32 count = 0;
+    if (!cliArticleCount(options.countText, &count))
+        return cli.fail(QStringLiteral("--count must be a whole number from 1 to %1, got '%2'")
+                            .arg(ArticleCountLimit)
+                            .arg(options.countText));
 
     ArticleState state;
     QString analysed;
     if (!analyseArticle(cli, options, &state, &analysed))
-        return ExitBadInput;
+        return cli.failure;
     state.setTitle(options.title);
     const SpinResult result = spinWithCount(state, count, options.allSynonyms, analysed, options.settings);
 
     const SpunArticleList& articles = state.SpunArticles;
+    const QString where = QDir::toNativeSeparators(QDir(options.outDir).absolutePath());
     const ArticleSource source { articles.size(), [&articles](int k) { return articles.title(k); },
         [&articles](int k) { return articles.text(k); } };
     StopAtFirstFailure progress;
-    if (!exportArticles(source, options.outDir, { options.format }, progress).finished)
-        return cli.fail(progress.firstError);
-    const QString where = QDir::toNativeSeparators(QDir(options.outDir).absolutePath());
+    const ExportOutcome outcome = exportArticles(source, options.outDir, { options.format }, progress);
+    // The error names the file and the system's reason; the articles before it are complete.
+    if (!outcome.finished)
+        return cli.failMidway(QStringLiteral("wrote %1 of %2 articles to %3, then stopped: %4")
+                                  .arg(outcome.written)
+                                  .arg(articles.size())
+                                  .arg(where, progress.firstError));
     cli.out << (articles.size() == 1 ? QStringLiteral("Wrote 1 article to %1").arg(where)
                                      : QStringLiteral("Wrote %1 articles to %2").arg(articles.size()).arg(where))
             << Qt::endl;
@@ -248,7 +303,7 @@ int cmdSpintax(CliContext& cli, const QStringList& args)
     ArticleState state;
     QString analysed;
     if (!analyseArticle(cli, options, &state, &analysed))
-        return ExitBadInput;
+        return cli.failure;
     markChoices(state.WordTokens);
     cli.out << spintaxText(analysed, state.WordTokens, options.allSynonyms) << Qt::endl;
     return ExitOk;

@@ -29,7 +29,7 @@ int cmdDbUpgrade(CliContext& cli, const QStringList& args)
         // Never used yet: the first use makes the copy from the current installed database.
         QString error;
         if (!prepareUserDatabase(cli.location, &error))
-            return cli.fail(error);
+            return cli.failMidway(error);
         cli.out << QStringLiteral("Made your copy of the synonym database: %1")
                        .arg(QDir::toNativeSeparators(cli.dbPath))
                 << Qt::endl;

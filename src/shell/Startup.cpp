@@ -7,16 +7,24 @@
 
 #include <QDir>
 #include <QLockFile>
+#include <QStandardPaths>
+
+#include <unistd.h>
+
+QString defaultInstanceLockPath()
+{
+    // The user's runtime folder is theirs alone (nobody else can hold a lock
+    // there in their name); the numeric id keys the lock to the account
+    // whatever TMPDIR or USER say.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    return QDir(folder).filePath(QStringLiteral("vellumark-%1.lock").arg(::getuid()));
+}
 
 SingleInstance::SingleInstance(const QString& lockPath)
-    : m_path(lockPath)
+    : m_path(lockPath.isEmpty() ? defaultInstanceLockPath() : lockPath)
 {
-    if (m_path.isEmpty()) {
-        QString user = qEnvironmentVariable("USER");
-        if (user.isEmpty())
-            user = qEnvironmentVariable("USERNAME");
-        m_path = QDir::temp().filePath(QStringLiteral("vellumark-%1.lock").arg(user));
-    }
 }
 
 SingleInstance::~SingleInstance() = default;
@@ -37,11 +45,35 @@ QString alreadyRunningMessage()
         + QStringLiteral("To prevent concurrency, ") + QStringLiteral("the current instance will be terminated.");
 }
 
-QString databaseMissingMessage()
+QString databaseMissingMessage(const QString& path)
 {
     return QStringLiteral("Error 4839: Vellumark database is missing.") + QStringLiteral("\r\n\r\n")
+        + QStringLiteral("Looked for: %1").arg(QDir::toNativeSeparators(path)) + QStringLiteral("\r\n\r\n")
         + QStringLiteral("Please reinstall the software and email a screenshot of this message to ")
         + AppText::SupportEmail;
+}
+
+QString damagedDatabaseMessage(const DatabaseLocation& location, const QString& databaseError)
+{
+    const QString lower = databaseError.toLower();
+    QString what;
+    if (lower.contains(QLatin1String("not a database")) || lower.contains(QLatin1String("malformed")))
+        what = QStringLiteral("the file is damaged or is not a synonym database");
+    else if (lower.contains(QLatin1String("no such table")) || lower.contains(QLatin1String("no such column")))
+        what = QStringLiteral("the file holds no synonym tables (pat_Words, pat_Synonyms)");
+    else
+        what = QStringLiteral("it cannot be opened");
+    QString text = QStringLiteral("The synonym database %1 cannot be used: %2 (%3).")
+                       .arg(QDir::toNativeSeparators(location.path), what, databaseError.trimmed());
+    if (location.perUser && !location.installedPath.isEmpty())
+        text += QStringLiteral(" It is your own copy: restore it from a backup, or delete it and start Vellumark "
+                               "again to get a fresh copy of the installed database (synonyms you added are then "
+                               "lost).");
+    else
+        text += QStringLiteral(" Restore it from a backup, or reinstall Vellumark to get the bundled database "
+                               "back.");
+    text += QStringLiteral(" Until then no word can be looked up.");
+    return text;
 }
 
 StartupResult Startup(const StartupContext& context)
@@ -66,7 +98,8 @@ StartupResult Startup(const StartupContext& context)
     }
     if (!FileExists(location.path)) {
         busy(false);
-        context.dialogs->message(context.owner, databaseMissingMessage(), AppText::Title, DialogService::Icon::None);
+        context.dialogs->message(context.owner, databaseMissingMessage(location.path), AppText::Title,
+                                 DialogService::Icon::None);
         return StartupResult::DatabaseMissing;
     }
     if (installedDatabaseChanged(location)) {

@@ -6,15 +6,20 @@
 #include <memory>
 
 class DialogService;
+struct DatabaseLocation;
 class QLockFile;
 class QObject;
 class StepRunner;
+
+// The lock of the running instance: "vellumark-<user id>.lock" in the user's
+// runtime folder (the temporary folder only when there is none).
+QString defaultInstanceLockPath();
 
 // Keeps a second copy of the program (per user) out while this one runs.
 class SingleInstance
 {
 public:
-    // `lockPath` empty: a lock file for this user in the temporary folder.
+    // `lockPath` empty: defaultInstanceLockPath().
     explicit SingleInstance(const QString& lockPath = QString());
     ~SingleInstance();
 
@@ -50,4 +55,9 @@ enum class StartupResult { Ready, AlreadyRunning, DatabaseMissing };
 StartupResult Startup(const StartupContext& context);
 
 QString alreadyRunningMessage();
-QString databaseMissingMessage();
+// The report of a missing database, naming the path looked for.
+QString databaseMissingMessage(const QString& path);
+// The description for the report of a database that is there but cannot be
+// opened: the file, what is wrong in plain words (with the database's own text),
+// and what to do about it.
+QString damagedDatabaseMessage(const DatabaseLocation& location, const QString& databaseError);

@@ -67,9 +67,18 @@ const char* const LoadMeanings =
     "SELECT meaning_id, word_id, synset_id, sense, tag_count, share, proper FROM wn_Meanings ORDER BY meaning_id";
 const char* const LoadSynsets = "SELECT synset_id, pos, gloss FROM wn_Synsets";
 const char* const LoadForms = "SELECT base, pos, form, inflected FROM wn_Forms";
+// How long a statement waits for another program's lock on the file.
+constexpr int BusyTimeoutMs = 15000;
+// SQLite's result code for a lock held past the busy timeout.
+const QString SqliteBusy = QStringLiteral("5");
 
 QString describe(const QSqlError& error)
 {
+    // Not the input's fault: say so plainly rather than pass on "database is locked".
+    if (error.nativeErrorCode() == SqliteBusy)
+        return QStringLiteral("The synonym database is busy: another program has kept it locked for more than %1 "
+                              "seconds. Nothing was changed; try again when it has finished.")
+            .arg(BusyTimeoutMs / 1000);
     QString text = error.databaseText();
     if (text.isEmpty())
         text = error.text();
@@ -190,7 +199,7 @@ bool SynonymDatabase::open(const QString& filePath, QString* error, bool create)
             return false;
         }
         db.setDatabaseName(filePath);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
         if (!db.open()) {
             setError(error, describe(db.lastError()));
             db = QSqlDatabase();
@@ -335,9 +344,12 @@ bool SynonymDatabase::beginTransaction(QString* error)
         setError(error, QStringLiteral("The database is not open"));
         return false;
     }
-    QSqlDatabase db = connection();
-    if (!db.transaction()) {
-        setError(error, describe(db.lastError()));
+    // Every transaction here changes the file. Taking the write lock at once lets
+    // the busy timeout apply: a transaction that reads first cannot wait when it
+    // later needs to write while another connection holds the lock.
+    QSqlQuery begin(connection());
+    if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        setError(error, describe(begin.lastError()));
         return false;
     }
     return true;

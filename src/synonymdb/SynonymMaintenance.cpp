@@ -69,6 +69,12 @@ bool nothingToDo(const QString& oldValue, const QString& newValue)
     return newValue.isEmpty() || oldValue.trimmed().compare(newValue, Qt::CaseInsensitive) == 0;
 }
 
+MaintenanceResult refused(const QString& what, const QString& reason)
+{
+    return outcome(MaintenanceOutcome::Refused, QStringLiteral("The %1 %2. Nothing was stored.").arg(what, reason),
+                   MaintenanceText::ErrorTitle);
+}
+
 // MAX()+1 of an empty table is NULL: its first row gets the identity 1.
 bool nextIdentity(const Recordset& result, qint64* id, QString* error)
 {
@@ -98,6 +104,23 @@ bool foundIdentity(const Recordset& result, qint64* id, QString* error)
 
 } // namespace
 
+QString refusedValueReason(const QString& value)
+{
+    if (value.isEmpty())
+        return QStringLiteral("is empty");
+    if (value.size() > MaxSynonymLength)
+        return QStringLiteral("is longer than %1 characters").arg(MaxSynonymLength);
+    for (const QChar c : value) {
+        if (c == u'\u00A7')
+            return QStringLiteral("contains \"\u00A7\"");
+        if (c == u'\r' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            return QStringLiteral("contains a line break");
+        if (c.category() == QChar::Other_Control)
+            return QStringLiteral("contains a control character");
+    }
+    return QString();
+}
+
 SynonymMaintenance::SynonymMaintenance(SynonymDatabase& db)
     : m_db(db)
 {
@@ -110,6 +133,10 @@ MaintenanceResult SynonymMaintenance::addSynonym(const QString& word, const QStr
     // A blank head word would never be found by the analysis; the window cannot get here without a word.
     if (oldValue.trimmed().isEmpty() || nothingToDo(oldValue, newValue))
         return outcome(MaintenanceOutcome::NothingToDo);
+    if (const QString reason = refusedValueReason(oldValue.trimmed()); !reason.isEmpty())
+        return refused(QStringLiteral("word"), reason);
+    if (const QString reason = refusedValueReason(newValue); !reason.isEmpty())
+        return refused(QStringLiteral("synonym"), reason);
 
     QString error;
     Transaction transaction(m_db);
@@ -158,6 +185,8 @@ MaintenanceResult SynonymMaintenance::changeSynonym(const QString& selectedWord,
     const QString typed = newValue.trimmed();
     if (nothingToDo(oldValue, typed))
         return outcome(MaintenanceOutcome::NothingToDo);
+    if (const QString reason = refusedValueReason(typed); !reason.isEmpty())
+        return refused(QStringLiteral("new value"), reason);
 
     QString error;
     Transaction transaction(m_db);

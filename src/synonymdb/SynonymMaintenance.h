@@ -21,11 +21,21 @@ inline const QString Deleted = QStringLiteral("Synonym entry successfully delete
 inline const QString DeletedTitle = QStringLiteral("Delete Successful");
 }
 
+// The longest head word or synonym the database takes.
+inline constexpr qsizetype MaxSynonymLength = 100;
+
+// Why `value` (blanks already trimmed) cannot be stored as a head word or
+// synonym, or an empty string when it can. The lookup joins a word's synonyms
+// with "§", so a value holding one would read back as two; a line break or
+// another control character would end up inside the articles' lines.
+QString refusedValueReason(const QString& value);
+
 enum class MaintenanceOutcome {
     Done,            // written and committed
     NothingToDo,     // empty new value, or equal to the old one apart from letter case and blanks
     AlreadyExisting, // the word already has the new synonym
     NotFound,        // the synonym to change or delete is not (or no longer) one of the word's
+    Refused,         // the word or the new value cannot be stored (refusedValueReason); `message` says why
     Failed,          // a statement failed; the database is as it was before the call
 };
 
@@ -35,7 +45,7 @@ struct MaintenanceResult
     // Failed: the step number of the failing statement (for the common error report) and the database's text.
     int step = 0;
     QString error;
-    // Done and AlreadyExisting: the OK box to show; empty for the other outcomes, which show nothing.
+    // Done, AlreadyExisting and Refused: the OK box to show; empty for the other outcomes, which show nothing.
     QString message;
     QString title;
 
@@ -55,13 +65,15 @@ public:
     // Adds `synonym` (leading and trailing blanks removed, letter case kept) to the head word `word`,
     // creating the head word when it has no row yet. Head words are stored lower case: the window passes
     // the selected word lower-cased, and it is lower-cased here again for every other caller.
-    // A blank word or synonym, or a synonym equal to the word, is NothingToDo.
+    // A blank word or synonym, or a synonym equal to the word, is NothingToDo; a word or synonym
+    // that refusedValueReason() names is Refused.
     // Steps: 124 word look-up, 128 next word_id, 130 word insert, 132/134 word_id, 136 synonym look-up,
     // 140 next syn_id, 142 synonym insert.
     MaintenanceResult addSynonym(const QString& word, const QString& synonym);
 
     // Changes the synonym `oldValue` of `selectedWord` (the word as shown in the editor) into `newValue`
-    // (blanks removed, case kept). `oldValue` is matched as given.
+    // (blanks removed, case kept). `oldValue` is matched as given. A new value that
+    // refusedValueReason() names is Refused.
     // Steps: 106 look-up of the new value, 110 look-up of the old value, 114 update.
     MaintenanceResult changeSynonym(const QString& selectedWord, const QString& oldValue, const QString& newValue);
 

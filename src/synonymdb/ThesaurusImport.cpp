@@ -1,6 +1,7 @@
 #include "ThesaurusImport.h"
 
 #include "SynonymDatabase.h"
+#include "SynonymMaintenance.h"
 #include "WordChars.h"
 
 #include <QFile>
@@ -14,6 +15,24 @@ void setError(QString* error, const QString& text)
 {
     if (error)
         *error = text;
+}
+
+// The bytes as a message may show them: printable ASCII as is, anything else
+// (escape sequences too) as \xNN, and no more than the start of a long line.
+QString quoted(const QByteArray& bytes)
+{
+    constexpr qsizetype Shown = 40;
+    QString text;
+    for (const char c : bytes.left(Shown)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7f && byte != '\\')
+            text += QLatin1Char(c);
+        else
+            text += QStringLiteral("\\x%1").arg(byte, 2, 16, QLatin1Char('0'));
+    }
+    if (bytes.size() > Shown)
+        text += QStringLiteral("...");
+    return text;
 }
 
 bool isSingleToken(QStringView word)
@@ -52,6 +71,8 @@ bool importThesaurus(SynonymDatabase& db, const QString& thesaurusPath, bool rep
     QFile file(thesaurusPath);
     if (!file.open(QIODevice::ReadOnly)) {
         setError(error, QStringLiteral("cannot read %1: %2").arg(thesaurusPath, file.errorString()));
+        if (result)
+            result->badInput = true;
         return false;
     }
     const QByteArray bytes = file.readAll();
@@ -61,12 +82,16 @@ bool importThesaurus(SynonymDatabase& db, const QString& thesaurusPath, bool rep
     QStringDecoder decoder(encoding.constData());
     if (!decoder.isValid()) {
         setError(error, QStringLiteral("%1: unknown encoding '%2' on the first line")
-                            .arg(thesaurusPath, QString::fromLatin1(encoding)));
+                            .arg(thesaurusPath, quoted(encoding)));
+        if (result)
+            result->badInput = true;
         return false;
     }
     const QString text = decoder.decode(firstBreak < 0 ? QByteArray() : bytes.mid(firstBreak + 1));
     if (decoder.hasError()) {
-        setError(error, QStringLiteral("%1 is not valid %2 text").arg(thesaurusPath, QString::fromLatin1(encoding)));
+        setError(error, QStringLiteral("%1 is not valid %2 text").arg(thesaurusPath, quoted(encoding)));
+        if (result)
+            result->badInput = true;
         return false;
     }
 
@@ -87,6 +112,8 @@ bool importThesaurus(SynonymDatabase& db, const QString& thesaurusPath, bool rep
         const int meanings = bar > 0 ? line.mid(bar + 1).toInt(&ok) : 0;
         if (!ok || meanings < 0) {
             setError(error, QStringLiteral("%1: line %2 is not a head word entry").arg(thesaurusPath).arg(i + 2));
+            if (result)
+                result->badInput = true;
             return false;
         }
         const QStringView word = line.left(bar).trimmed();
@@ -98,6 +125,10 @@ bool importThesaurus(SynonymDatabase& db, const QString& thesaurusPath, bool rep
         }
         if (!isSingleToken(word))
             continue;
+        if (!refusedValueReason(word.toString()).isEmpty()) {
+            ++counts.refused;
+            continue;
+        }
         const QString key = word.toString().toLower();
         if (!headWord.contains(key)) {
             headWord.insert(key, word.toString());
@@ -149,6 +180,10 @@ bool importThesaurus(SynonymDatabase& db, const QString& thesaurusPath, bool rep
             have = &existing[wordId];
         QSet<QString> added;
         for (const QString& term : terms) {
+            if (!refusedValueReason(term).isEmpty()) {
+                ++counts.refused;
+                continue;
+            }
             const QString termKey = term.toLower();
             if (termKey == key || added.contains(termKey) || (have && have->contains(termKey)))
                 continue;

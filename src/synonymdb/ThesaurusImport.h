@@ -9,6 +9,8 @@ struct ThesaurusImportResult
     qint64 entriesRead = 0;  // head words in the thesaurus file
     qint64 wordsAdded = 0;   // rows added to pat_Words
     qint64 synonymsAdded = 0; // rows added to pat_Synonyms
+    qint64 refused = 0;       // head words and synonyms skipped because no row may hold them
+    bool badInput = false;    // on failure: the thesaurus file is at fault, not the database
 };
 
 // Imports a MyThes thesaurus (its first line names the encoding) into the
@@ -17,6 +19,7 @@ struct ThesaurusImportResult
 // every meaning, without the head word itself, one row per distinct synonym
 // (letter case ignored). With `replace`, both tables are emptied first;
 // otherwise existing rows are kept and nothing already there is added again.
+// A head word or synonym that refusedValueReason() names is skipped and counted.
 // Runs in one transaction: on failure the database is unchanged.
 bool importThesaurus(SynonymDatabase& db, const QString& thesaurusPath, bool replace, ThesaurusImportResult* result,
                      QString* error);

@@ -95,8 +95,13 @@ bool Form1::load()
 void Form1::openDatabase(StepRunner& steps)
 {
     // The same file the start-up checked (and copied for this user where needed).
-    const QString path = locateDatabase(m_context.applicationFolder, m_context.userDataFolder).path;
-    steps.run(OpenDatabaseStep, [&](QString* error) { return m_context.db.open(path, error); });
+    const DatabaseLocation location = locateDatabase(m_context.applicationFolder, m_context.userDataFolder);
+    steps.run(OpenDatabaseStep, [&](QString* error) {
+        if (m_context.db.open(location.path, error))
+            return true;
+        *error = damagedDatabaseMessage(location, *error);
+        return false;
+    });
     // The meaning data is read into memory once; doing it as soon as the window is up spares the
     // first "Next >" that wait. A failure here shows at the first lookup, which reports it.
     QTimer::singleShot(0, this, [this] {

@@ -76,6 +76,10 @@ void Form2::PushButton1_Click()
     case MaintenanceOutcome::AlreadyExisting:
         m_context.dialogs.message(this, result.message, result.title, DialogService::Icon::None);
         break;
+    case MaintenanceOutcome::Refused:
+        // The window stays open with the input, so the user can correct it.
+        m_context.dialogs.message(this, result.message, result.title, DialogService::Icon::Warning);
+        break;
     case MaintenanceOutcome::Failed:
         // Nothing was written; the user keeps the input and may try again.
         steps.fail(result.step, result.error);

@@ -17,6 +17,7 @@ constexpr int DimmedRole = Qt::UserRole + 4;
 ListView::ListView(QTreeWidget* list)
     : QObject(list)
     , m_list(list)
+    , m_viewport(list->viewport())
 {
     m_list->setRootIsDecorated(false);
     m_list->setItemsExpandable(false);
@@ -213,7 +214,7 @@ ListView::HitTest ListView::hitTest(const QPoint& point) const
 
 bool ListView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == m_viewport && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         Q_EMIT mouseReleased(mouse->button(), mouse->modifiers(), mouse->position().toPoint());
     }

@@ -93,4 +93,7 @@ private:
     QList<QTreeWidgetItem*> m_headings;
     // Set while the list itself changes check states, so only the user's changes are reported.
     bool m_adjusting = false;
+    // Compared, never called: while the list is destroyed its viewport still
+    // sends events, when the list is no longer a QTreeWidget.
+    const QObject* m_viewport;
 };

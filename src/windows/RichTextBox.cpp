@@ -9,6 +9,7 @@
 RichTextBox::RichTextBox(QTextEdit* edit)
     : QObject(edit)
     , m_edit(edit)
+    , m_viewport(edit->viewport())
 {
     m_edit->setAcceptRichText(true);
     connect(m_edit->document(), &QTextDocument::contentsChanged, this, &RichTextBox::onContentsChanged);
@@ -147,7 +148,7 @@ void RichTextBox::setDrawingSuspended(bool suspended)
 
 bool RichTextBox::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_edit->viewport() && event->type() == QEvent::MouseButtonRelease
+    if (watched == m_viewport && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         // The press has already put the caret at the clicked place.
         Q_EMIT clicked();

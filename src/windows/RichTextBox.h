@@ -91,6 +91,9 @@ private:
     void onContentsChanged();
 
     QTextEdit* m_edit;
+    // Compared, never called: while the editor is destroyed its viewport still
+    // sends events, when the editor is no longer a QTextEdit.
+    const QObject* m_viewport;
     int m_formatting = 0;  // > 0 while this class changes only formats
     int m_settingText = 0; // > 0 while this class replaces the text; it announces the change itself
 };

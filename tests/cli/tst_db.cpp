@@ -4,6 +4,7 @@
 #include "SynonymDatabase.h"
 #include "TestDatabase.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
@@ -24,7 +25,9 @@ private Q_SLOTS:
     void db_data();
     void db();
     void missingDatabaseIsNotCreated();
+    void damagedDatabaseFailsTheEnvironment();
     void databaseFailureChangesNothing();
+    void failedImportLeavesNoNewFile();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -88,6 +91,16 @@ void TestCliDb::db_data()
     QTest::newRow("change missing its new value") << QStringList{"change", "happy", "glad"} << 2 << "" << none
                                                   << none;
     QTest::newRow("blank word") << QStringList{"add", " ", "big"} << 2 << "" << none << none;
+    QTest::newRow("synonym holding the row delimiter") << QStringList{"add", "happy", "a\u00A7b"} << 2 << "" << none
+                                                       << none;
+    QTest::newRow("the row delimiter alone") << QStringList{"add", "happy", "\u00A7"} << 2 << "" << none << none;
+    QTest::newRow("synonym with a line break") << QStringList{"add", "happy", "a\nb"} << 2 << "" << none << none;
+    QTest::newRow("synonym over 100 characters") << QStringList{"add", "happy", QString(101, u'y')} << 2 << ""
+                                                 << none << none;
+    QTest::newRow("word with a control character") << QStringList{"add", "ha\x1bppy", "glad"} << 2 << "" << none
+                                                   << none;
+    QTest::newRow("change into a value with the delimiter")
+        << QStringList{"change", "happy", "glad", "gl\u00A7d"} << 2 << "" << none << none;
 }
 
 void TestCliDb::db()
@@ -121,6 +134,19 @@ void TestCliDb::missingDatabaseIsNotCreated()
     QVERIFY(!QFileInfo::exists(path));
 }
 
+// A file that is there but no database is not the caller's typo.
+void TestCliDb::damagedDatabaseFailsTheEnvironment()
+{
+    QFile file(m_path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(file.write(QByteArray(4096, 'x')) == 4096);
+    file.close();
+    const CliRun run = runTool({"--db", m_path, "db", "add", "happy", "joyful"});
+    QCOMPARE(run.exitCode, int(ExitFailed));
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(run.err.contains(m_path), qPrintable(run.err));
+}
+
 void TestCliDb::databaseFailureChangesNothing()
 {
     {
@@ -134,11 +160,34 @@ void TestCliDb::databaseFailureChangesNothing()
     }
     const QStringList before = dumpRows(m_path);
     const CliRun run = runTool({"--db", m_path, "db", "add", "Brand", "new"});
-    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.exitCode, int(ExitFailed));
     QVERIFY(run.out.isEmpty());
     QVERIFY2(run.err.contains(QLatin1String("step 142")) && run.err.contains(QLatin1String("boom")),
              qPrintable(run.err));
     QCOMPARE(dumpRows(m_path), before); // the word "brand" went back out with the failed synonym
+}
+
+// The first line names the encoding; a bad one is shown without its escape
+// sequences, and the database the import would have made is not left behind.
+void TestCliDb::failedImportLeavesNoNewFile()
+{
+    const QString thesaurus = m_dir->filePath(QStringLiteral("th.dat"));
+    QFile file(thesaurus);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("\x1b]0;owned\x07\x1b[2J\nhappy|1\n(adj)|glad\n");
+    file.close();
+    const QString fresh = m_dir->filePath(QStringLiteral("new.mdb"));
+    const CliRun run = runTool({"--db", fresh, "import-thesaurus", thesaurus});
+    QCOMPARE(run.exitCode, int(ExitBadInput));
+    QVERIFY(!QFileInfo::exists(fresh));
+    QVERIFY(!QFileInfo::exists(fresh + QStringLiteral("-journal")));
+    QVERIFY2(!run.err.contains(QChar(0x1b)) && !run.err.contains(QChar(0x07)), qPrintable(run.err));
+    QVERIFY2(run.err.contains(QStringLiteral("'\\x1b]0;owned\\x07\\x1b[2J'")), qPrintable(run.err));
+
+    // An existing database stays, as the import changed nothing in it.
+    const QStringList before = dump(m_path);
+    QCOMPARE(runTool({"--db", m_path, "import-thesaurus", thesaurus}).exitCode, int(ExitBadInput));
+    QCOMPARE(dump(m_path), before);
 }
 
 QTEST_GUILESS_MAIN(TestCliDb)

@@ -5,9 +5,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <cstring>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -43,6 +50,11 @@ private Q_SLOTS:
     void spreadWithinTheCount();
     void refusesBadInput_data();
     void refusesBadInput();
+    void refusesWhatIsNotARegularFile();
+    void doubleDashEndsTheOptions();
+    void refusesAnArticleOverTheSizeLimit();
+    void stopsWhereAWriteFails();
+    void fullDeviceGivesTheSystemsReason();
     void spintax_data();
     void spintax();
 
@@ -91,10 +103,10 @@ void TestCliSpin::writesEveryArticle_data()
         << QByteArray("  good dog runs  ") << chosen + QStringList { "--title", "Dogs" } << "Dogs" << goodDogRuns;
     QTest::newRow("count 3") << QByteArray("good dog runs") << chosen + QStringList { "--count", "3" } << ""
                              << goodDogRuns.mid(0, 4);
-    QTest::newRow("negative count still one variant")
-        << QByteArray("good dog runs") << chosen + QStringList { "--count", "-5" } << "" << goodDogRuns.mid(0, 2);
-    QTest::newRow("not numeric count: every combination")
-        << QByteArray("good dog runs") << chosen + QStringList { "--count", "many" } << "" << goodDogRuns;
+    QTest::newRow("count 1: the base and one variant")
+        << QByteArray("good dog runs") << chosen + QStringList { "--count", "1" } << "" << goodDogRuns.mid(0, 2);
+    QTest::newRow("count at the limit, leading zero")
+        << QByteArray("good dog runs") << chosen + QStringList { "--count", "099999" } << "" << goodDogRuns;
     QTest::newRow("all synonyms") << QByteArray("good dog") << QStringList { "--all-synonyms" } << ""
                                   << QStringList { "good dog", "excellent dog", "fine dog", "good canine",
                                          "excellent canine", "fine canine", "good hound", "excellent hound",
@@ -246,6 +258,10 @@ void TestCliSpin::refusesBadInput_data()
     QTest::newRow("folder is a file") << "spin" << QStringList { "--out", "%IN%", "%IN%" } << text;
     QTest::newRow("missing FILE") << "spin" << QStringList { "--out", "%OUT%", "%OUT%/none.txt" } << text;
     QTest::newRow("article of blanks") << "spin" << QStringList { "--out", "%OUT%", "%IN%" } << QByteArray("   ");
+    QTest::newRow("article of line breaks and tabs")
+        << "spin" << QStringList { "--out", "%OUT%", "%IN%" } << QByteArray(" \r\n\t\n ");
+    QTest::newRow("FILE after -- missing") << "spin" << QStringList { "--out", "%OUT%", "--" } << text;
+    QTest::newRow("two FILEs after --") << "spin" << QStringList { "--out", "%OUT%", "--", "%IN%", "%IN%" } << text;
     QTest::newRow("unknown option") << "spin" << QStringList { "--shuffle", "--out", "%OUT%", "%IN%" } << text;
     QTest::newRow("option without value") << "spin" << QStringList { "--out", "%OUT%", "%IN%", "--count" } << text;
     QTest::newRow("word not in the text")
@@ -258,10 +274,10 @@ void TestCliSpin::refusesBadInput_data()
     QTest::newRow("choice without synonym")
         << "spin" << QStringList { "--choose", "good=", "--out", "%OUT%", "%IN%" } << text;
     QTest::newRow("unknown format") << "spin" << QStringList { "--format", "pdf", "--out", "%OUT%", "%IN%" } << text;
-    QTest::newRow("count beyond 32-bit") << "spin" << QStringList { "--count", "99999999999", "--out", "%OUT%", "%IN%" }
-                                         << text;
-    QTest::newRow("count above the limit")
-        << "spin" << QStringList { "--count", "100000", "--out", "%OUT%", "%IN%" } << text;
+    // A script's typo in the count writes nothing, whatever the window would make of it.
+    for (const char* count : { "abc", "", "1e9", "1,000", "0", "-1", "+3", "2.5", " 3", "100000", "99999999999" })
+        QTest::addRow("count '%s'", count) << "spin" << QStringList { "--count", count, "--out", "%OUT%", "%IN%" }
+                                          << text;
     QTest::newRow("spintax: word not in the text")
         << "spintax" << QStringList { "--choose", "cat=feline", "%IN%" } << text;
     QTest::newRow("spintax: spin-only option") << "spintax" << QStringList { "--out", "%OUT%", "%IN%" } << text;
@@ -283,6 +299,95 @@ void TestCliSpin::refusesBadInput()
     QVERIFY(run.out.isEmpty());
     QVERIFY2(run.err.endsWith(u'\n') && run.err.count(u'\n') == 1, qPrintable(run.err));
     QVERIFY(QDir(m_out).entryList(QDir::Files | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// A FIFO without a writer would block the read for ever; a folder as --out is named as such.
+void TestCliSpin::refusesWhatIsNotARegularFile()
+{
+    const QString fifo = m_work->filePath(QStringLiteral("pipe"));
+    QVERIFY(mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+    CliRun run = runTool(withDb(QStringLiteral("spin"), { "--out", m_out, fifo }));
+    QCOMPARE(run.exitCode, int(ExitBadInput));
+    QVERIFY2(run.err.contains(QStringLiteral("is not a regular file")), qPrintable(run.err));
+    run = runTool(withDb(QStringLiteral("spintax"), { m_out }));
+    QCOMPARE(run.exitCode, int(ExitBadInput));
+    QVERIFY2(run.err.contains(QStringLiteral("is not a regular file")), qPrintable(run.err));
+
+    QVERIFY(writeFile(m_input, "good dog runs"));
+    run = runTool(withDb(QStringLiteral("spin"), { "--out", m_input, m_input }));
+    QCOMPARE(run.exitCode, int(ExitBadInput));
+    QVERIFY2(run.err.contains(QStringLiteral("is not a folder")), qPrintable(run.err));
+}
+
+void TestCliSpin::doubleDashEndsTheOptions()
+{
+    const QString previous = QDir::currentPath();
+    const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
+    QVERIFY(QDir::setCurrent(m_work->path()));
+    QVERIFY(writeFile(QStringLiteral("--count"), "good dog"));
+    CliRun run = runTool(withDb(QStringLiteral("spin"), { "--choose", "good=fine", "--out", m_out, "--", "--count" }));
+    QVERIFY2(run.exitCode == ExitOk, qPrintable(run.err));
+    QCOMPARE(QDir(m_out).entryList(QDir::Files).size(), 2);
+    run = runTool(withDb(QStringLiteral("spintax"), { "--choose", "good=fine", "--", "--count" }));
+    QVERIFY2(run.exitCode == ExitOk, qPrintable(run.err));
+    QCOMPARE(run.out, QStringLiteral("{good|fine} dog\n"));
+}
+
+void TestCliSpin::refusesAnArticleOverTheSizeLimit()
+{
+    QByteArray text = QByteArray("good dog runs ").repeated(5 * 1024 * 1024 / 14 + 1);
+    QVERIFY(text.size() > 5 * 1024 * 1024);
+    QVERIFY(writeFile(m_input, text));
+    CliRun run = runTool(withDb(QStringLiteral("spin"), { "--out", m_out, m_input }));
+    QCOMPARE(run.exitCode, int(ExitBadInput));
+    QVERIFY2(run.err.contains(QStringLiteral("up to 5242880 bytes")), qPrintable(run.err));
+    QVERIFY(QDir(m_out).entryList(QDir::Files).isEmpty());
+
+    // At the limit: one long run of letters and a word, cheap to analyse.
+    text = QByteArray(5 * 1024 * 1024 - 4, 'x') + " dog";
+    QVERIFY(writeFile(m_input, text));
+    run = runTool(withDb(QStringLiteral("spintax"), { "--all-synonyms", m_input }));
+    QVERIFY2(run.exitCode == ExitOk, qPrintable(run.err));
+    QVERIFY(run.out.endsWith(QStringLiteral(" {dog|canine|hound}\n")));
+}
+
+// A folder holds the name of Article 3: the two before it stay complete, and
+// the report says how far the tool got and where it stopped.
+void TestCliSpin::stopsWhereAWriteFails()
+{
+    QVERIFY(writeFile(m_input, "good dog runs"));
+    QVERIFY(QDir(m_out).mkdir(QStringLiteral("Article 3.txt")));
+    const CliRun run = runTool(withDb(QStringLiteral("spin"),
+        { "--choose", "good=excellent,fine", "--choose", "runs=races", "--out", m_out, m_input }));
+    QCOMPARE(run.exitCode, int(ExitFailed));
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(run.err.contains(QStringLiteral("wrote 2 of 6 articles")), qPrintable(run.err));
+    QVERIFY2(run.err.contains(QDir(m_out).filePath(QStringLiteral("Article 3.txt"))), qPrintable(run.err));
+    QVERIFY2(run.err.contains(QString::fromLocal8Bit(std::strerror(EISDIR))), qPrintable(run.err));
+    QCOMPARE(QDir(m_out).entryList(QDir::Files), QStringList({ "Article 1.txt", "Article 2.txt" }));
+}
+
+// The process may not write files this large, so write(2) takes part of an
+// article and then refuses the rest, as a disk that fills inside a file does.
+void TestCliSpin::fullDeviceGivesTheSystemsReason()
+{
+    QVERIFY(writeFile(m_input, QByteArray("good dog runs ").repeated(20000)));
+    rlimit saved {};
+    QVERIFY(getrlimit(RLIMIT_FSIZE, &saved) == 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    const auto restore = qScopeGuard([&] {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+    });
+    rlimit small = saved;
+    small.rlim_cur = 100000;
+    QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
+    const CliRun run
+        = runTool(withDb(QStringLiteral("spin"), { "--choose", "good=excellent", "--count", "1", "--out", m_out, m_input }));
+    QCOMPARE(run.exitCode, int(ExitFailed));
+    QVERIFY2(run.err.contains(QStringLiteral("wrote 0 of 2 articles")), qPrintable(run.err));
+    QVERIFY2(run.err.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(run.err));
+    QVERIFY(QDir(m_out).entryList(QDir::Files).isEmpty()); // nor a temporary file
 }
 
 void TestCliSpin::spintax_data()

@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 Q_DECLARE_METATYPE(ArticleFormat)
 
 namespace {
@@ -45,6 +48,7 @@ private Q_SLOTS:
     void unwritableTargetsAreReported_data();
     void unwritableTargetsAreReported();
     void failedWriteLeavesTheOldFile();
+    void staleTemporariesOfEndedSavesGo();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -225,6 +229,30 @@ void TestArticleWriter::failedWriteLeavesTheOldFile()
     QVERIFY2(error.contains(path) && error.contains(u"No space left on device"), qPrintable(error));
     QCOMPARE(contentOf(path), old);
     QCOMPARE(entries(m_dir->path()), QStringList { "Article 2.txt" });
+}
+
+// An interrupted save leaves its temporary file; the next save into the folder
+// removes it, but only our own pattern and only when its writer has ended.
+void TestArticleWriter::staleTemporariesOfEndedSavesGo()
+{
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    QVERIFY(child > 0);
+    QCOMPARE(waitpid(child, nullptr, 0), child); // its process id now names no process
+    const QString ended = QStringLiteral("Article 1.txt.vmsave-%1-0badc0de.tmp").arg(child);
+    const QString running = QStringLiteral("Article 2.txt.vmsave-%1-0badc0de.tmp").arg(getppid());
+    const QStringList notOurs { "Article 3.txt.0badc0de.tmp", "notes.vmsave-x.tmp",
+        QStringLiteral("Article 4.txt.vmsave-%1-0badc0de.tmp.keep").arg(child) };
+    for (const QString& name : QStringList { ended, running } + notOurs) {
+        QFile file(m_dir->filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QVERIFY(
+        ArticleWriter::writeArticle(m_dir->path(), ArticleWriter::itemText(5), ArticleFormat::Text, u"T"_qs, u"x"_qs));
+    QStringList expected = QStringList { running, "Article 5.txt" } + notOurs;
+    expected.sort();
+    QCOMPARE(entries(m_dir->path()), expected);
 }
 
 QTEST_GUILESS_MAIN(TestArticleWriter)

@@ -171,7 +171,8 @@ void TestDatabaseLocation::missingInstalledDatabaseIsReportedAsMissing()
     bool opened = false;
     QCOMPARE(layout.start(dialogs, &opened), StartupResult::DatabaseMissing);
     QVERIFY(!opened);
-    QCOMPARE(dialogs.texts(), QStringList({databaseMissingMessage()}));
+    QCOMPARE(dialogs.texts(), QStringList({databaseMissingMessage(layout.besideProgram())}));
+    QVERIFY(dialogs.texts().first().contains(QStringLiteral("Looked for: ") + layout.besideProgram()));
     QVERIFY(!QFileInfo::exists(layout.data()));
 }
 

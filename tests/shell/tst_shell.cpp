@@ -6,8 +6,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
+
+#include <unistd.h>
 
 class TestShell : public QObject
 {
@@ -21,6 +26,7 @@ private Q_SLOTS:
     void fileAndPathTests();
     void settingsPersistInTheirOwnFile();
     void startupRefusesSecondInstanceFirst();
+    void instanceLockIsKeyedToTheUser();
     void startupNeedsDatabaseFile_data();
     void startupNeedsDatabaseFile();
     void startupReportsOpenFailureAndGoesOn();
@@ -143,6 +149,38 @@ void TestShell::startupRefusesSecondInstanceFirst()
     QVERIFY(first.acquire()); // the running instance is not touched
 }
 
+// Another TMPDIR or no USER must not let a second instance of the same user in.
+void TestShell::instanceLockIsKeyedToTheUser()
+{
+    QTemporaryDir runtime; // 0700, as a runtime folder must be; keeps parallel runs apart
+    QTemporaryDir otherTemp;
+    QVERIFY(runtime.isValid() && otherTemp.isValid());
+    const char* const names[] = {"XDG_RUNTIME_DIR", "TMPDIR", "USER"};
+    QList<std::optional<QByteArray>> saved;
+    for (const char* name : names)
+        saved.append(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
+    const auto restore = qScopeGuard([&] {
+        for (int i = 0; i < saved.size(); ++i) {
+            if (saved.at(i))
+                qputenv(names[i], *saved.at(i));
+            else
+                qunsetenv(names[i]);
+        }
+    });
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    const QString path = defaultInstanceLockPath();
+    QCOMPARE(path, runtime.filePath(QStringLiteral("vellumark-%1.lock").arg(::getuid())));
+
+    qputenv("TMPDIR", QFile::encodeName(otherTemp.path()));
+    qunsetenv("USER");
+    QCOMPARE(defaultInstanceLockPath(), path);
+    SingleInstance first;
+    QVERIFY(first.acquire());
+    SingleInstance second;
+    QCOMPARE(second.lockPath(), path);
+    QVERIFY(!second.acquire());
+}
+
 void TestShell::startupNeedsDatabaseFile_data()
 {
     QTest::addColumn<QString>("kind");
@@ -166,10 +204,12 @@ void TestShell::startupNeedsDatabaseFile()
     context.openDatabase = [&](StepRunner&) { opened = true; };
     QCOMPARE(Startup(context), StartupResult::DatabaseMissing);
     QVERIFY(!opened);
-    QCOMPARE(dialogs.texts(), QStringList({databaseMissingMessage()}));
-    QVERIFY(databaseMissingMessage().startsWith(
-        QStringLiteral("Error 4839: Vellumark database is missing.\r\n\r\nPlease reinstall the software and email a "
-                       "screenshot of this message to ")));
+    const QString looked = dir.filePath(QStringLiteral("Words.mdb"));
+    QCOMPARE(dialogs.texts(), QStringList({databaseMissingMessage(looked)}));
+    QCOMPARE(databaseMissingMessage(looked),
+             QStringLiteral("Error 4839: Vellumark database is missing.\r\n\r\nLooked for: ") + looked
+                 + QStringLiteral("\r\n\r\nPlease reinstall the software and email a screenshot of this message to ")
+                 + AppText::SupportEmail);
     QCOMPARE(dialogs.messages.first().title, QStringLiteral("Vellumark"));
 }
 

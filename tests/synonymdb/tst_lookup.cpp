@@ -23,6 +23,7 @@ private Q_SLOTS:
     void closeIsSafeTwice();
     void importThesaurusFiltersAndMerges();
     void importKeepsExistingRowsWithoutReplace();
+    void importSkipsValuesNoRowMayHold();
     void importRejectsBadFiles_data();
     void importRejectsBadFiles();
 
@@ -203,6 +204,28 @@ void TestLookup::importKeepsExistingRowsWithoutReplace()
     QVERIFY(db.openRecordset(&ids, QStringLiteral("SELECT MAX(syn_id), COUNT(*) FROM pat_Synonyms"), {}, &error));
     QCOMPARE(ids.rows().first().at(0).toInt(), 4);
     QCOMPARE(ids.rows().first().at(1).toInt(), 4);
+}
+
+void TestLookup::importSkipsValuesNoRowMayHold()
+{
+    QTemporaryDir dir;
+    const QString longWord = QString(101, u'w');
+    const QString th = writeThesaurus(dir, "UTF-8",
+                                      QStringLiteral("happy|1\n(adj)|glad|a\u00A7b|\u00A7|tab\there|") + QString(101, u's')
+                                          + QStringLiteral("\n") + longWord + QStringLiteral("|1\n(noun)|word\n"));
+    QVERIFY(!th.isEmpty());
+    SynonymDatabase db;
+    QString error;
+    QVERIFY(db.open(dir.filePath(QStringLiteral("Words.mdb")), &error, true));
+    ThesaurusImportResult result;
+    QVERIFY2(importThesaurus(db, th, true, &result, &error), qPrintable(error));
+    QCOMPARE(result.entriesRead, 2);
+    QCOMPARE(result.refused, 5); // four synonyms of happy and the long head word
+    QCOMPARE(result.wordsAdded, 1);
+    QCOMPARE(result.synonymsAdded, 1);
+    QStringList synonyms;
+    QVERIFY(db.lookupSynonyms(QStringLiteral("happy"), &synonyms, &error));
+    QCOMPARE(synonyms, QStringList({"glad"}));
 }
 
 void TestLookup::importRejectsBadFiles_data()

@@ -4,17 +4,23 @@
 #include "SynonymDatabase.h"
 #include "TestDatabase.h"
 
+#include <QElapsedTimer>
+#include <QSemaphore>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 Q_DECLARE_METATYPE(MaintenanceOutcome)
 Q_DECLARE_METATYPE(TestWord)
 
 char* toString(MaintenanceOutcome outcome)
 {
-    static const char* const names[] = {"Done", "NothingToDo", "AlreadyExisting", "NotFound", "Failed"};
+    static const char* const names[] = {"Done", "NothingToDo", "AlreadyExisting", "NotFound", "Refused", "Failed"};
     return qstrdup(names[static_cast<int>(outcome)]);
 }
 
@@ -48,6 +54,40 @@ bool execute(SynonymDatabase& db, const QString& statement)
     return false;
 }
 
+// Another program's write transaction on the file: it adds the word "held"
+// (word_id 99) and keeps the lock for `holdMs` before it commits.
+class LockHolder
+{
+public:
+    LockHolder(const QString& path, int holdMs)
+        : m_thread([this, path, holdMs] { hold(path, holdMs); })
+    {
+        m_locked.acquire();
+    }
+    ~LockHolder() { m_thread.join(); }
+    bool locked() const { return m_ok; }
+
+private:
+    void hold(const QString& path, int holdMs)
+    {
+        SynonymDatabase db; // a connection of this thread's own
+        QString error;
+        m_ok = db.open(path, &error) && db.beginTransaction(&error)
+            && db.execute(QStringLiteral("INSERT INTO pat_Words VALUES (99, 'held')"), {}, &error);
+        if (!m_ok)
+            qWarning() << "lock holder:" << error;
+        m_locked.release();
+        if (m_ok) {
+            QThread::msleep(holdMs);
+            m_ok = db.commit(&error);
+        }
+    }
+
+    QSemaphore m_locked;
+    std::atomic<bool> m_ok = false;
+    std::thread m_thread;
+};
+
 } // namespace
 
 class TestMaintenance : public QObject
@@ -72,6 +112,8 @@ private Q_SLOTS:
     void failureLeavesDatabaseUnchanged_data();
     void failureLeavesDatabaseUnchanged();
     void closedDatabaseFailsAtFirstStep();
+    void addWaitsForAnotherWriter();
+    void lockPastTheTimeoutIsReportedAsBusy();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -134,6 +176,29 @@ void TestMaintenance::add_data()
     QTest::newRow("synonym equal to the word apart from case and blanks")
         << "happy" << " Happy " << nothing << "" << "" << QStringList{};
     QTest::newRow("blank word") << "  " << "big" << nothing << "" << "" << QStringList{};
+
+    // Values no row may hold: the lookup would split them, or they would break an article's lines.
+    const auto refused = MaintenanceOutcome::Refused;
+    const QString error = MaintenanceText::ErrorTitle;
+    const QString delimiter = QStringLiteral("The synonym contains \"\u00A7\". Nothing was stored.");
+    QTest::newRow("synonym holding the row delimiter") << "happy" << "a\u00A7b" << refused << delimiter << error
+                                                       << QStringList{};
+    QTest::newRow("the row delimiter alone") << "happy" << " \u00A7 " << refused << delimiter << error
+                                             << QStringList{};
+    QTest::newRow("line break inside") << "happy" << "a\nb" << refused
+                                       << "The synonym contains a line break. Nothing was stored." << error
+                                       << QStringList{};
+    QTest::newRow("tab inside") << "happy" << "a\tb" << refused
+                                << "The synonym contains a control character. Nothing was stored." << error
+                                << QStringList{};
+    QTest::newRow("101 characters") << "happy" << QString(101, u'x') << refused
+                                    << "The synonym is longer than 100 characters. Nothing was stored." << error
+                                    << QStringList{};
+    QTest::newRow("100 characters") << "happy" << QString(100, u'x') << done << added << addedTitle
+                                    << QStringList{QStringLiteral("S|8|1|") + QString(100, u'x')};
+    QTest::newRow("head word with a control character")
+        << "ha\x01ppy" << "glad" << refused << "The word contains a control character. Nothing was stored." << error
+        << QStringList{};
 }
 
 void TestMaintenance::add()
@@ -226,6 +291,12 @@ void TestMaintenance::change_data()
                                      << "" << none << none;
     QTest::newRow("new value equal apart from case and blanks")
         << "happy" << " glad" << "GLAD " << MaintenanceOutcome::NothingToDo << "" << "" << none << none;
+    QTest::newRow("new value holding the row delimiter")
+        << "happy" << "glad" << "gl\u00A7ad" << MaintenanceOutcome::Refused
+        << "The new value contains \"\u00A7\". Nothing was stored." << MaintenanceText::ErrorTitle << none << none;
+    QTest::newRow("new value with a line break")
+        << "happy" << "glad" << "very\r\nglad" << MaintenanceOutcome::Refused
+        << "The new value contains a line break. Nothing was stored." << MaintenanceText::ErrorTitle << none << none;
 }
 
 void TestMaintenance::change()
@@ -423,6 +494,44 @@ void TestMaintenance::closedDatabaseFailsAtFirstStep()
     QCOMPARE(added.step, 124);
     QCOMPARE(changedSynonym.step, 106);
     QCOMPARE(deleted.step, 120);
+}
+
+// An add reads before it writes; it must still wait for the other writer
+// rather than fail at once with "database is locked".
+void TestMaintenance::addWaitsForAnotherWriter()
+{
+    const QStringList before = dump(*m_db);
+    MaintenanceResult result;
+    qint64 waited = 0;
+    {
+        LockHolder holder(m_db->filePath(), 500);
+        QVERIFY(holder.locked());
+        QElapsedTimer timer;
+        timer.start();
+        SynonymMaintenance maintenance(*m_db);
+        result = maintenance.addSynonym(QStringLiteral("happy"), QStringLiteral("joyful"));
+        waited = timer.elapsed();
+    }
+    QVERIFY2(result.outcome == MaintenanceOutcome::Done, qPrintable(result.error));
+    QVERIFY2(waited >= 250, qPrintable(QString::number(waited)));
+    QCOMPARE(dump(*m_db), changed(before, {}, {"W|99|held", "S|8|1|joyful"}));
+}
+
+void TestMaintenance::lockPastTheTimeoutIsReportedAsBusy()
+{
+    QSqlQuery pragma(m_db->connection());
+    QVERIFY(pragma.exec(QStringLiteral("PRAGMA busy_timeout = 100")));
+    const QStringList before = dump(*m_db);
+    MaintenanceResult result;
+    {
+        LockHolder holder(m_db->filePath(), 1500);
+        QVERIFY(holder.locked());
+        SynonymMaintenance maintenance(*m_db);
+        result = maintenance.addSynonym(QStringLiteral("happy"), QStringLiteral("joyful"));
+    }
+    QCOMPARE(result.outcome, MaintenanceOutcome::Failed);
+    QVERIFY2(result.error.startsWith(QStringLiteral("The synonym database is busy")), qPrintable(result.error));
+    QCOMPARE(dump(*m_db), changed(before, {}, {"W|99|held"})); // only the other program's row
 }
 
 QTEST_GUILESS_MAIN(TestMaintenance)

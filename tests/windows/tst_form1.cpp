@@ -66,7 +66,8 @@ void TestForm1::startup()
     }
     QCOMPARE(run.dialogs.messages.size(), 1);
     const auto shown = run.dialogs.messages.first();
-    QCOMPARE(shown.text, databaseMissingMessage());
+    QVERIFY2(shown.text.contains(QStringLiteral("\r\n\r\nLooked for: ") + run.context->applicationFolder),
+             qPrintable(shown.text));
     QVERIFY(shown.text.startsWith(QStringLiteral("Error 4839: Vellumark database is missing.\r\n\r\n")));
     QCOMPARE(shown.title, QStringLiteral("Vellumark"));
     QCOMPARE(shown.icon, DialogService::Icon::None);
@@ -99,6 +100,13 @@ void TestForm1::brokenDatabaseIsReportedAndStartGoesOn()
     QVERIFY2(errors.first().text.contains(QStringLiteral("\r\nin Vellumark2021/08/31.Form1.Startup at line 116\r\r"
                                                          "Please email screenshot of this message to ")),
              qPrintable(errors.first().text));
+    // The file, what is wrong with it in plain words, and what to do.
+    const QString path = QDir(run.context->applicationFolder).filePath(QStringLiteral("Words.mdb"));
+    QVERIFY2(errors.first().text.startsWith(QStringLiteral("The synonym database %1 cannot be used: the file is "
+                                                           "damaged or is not a synonym database")
+                                                .arg(path)),
+             qPrintable(errors.first().text));
+    QVERIFY2(errors.first().text.contains(QStringLiteral("Restore it from a backup")), qPrintable(errors.first().text));
     QCOMPARE(run.endCount, 0);
     QVERIFY(!run.db.isOpen());
     QCOMPARE(run.state.SpunArticles.size(), 1);

@@ -274,6 +274,13 @@ void TestForm2::add_data()
         << BigCaret << "LARGE" << MaintenanceText::AlreadyExisting << "Vellumark" << "big" << BigSynonyms;
     QTest::newRow("blank value: nothing") << BigCaret << "   " << QString() << QString() << "big" << BigSynonyms;
     QTest::newRow("the word itself: nothing") << BigCaret << " BIG" << QString() << QString() << "big" << BigSynonyms;
+    QTest::newRow("row delimiter inside: refused, stays open")
+        << BigCaret << "vast\u00A7wide" << QStringLiteral("The synonym contains \"\u00A7\". Nothing was stored.")
+        << "Error" << "big" << BigSynonyms;
+    QTest::newRow("over 100 characters: refused, stays open")
+        << BigCaret << QString(101, u'v')
+        << QStringLiteral("The synonym is longer than 100 characters. Nothing was stored.") << "Error" << "big"
+        << BigSynonyms;
 }
 
 void TestForm2::add()
