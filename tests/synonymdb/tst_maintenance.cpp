@@ -500,7 +500,7 @@ void TestMaintenance::closedDatabaseFailsAtFirstStep()
 // rather than fail at once with "database is locked".
 void TestMaintenance::addWaitsForAnotherWriter()
 {
-    const QStringList before = dump(*m_db);
+    const QStringList before = dumpRows(*m_db);
     MaintenanceResult result;
     qint64 waited = 0;
     {
@@ -514,14 +514,14 @@ void TestMaintenance::addWaitsForAnotherWriter()
     }
     QVERIFY2(result.outcome == MaintenanceOutcome::Done, qPrintable(result.error));
     QVERIFY2(waited >= 250, qPrintable(QString::number(waited)));
-    QCOMPARE(dump(*m_db), changed(before, {}, {"W|99|held", "S|8|1|joyful"}));
+    QCOMPARE(dumpRows(*m_db), changed(before, {}, {"W|99|held", "S|8|1|joyful"}));
 }
 
 void TestMaintenance::lockPastTheTimeoutIsReportedAsBusy()
 {
     QSqlQuery pragma(m_db->connection());
     QVERIFY(pragma.exec(QStringLiteral("PRAGMA busy_timeout = 100")));
-    const QStringList before = dump(*m_db);
+    const QStringList before = dumpRows(*m_db);
     MaintenanceResult result;
     {
         LockHolder holder(m_db->filePath(), 1500);
@@ -531,7 +531,7 @@ void TestMaintenance::lockPastTheTimeoutIsReportedAsBusy()
     }
     QCOMPARE(result.outcome, MaintenanceOutcome::Failed);
     QVERIFY2(result.error.startsWith(QStringLiteral("The synonym database is busy")), qPrintable(result.error));
-    QCOMPARE(dump(*m_db), changed(before, {}, {"W|99|held"})); // only the other program's row
+    QCOMPARE(dumpRows(*m_db), changed(before, {}, {"W|99|held"})); // only the other program's row
 }
 
 QTEST_GUILESS_MAIN(TestMaintenance)
