@@ -185,9 +185,9 @@ void TestCliDb::failedImportLeavesNoNewFile()
     QVERIFY2(run.err.contains(QStringLiteral("'\\x1b]0;owned\\x07\\x1b[2J'")), qPrintable(run.err));
 
     // An existing database stays, as the import changed nothing in it.
-    const QStringList before = dump(m_path);
+    const QStringList before = dumpRows(m_path);
     QCOMPARE(runTool({"--db", m_path, "import-thesaurus", thesaurus}).exitCode, int(ExitBadInput));
-    QCOMPARE(dump(m_path), before);
+    QCOMPARE(dumpRows(m_path), before);
 }
 
 QTEST_GUILESS_MAIN(TestCliDb)
