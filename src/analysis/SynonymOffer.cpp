@@ -331,7 +331,8 @@ void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& gr
                 const float alone = rules.model->log10Probability(words.data(), int(words.size()), 0);
                 candidate.score = delta - (1.0f - rules.frequencyWeight) * (alone - originalAlone);
                 token.ContextScore[candidate.index] = candidate.score;
-                candidate.rarer = originalAlone - alone > rules.maximumRarity;
+                // A phrase is always less likely than one word; rarity is a single word's measure.
+                candidate.rarer = words.size() == 1 && original.size() == 1 && originalAlone - alone > rules.maximumRarity;
             }
             // A noun right before another noun of the same sentence qualifies it.
             const bool qualifier = tag.wordClass == WordClass::Noun && i + 1 < tokens.size()

@@ -43,8 +43,8 @@ struct OfferRules
     // Verbs, and nouns that qualify the noun after them ("repair records"), read wrong more often
     // than other words when replaced: their synonyms must read at least this well in context.
     float strictContextMargin = -1.0f;
-    // How much rarer (log10 of the model's word probabilities, alone) a synonym may be than the
-    // word it replaces: a far rarer word reads as dated, technical or odd ("frequently" ->
+    // How much rarer (log10 of the model's word probabilities, alone) a one-word synonym may be
+    // than the word it replaces: a far rarer word reads as dated, technical or odd ("frequently" ->
     // "oftentimes", "dealers" -> "mongers") even where it fits.
     float maximumRarity = 1.0f;
     // Runs after every occurrence, so a window can keep itself responsive through a long text.

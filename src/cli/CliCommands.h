@@ -12,9 +12,9 @@ class SynonymDatabase;
 // mistake (nothing written) and both from a machine that failed midway.
 enum CliExit {
     ExitOk = 0,
-    ExitRefused = 1,  // the change was refused, nothing changed
+    ExitRefused = 1, // the change was refused, nothing changed
     ExitBadInput = 2, // bad arguments or input, nothing written
-    ExitFailed = 3,   // the environment failed: disk full, no permission, database busy or damaged
+    ExitFailed = 3, // the environment failed: disk full, no permission, database busy or damaged
 };
 
 struct CliContext

@@ -34,8 +34,8 @@ std::filesystem::path fsPath(const QString& path)
 // whether its writer is gone.
 QString temporaryName(const QString& path, quint32 tag)
 {
-    return path + QStringLiteral(".vmsave-%1-%2.tmp").arg(QCoreApplication::applicationPid()).arg(tag, 8, 16,
-                                                                                                  QLatin1Char('0'));
+    return path
+        + QStringLiteral(".vmsave-%1-%2.tmp").arg(QCoreApplication::applicationPid()).arg(tag, 8, 16, QLatin1Char('0'));
 }
 
 bool processIsGone(qint64 pid)
@@ -59,7 +59,7 @@ void removeStaleTemporaries(const QString& folder)
     }
     static const QRegularExpression pattern(QStringLiteral("\\.vmsave-(\\d+)-[0-9a-f]{8}\\.tmp$"));
     const QDir dir(key);
-    for (const QString& name : dir.entryList({QStringLiteral("*.vmsave-*.tmp")}, QDir::Files | QDir::Hidden)) {
+    for (const QString& name : dir.entryList({ QStringLiteral("*.vmsave-*.tmp") }, QDir::Files | QDir::Hidden)) {
         const QRegularExpressionMatch match = pattern.match(name);
         if (match.hasMatch() && processIsGone(match.captured(1).toLongLong()))
             QFile::remove(dir.filePath(name));

@@ -276,8 +276,8 @@ void TestCliSpin::refusesBadInput_data()
     QTest::newRow("unknown format") << "spin" << QStringList { "--format", "pdf", "--out", "%OUT%", "%IN%" } << text;
     // A script's typo in the count writes nothing, whatever the window would make of it.
     for (const char* count : { "abc", "", "1e9", "1,000", "0", "-1", "+3", "2.5", " 3", "100000", "99999999999" })
-        QTest::addRow("count '%s'", count) << "spin" << QStringList { "--count", count, "--out", "%OUT%", "%IN%" }
-                                          << text;
+        QTest::addRow("count '%s'", count)
+            << "spin" << QStringList { "--count", count, "--out", "%OUT%", "%IN%" } << text;
     QTest::newRow("spintax: word not in the text")
         << "spintax" << QStringList { "--choose", "cat=feline", "%IN%" } << text;
     QTest::newRow("spintax: spin-only option") << "spintax" << QStringList { "--out", "%OUT%", "%IN%" } << text;
@@ -382,8 +382,8 @@ void TestCliSpin::fullDeviceGivesTheSystemsReason()
     rlimit small = saved;
     small.rlim_cur = 100000;
     QVERIFY(setrlimit(RLIMIT_FSIZE, &small) == 0);
-    const CliRun run
-        = runTool(withDb(QStringLiteral("spin"), { "--choose", "good=excellent", "--count", "1", "--out", m_out, m_input }));
+    const CliRun run = runTool(
+        withDb(QStringLiteral("spin"), { "--choose", "good=excellent", "--count", "1", "--out", m_out, m_input }));
     QCOMPARE(run.exitCode, int(ExitFailed));
     QVERIFY2(run.err.contains(QStringLiteral("wrote 0 of 2 articles")), qPrintable(run.err));
     QVERIFY2(run.err.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(run.err));
