@@ -5,22 +5,6 @@
 
 namespace {
 
-int classIndex(WordClass wordClass)
-{
-    switch (wordClass) {
-    case WordClass::Noun:
-        return 0;
-    case WordClass::Verb:
-        return 1;
-    case WordClass::Adjective:
-        return 2;
-    case WordClass::Adverb:
-        return 3;
-    default:
-        return -1;
-    }
-}
-
 bool isVowel(QChar c)
 {
     return c == u'a' || c == u'e' || c == u'i' || c == u'o' || c == u'u';
@@ -679,7 +663,7 @@ void Morphology::addExceptions(WordClass wordClass, QStringView exceptionListTex
 
 void Morphology::addException(WordClass wordClass, const QString& form, const QString& base)
 {
-    const int index = classIndex(wordClass);
+    const int index = openClassIndex(wordClass);
     if (index < 0 || form == base)
         return;
     QStringList& bases = m_bases[index][form];
@@ -750,8 +734,8 @@ QList<BaseForm> Morphology::baseForms(QStringView word) const
     const QString lower = w.toLower();
     const WordClass classes[] = { WordClass::Noun, WordClass::Verb, WordClass::Adjective, WordClass::Adverb };
     for (WordClass c : classes) {
-        const auto bases = m_bases[classIndex(c)].constFind(lower);
-        if (bases == m_bases[classIndex(c)].cend())
+        const auto bases = m_bases[openClassIndex(c)].constFind(lower);
+        if (bases == m_bases[openClassIndex(c)].cend())
             continue;
         for (const QString& base : *bases) {
             QList<WordForm> forms;
@@ -856,7 +840,7 @@ QString Morphology::irregularForm(const QString& base, WordClass wordClass, Word
             return part.isEmpty() ? part : prefix + part;
         }
     }
-    const int index = classIndex(wordClass);
+    const int index = openClassIndex(wordClass);
     if (index < 0)
         return {};
     const auto entries = m_forms[index].constFind(base);

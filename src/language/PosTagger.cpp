@@ -503,16 +503,9 @@ int contractionPiece(const TokenInfo& t)
 
 int LexicalCounts::openClassIndex(WordClass c)
 {
-    switch (c) {
-    case WordClass::Verb:
-        return 1;
-    case WordClass::Adjective:
-        return 2;
-    case WordClass::Adverb:
-        return 3;
-    default:
-        return 0;
-    }
+    // Any other class reads as a noun's slot: the tagger only asks for the open classes.
+    const int index = ::openClassIndex(c);
+    return index < 0 ? 0 : index;
 }
 
 bool LexicalCounts::known() const

@@ -43,6 +43,24 @@ enum ClassBit : quint8 {
     AdverbBit = 8,
 };
 
+// 0 noun, 1 verb, 2 adjective, 3 adverb: where an open class keeps its entry in per-class tables;
+// -1 for the other classes.
+inline int openClassIndex(WordClass c)
+{
+    switch (c) {
+    case WordClass::Noun:
+        return 0;
+    case WordClass::Verb:
+        return 1;
+    case WordClass::Adjective:
+        return 2;
+    case WordClass::Adverb:
+        return 3;
+    default:
+        return -1;
+    }
+}
+
 inline quint8 classBit(WordClass c)
 {
     switch (c) {

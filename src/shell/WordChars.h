@@ -29,3 +29,15 @@ inline int countWords(const QString& text)
     }
     return count;
 }
+
+// A word as the tokeniser cuts it: one run of word characters, nothing else. Only such head
+// words can ever be looked up.
+inline bool isSingleWord(QStringView word)
+{
+    if (word.isEmpty())
+        return false;
+    for (const QChar c : word)
+        if (!isWordChar(c))
+            return false;
+    return true;
+}

@@ -35,16 +35,6 @@ QString quoted(const QByteArray& bytes)
     return text;
 }
 
-bool isSingleToken(QStringView word)
-{
-    if (word.isEmpty())
-        return false;
-    for (const QChar c : word)
-        if (!isWordChar(c))
-            return false;
-    return true;
-}
-
 // The synonyms a meaning line offers: plain and "(similar term)" entries only.
 void collectTerms(QStringView line, QStringList* terms)
 {
@@ -123,7 +113,7 @@ bool importThesaurus(SynonymDatabase& db, const QString& thesaurusPath, bool rep
             ++i;
             collectTerms(lines.at(i), &terms);
         }
-        if (!isSingleToken(word))
+        if (!isSingleWord(word))
             continue;
         if (!refusedValueReason(word.toString()).isEmpty()) {
             ++counts.refused;

@@ -56,20 +56,6 @@ struct WordEntry
     std::array<int, 4> classMeanings {};
 
     // 0 noun, 1 verb, 2 adjective, 3 adverb; -1 for the other classes.
-    static int classIndex(WordClass c)
-    {
-        switch (c) {
-        case WordClass::Noun:
-            return 0;
-        case WordClass::Verb:
-            return 1;
-        case WordClass::Adjective:
-            return 2;
-        case WordClass::Adverb:
-            return 3;
-        default:
-            return -1;
-        }
-    }
+    static int classIndex(WordClass c) { return openClassIndex(c); }
     bool isEmpty() const { return meanings.isEmpty() && synonyms.isEmpty(); }
 };

@@ -23,22 +23,6 @@ constexpr char FileLetters[] = { 'n', 'v', 'a', 'r' };
 const char* const DataFiles[] = { "data.noun", "data.verb", "data.adj", "data.adv" };
 const char* const ExceptionFiles[] = { "noun.exc", "verb.exc", "adj.exc", "adv.exc" };
 
-int fileIndex(WordClass wordClass)
-{
-    switch (wordClass) {
-    case WordClass::Noun:
-        return 0;
-    case WordClass::Verb:
-        return 1;
-    case WordClass::Adjective:
-        return 2;
-    case WordClass::Adverb:
-        return 3;
-    default:
-        return -1;
-    }
-}
-
 // The inflections each class is given: nouns their plural, verbs their four forms, adjectives comparison.
 QList<WordForm> formsOf(int file)
 {
@@ -138,16 +122,6 @@ bool parseDataLine(QByteArrayView line, int file, qint64* offset, Synset* synset
     return true;
 }
 
-bool isSingleToken(QStringView word)
-{
-    if (word.isEmpty())
-        return false;
-    for (const QChar c : word)
-        if (!isWordChar(c))
-            return false;
-    return true;
-}
-
 const QString DeleteStatements[] = {
     QStringLiteral("DELETE FROM pat_Synonyms"),
     QStringLiteral("DELETE FROM pat_Words"),
@@ -162,7 +136,7 @@ const QString DeleteStatements[] = {
 
 QString wordNetExceptionFile(const QString& directory, WordClass wordClass)
 {
-    const int file = fileIndex(wordClass);
+    const int file = openClassIndex(wordClass);
     return file < 0 ? QString() : QDir(directory).filePath(QString::fromLatin1(ExceptionFiles[file]));
 }
 
@@ -233,7 +207,7 @@ bool importWordNet(SynonymDatabase& db, const QString& directory, bool replace, 
     for (qsizetype s = 0; s < synsets.size(); ++s) {
         const QList<Member>& members = synsets.at(s).members;
         for (qsizetype m = 0; m < members.size(); ++m)
-            if (isSingleToken(members.at(m).text))
+            if (isSingleWord(members.at(m).text))
                 sensesOfHead[members.at(m).text.toLower()].append({ s, m });
     }
     QStringList heads = sensesOfHead.keys();
