@@ -541,6 +541,20 @@ const SynonymDatabase::Lexicon* SynonymDatabase::lexicon(QString* error)
     return m_cache->lexicon.get();
 }
 
+bool SynonymDatabase::readWordIds(QHash<QString, qint64>* ids, qint64* nextId, QString* error)
+{
+    Recordset rows;
+    if (!openRecordset(&rows, QStringLiteral("SELECT word_id, word FROM pat_Words"), {}, error))
+        return false;
+    *nextId = 1;
+    for (const QVariantList& row : rows.rows()) {
+        const qint64 id = row.at(0).toLongLong();
+        ids->insert(row.at(1).toString().toLower(), id);
+        *nextId = std::max(*nextId, id + 1);
+    }
+    return true;
+}
+
 bool SynonymDatabase::lookupEntry(const QString& word, WordEntry* entry, QString* error)
 {
     WordEntry result;

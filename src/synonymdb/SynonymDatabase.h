@@ -3,6 +3,7 @@
 #include "Recordset.h"
 #include "WordEntry.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -40,6 +41,9 @@ public:
     // The word's distinct synonyms in ascending case-blind order (empty for a
     // word without synonyms). Case-blind on the word.
     bool lookupSynonyms(const QString& word, QStringList* synonyms, QString* error);
+    // Every head word's id by its lower-case spelling, and the next free id; for an import that
+    // adds to what the tables hold without adding anything twice.
+    bool readWordIds(QHash<QString, qint64>* ids, qint64* nextId, QString* error);
 
     // Everything a spinner needs to know about one word (see WordEntry): its own meanings and, when it is
     // an inflected form of head words (devices, turned, children), theirs with the synonyms inflected to

@@ -146,13 +146,8 @@ bool importThesaurus(SynonymDatabase& db, const QString& thesaurusPath, bool rep
     qint64 nextWordId = 1;
     qint64 nextSynId = 1;
     Recordset rows;
-    if (!db.openRecordset(&rows, QStringLiteral("SELECT word_id, word FROM pat_Words"), {}, &sqlError))
+    if (!db.readWordIds(&wordIds, &nextWordId, &sqlError))
         return failWith(sqlError);
-    for (const QVariantList& row : rows.rows()) {
-        const qint64 id = row.at(0).toLongLong();
-        wordIds.insert(row.at(1).toString().toLower(), id);
-        nextWordId = std::max(nextWordId, id + 1);
-    }
     if (!db.openRecordset(&rows, QStringLiteral("SELECT syn_id, word_id, synonym FROM pat_Synonyms"), {}, &sqlError))
         return failWith(sqlError);
     for (const QVariantList& row : rows.rows()) {

@@ -237,13 +237,8 @@ bool importWordNet(SynonymDatabase& db, const QString& directory, bool replace, 
     QHash<qint64, QHash<QString, qint64>> existing; // word_id -> lower-case synonym -> syn_id
     qint64 nextWordId = 1;
     qint64 nextSynId = 1;
-    if (!db.openRecordset(&rows, QStringLiteral("SELECT word_id, word FROM pat_Words"), {}, &sqlError))
+    if (!db.readWordIds(&wordIds, &nextWordId, &sqlError))
         return failWith(sqlError);
-    for (const QVariantList& row : rows.rows()) {
-        const qint64 id = row.at(0).toLongLong();
-        wordIds.insert(row.at(1).toString().toLower(), id);
-        nextWordId = std::max(nextWordId, id + 1);
-    }
     if (!db.openRecordset(&rows, QStringLiteral("SELECT syn_id, word_id, synonym FROM pat_Synonyms"), {}, &sqlError))
         return failWith(sqlError);
     for (const QVariantList& row : rows.rows()) {
