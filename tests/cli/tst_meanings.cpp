@@ -1,4 +1,5 @@
 #include "CliCommands.h"
+#include "CliRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,24 +7,6 @@
 #include <QTest>
 
 namespace {
-
-struct CliRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-CliRun runTool(const QStringList& arguments)
-{
-    CliRun run;
-    {
-        QTextStream out(&run.out);
-        QTextStream err(&run.err);
-        run.exitCode = runCli(arguments, QStringLiteral("/nonexistent/Words.mdb"), out, err);
-    }
-    return run;
-}
 
 bool writeFile(const QString& path, const char* text)
 {

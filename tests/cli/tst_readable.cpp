@@ -1,4 +1,5 @@
 #include "CliCommands.h"
+#include "CliRun.h"
 
 #include "LanguageModel.h"
 
@@ -8,24 +9,6 @@
 #include <QTest>
 
 namespace {
-
-struct CliRun
-{
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-CliRun runTool(const QStringList& arguments)
-{
-    CliRun run;
-    {
-        QTextStream out(&run.out);
-        QTextStream err(&run.err);
-        run.exitCode = runCli(arguments, QStringLiteral("/nonexistent/Words.mdb"), out, err);
-    }
-    return run;
-}
 
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
