@@ -10,18 +10,6 @@
 
 namespace {
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // A few synsets in WordNet's file formats: two common noun senses of "device", a clock "hour" with a
 // phrase for synonym, the division sense of "department", and the proper name whose head word "in" is
 // written "IN". The other classes hold one synset each, for words the articles do not use.

@@ -1,29 +1,16 @@
+#include "FixedSynonyms.h"
 #include "SpinEngine.h"
 #include "Tokenizer.h"
 
 #include <QtTest>
 
-using Synonyms = QHash<QString, QStringList>;
-
 namespace {
-
-// Analyses `text` with a fixed synonym table (keys lower case): every occurrence offers its word's
-// list, nothing chosen.
-void analyse(ArticleState& state, const QString& text, const Synonyms& synonyms)
-{
-    state.WordTokens = tokenize(text);
-    state.WordGroups = groupTokens(state.WordTokens);
-    for (WordToken& token : state.WordTokens) {
-        token.Synonyms = synonyms.value(token.Text.toLower());
-        token.Chosen = QList<quint8>(token.Synonyms.size(), 0);
-    }
-}
 
 // The variants one spin of `text` makes with every synonym allowed, sorted.
 QStringList variants(const QString& text, const Synonyms& synonyms, bool spread, bool matchCase)
 {
     ArticleState state;
-    analyse(state, text, synonyms);
+    analyseWithTable(state, text, synonyms);
     const SpinResult result = spinWithCount(state, 100, true, text, SpinSettings { spread, matchCase });
     QStringList texts;
     for (int k = result.firstVariant; k >= 0 && k < result.firstVariant + result.variantCount; ++k)

@@ -1,5 +1,6 @@
 #include "ChangeSummary.h"
 #include "EagerSpin.h"
+#include "FixedSynonyms.h"
 #include "LetterCase.h"
 #include "SpinEngine.h"
 #include "Tokenizer.h"
@@ -8,22 +9,7 @@
 #include <QSet>
 #include <QtTest>
 
-using Synonyms = QHash<QString, QStringList>;
-
 namespace {
-
-// Analyses `text` as "Next >" does, with a fixed synonym table (keys lower case)
-// in place of the database: every occurrence gets its word's list, nothing chosen.
-void analyse(ArticleState& state, const QString& text, const Synonyms& synonyms)
-{
-    state.WordTokens = tokenize(text);
-    state.WordGroups = groupTokens(state.WordTokens);
-    for (WordToken& token : state.WordTokens) {
-        token.Synonyms = synonyms.value(token.Text.toLower());
-        token.Chosen = QList<quint8>(token.Synonyms.size(), 0);
-        token.HasChoice = 0;
-    }
-}
 
 // Ticks the given synonym indexes on every occurrence of `word`, as "Use For All Occurences" does.
 void choose(ArticleState& state, const QString& word, const QList<int>& indexes)
@@ -51,7 +37,7 @@ const Synonyms goodDogRuns { { "good", { "excellent", "fine" } }, { "dog", { "ca
 void goodDogRunsState(ArticleState& state)
 {
     state.setTitle(QStringLiteral("Dogs"));
-    analyse(state, QStringLiteral("good dog runs"), goodDogRuns);
+    analyseWithTable(state, QStringLiteral("good dog runs"), goodDogRuns);
     choose(state, QStringLiteral("good"), { 0, 1 });
     choose(state, QStringLiteral("runs"), { 0 });
 }
@@ -197,7 +183,7 @@ void TestSpinEngine::workedExample()
 
     ArticleState state;
     state.setTitle(QStringLiteral("Dogs"));
-    analyse(state, QStringLiteral("good dog runs"), goodDogRuns);
+    analyseWithTable(state, QStringLiteral("good dog runs"), goodDogRuns);
     QCOMPARE(state.WordTokens.at(0).Start, 1);
     QCOMPARE(state.WordTokens.at(1).Start, 6);
     QCOMPARE(state.WordTokens.at(2).Start, 10);
@@ -313,7 +299,7 @@ void TestSpinEngine::nothingToChange()
     for (const SpinSettings& settings : { tokenByToken, spread }) {
         ArticleState state;
         state.setTitle(QStringLiteral("T"));
-        analyse(state, text, synonyms);
+        analyseWithTable(state, text, synonyms);
         if (chooseAll)
             for (WordToken& token : state.WordTokens)
                 token.Chosen.fill(1);
@@ -337,7 +323,7 @@ void TestSpinEngine::nothingToChange()
 void TestSpinEngine::hasChoiceRecomputed()
 {
     ArticleState state;
-    analyse(state, QStringLiteral("good dog runs fast"),
+    analyseWithTable(state, QStringLiteral("good dog runs fast"),
         Synonyms { { "good", { "fine" } }, { "dog", { "hound" } }, { "runs", { "", "" } }, { "fast", { "quick" } } });
     state.WordTokens[0].Chosen = { 1 }; // chosen, flag left stale at 0
     state.WordTokens[1].HasChoice = 1; // stale flag without any choice
@@ -365,7 +351,7 @@ void TestSpinEngine::hasChoiceRecomputed()
 void TestSpinEngine::synonymStandsAsStored()
 {
     ArticleState state;
-    analyse(state, QStringLiteral("The cat. The end"), Synonyms { { "the", { "a", "This" } } });
+    analyseWithTable(state, QStringLiteral("The cat. The end"), Synonyms { { "the", { "a", "This" } } });
     choose(state, QStringLiteral("the"), { 0 });
     spinText(state, QStringLiteral("100"), false, QStringLiteral("The cat. The end"));
     QCOMPARE(texts(state), (QStringList { "The cat. The end", "a cat. The end", "The cat. a end", "a cat. a end" }));
@@ -404,7 +390,7 @@ void TestSpinEngine::matchCase()
 
     for (const bool spreadOrder : { false, true }) {
         ArticleState state;
-        analyse(state, text, synonyms);
+        analyseWithTable(state, text, synonyms);
         const SpinResult result
             = spinText(state, QStringLiteral("100"), true, text, SpinSettings { spreadOrder, matchCase });
         QCOMPARE(result.variantCount, expected.size());
@@ -494,7 +480,7 @@ void TestSpinEngine::spreadMatchesPlainRules()
                 list.append(pool.at(random.bounded(pool.size())));
             table.insert(word.toLower(), list);
         }
-        analyse(state, analysed, table);
+        analyseWithTable(state, analysed, table);
         for (WordToken& token : state.WordTokens)
             for (quint8& flag : token.Chosen)
                 flag = random.bounded(3) == 0 ? 1 : 0;
@@ -570,7 +556,7 @@ void TestSpinEngine::spreadOverAGeneratedArticle()
         }
     }
     auto spinIt = [&](ArticleState& state) {
-        analyse(state, text, table);
+        analyseWithTable(state, text, table);
         return spinText(state, QStringLiteral("99999"), true, text, spread);
     };
     ArticleState state;
@@ -648,7 +634,7 @@ void TestSpinEngine::changedShareOfTokenByToken()
     for (const bool spreadOrder : { false, true }) {
         for (const bool matchCase : { false, true }) {
             ArticleState cats;
-            analyse(
+            analyseWithTable(
                 cats, QStringLiteral("Cat runs"), Synonyms { { "cat", { "cat", "kitty" } }, { "runs", { "races" } } });
             spinText(
                 cats, QStringLiteral("100"), true, QStringLiteral("Cat runs"), SpinSettings { spreadOrder, matchCase });
@@ -706,7 +692,7 @@ void TestSpinEngine::mixingOrdersKeepsOlderArticles()
     // A new article, spread.
     state.CurrentArticle = state.SpunArticles.appendEmpty();
     state.setTitle(QStringLiteral("Cats"));
-    analyse(state, QStringLiteral("The cat sat on the mat"), cats);
+    analyseWithTable(state, QStringLiteral("The cat sat on the mat"), cats);
     spinText(state, QStringLiteral("7"), true, QStringLiteral("The cat sat on the mat"), spread);
     QCOMPARE(state.SpunArticles.size(), 14);
     QCOMPARE(check(state, 6), QString());
@@ -714,7 +700,7 @@ void TestSpinEngine::mixingOrdersKeepsOlderArticles()
 
     // Back to the spread spin's base, edited, token by token with the case matched.
     state.CurrentArticle = 6;
-    analyse(state, QStringLiteral("Cat sat"), cats);
+    analyseWithTable(state, QStringLiteral("Cat sat"), cats);
     spinText(state, QStringLiteral("100"), true, QStringLiteral("Cat sat"), SpinSettings { false, true });
     QCOMPARE(state.SpunArticles.text(6), QStringLiteral("Cat sat"));
     QCOMPARE(
@@ -728,7 +714,7 @@ void TestSpinEngine::mixingOrdersKeepsOlderArticles()
         const QString base = state.SpunArticles.text(edited);
         Synonyms both = cats;
         both.insert(goodDogRuns);
-        analyse(state, base, both);
+        analyseWithTable(state, base, both);
         const SpinResult result = spinText(state, QStringLiteral("3"), true, base, spread);
         QVERIFY(!state.SpunArticles.isSpreadVariant(edited));
         QCOMPARE(state.SpunArticles.text(edited), base);
@@ -765,7 +751,7 @@ void TestSpinEngine::laterSpinUsesOnlyItsOwnArticle()
 
     state.CurrentArticle = state.SpunArticles.appendEmpty();
     state.setTitle(QStringLiteral("Cats"));
-    analyse(state, QStringLiteral("the cat sat on the mat"),
+    analyseWithTable(state, QStringLiteral("the cat sat on the mat"),
         Synonyms { { "cat", { "feline", "kitty" } }, { "mat", { "rug" } } });
     choose(state, QStringLiteral("cat"), { 0, 1 });
     choose(state, QStringLiteral("mat"), { 0 });
@@ -792,7 +778,7 @@ void TestSpinEngine::spinOfAMiddleElement()
     spinText(state, QStringLiteral("100"), false, QStringLiteral("good dog runs"));
 
     state.CurrentArticle = 2;
-    analyse(state, QStringLiteral("fine cat runs"), Synonyms { { "fine", { "good" } }, { "runs", { "races" } } });
+    analyseWithTable(state, QStringLiteral("fine cat runs"), Synonyms { { "fine", { "good" } }, { "runs", { "races" } } });
     choose(state, QStringLiteral("fine"), { 0 });
     choose(state, QStringLiteral("runs"), { 0 });
     const SpinResult result = spinText(state, QStringLiteral("100"), false, QStringLiteral("fine cat runs"));
@@ -814,7 +800,7 @@ void TestSpinEngine::spinOfAMiddleElement()
 void TestSpinEngine::replacementNeverInsideALongerWord()
 {
     ArticleState state;
-    analyse(state, QStringLiteral("cat dog"), Synonyms { { "cat", { "kitten" } }, { "dog", { "hound" } } });
+    analyseWithTable(state, QStringLiteral("cat dog"), Synonyms { { "cat", { "kitten" } }, { "dog", { "hound" } } });
     choose(state, QStringLiteral("cat"), { 0 });
     choose(state, QStringLiteral("dog"), { 0 });
     spinText(state, QStringLiteral("100"), false, QStringLiteral("cats dog cat"));
@@ -873,7 +859,7 @@ void TestSpinEngine::matchesEagerReference()
                         list.append(pool.at(random.bounded(pool.size())));
                     table.insert(word.toLower(), list);
                 }
-                analyse(state, analysed, table);
+                analyseWithTable(state, analysed, table);
                 for (WordToken& token : state.WordTokens)
                     for (quint8& flag : token.Chosen)
                         flag = random.bounded(3) == 0 ? 1 : 0;

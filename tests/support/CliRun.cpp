@@ -2,6 +2,7 @@
 
 #include "CliCommands.h"
 
+#include <QFile>
 #include <QTextStream>
 
 CliRun runTool(const QStringList& arguments)
@@ -13,4 +14,16 @@ CliRun runTool(const QStringList& arguments)
         run.exitCode = runCli(arguments, QStringLiteral("/nonexistent/Words.mdb"), out, err);
     }
     return run;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -14,3 +15,8 @@ struct CliRun
 // Runs the tool with `arguments`; without --db it would look for a database
 // that does not exist.
 CliRun runTool(const QStringList& arguments);
+
+// Writes `bytes` to `path`; false when it could not be written whole.
+bool writeFile(const QString& path, const QByteArray& bytes);
+// The file's bytes; empty when it cannot be read.
+QByteArray readFile(const QString& path);
