@@ -303,6 +303,13 @@ void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& gr
                     continue;
                 if (rules.maximumOwnSense > 0 && m == synonym.meaning && synonym.ownSense > rules.maximumOwnSense)
                     continue;
+                if (rules.synonymMeaningCommon && m == synonym.meaning && synonym.ownSense > 1
+                    && (synonym.classUses < rules.minimumEvidence || synonym.count < rules.minimumShare * synonym.classUses))
+                    continue;
+                if (rules.synonymSeen && synonym.classUses == 0 && !synonym.base.contains(u' '))
+                    continue;
+                if (synonym.allUses >= rules.minimumEvidence && synonym.classUses < rules.minimumClassShare * synonym.allUses)
+                    continue;
                 const int c = WordEntry::classIndex(meaning.wordClass);
                 const bool common = m == top[c]
                     || (entry.classCounts[c] >= rules.minimumEvidence && meaning.share >= rules.minimumShare);
@@ -338,7 +345,10 @@ void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& gr
             const bool qualifier = tag.wordClass == WordClass::Noun && i + 1 < tokens.size()
                 && !neighbours.startsSentence(i + 1) && tags.at(i + 1).wordClass == WordClass::Noun
                 && onlyBlanksBetween(text, token, tokens.at(i + 1));
-            const float margin = (tag.wordClass == WordClass::Verb || qualifier)
+            // ... and a noun right after one is the head of a compound ("car dealers"): both are set phrases.
+            const bool compoundHead = tag.wordClass == WordClass::Noun && i > 0 && !neighbours.startsSentence(i)
+                && tags.at(i - 1).wordClass == WordClass::Noun && onlyBlanksBetween(text, tokens.at(i - 1), token);
+            const float margin = (tag.wordClass == WordClass::Verb || qualifier || compoundHead)
                 ? std::max(rules.contextMargin, rules.strictContextMargin)
                 : rules.contextMargin;
             candidates.removeIf([&](const Candidate& c) {

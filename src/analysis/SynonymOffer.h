@@ -40,9 +40,20 @@ struct OfferRules
     // their work through the words around them ("keep the doors closed", "use 90 percent less
     // energy"); no single synonym fits all their constructions, so they stay as they are.
     int lightVerbUses = 300;
-    // Verbs, and nouns that qualify the noun after them ("repair records"), read wrong more often
-    // than other words when replaced: their synonyms must read at least this well in context.
-    float strictContextMargin = -1.0f;
+    // The meaning must also be one of the synonym word's own common ones: its first sense, or a
+    // sense with at least `minimumShare` of its tagged uses in the class ("safety" is a safe place
+    // in 4 of its 19 uses, "goal" a destination in 1 of 35).
+    bool synonymMeaningCommon = true;
+    // A synonym word used in the wanted class in less than this share of all its tagged uses
+    // reads as its usual class in the wrong place ("improve" -> "better").
+    double minimumClassShare = 0.1;
+    // A one-word synonym never seen in tagged text in the wanted class is rare there ("avid" ->
+    // "devouring", "numerous" -> "legion").
+    bool synonymSeen = true;
+    // Verbs, nouns that qualify the noun after them ("repair records") and nouns that head such a
+    // compound ("car dealers") read wrong more often than other words when replaced: their
+    // synonyms must read at least this well in context.
+    float strictContextMargin = -0.5f;
     // How much rarer (log10 of the model's word probabilities, alone) a one-word synonym may be
     // than the word it replaces: a far rarer word reads as dated, technical or odd ("frequently" ->
     // "oftentimes", "dealers" -> "mongers") even where it fits.

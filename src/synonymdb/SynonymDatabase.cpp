@@ -153,6 +153,21 @@ struct SynonymDatabase::Lexicon
         return 0;
     }
 
+    // The word's tagged uses in the class of the synset and in all classes: how much of its use
+    // that class is.
+    void usesIn(const QString& word, qint32 synsetId, qint32* classUses, qint32* allUses) const
+    {
+        *classUses = 0;
+        *allUses = 0;
+        const WordClass wanted = wordClassFromWordNet(synsets.value(synsetId).pos);
+        for (const qint32 wordId : wordIds.value(word.toLower()))
+            for (const Meaning& m : meanings.value(wordId)) {
+                *allUses += m.tagCount;
+                if (wordClassFromWordNet(synsets.value(m.synsetId).pos) == wanted)
+                    *classUses += m.tagCount;
+            }
+    }
+
     QString inflected(const QString& base, char pos, WordForm form) const
     {
         for (const Form& f : forms.value(base.toLower()))
@@ -642,6 +657,7 @@ bool SynonymDatabase::lookupEntry(const QString& word, WordEntry* entry, QString
                     row.synonym.form = form;
                     row.synonym.count = link.tagCount;
                     row.synonym.ownSense = lex->senseIn(s.text, meaningsHere.value(link.meaningId));
+                    lex->usesIn(s.text, meaningsHere.value(link.meaningId), &row.synonym.classUses, &row.synonym.allUses);
                     row.synonym.proper = link.proper;
                     row.meaningId = link.meaningId;
                     row.order = int(rows.synonyms.size());

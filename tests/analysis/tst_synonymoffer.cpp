@@ -61,6 +61,8 @@ std::shared_ptr<const WordEntry> makeEntry(
         // Seen once in its meaning, in its own first sense: as an ordinary synonym is.
         synonym.count = 1;
         synonym.ownSense = 1;
+        synonym.classUses = 1;
+        synonym.allUses = 1;
         synonym.meaning = s.meanings.isEmpty() ? -1 : s.meanings.first();
         synonym.meanings = s.meanings;
         for (const int m : s.meanings) {
@@ -164,6 +166,8 @@ private Q_SLOTS:
     void rareMeaningNotOffered();
     void partOfSpeechInContext_data();
     void partOfSpeechInContext();
+    void synonymsOwnUse_data();
+    void synonymsOwnUse();
     void inflectedForms_data();
     void inflectedForms();
     void userSynonymAlwaysOffered();
@@ -371,6 +375,47 @@ void TestSynonymOffer::partOfSpeechInContext()
         { "bag", noun("bag", {}) },
     };
     QCOMPARE(Analysis(text, lexicon).offered(word), offered);
+}
+
+void TestSynonymOffer::synonymsOwnUse_data()
+{
+    QTest::addColumn<QString>("synonym");
+    QTest::addColumn<int>("ownSense"); // the meaning's sense number among the synonym's own
+    QTest::addColumn<int>("count"); // the synonym's tagged uses in the meaning
+    QTest::addColumn<int>("classUses"); // ... in the class
+    QTest::addColumn<int>("allUses"); // ... in every class
+    QTest::addColumn<bool>("offered");
+
+    QTest::newRow("its own first meaning") << "ready" << 1 << 5 << 9 << 10 << true;
+    QTest::newRow("a common later meaning") << "ready" << 2 << 4 << 9 << 10 << true;
+    QTest::newRow("a rare later meaning") << "ready" << 2 << 1 << 35 << 40 << false;
+    QTest::newRow("a later meaning, too little known") << "ready" << 2 << 1 << 4 << 4 << false;
+    QTest::newRow("mostly another class") << "ready" << 1 << 3 << 3 << 151 << false;
+    QTest::newRow("never seen in the class") << "ready" << 1 << 0 << 0 << 5 << false;
+    QTest::newRow("never seen at all") << "ready" << 1 << 0 << 0 << 0 << false;
+    QTest::newRow("a phrase, never seen as one") << "good to go" << 0 << 0 << 0 << 0 << true;
+}
+
+// "prepared" -> the synonym under test, whose own use in the meaning and the class decides.
+void TestSynonymOffer::synonymsOwnUse()
+{
+    QFETCH(QString, synonym);
+    QFETCH(int, ownSense);
+    QFETCH(int, count);
+    QFETCH(int, classUses);
+    QFETCH(int, allUses);
+    QFETCH(bool, offered);
+
+    auto entry = std::make_shared<WordEntry>(
+        *makeEntry("prepared", { { WordClass::Adjective, 30, 1.0 } }, { { synonym, { 0 } } }));
+    WordSynonym& s = entry->synonyms.first();
+    s.ownSense = ownSense;
+    s.count = count;
+    s.classUses = classUses;
+    s.allUses = allUses;
+    Lexicon lexicon = commonWords();
+    lexicon.insert("prepared", entry);
+    QCOMPARE(Analysis("The dog is prepared.", lexicon).offered("prepared"), offered ? QStringList { synonym } : QStringList());
 }
 
 void TestSynonymOffer::inflectedForms_data()

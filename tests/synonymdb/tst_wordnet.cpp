@@ -179,6 +179,9 @@ void TestWordNet::importKeepsMeaningsAndFrequencies()
     QCOMPARE(entry.synonyms.at(0).count, 3);
     QCOMPARE(entry.synonyms.at(1).meaning, 1);
     QCOMPARE(entry.synonyms.at(1).classBits, quint8(NounBit));
+    // The synonym word's own tagged uses, for judging how usual it is in the class.
+    QCOMPARE(entry.synonyms.at(1).classUses, 9);
+    QCOMPARE(entry.synonyms.at(1).allUses, 9);
     QCOMPARE(entry.classCounts[0], 16);
     QCOMPARE(entry.classMeanings[0], 2);
 
