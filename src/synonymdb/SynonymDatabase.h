@@ -97,6 +97,18 @@ public:
         m_open = m_db.beginTransaction(error);
         return m_open;
     }
+    // Begins, then runs `statements` (an import's clearing of the tables it replaces); on failure
+    // the transaction is rolled back when this guard goes.
+    template<typename Statements>
+    bool begin(const Statements& statements, QString* error)
+    {
+        if (!begin(error))
+            return false;
+        for (const QString& statement : statements)
+            if (!m_db.execute(statement, {}, error))
+                return false;
+        return true;
+    }
     // A failed commit has already been rolled back.
     bool commit(QString* error)
     {

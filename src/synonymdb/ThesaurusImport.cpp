@@ -55,8 +55,8 @@ void collectTerms(QStringView line, QStringList* terms)
 
 } // namespace
 
-bool importThesaurus(SynonymDatabase& db, const QString& thesaurusPath, bool replace, ThesaurusImportResult* result,
-                     QString* error)
+bool importThesaurus(
+    SynonymDatabase& db, const QString& thesaurusPath, bool replace, ThesaurusImportResult* result, QString* error)
 {
     QFile file(thesaurusPath);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -71,8 +71,8 @@ bool importThesaurus(SynonymDatabase& db, const QString& thesaurusPath, bool rep
     const QByteArray encoding = bytes.left(firstBreak < 0 ? bytes.size() : firstBreak).trimmed();
     QStringDecoder decoder(encoding.constData());
     if (!decoder.isValid()) {
-        setError(error, QStringLiteral("%1: unknown encoding '%2' on the first line")
-                            .arg(thesaurusPath, quoted(encoding)));
+        setError(
+            error, QStringLiteral("%1: unknown encoding '%2' on the first line").arg(thesaurusPath, quoted(encoding)));
         if (result)
             result->badInput = true;
         return false;
@@ -86,9 +86,9 @@ bool importThesaurus(SynonymDatabase& db, const QString& thesaurusPath, bool rep
     }
 
     // Parse everything first: head word (lower case key) -> its synonyms in file order.
-    QHash<QString, QString> headWord;              // key -> head word as first written
-    QHash<QString, QStringList> synonymsOf;        // key -> synonyms
-    QStringList order;                             // keys in file order
+    QHash<QString, QString> headWord; // key -> head word as first written
+    QHash<QString, QStringList> synonymsOf; // key -> synonyms
+    QStringList order; // keys in file order
     ThesaurusImportResult counts;
     const QList<QStringView> lines = QStringView(text).split(u'\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -128,18 +128,16 @@ bool importThesaurus(SynonymDatabase& db, const QString& thesaurusPath, bool rep
     }
 
     Transaction transaction(db);
-    if (!transaction.begin(error))
+    const QStringList clearing = replace
+        ? QStringList { QStringLiteral("DELETE FROM pat_Synonyms"), QStringLiteral("DELETE FROM pat_Words") }
+        : QStringList();
+    if (!transaction.begin(clearing, error))
         return false;
     auto failWith = [&](const QString& message) {
         setError(error, message);
         return false;
     };
     QString sqlError;
-    if (replace) {
-        if (!db.execute(QStringLiteral("DELETE FROM pat_Synonyms"), {}, &sqlError)
-            || !db.execute(QStringLiteral("DELETE FROM pat_Words"), {}, &sqlError))
-            return failWith(sqlError);
-    }
     // What the database already holds, so nothing is added twice.
     QHash<QString, qint64> wordIds;
     QHash<qint64, QSet<QString>> existing;
@@ -174,12 +172,12 @@ bool importThesaurus(SynonymDatabase& db, const QString& thesaurusPath, bool rep
                 continue;
             if (wordId < 0) {
                 wordId = nextWordId++;
-                if (!db.execute(insertWord, {wordId, headWord.value(key)}, &sqlError))
+                if (!db.execute(insertWord, { wordId, headWord.value(key) }, &sqlError))
                     return failWith(sqlError);
                 wordIds.insert(key, wordId);
                 ++counts.wordsAdded;
             }
-            if (!db.execute(insertSynonym, {nextSynId++, wordId, term}, &sqlError))
+            if (!db.execute(insertSynonym, { nextSynId++, wordId, term }, &sqlError))
                 return failWith(sqlError);
             added.insert(termKey);
             ++counts.synonymsAdded;

@@ -214,18 +214,15 @@ bool importWordNet(SynonymDatabase& db, const QString& directory, bool replace, 
     std::sort(heads.begin(), heads.end());
 
     Transaction transaction(db);
-    if (!transaction.begin(error))
+    if (!transaction.begin(
+            replace ? QList<QString>(std::begin(DeleteStatements), std::end(DeleteStatements)) : QList<QString>(),
+            error))
         return false;
     auto failWith = [&](const QString& message) {
         setError(error, message);
         return false;
     };
     QString sqlError;
-    if (replace) {
-        for (const QString& statement : DeleteStatements)
-            if (!db.execute(statement, {}, &sqlError))
-                return failWith(sqlError);
-    }
     Recordset rows;
     if (!db.openRecordset(&rows, QStringLiteral("SELECT COUNT(*) FROM wn_Synsets"), {}, &sqlError))
         return failWith(sqlError);
