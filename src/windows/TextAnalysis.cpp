@@ -21,21 +21,28 @@ namespace {
 // The step number the error report shows for a failed lookup.
 constexpr int LookupStep = 206;
 
-// Two or more synonyms offered in its context make a word blue; one is not enough. The words are
+// Two or more synonyms offered in its context make a word blue; one is not enough. A protected
+// word has its own colour whatever it offers: it never changes.
+QColor wordColour(const WordToken& token)
+{
+    if (token.Protected != Protection::None)
+        return ProtectedWordColour;
+    return offeredSynonyms(token).size() > 1 ? QColor(0, 0, 255) : QColor(Qt::black);
+}
+
+// The text is black before; only the other colours are laid on. The words are
 // coloured in text order, so each flush lays out again only the text coloured
 // since the one before. Stops as soon as the analysis is abandoned.
 void colourWords(RichTextBox& editor, const WordTokens& tokens, EventPacer& pacer, const WindowFlow& flow)
 {
     RichTextBox::ColourBatch colours(editor);
     pacer.setFlush([&colours] { colours.flush(); });
-    const QColor blue(0, 0, 255);
     for (const WordToken& token : tokens) {
         if (!flow.HighlightInProgress)
             break;
-        if (token.Protected != Protection::None)
-            colours.colour(qMax(0, token.Start - 1), token.Text.size(), ProtectedWordColour);
-        else if (offeredSynonyms(token).size() > 1)
-            colours.colour(qMax(0, token.Start - 1), token.Text.size(), blue);
+        const QColor colour = wordColour(token);
+        if (colour != QColor(Qt::black))
+            colours.colour(qMax(0, token.Start - 1), token.Text.size(), colour);
         pacer.tick();
     }
     pacer.setFlush({});
@@ -68,13 +75,6 @@ ProtectionRules protectionRules(const AppContext& context)
     rules.automatic = storedAutomaticProtection(context.settings);
     rules.list = ProtectedList(storedProtectedList(context.settings));
     return rules;
-}
-
-QColor wordColour(const WordToken& token)
-{
-    if (token.Protected != Protection::None)
-        return ProtectedWordColour;
-    return offeredSynonyms(token).size() > 1 ? QColor(0, 0, 255) : QColor(Qt::black);
 }
 
 } // namespace
