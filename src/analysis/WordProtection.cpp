@@ -25,11 +25,10 @@ bool isKnownDomainEnding(QStringView ending)
 {
     static const QSet<QString> endings { QStringLiteral("com"), QStringLiteral("org"), QStringLiteral("net"),
         QStringLiteral("edu"), QStringLiteral("gov"), QStringLiteral("mil"), QStringLiteral("int"),
-        QStringLiteral("info"), QStringLiteral("biz"), QStringLiteral("io"), QStringLiteral("co"),
-        QStringLiteral("uk"), QStringLiteral("us"), QStringLiteral("ca"), QStringLiteral("au"), QStringLiteral("de"),
-        QStringLiteral("fr"), QStringLiteral("eu"), QStringLiteral("nl"), QStringLiteral("es"), QStringLiteral("it"),
-        QStringLiteral("jp"), QStringLiteral("ru"), QStringLiteral("ch"), QStringLiteral("app"),
-        QStringLiteral("dev") };
+        QStringLiteral("info"), QStringLiteral("biz"), QStringLiteral("io"), QStringLiteral("co"), QStringLiteral("uk"),
+        QStringLiteral("us"), QStringLiteral("ca"), QStringLiteral("au"), QStringLiteral("de"), QStringLiteral("fr"),
+        QStringLiteral("eu"), QStringLiteral("nl"), QStringLiteral("es"), QStringLiteral("it"), QStringLiteral("jp"),
+        QStringLiteral("ru"), QStringLiteral("ch"), QStringLiteral("app"), QStringLiteral("dev") };
     return endings.contains(ending.toString().toLower());
 }
 
@@ -60,8 +59,8 @@ QList<bool> insideAddresses(const QString& text, const WordTokens& tokens)
     QList<bool> inside(tokens.size(), false);
     const auto opening = [](QChar c) { return c == u'(' || c == u'<' || c == u'"' || c == u'\'' || c == u'['; };
     const auto closing = [](QChar c) {
-        return c == u'.' || c == u',' || c == u';' || c == u':' || c == u'!' || c == u'?' || c == u')'
-            || c == u'>' || c == u'"' || c == u'\'' || c == u']';
+        return c == u'.' || c == u',' || c == u';' || c == u':' || c == u'!' || c == u'?' || c == u')' || c == u'>'
+            || c == u'"' || c == u'\'' || c == u']';
     };
     qsizetype k = 0; // the first token not yet behind the chunk
     qsizetype i = 0;

@@ -10,9 +10,9 @@
 #include "ListView.h"
 #include "SpinChoices.h"
 #include "WindowLook.h"
+#include "Windows.h"
 #include "WordEntry.h"
 #include "WordProtection.h"
-#include "Windows.h"
 
 #include <QHeaderView>
 

@@ -5,16 +5,16 @@
 #include "DialogService.h"
 #include "ErrorReport.h"
 #include "EventPacer.h"
-#include "RichTextBox.h"
 #include "LanguageModel.h"
+#include "RichTextBox.h"
 #include "Settings.h"
 #include "SharedLanguageModel.h"
 #include "SynonymDatabase.h"
 #include "SynonymDiscovery.h"
 #include "SynonymOffer.h"
 #include "Tokenizer.h"
-#include "WordProtection.h"
 #include "WindowFlow.h"
+#include "WordProtection.h"
 
 namespace {
 

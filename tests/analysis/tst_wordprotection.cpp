@@ -74,12 +74,11 @@ void TestWordProtection::automatic_data()
         << "evidence of the Egyptians' use dates from about 1500 B.C. and was turned"
         << Marks { { "Egyptians", Name }, { "1500", Number }, { "B", Capitals }, { "C", Capitals } };
     QTest::newRow("word with a digit") << "on the 3rd day" << Marks { { "3rd", Number } };
-    QTest::newRow("e-mail address")
-        << "write to info@example.com today" << Marks { { "info", Address }, { "example", Address }, { "com", Address } };
-    QTest::newRow("web address in brackets")
-        << "see (https://Example.org/sun-dials) now"
-        << Marks { { "https", Address }, { "Example", Address }, { "org", Address }, { "sun", Address },
-               { "dials", Address } };
+    QTest::newRow("e-mail address") << "write to info@example.com today"
+                                    << Marks { { "info", Address }, { "example", Address }, { "com", Address } };
+    QTest::newRow("web address in brackets") << "see (https://Example.org/sun-dials) now"
+                                             << Marks { { "https", Address }, { "Example", Address },
+                                                    { "org", Address }, { "sun", Address }, { "dials", Address } };
     QTest::newRow("www address closing a sentence")
         << "go to www.sundial.net." << Marks { { "www", Address }, { "sundial", Address }, { "net", Address } };
     QTest::newRow("bare domain") << "visit sundials.com today" << Marks { { "sundials", Address }, { "com", Address } };
@@ -122,15 +121,15 @@ void TestWordProtection::listed_data()
     QTest::newRow("a phrase protects its words, not a word alone")
         << QStringList { "shadow clock" } << "a shadow clock and a shadow and a clock"
         << Marks { { "shadow", Listed }, { "clock", Listed } };
-    QTest::newRow("phrase across blanks and a line break")
-        << QStringList { "Shadow  Clock" } << "the SHADOW\r\nclock" << Marks { { "SHADOW", Listed }, { "clock", Listed } };
+    QTest::newRow("phrase across blanks and a line break") << QStringList { "Shadow  Clock" } << "the SHADOW\r\nclock"
+                                                           << Marks { { "SHADOW", Listed }, { "clock", Listed } };
     QTest::newRow("phrase broken by a comma") << QStringList { "shadow clock" } << "in shadow, clock" << Marks();
     QTest::newRow("hyphen kept") << QStringList { "e-mail" } << "e-mail or e mail"
                                  << Marks { { "e", Listed }, { "mail", Listed } };
     QTest::newRow("phrase at the end of the text") << QStringList { "stone bar" } << "a stone" << Marks();
-    QTest::newRow("overlapping phrases")
-        << QStringList { "shadow clock", "clock tower" } << "the shadow clock tower stands"
-        << Marks { { "shadow", Listed }, { "clock", Listed }, { "tower", Listed } };
+    QTest::newRow("overlapping phrases") << QStringList { "shadow clock", "clock tower" }
+                                         << "the shadow clock tower stands"
+                                         << Marks { { "shadow", Listed }, { "clock", Listed }, { "tower", Listed } };
     QTest::newRow("entry without a word is left out") << QStringList { "--", "" } << "a -- b" << Marks();
 }
 
@@ -146,7 +145,8 @@ void TestWordProtection::parseList_data()
 {
     QTest::addColumn<QString>("lines");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("trimmed, empty lines dropped") << "  stone \n\n\tshadow clock\r\n" << QStringList { "stone", "shadow clock" };
+    QTest::newRow("trimmed, empty lines dropped") << "  stone \n\n\tshadow clock\r\n"
+                                                  << QStringList { "stone", "shadow clock" };
     QTest::newRow("repeats in another case dropped") << "Stone\nstone\nSTONE" << QStringList { "Stone" };
     QTest::newRow("nothing") << "" << QStringList();
 }

@@ -6,8 +6,8 @@
 #include "WordProtection.h"
 
 #include <QDir>
-#include <QSettings>
 #include <QSet>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -81,22 +81,24 @@ void TestCliProtect::spintaxKeepsProtectedWords_data()
     QTest::addColumn<QString>("expected");
 
     const QByteArray dogs("good dog runs");
-    QTest::newRow("a name inside a sentence") << QByteArray("good Stone") << QStringList { "--all-synonyms" }
-                                              << "{good|excellent|fine} Stone";
-    QTest::newRow("--no-auto-protect") << QByteArray("good Stone") << QStringList { "--all-synonyms", "--no-auto-protect" }
+    QTest::newRow("a name inside a sentence")
+        << QByteArray("good Stone") << QStringList { "--all-synonyms" } << "{good|excellent|fine} Stone";
+    QTest::newRow("--no-auto-protect") << QByteArray("good Stone")
+                                       << QStringList { "--all-synonyms", "--no-auto-protect" }
                                        << "{good|excellent|fine} {Stone|rock}";
-    QTest::newRow("a number with --no-auto-protect") << QByteArray("in 1500") << QStringList { "--all-synonyms", "--no-auto-protect" }
-                                       << "in {1500|fifteen hundred}";
-    QTest::newRow("--protect, any letter case") << dogs << QStringList { "--all-synonyms", "--protect", "DOG" }
-                                                << "{good|excellent|fine} dog {runs|races}";
+    QTest::newRow("a number with --no-auto-protect")
+        << QByteArray("in 1500") << QStringList { "--all-synonyms", "--no-auto-protect" }
+        << "in {1500|fifteen hundred}";
+    QTest::newRow("--protect, any letter case")
+        << dogs << QStringList { "--all-synonyms", "--protect", "DOG" } << "{good|excellent|fine} dog {runs|races}";
     QTest::newRow("--protect repeated, with commas")
         << dogs << QStringList { "--all-synonyms", "--protect", "dog", "--protect", "good,runs" } << "good dog runs";
     QTest::newRow("--protect a phrase") << dogs << QStringList { "--all-synonyms", "--protect", "good dog" }
                                         << "good dog {runs|races}";
     QTest::newRow("--protect-file") << dogs << QStringList { "--all-synonyms", "--protect-file", "%LIST%" }
                                     << "{good|excellent|fine} dog runs";
-    QTest::newRow("protected though chosen") << dogs << QStringList { "--choose", "dog=hound", "--protect", "dog" }
-                                             << "good dog runs";
+    QTest::newRow("protected though chosen")
+        << dogs << QStringList { "--choose", "dog=hound", "--protect", "dog" } << "good dog runs";
     QTest::newRow("stored list unused without --protect-stored")
         << dogs << QStringList { "--all-synonyms" } << "{good|excellent|fine} {dog|canine|hound} {runs|races}";
     QTest::newRow("--protect-stored") << dogs << QStringList { "--all-synonyms", "--protect-stored" }
@@ -110,7 +112,9 @@ void TestCliProtect::spintaxKeepsProtectedWords()
     QFETCH(QString, expected);
 
     QVERIFY(writeFile(m_input, input));
-    QVERIFY(writeFile(m_list, "\xEF\xBB\xBF" "dog\n\n  RUNS \r\n"));
+    QVERIFY(writeFile(m_list,
+        "\xEF\xBB\xBF"
+        "dog\n\n  RUNS \r\n"));
     const CliRun run = runTool(withDb(QStringLiteral("spintax"), args + QStringList { m_input }));
     QVERIFY2(run.exitCode == ExitOk, qPrintable(run.err));
     QCOMPARE(run.out, expected + u'\n');
@@ -122,8 +126,8 @@ void TestCliProtect::refusesBadProtection_data()
     QTest::addColumn<QString>("error");
     QTest::newRow("missing --protect-file")
         << QStringList { "--protect-file", "%OUT%/none.txt", "--out", "%OUT%", "%IN%" } << "none.txt";
-    QTest::newRow("--protect without a value") << QStringList { "--out", "%OUT%", "%IN%", "--protect" }
-                                               << "--protect needs a value";
+    QTest::newRow("--protect without a value")
+        << QStringList { "--out", "%OUT%", "%IN%", "--protect" } << "--protect needs a value";
 }
 
 void TestCliProtect::refusesBadProtection()

@@ -12,8 +12,8 @@ namespace {
 
 // Analyses `text` with the table, ticks every synonym of every word (an explicit choice, which
 // would otherwise always win) and protects by `list` and the automatic rules.
-void analyseChosenAndProtected(ArticleState& state, const QString& text, const Synonyms& synonyms,
-    const QStringList& list)
+void analyseChosenAndProtected(
+    ArticleState& state, const QString& text, const Synonyms& synonyms, const QStringList& list)
 {
     analyseWithTable(state, text, synonyms);
     for (WordToken& token : state.WordTokens)

@@ -22,6 +22,8 @@
 namespace {
 
 const QColor Blue(0, 0, 255);
+// The program's own default, the check box on, unless a test stores otherwise.
+constexpr auto AsStored = WindowsFixture::AutoProtection::AsStored;
 
 QList<TestWord> protectionWords()
 {
@@ -97,7 +99,8 @@ void TestProtection::sampleArticle_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("name") << "Egyptians" << int(Protection::Name) << "a name (a capital inside a sentence)";
     QTest::newRow("number") << "1500" << int(Protection::Number) << "a number (it holds a digit)";
-    QTest::newRow("abbreviation") << "B" << int(Protection::Capitals) << "written in capitals (an acronym or abbreviation)";
+    QTest::newRow("abbreviation") << "B" << int(Protection::Capitals)
+                                  << "written in capitals (an acronym or abbreviation)";
     QTest::newRow("ordinary word") << "shadow" << int(Protection::None) << "";
     QTest::newRow("sentence start") << "Their" << int(Protection::None) << "";
 }
@@ -108,7 +111,7 @@ void TestProtection::sampleArticle()
     QFETCH(int, protection);
     QFETCH(QString, reason);
 
-    WindowsFixture run(protectionWords());
+    WindowsFixture run(protectionWords(), WindowsFixture::Database::Fixture, AsStored);
     QVERIFY(run.start());
     analyseSample(run);
     QVERIFY(run.windows->flow().TextAnalysed);
@@ -135,7 +138,7 @@ void TestProtection::sampleArticle()
 
 void TestProtection::checkBoxTurnsAutomaticProtectionOnAndOff()
 {
-    WindowsFixture run(protectionWords());
+    WindowsFixture run(protectionWords(), WindowsFixture::Database::Fixture, AsStored);
     run.settings->setValue(Settings::AutoProtectKey, QStringLiteral("0"));
     QVERIFY(run.start());
     analyseSample(run);
@@ -178,7 +181,7 @@ void TestProtection::protectButton()
     QFETCH(QString, word);
     QFETCH(QStringList, after);
 
-    WindowsFixture run(protectionWords());
+    WindowsFixture run(protectionWords(), WindowsFixture::Database::Fixture, AsStored);
     storeProtectedList(*run.settings, stored);
     QVERIFY(run.start());
     analyseSample(run);
@@ -208,7 +211,7 @@ void TestProtection::protectedWordsDialog()
 {
     QFETCH(bool, accept);
 
-    WindowsFixture run(protectionWords());
+    WindowsFixture run(protectionWords(), WindowsFixture::Database::Fixture, AsStored);
     storeProtectedList(*run.settings, { QStringLiteral("stone") });
     QVERIFY(run.start());
     analyseSample(run);
