@@ -184,6 +184,11 @@ bool protectedEntries(const SpinOptions& options, QStringList* entries, QString*
 {
     QStringList all = options.protect;
     for (const QString& path : options.protectFiles) {
+        // A FIFO or a device would be read until it ends, as with the article.
+        if (QFileInfo(path).exists() && !QFileInfo(path).isFile()) {
+            *error = QStringLiteral("--protect-file %1 is not a regular file").arg(path);
+            return false;
+        }
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             *error = QStringLiteral("--protect-file %1: %2").arg(path, file.errorString());

@@ -126,6 +126,8 @@ void TestCliProtect::refusesBadProtection_data()
     QTest::addColumn<QString>("error");
     QTest::newRow("missing --protect-file")
         << QStringList { "--protect-file", "%OUT%/none.txt", "--out", "%OUT%", "%IN%" } << "none.txt";
+    QTest::newRow("--protect-file names a folder")
+        << QStringList { "--protect-file", "%OUT%", "--out", "%OUT%", "%IN%" } << "is not a regular file";
     QTest::newRow("--protect without a value")
         << QStringList { "--out", "%OUT%", "%IN%", "--protect" } << "--protect needs a value";
 }
