@@ -1,9 +1,10 @@
-// Tokenising, grouping and looking up a long article against the bundled database.
+// Tokenising, grouping, protecting and looking up a long article against the bundled database.
 //   build/bin/bench_analysis
 #include "LongArticle.h"
 #include "SynonymDatabase.h"
 #include "SynonymDiscovery.h"
 #include "Tokenizer.h"
+#include "WordProtection.h"
 
 #include <QCoreApplication>
 
@@ -37,6 +38,35 @@ void tokenizeAndGroup(benchmark::State& state)
     state.counters["groups"] = double(groupTokens(tokens).size());
 }
 BENCHMARK(tokenizeAndGroup)->Unit(benchmark::kMillisecond);
+
+// Protecting the words of the long article: the automatic rules and a list of 1,000 of the
+// user's words and phrases, the list compiled once as the analysis does.
+void protectWordsWithAThousandListed(benchmark::State& state)
+{
+    const QString& text = article();
+    if (text.isEmpty()) {
+        state.SkipWithError(qPrintable(articleError));
+        return;
+    }
+    const QStringList entries = protectedEntries(text, 1000);
+    if (entries.size() != 1000) {
+        state.SkipWithError("the article has too few distinct words for the protected list");
+        return;
+    }
+    WordTokens tokens = tokenize(text);
+    qint64 protectedWords = 0;
+    for (auto _ : state) {
+        ProtectionRules rules;
+        rules.list = ProtectedList(entries);
+        protectWords(text, tokens, rules);
+        benchmark::DoNotOptimize(tokens.data());
+    }
+    for (const WordToken& token : std::as_const(tokens))
+        protectedWords += token.Protected != Protection::None ? 1 : 0;
+    state.counters["words"] = double(tokens.size());
+    state.counters["protected_words"] = double(protectedWords);
+}
+BENCHMARK(protectWordsWithAThousandListed)->Unit(benchmark::kMillisecond);
 
 void lookupEveryDistinctWord(benchmark::State& state)
 {

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <random>
 
@@ -52,4 +54,31 @@ QString longArticle(unsigned seed, bool oneParagraph, QString* error)
             text += QStringLiteral(". ");
     }
     return text;
+}
+
+QStringList protectedEntries(const QString& article, int count)
+{
+    QStringList words;
+    QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("[A-Za-z0-9]+")).globalMatch(article);
+    while (it.hasNext())
+        words.append(it.next().captured());
+    QStringList distinct;
+    QSet<QString> seen;
+    for (const QString& word : std::as_const(words))
+        if (!seen.contains(word.toLower())) {
+            seen.insert(word.toLower());
+            distinct.append(word.toLower());
+        }
+    const int phrases = count / 10;
+    const int single = count - phrases;
+    QStringList entries;
+    if (distinct.size() < single || words.size() < 2 * phrases)
+        return entries;
+    for (int k = 0; k < single; ++k)
+        entries.append(distinct.at(qsizetype(k) * distinct.size() / single));
+    for (int k = 0; k < phrases; ++k) {
+        const qsizetype at = qsizetype(k) * (words.size() - 1) / phrases;
+        entries.append(words.at(at) + u' ' + words.at(at + 1));
+    }
+    return entries;
 }

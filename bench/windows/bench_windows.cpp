@@ -1,5 +1,6 @@
 // "Next >" on a 20,000-word article against the bundled database, from the
-// click to the locked, coloured editor, and a word click in that article.
+// click to the locked, coloured editor (also with 1,000 protected words and
+// phrases of the user's), and a word click in that article.
 // Runs headless unless QT_QPA_PLATFORM says otherwise:
 //   build/bin/bench_windows
 #include "AppContext.h"
@@ -12,6 +13,7 @@
 #include "Settings.h"
 #include "SynonymDatabase.h"
 #include "Windows.h"
+#include "WordProtection.h"
 
 #include <QApplication>
 #include <QDir>
@@ -87,6 +89,15 @@ void nextOnLongArticle(benchmark::State& state)
         state.SkipWithError(qPrintable(error));
         return;
     }
+    const int protectedCount = int(state.range(1));
+    if (protectedCount > 0) {
+        const QStringList entries = protectedEntries(text, protectedCount);
+        if (entries.size() != protectedCount) {
+            state.SkipWithError("the article has too few distinct words for the protected list");
+            return;
+        }
+        storeProtectedList(program.settings, entries);
+    }
     auto* next = form1->findChild<QPushButton*>(QStringLiteral("PushButton3"));
     auto* back = form4->findChild<QPushButton*>(QStringLiteral("PushButton1"));
 
@@ -139,8 +150,18 @@ void nextOnLongArticle(benchmark::State& state)
     state.counters["longest_ms_without_events"] = double(longestGap) / 1e6;
     state.counters["repaints_per_run"] = benchmark::Counter(double(repaints), benchmark::Counter::kAvgIterations);
     state.counters["reports"] = double(program.dialogs.shown);
+    qint64 protectedWords = 0;
+    for (const WordToken& token : std::as_const(program.state.WordTokens))
+        protectedWords += token.Protected != Protection::None ? 1 : 0;
+    state.counters["protected_words"] = double(protectedWords);
 }
-BENCHMARK(nextOnLongArticle)->Arg(0)->Arg(1)->ArgName("one_paragraph")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(nextOnLongArticle)
+    ->Args({ 0, 0 })
+    ->Args({ 1, 0 })
+    ->Args({ 0, 1000 })
+    ->ArgNames({ "one_paragraph", "protected_list" })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 void wordClickInLongArticle(benchmark::State& state)
 {

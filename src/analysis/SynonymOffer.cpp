@@ -3,6 +3,7 @@
 #include "FunctionWords.h"
 #include "LanguageModel.h"
 #include "PosTagger.h"
+#include "SentenceBreak.h"
 #include "WordEntry.h"
 
 #include <QHash>
@@ -124,8 +125,7 @@ public:
                 continue;
             }
             const WordToken& previous = tokens.at(i - 1);
-            const qsizetype gapStart = previous.Start - 1 + previous.Text.size();
-            const QStringView gap = QStringView(text).mid(gapStart, token.Start - 1 - gapStart);
+            const QStringView gap = gapBefore(text, tokens, i);
             // "don't", "we'll": the model knows the contraction as one word.
             if ((gap == u"'" || gap == u"\u2019") && isContractionPiece(m_words[i])) {
                 m_words[i - 1] += u'\'' + m_words[i];
@@ -174,36 +174,6 @@ private:
         static const QStringList pieces { QStringLiteral("t"), QStringLiteral("s"), QStringLiteral("ll"),
             QStringLiteral("re"), QStringLiteral("ve"), QStringLiteral("d"), QStringLiteral("m") };
         return pieces.contains(lower);
-    }
-
-    static bool endsSentence(const QString& text, const WordToken& previous, QStringView gap)
-    {
-        for (const QChar c : gap) {
-            switch (c.unicode()) {
-            case u'\r':
-            case u'\n':
-            case u'!':
-            case u'?':
-            case u';':
-            case u':':
-            case u'(':
-            case u')':
-            case u'"':
-            case u'\u201C':
-            case u'\u201D':
-            case u'\u2014':
-            case u'\u2013':
-                return true;
-            case u'.':
-                // "U.S. troops": the full stop of an abbreviation ends nothing.
-                if (!isAbbreviationPiece(text, previous.Start - 1, int(previous.Text.size())))
-                    return true;
-                break;
-            default:
-                break;
-            }
-        }
-        return false;
     }
 
     const WordTokens& m_tokens;

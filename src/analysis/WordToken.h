@@ -8,6 +8,16 @@
 
 struct WordEntry;
 
+// Why an occurrence may never change, whatever the user chose for its word.
+enum class Protection : quint8 {
+    None,
+    Name, // a capital inside a sentence
+    Capitals, // written in capitals, or an abbreviation with capitals ("NASA", "B.C.")
+    Number, // holds a digit
+    Address, // part of an e-mail or web address
+    Listed, // on the user's list of protected words and phrases
+};
+
 // One occurrence of a word in the analysed text. Positions count from 1 and a
 // line break counts as two characters (the text holds CR LF).
 struct WordToken
@@ -26,6 +36,8 @@ struct WordToken
     // the original; 0 = as likely), for the synonym window's order and its "reads oddly" mark.
     // Empty when the context was not scored.
     QList<float> ContextScore;
+    // Set by protectWords; a protected occurrence keeps its word in every variant.
+    Protection Protected = Protection::None;
 };
 
 // The synonyms an occurrence is spun with when the user has chosen none, best first: its

@@ -7,19 +7,24 @@
 #include "ArticleWriter.h"
 #include "Blanks.h"
 #include "ChangeSummary.h"
+#include "LanguageModel.h"
 #include "PlainTextDecoder.h"
+#include "Settings.h"
+#include "SharedLanguageModel.h"
 #include "SpinChoices.h"
 #include "SpinEngine.h"
 #include "Spintax.h"
 #include "SynonymDatabase.h"
-#include "SharedLanguageModel.h"
-#include "LanguageModel.h"
 #include "SynonymDiscovery.h"
 #include "SynonymOffer.h"
 #include "Tokenizer.h"
+#include "WordProtection.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -38,6 +43,13 @@ struct SpinOptions
     QString modelPath = LanguageModel::defaultPath();
     SpinSettings settings;
     QList<QPair<QString, QStringList>> choices; // in the order given; a later one for a word wins
+    // Protected words and phrases: --protect values, then the lines of each --protect-file.
+    QStringList protect;
+    QStringList protectFiles;
+    bool autoProtect = true; // names, capitals, numbers and addresses
+    // The list kept in the user's settings is read only when asked for, so a script gives the
+    // same articles on every machine.
+    bool protectStored = false;
     ArticleFormat format = ArticleFormat::Text;
     QString outDir;
     QString file;
@@ -98,6 +110,7 @@ bool parseOptions(const QStringList& args, bool forSpin, SpinOptions* options, Q
             continue;
         }
         const bool takesValue = arg == QLatin1String("--choose") || arg == QLatin1String("--lm")
+            || arg == QLatin1String("--protect") || arg == QLatin1String("--protect-file")
             || (forSpin
                 && (arg == QLatin1String("--count") || arg == QLatin1String("--title")
                     || arg == QLatin1String("--format") || arg == QLatin1String("--out")));
@@ -113,6 +126,16 @@ bool parseOptions(const QStringList& args, bool forSpin, SpinOptions* options, Q
             options->context = false;
         } else if (arg == QLatin1String("--lm")) {
             options->modelPath = args.at(++i);
+        } else if (arg == QLatin1String("--protect")) {
+            for (const QString& word : args.at(++i).split(u','))
+                if (!word.trimmed().isEmpty())
+                    options->protect.append(word.trimmed());
+        } else if (arg == QLatin1String("--protect-file")) {
+            options->protectFiles.append(args.at(++i));
+        } else if (arg == QLatin1String("--no-auto-protect")) {
+            options->autoProtect = false;
+        } else if (arg == QLatin1String("--protect-stored")) {
+            options->protectStored = true;
         } else if (forSpin && arg == QLatin1String("--spread")) {
             options->settings.spreadChanges = true;
         } else if (forSpin && arg == QLatin1String("--match-case")) {
@@ -155,6 +178,32 @@ bool parseOptions(const QStringList& args, bool forSpin, SpinOptions* options, Q
     return true;
 }
 
+// The protected words and phrases of the options, in the order given; false with `error` set
+// when a --protect-file cannot be read.
+bool protectedEntries(const SpinOptions& options, QStringList* entries, QString* error)
+{
+    QStringList all = options.protect;
+    for (const QString& path : options.protectFiles) {
+        // A FIFO or a device would be read until it ends, as with the article.
+        if (QFileInfo(path).exists() && !QFileInfo(path).isFile()) {
+            *error = QStringLiteral("--protect-file %1 is not a regular file").arg(path);
+            return false;
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            *error = QStringLiteral("--protect-file %1: %2").arg(path, file.errorString());
+            return false;
+        }
+        all += parseProtectedList(QString::fromUtf8(file.readAll()).remove(QChar(0xFEFF)));
+    }
+    if (options.protectStored) {
+        const Settings settings;
+        all += storedProtectedList(settings);
+    }
+    *entries = parseProtectedList(all.join(u'\n'));
+    return true;
+}
+
 // Reads FILE and analyses it as "Next >" does, then applies the choices as
 // "Use For All Occurences" does. On failure prints the error and returns false.
 bool analyseArticle(CliContext& cli, const SpinOptions& options, ArticleState* state, QString* analysed)
@@ -188,6 +237,16 @@ bool analyseArticle(CliContext& cli, const SpinOptions& options, ArticleState* s
         return false;
     }
 
+    ProtectionRules protection;
+    protection.automatic = options.autoProtect;
+    QStringList entries;
+    QString protectError;
+    if (!protectedEntries(options, &entries, &protectError)) {
+        cli.fail(protectError);
+        return false;
+    }
+    protection.list = ProtectedList(entries);
+
     SynonymDatabase db;
     if (!cli.openDatabase(db))
         return false;
@@ -207,6 +266,7 @@ bool analyseArticle(CliContext& cli, const SpinOptions& options, ArticleState* s
             cli.err << QStringLiteral("Context scoring is off: %1").arg(modelError) << Qt::endl;
     }
     offerSynonyms(*analysed, state->WordTokens, state->WordGroups, rules);
+    protectWords(*analysed, state->WordTokens, protection);
 
     for (const auto& [word, synonyms] : options.choices) {
         const qsizetype g = SpinChoices::findGroup(state->WordGroups, word);
@@ -222,6 +282,10 @@ bool analyseArticle(CliContext& cli, const SpinOptions& options, ArticleState* s
             return false;
         }
         SpinChoices::setChoicesForWord(state->WordTokens, state->WordGroups, word, ticks);
+        const QList<qint32>& occurrences = state->WordGroups.at(g).Tokens;
+        if (std::all_of(occurrences.cbegin(), occurrences.cend(),
+                [state](qint32 u) { return state->WordTokens.at(u).Protected != Protection::None; }))
+            cli.err << QStringLiteral("--choose: '%1' is protected and stays as it is").arg(word) << Qt::endl;
     }
     return true;
 }

@@ -19,6 +19,10 @@ public:
     static inline const QString MatchCaseKey = QStringLiteral("MatchLetterCase");
     // The trigram model that judges synonyms in context; the Debian model when unset.
     static inline const QString LanguageModelKey = QStringLiteral("LanguageModel");
+    // "Protect names and numbers", ticked ("1") unless stored cleared ("0").
+    static inline const QString AutoProtectKey = QStringLiteral("ProtectNamesAndNumbers");
+    // The user's protected words and phrases, one a line.
+    static inline const QString ProtectedWordsKey = QStringLiteral("ProtectedWords");
     static inline const QString ArticlesDefault = QStringLiteral("100");
 
     // The user's own store; or, with a path, an INI file at that path.

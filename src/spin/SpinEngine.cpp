@@ -3,6 +3,7 @@
 #include "LetterCase.h"
 #include "ReplacedSpan.h"
 #include "SpreadOrder.h"
+#include "WordProtection.h"
 
 #include <QCoreApplication>
 
@@ -36,7 +37,7 @@ qint64 appendSpreadVariants(ArticleState& state, int base, const QList<QList<int
     const WordTokens& tokens = state.WordTokens;
     SpreadSpin spin;
     spin.baseText = baseText;
-    spin.wordCount = static_cast<qint32>(tokens.size());
+    spin.wordCount = unprotectedWordCount(tokens);
     std::vector<quint32> radices;
     for (qint32 i = 0; i < tokens.size(); ++i) {
         if (allowed.at(i).isEmpty())
@@ -82,6 +83,8 @@ QList<int> allowedSynonyms(const WordToken& token, bool useSynonymsForAllWords)
 {
     QList<int> allowed;
     const int count = static_cast<int>(token.Synonyms.size());
+    if (token.Protected != Protection::None)
+        return allowed; // a protected word stays, even where the user chose synonyms for it
     if (token.HasChoice == 1) {
         const int flags = std::min(count, static_cast<int>(token.Chosen.size()));
         for (int n = 0; n < flags; ++n)
@@ -121,7 +124,8 @@ SpinResult spinWithCount(ArticleState& state, qint32 count, bool useSynonymsForA
     }
     const WordTokens& tokens = state.WordTokens;
     const qint32 tokenCount = static_cast<qint32>(tokens.size());
-    articles.setBase(base, state.ArticleTitle, baseText, tokenCount);
+    // The share of words changed is a share of the words that may change.
+    articles.setBase(base, state.ArticleTitle, baseText, unprotectedWordCount(tokens));
     result.baseIndex = base;
 
     QList<QList<int>> allowed;

@@ -53,7 +53,7 @@ bool hasSynonyms(const WordToken& token);
 // HasChoice of every token: 1 when it has synonyms and at least one choice is 1.
 void markChoices(WordTokens& tokens);
 
-// The synonym indexes a spin uses for `token`: its chosen ones, ascending, when
+// The synonym indexes a spin uses for `token`: none when it is protected; its chosen ones, ascending, when
 // HasChoice is 1 (an explicit choice always wins); otherwise, when
 // `useSynonymsForAllWords` and it has synonyms, the ones it offers by default,
 // best first (offeredSynonyms); otherwise none. Reads HasChoice, so run

@@ -25,7 +25,7 @@ struct SpreadSpin
     };
 
     QString baseText;
-    qint32 wordCount = 0; // the base's tokens: what a changed share is a share of
+    qint32 wordCount = 0; // the base's words that may change: what a changed share is a share of
     QList<Slot> tokens; // in text order
     std::function<void(qint64 j, std::vector<quint32>& choices)> choices;
 };

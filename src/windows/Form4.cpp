@@ -10,14 +10,17 @@
 #include "ErrorReport.h"
 #include "Form1.h"
 #include "Form5.h"
+#include "ProtectedWordsDialog.h"
 #include "RichTextBox.h"
 #include "Settings.h"
 #include "SpinChoices.h"
 #include "SynonymMaintenance.h"
-#include "WordDensity.h"
+#include "TextAnalysis.h"
 #include "Tokenizer.h"
 #include "WindowLook.h"
 #include "Windows.h"
+#include "WordDensity.h"
+#include "WordProtection.h"
 
 #include <QCloseEvent>
 #include <QFocusEvent>
@@ -67,6 +70,10 @@ Form4::Form4(Windows& windows)
     connect(ui->Text1, &QLineEdit::textChanged, this, &Form4::Text1_Change);
     connect(ui->chkSpread, &QCheckBox::toggled, this, &Form4::chkSpread_Click);
     connect(ui->chkMatchCase, &QCheckBox::toggled, this, &Form4::chkMatchCase_Click);
+    connect(ui->chkProtect, &QCheckBox::toggled, this, &Form4::chkProtect_Click);
+    connect(ui->btnProtect, &QPushButton::clicked, this, &Form4::btnProtect_Click);
+    connect(ui->btnProtectedWords, &QPushButton::clicked, this, &Form4::btnProtectedWords_Click);
+    updateProtectButton();
 }
 
 Form4::~Form4() = default;
@@ -76,8 +83,8 @@ void Form4::load()
     StepRunner steps(m_context.dialogs, this, WindowName, QStringLiteral("Form_Load"));
     BusyPointer busy;
     WindowLook::applyWindowColours(this);
-    // 630 twips taller than designed: room for the two spin options.
-    WindowLook::applyCommonLook(this, 8040, 10200);
+    // 960 twips taller than designed: room for the spin options and the protection check box.
+    WindowLook::applyCommonLook(this, 8040, 10530);
     WindowLook::setUpHandPointer(this, m_context.applicationFolder, steps, HandPointerStep);
     WindowLook::fitLabels(this);
     // Its change handling stores the value at once.
@@ -85,6 +92,8 @@ void Form4::load()
     // The spin options, off unless stored ticked.
     ui->chkSpread->setChecked(m_context.settings.value(Settings::SpreadKey, Cleared) == Ticked);
     ui->chkMatchCase->setChecked(m_context.settings.value(Settings::MatchCaseKey, Cleared) == Ticked);
+    // On unless stored cleared.
+    ui->chkProtect->setChecked(storedAutomaticProtection(m_context.settings));
 }
 
 QString Form4::selectedWord() const
@@ -110,6 +119,11 @@ bool Form4::spreadChanges() const
 bool Form4::matchLetterCase() const
 {
     return ui->chkMatchCase->isChecked();
+}
+
+bool Form4::protectNamesAndNumbers() const
+{
+    return ui->chkProtect->isChecked();
 }
 
 void Form4::applyBaseFormat()
@@ -171,6 +185,7 @@ void Form4::SelectWordAtCaret()
         }
     }
     flow.FillingChoices = false;
+    updateProtectButton();
 }
 
 void Form4::setArticleText(const QString& text)
@@ -231,6 +246,76 @@ void Form4::chkSpread_Click(bool checked)
 void Form4::chkMatchCase_Click(bool checked)
 {
     m_context.settings.setValue(Settings::MatchCaseKey, storedTick(checked));
+}
+
+void Form4::chkProtect_Click(bool checked)
+{
+    m_context.settings.setValue(Settings::AutoProtectKey, storedTick(checked));
+    if (m_windows.flow().TextAnalysed) {
+        BusyPointer busy;
+        reprotectWords(m_context, *m_editor);
+        showSelectionAgain();
+    }
+}
+
+void Form4::showSelectionAgain()
+{
+    // The synonym window and the button show the selected occurrence as it is protected now.
+    if (!selectedWord().isEmpty())
+        SelectWordAtCaret();
+}
+
+qsizetype Form4::listedEntryOfSelection() const
+{
+    const WindowFlow& flow = m_windows.flow();
+    const WordTokens& tokens = m_context.state.WordTokens;
+    const qint32 k = flow.CurrentToken;
+    if (!flow.TextAnalysed || selectedWord().isEmpty() || k < 0 || k >= tokens.size()
+        || tokens.at(k).Protected != Protection::Listed)
+        return -1;
+    const ProtectedList list(storedProtectedList(m_context.settings));
+    return list.match(m_editor->plainText(), tokens).at(k);
+}
+
+void Form4::updateProtectButton()
+{
+    ui->btnProtect->setText(listedEntryOfSelection() >= 0 ? tr("Release Word") : tr("Protect Word"));
+}
+
+void Form4::btnProtect_Click()
+{
+    const WindowFlow& flow = m_windows.flow();
+    const WordTokens& tokens = m_context.state.WordTokens;
+    const qint32 k = flow.CurrentToken;
+    if (!flow.TextAnalysed || trimBlanks(selectedWord()).isEmpty() || k < 0 || k >= tokens.size()) {
+        m_context.dialogs.inform(this, MaintenanceText::SelectWordFirst);
+        return;
+    }
+    // The entries as the matching numbers them: those without a word character are gone.
+    QStringList entries = ProtectedList(storedProtectedList(m_context.settings)).entries();
+    const qsizetype listed = listedEntryOfSelection();
+    if (listed >= 0)
+        entries.removeAt(listed);
+    else
+        entries.append(tokens.at(k).Text);
+    setProtectedList(entries);
+}
+
+void Form4::btnProtectedWords_Click()
+{
+    ProtectedWordsDialog dialog(storedProtectedList(m_context.settings), this);
+    if (dialog.exec() == QDialog::Accepted)
+        setProtectedList(dialog.entries());
+}
+
+void Form4::setProtectedList(const QStringList& entries)
+{
+    storeProtectedList(m_context.settings, entries);
+    if (m_windows.flow().TextAnalysed) {
+        BusyPointer busy;
+        reprotectWords(m_context, *m_editor);
+        showSelectionAgain();
+    }
 }
 
 void Form4::Text1_LostFocus()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
@@ -40,6 +41,10 @@ public:
     // replaced word", as ticked.
     bool spreadChanges() const;
     bool matchLetterCase() const;
+    // "Protect names and numbers", as ticked.
+    bool protectNamesAndNumbers() const;
+    // Stores the user's protected words and phrases and protects the analysed text by them.
+    void setProtectedList(const QStringList& entries);
 
     // The word click: selects the occurrence at the editor's caret and fills Form5.
     void SelectWordAtCaret();
@@ -62,6 +67,12 @@ public Q_SLOTS:
     void Text1_Change(const QString& text);
     void chkSpread_Click(bool checked);
     void chkMatchCase_Click(bool checked);
+    void chkProtect_Click(bool checked);
+    // "Protect Word" / "Release Word": puts the selected word on the protected list, or takes
+    // the entry that protects it off.
+    void btnProtect_Click();
+    // "Protected Words...": the list to edit, one word or phrase a line.
+    void btnProtectedWords_Click();
 
 protected:
     // Closing the editor ends the program.
@@ -72,6 +83,12 @@ private:
     void Text1_LostFocus();
     // Black, "Arial", 9 pt over the whole text; the weight stays.
     void applyBaseFormat();
+    // The protect button follows the selected occurrence: "Release Word" when the list protects it.
+    void updateProtectButton();
+    // After the protection changed: the selected word's choices and button again.
+    void showSelectionAgain();
+    // The list entry that protects the selected occurrence; -1 when none does.
+    qsizetype listedEntryOfSelection() const;
 
     Windows& m_windows;
     AppContext& m_context;

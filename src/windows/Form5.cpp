@@ -10,8 +10,9 @@
 #include "ListView.h"
 #include "SpinChoices.h"
 #include "WindowLook.h"
-#include "WordEntry.h"
 #include "Windows.h"
+#include "WordEntry.h"
+#include "WordProtection.h"
 
 #include <QHeaderView>
 
@@ -140,7 +141,13 @@ void Form5::fillChoices(const WordToken& token)
     m_list->removeAll();
     m_synonymOfItem.clear();
     ui->chkAll->setChecked(true);
-    for (const Section& section : sectionsOf(token, entry, tr("Added by you"))) {
+    // A protected word offers nothing to choose: it never changes, whatever is ticked.
+    const bool isProtected = token.Protected != Protection::None;
+    const QString why = isProtected ? tr("Protected: %1").arg(protectionReason(token.Protected)) : QString();
+    ui->lblProtected->setText(why);
+    ui->lblProtected->setToolTip(why);
+    const QList<Section> sections = isProtected ? QList<Section>() : sectionsOf(token, entry, tr("Added by you"));
+    for (const Section& section : sections) {
         if (!section.heading.isEmpty())
             m_list->addHeading(section.heading);
         for (const int j : section.synonyms) {
@@ -170,6 +177,7 @@ void Form5::fillChoices(const WordToken& token)
 
 void Form5::removeAllChoices()
 {
+    ui->lblProtected->clear();
     m_list->removeAll();
     m_synonymOfItem.clear();
 }

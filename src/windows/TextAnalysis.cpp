@@ -5,8 +5,8 @@
 #include "DialogService.h"
 #include "ErrorReport.h"
 #include "EventPacer.h"
-#include "RichTextBox.h"
 #include "LanguageModel.h"
+#include "RichTextBox.h"
 #include "Settings.h"
 #include "SharedLanguageModel.h"
 #include "SynonymDatabase.h"
@@ -14,25 +14,35 @@
 #include "SynonymOffer.h"
 #include "Tokenizer.h"
 #include "WindowFlow.h"
+#include "WordProtection.h"
 
 namespace {
 
 // The step number the error report shows for a failed lookup.
 constexpr int LookupStep = 206;
 
-// Two or more synonyms offered in its context make a word blue; one is not enough. The words are
+// Two or more synonyms offered in its context make a word blue; one is not enough. A protected
+// word has its own colour whatever it offers: it never changes.
+QColor wordColour(const WordToken& token)
+{
+    if (token.Protected != Protection::None)
+        return ProtectedWordColour;
+    return offeredSynonyms(token).size() > 1 ? QColor(0, 0, 255) : QColor(Qt::black);
+}
+
+// The text is black before; only the other colours are laid on. The words are
 // coloured in text order, so each flush lays out again only the text coloured
 // since the one before. Stops as soon as the analysis is abandoned.
 void colourWords(RichTextBox& editor, const WordTokens& tokens, EventPacer& pacer, const WindowFlow& flow)
 {
     RichTextBox::ColourBatch colours(editor);
     pacer.setFlush([&colours] { colours.flush(); });
-    const QColor blue(0, 0, 255);
     for (const WordToken& token : tokens) {
         if (!flow.HighlightInProgress)
             break;
-        if (offeredSynonyms(token).size() > 1)
-            colours.colour(qMax(0, token.Start - 1), token.Text.size(), blue);
+        const QColor colour = wordColour(token);
+        if (colour != QColor(Qt::black))
+            colours.colour(qMax(0, token.Start - 1), token.Text.size(), colour);
         pacer.tick();
     }
     pacer.setFlush({});
@@ -59,6 +69,14 @@ OfferRules offerRules(AppContext& context, WindowFlow& flow, RichTextBox& editor
     return rules;
 }
 
+ProtectionRules protectionRules(const AppContext& context)
+{
+    ProtectionRules rules;
+    rules.automatic = storedAutomaticProtection(context.settings);
+    rules.list = ProtectedList(storedProtectedList(context.settings));
+    return rules;
+}
+
 } // namespace
 
 bool analyseText(AppContext& context, WindowFlow& flow, RichTextBox& editor, StepRunner& steps)
@@ -66,7 +84,8 @@ bool analyseText(AppContext& context, WindowFlow& flow, RichTextBox& editor, Ste
     ArticleState& state = context.state;
     flow.HighlightInProgress = true;
     flow.TextAnalysed = false;
-    state.WordTokens = tokenize(editor.plainText());
+    const QString text = editor.plainText();
+    state.WordTokens = tokenize(text);
     state.WordGroups = groupTokens(state.WordTokens);
 
     // The lookups work on copies: the events let through below may run "< Back",
@@ -81,7 +100,8 @@ bool analyseText(AppContext& context, WindowFlow& flow, RichTextBox& editor, Ste
         steps.fail(LookupStep, lookupError);
     OfferRules rules = offerRules(context, flow, editor);
     rules.afterOccurrence = [&pacer] { pacer.tick(); };
-    offerSynonyms(editor.plainText(), tokens, groups, rules);
+    offerSynonyms(text, tokens, groups, rules);
+    protectWords(text, tokens, protectionRules(context));
 
     colourWords(editor, tokens, pacer, flow);
     // "< Back" ran meanwhile.
@@ -94,4 +114,20 @@ bool analyseText(AppContext& context, WindowFlow& flow, RichTextBox& editor, Ste
     editor.setSelectionStart(0);
     editor.setLocked(true);
     return true;
+}
+
+void reprotectWords(AppContext& context, RichTextBox& editor)
+{
+    WordTokens& tokens = context.state.WordTokens;
+    QList<Protection> before;
+    before.reserve(tokens.size());
+    for (const WordToken& token : std::as_const(tokens))
+        before.append(token.Protected);
+    protectWords(editor.plainText(), tokens, protectionRules(context));
+    RichTextBox::ColourBatch colours(editor);
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const WordToken& token = tokens.at(i);
+        if (token.Protected != before.at(i))
+            colours.colour(qMax(0, token.Start - 1), token.Text.size(), wordColour(token));
+    }
 }

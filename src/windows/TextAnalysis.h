@@ -1,14 +1,24 @@
 #pragma once
 
+#include <QColor>
+
 struct AppContext;
 class RichTextBox;
 class StepRunner;
 struct WindowFlow;
 
+// The colour of a protected word: never blue, because it never changes.
+inline const QColor ProtectedWordColour(0, 128, 0);
+
 // "Next >"'s analysis of the spin editor's text: tokenise, look every word
-// group up once, colour blue the words with two or more synonyms, then lock the
-// editor. Events are let through as it goes (EventPacer); "< Back" meanwhile
-// clears HighlightInProgress, which abandons the analysis and leaves the shared
-// state as "< Back" left it. A failed lookup is reported once through `steps`
-// and the other groups go on without synonyms. Returns whether it finished.
+// group up once, colour blue the words with two or more synonyms and in their
+// own colour the protected ones, then lock the editor. Events are let through
+// as it goes (EventPacer); "< Back" meanwhile clears HighlightInProgress, which
+// abandons the analysis and leaves the shared state as "< Back" left it. A
+// failed lookup is reported once through `steps` and the other groups go on
+// without synonyms. Returns whether it finished.
 bool analyseText(AppContext& context, WindowFlow& flow, RichTextBox& editor, StepRunner& steps);
+
+// Protects the analysed words again after the user's list or the "Protect names and numbers"
+// setting changed, and recolours the words whose protection changed.
+void reprotectWords(AppContext& context, RichTextBox& editor);

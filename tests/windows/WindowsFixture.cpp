@@ -75,7 +75,7 @@ QString databaseCopy(const QString& folder, const QList<TestWord>& words)
 
 }
 
-WindowsFixture::WindowsFixture(const QList<TestWord>& words, Database database)
+WindowsFixture::WindowsFixture(const QList<TestWord>& words, Database database, AutoProtection protection)
 {
     watchModalDialogs();
     const QString path = folder.path();
@@ -96,6 +96,8 @@ WindowsFixture::WindowsFixture(const QList<TestWord>& words, Database database)
     }
     }
     settings = std::make_unique<Settings>(QDir(path).filePath(QStringLiteral("settings.ini")));
+    if (protection == AutoProtection::Off)
+        settings->setValue(Settings::AutoProtectKey, QStringLiteral("0"));
     context.reset(new AppContext{state, dialogs, *settings, db, path, [this] { ++endCount; },
                                  QDir(path).filePath(QStringLiteral("vellumark.lock"))});
     windows = std::make_unique<Windows>(*context);

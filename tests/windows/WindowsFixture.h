@@ -26,7 +26,12 @@ class WindowsFixture
 public:
     enum class Database { Fixture, Missing, Folder, Corrupt };
 
-    explicit WindowsFixture(const QList<TestWord>& words = standardWords(), Database database = Database::Fixture);
+    // Names and numbers are protected only with `AutoProtection::AsStored`: the other suites test
+    // the choices of words in every letter case ("big Big BIG"), which that protection would keep.
+    enum class AutoProtection { Off, AsStored };
+
+    explicit WindowsFixture(const QList<TestWord>& words = standardWords(), Database database = Database::Fixture,
+        AutoProtection protection = AutoProtection::Off);
     ~WindowsFixture();
 
     // The synonyms most suites use: "the" and "first" and "big" and "smaller" have

@@ -91,7 +91,7 @@ private Q_SLOTS:
     void changedShareFollowsThePreview();
 };
 
-// Both options sit in the article count frame under the count field, readable
+// The options sit in the article count frame under the count field, readable
 // in the window font, and the frame and "Start Spinning >" still fit the window.
 void TestUniqueOptions::optionsInTheSpinEditor()
 {
@@ -104,8 +104,10 @@ void TestUniqueOptions::optionsInTheSpinEditor()
     auto* start = WindowsFixture::child<QPushButton>(form, "PushButton8");
     const QColor buttonFace = QApplication::palette().color(QPalette::Button);
     QRect above = count->geometry().united(question->geometry());
+    auto* protect = WindowsFixture::child<QCheckBox>(form, "chkProtect");
     const std::pair<QCheckBox*, QString> options[] = {{spreadBox(form), SpreadCaption},
-                                                      {matchCaseBox(form), MatchCaseCaption}};
+                                                      {matchCaseBox(form), MatchCaseCaption},
+                                                      {protect, QStringLiteral("Protect names and numbers")}};
     for (const auto& [box, caption] : options) {
         QVERIFY(box);
         QCOMPARE(box->parentWidget(), frame);
@@ -126,10 +128,11 @@ void TestUniqueOptions::optionsInTheSpinEditor()
     QVERIFY(start->y() > frame->geometry().bottom());
     QVERIFY(form->rect().contains(start->geometry()));
     QCOMPARE(form->minimumSize(), form->maximumSize());
-    QCOMPARE(form->size(), QSize(536, 680));
-    // Tab order: count field, "?", the two options, then "Start Spinning >".
+    QCOMPARE(form->size(), QSize(536, 702));
+    // Tab order: count field, "?", the three options, then "Start Spinning >".
     QCOMPARE(question->nextInFocusChain(), spreadBox(form));
     QCOMPARE(spreadBox(form)->nextInFocusChain(), matchCaseBox(form));
+    QCOMPARE(matchCaseBox(form)->nextInFocusChain(), protect);
 }
 
 // The share stands above the preview, flush with its right edge, clear of the
