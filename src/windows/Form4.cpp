@@ -10,6 +10,7 @@
 #include "ErrorReport.h"
 #include "Form1.h"
 #include "Form5.h"
+#include "ProgressStrip.h"
 #include "RichTextBox.h"
 #include "Settings.h"
 #include "SpinChoices.h"
@@ -55,6 +56,7 @@ Form4::Form4(Windows& windows)
     ui->RichTextBox1->setUndoRedoEnabled(false);
     ui->RichTextBox1->installEventFilter(this);
     ui->Text1->installEventFilter(this);
+    m_progress = new ProgressStrip(ui->PushButton8);
 
     connect(ui->PushButton1, &QPushButton::clicked, this, &Form4::PushButton1_Click);
     connect(ui->PushButton2, &QPushButton::clicked, this, &Form4::PushButton2_Click);
@@ -67,6 +69,7 @@ Form4::Form4(Windows& windows)
     connect(ui->Text1, &QLineEdit::textChanged, this, &Form4::Text1_Change);
     connect(ui->chkSpread, &QCheckBox::toggled, this, &Form4::chkSpread_Click);
     connect(ui->chkMatchCase, &QCheckBox::toggled, this, &Form4::chkMatchCase_Click);
+    connect(m_progress, &ProgressStrip::cancelClicked, this, &Form4::backToInput);
 }
 
 Form4::~Form4() = default;
@@ -173,6 +176,12 @@ void Form4::SelectWordAtCaret()
     flow.FillingChoices = false;
 }
 
+void Form4::setAnalysing(bool analysing)
+{
+    for (QPushButton* button : {ui->PushButton2, ui->PushButton7, ui->PushButton8})
+        button->setEnabled(!analysing);
+}
+
 void Form4::setArticleText(const QString& text)
 {
     m_editor->setPlainText(text);
@@ -206,6 +215,8 @@ void Form4::backToInput()
 
 void Form4::PushButton2_Click()
 {
+    if (m_windows.flow().busy())
+        return;
     if (trimBlanks(selectedWord()).isEmpty()) {
         m_context.dialogs.inform(this, MaintenanceText::SelectWordFirst);
         return;
