@@ -332,14 +332,13 @@ void Form3::setSaving(bool saving)
 
 void Form3::reportSave(const ExportOutcome& outcome, const QString& folder, StepRunner& steps)
 {
+    // The articles may have changed while the save let events through.
+    QString error;
+    if (!showPreview(&error))
+        steps.fail(SavePreviewStep, error);
     if (outcome.total == 0) {
         m_context.dialogs.inform(this, QStringLiteral("No article is ticked: nothing was saved."));
         return;
-    }
-    if (outcome.complete()) {
-        QString error;
-        if (!showPreview(&error))
-            steps.fail(SavePreviewStep, error);
     }
     const QString text = saveReport(outcome, folder);
     if (outcome.failures.isEmpty())

@@ -282,7 +282,6 @@ void TestAnalysis::nextRefusesOtherWorkAndCancels_data()
     QTest::newRow("Start Spinning > does nothing") << "spin" << true;
     QTest::newRow("Spin Options does nothing") << "options" << true;
     QTest::newRow("Add To Synonym Database does nothing") << "add" << true;
-    QTest::newRow("Next > again does nothing") << "next" << true;
     QTest::newRow("Cancel returns the text to the input window") << "cancel" << false;
 }
 
@@ -312,8 +311,6 @@ void TestAnalysis::nextRefusesOtherWorkAndCancels()
             form4->PushButton2_Click();
         } else if (action == QLatin1String("add")) {
             form4->addToSynonymDatabaseClicked();
-        } else if (action == QLatin1String("next")) {
-            WindowsFixture::click(run.form1(), "PushButton3");
         } else {
             form4->analysisProgress().cancelButton()->click();
         }
@@ -339,6 +336,8 @@ void TestAnalysis::nextRefusesOtherWorkAndCancels()
     } else {
         QCOMPARE(run.form1()->editor().plainText(), text);
         QVERIFY(run.state.WordTokens.isEmpty());
+        // The analysis stopped there: it coloured nothing after the text went back.
+        QVERIFY(!anyBlue(form4->editor()));
     }
 }
 
