@@ -22,7 +22,6 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHeaderView>
-#include <QProgressBar>
 #include <QTimer>
 
 #include <initializer_list>
@@ -156,7 +155,7 @@ Form3::Form3(Windows& windows)
     ui->Label1->setBuddy(ui->rtbSpin);
     ui->Text1->installEventFilter(this);
     m_progress = new ProgressStrip(ui->PushButton4);
-    m_progress->bar()->setFormat(tr("%v of %m files"));
+    m_progress->setText(tr("%1 of %2 files"));
 
     connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         if (!m_filling)

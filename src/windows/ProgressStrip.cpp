@@ -44,6 +44,7 @@ void ProgressStrip::start()
 
 void ProgressStrip::advance(qint64 done, qint64 total)
 {
+    bool appearing = false;
     if (isHidden()) {
         if (!m_running.isValid() || m_running.elapsed() < m_delayMs)
             return;
@@ -51,12 +52,21 @@ void ProgressStrip::advance(qint64 done, qint64 total)
         setGeometry(m_button->geometry());
         raise();
         show();
+        appearing = true;
     }
+    // Drawing the bar costs more than a small step of work: it follows the
+    // steps a few times a second, and at the end.
+    constexpr qint64 RedrawIntervalMs = 50;
+    if (!appearing && done != total && m_sinceDrawn.elapsed() < RedrawIntervalMs)
+        return;
+    m_sinceDrawn.restart();
     if (total != m_total) {
         m_total = total;
         m_bar->setRange(0, barValue(total, total));
     }
     m_bar->setValue(barValue(done, total));
+    if (!m_text.isEmpty())
+        m_bar->setFormat(m_text.arg(done).arg(total));
 }
 
 void ProgressStrip::finish()

@@ -21,6 +21,9 @@ public:
 
     // How long work runs before the strip appears.
     void setDelay(int milliseconds) { m_delayMs = milliseconds; }
+    // The text in the bar, with %1 for the steps done and %2 for all; the
+    // percentage when empty.
+    void setText(const QString& text) { m_text = text; }
 
     // Work begins; the strip shows once it has run for the delay.
     void start();
@@ -43,6 +46,8 @@ private:
     QProgressBar* m_bar;
     QPushButton* m_cancel;
     QElapsedTimer m_running;
+    QElapsedTimer m_sinceDrawn;
+    QString m_text;
     qint64 m_total = 0;
     int m_delayMs = DefaultDelayMs;
     bool m_cancelled = false;
