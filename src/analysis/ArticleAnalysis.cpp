@@ -21,7 +21,8 @@ bool ArticleAnalysis::run(SynonymDatabase* db, OfferRules rules, WorkProgress* p
         return !stopped;
     };
     lookupError.clear();
-    discoverSynonyms(db, tokens, groups, [&](const WordGroup&) { return step(); }, &lookupError);
+    discoverSynonyms(
+        db, tokens, groups, [&](const WordGroup&) { return step(); }, &lookupError);
     if (stopped)
         return false;
     rules.afterOccurrence = step;

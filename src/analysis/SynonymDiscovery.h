@@ -16,4 +16,4 @@ class SynonymDatabase;
 // groups are treated as without synonyms, so a broken database is reported once
 // per analysis, not once per word. Returns false when a lookup failed.
 bool discoverSynonyms(SynonymDatabase* db, WordTokens& tokens, WordGroups& groups,
-                      const std::function<bool(const WordGroup& group)>& afterGroup, QString* firstError);
+    const std::function<bool(const WordGroup& group)>& afterGroup, QString* firstError);

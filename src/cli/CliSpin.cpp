@@ -8,13 +8,13 @@
 #include "ArticleWriter.h"
 #include "Blanks.h"
 #include "ChangeSummary.h"
+#include "LanguageModel.h"
 #include "PlainTextDecoder.h"
+#include "SharedLanguageModel.h"
 #include "SpinChoices.h"
 #include "SpinEngine.h"
 #include "Spintax.h"
 #include "SynonymDatabase.h"
-#include "SharedLanguageModel.h"
-#include "LanguageModel.h"
 #include "SynonymOffer.h"
 
 #include <QDir>

@@ -54,8 +54,8 @@ bool failWith(QString* error, const QString& description)
 class SaveProgress : public ExportProgress
 {
 public:
-    SaveProgress(const ArticleListModel& model, const SpunArticleList& articles, const bool& closed,
-        ProgressStrip& strip)
+    SaveProgress(
+        const ArticleListModel& model, const SpunArticleList& articles, const bool& closed, ProgressStrip& strip)
         : m_model(model)
         , m_articles(articles)
         , m_listed(model.count())
@@ -122,7 +122,6 @@ QString saveReport(const ExportOutcome& outcome, const QString& folder)
         text += QStringLiteral("\r\n(and %1 more)").arg(failures.size() - Listed);
     return text;
 }
-
 }
 
 Form3::Form3(Windows& windows)
@@ -300,8 +299,8 @@ void Form3::PushButton4_Click()
     StepRunner steps(m_context.dialogs, this, WindowName, QStringLiteral("PushButton4_Click"));
     const SpunArticleList& articles = m_context.state.SpunArticles;
     // The files get the preview's content, written straight from the articles.
-    const ArticleSource source{m_model->count(), [&articles](int k) { return articles.title(k); },
-        [&articles](int k) { return articles.text(k); }};
+    const ArticleSource source { m_model->count(), [&articles](int k) { return articles.title(k); },
+        [&articles](int k) { return articles.text(k); } };
     SaveProgress progress(*m_model, articles, m_closed, *m_progress);
     ExportOutcome outcome;
     {
@@ -320,8 +319,8 @@ void Form3::setSaving(bool saving)
     m_windows.flow().SaveInProgress = saving;
     // The folder, the format and the ticks stay as the save read them, and
     // nothing may replace the articles it writes.
-    for (QWidget* control : std::initializer_list<QWidget*>{ui->PushButton1, ui->PushButton2, ui->PushButton3,
-             ui->PushButton4, ui->PushButton5, ui->PushButton6, ui->Text1, ui->optTXT, ui->optRTF, ui->ListView1})
+    for (QWidget* control : std::initializer_list<QWidget*> { ui->PushButton1, ui->PushButton2, ui->PushButton3,
+             ui->PushButton4, ui->PushButton5, ui->PushButton6, ui->Text1, ui->optTXT, ui->optRTF, ui->ListView1 })
         control->setEnabled(!saving);
     if (saving)
         m_progress->start();

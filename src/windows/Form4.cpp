@@ -178,7 +178,7 @@ void Form4::SelectWordAtCaret()
 
 void Form4::setAnalysing(bool analysing)
 {
-    for (QPushButton* button : {ui->PushButton2, ui->PushButton7, ui->PushButton8})
+    for (QPushButton* button : { ui->PushButton2, ui->PushButton7, ui->PushButton8 })
         button->setEnabled(!analysing);
 }
 

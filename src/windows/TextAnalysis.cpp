@@ -55,7 +55,8 @@ private:
 // Two or more synonyms offered in its context make a word blue; one is not enough. The words are
 // coloured in text order, so each flush lays out again only the text coloured
 // since the one before. Its steps follow the analysis's `before` on the strip.
-void colourWords(RichTextBox& editor, const WordTokens& tokens, qint64 before, EventPacer& pacer, WorkProgress& progress)
+void colourWords(
+    RichTextBox& editor, const WordTokens& tokens, qint64 before, EventPacer& pacer, WorkProgress& progress)
 {
     RichTextBox::ColourBatch colours(editor);
     pacer.setFlush([&colours] { colours.flush(); });

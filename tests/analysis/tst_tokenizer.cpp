@@ -116,10 +116,13 @@ void TestTokenizer::discoveryServesEveryOccurrenceOfAGroup()
     WordTokens tokens = ::tokenize(QStringLiteral("The cat and the dog"));
     WordGroups groups = groupTokens(tokens);
     QStringList called;
-    QVERIFY(discoverSynonyms(&db, tokens, groups, [&](const WordGroup& group) {
-        called.append(group.Word);
-        return true;
-    }, &error));
+    QVERIFY(discoverSynonyms(
+        &db, tokens, groups,
+        [&](const WordGroup& group) {
+            called.append(group.Word);
+            return true;
+        },
+        &error));
     QCOMPARE(called, QStringList({"The", "cat", "and", "dog"}));
     QCOMPARE(tokens[0].Synonyms, QStringList({"a", "this"}));
     QCOMPARE(tokens[3].Synonyms, QStringList({"a", "this"}));
@@ -137,7 +140,8 @@ void TestTokenizer::failingDatabaseIsReportedOnce()
     WordGroups groups = groupTokens(tokens);
     QString error;
     int calls = 0;
-    QVERIFY(!discoverSynonyms(&unopened, tokens, groups, [&](const WordGroup&) { return ++calls > 0; }, &error));
+    QVERIFY(!discoverSynonyms(
+        &unopened, tokens, groups, [&](const WordGroup&) { return ++calls > 0; }, &error));
     QVERIFY(!error.isEmpty());
     QCOMPARE(calls, 3);
     for (const WordToken& t : tokens)
@@ -174,10 +178,10 @@ void TestTokenizer::analysisStopsWhenAsked_data()
     QTest::addColumn<int>("stopAt");
     QTest::addColumn<QStringList>("catSynonyms");
     // "The cat and the dog": four groups to look up, then five occurrences to judge.
-    QTest::newRow("never stopped") << 0 << QStringList{"feline"};
+    QTest::newRow("never stopped") << 0 << QStringList { "feline" };
     QTest::newRow("stopped after the first lookup") << 1 << QStringList();
-    QTest::newRow("stopped after the second lookup") << 2 << QStringList{"feline"};
-    QTest::newRow("stopped while judging") << 6 << QStringList{"feline"};
+    QTest::newRow("stopped after the second lookup") << 2 << QStringList { "feline" };
+    QTest::newRow("stopped while judging") << 6 << QStringList { "feline" };
 }
 
 void TestTokenizer::analysisStopsWhenAsked()
@@ -185,7 +189,7 @@ void TestTokenizer::analysisStopsWhenAsked()
     QFETCH(int, stopAt);
     QFETCH(QStringList, catSynonyms);
     QTemporaryDir dir;
-    const QString path = createTestDatabase(dir.path(), {{"the", {"a", "this"}}, {"cat", {"feline"}}});
+    const QString path = createTestDatabase(dir.path(), { { "the", { "a", "this" } }, { "cat", { "feline" } } });
     SynonymDatabase db;
     QString error;
     QVERIFY(db.open(path, &error));

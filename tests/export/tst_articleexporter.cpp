@@ -74,8 +74,8 @@ void TestArticleExporter::save_data()
     QTest::newRow("every article") << false << -1 << QList<int>() << false << true << false << all << Ending::Finished
                                    << 3 << none;
     QTest::newRow("both formats of the wanted one")
-        << true << -1 << QList<int> { 0, 2 } << false << true << false << QStringList { "Article 2.rtf", "Article 2.txt" }
-        << Ending::Finished << 2 << none;
+        << true << -1 << QList<int> { 0, 2 } << false << true << false
+        << QStringList { "Article 2.rtf", "Article 2.txt" } << Ending::Finished << 2 << none;
     QTest::newRow("a cleared box is skipped and not counted")
         << false << -1 << QList<int> { 1 } << false << true << false << QStringList { "Article 1.txt", "Article 3.txt" }
         << Ending::Finished << 2 << none;

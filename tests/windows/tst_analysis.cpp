@@ -4,8 +4,8 @@
 #include "Form4.h"
 #include "Form5.h"
 #include "ListView.h"
-#include "RichTextBox.h"
 #include "ProgressStrip.h"
+#include "RichTextBox.h"
 #include "SampleArticle.h"
 #include "Tokenizer.h"
 

@@ -21,8 +21,8 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -487,7 +487,7 @@ void TestForm3::saveCheckedArticles()
     QSignalSpy completed(form, &Form3::saveCompleted);
     WindowsFixture::click(form, "PushButton4");
 
-    QCOMPARE(run.dialogs.texts(), QStringList{"Done.\r\n\r\n2 files saved in " + form->saveFolder()});
+    QCOMPARE(run.dialogs.texts(), QStringList { "Done.\r\n\r\n2 files saved in " + form->saveFolder() });
     QCOMPARE(completed.size(), 1);
     QCOMPARE(completed.first().first().toInt(), 2);
     QCOMPARE(run.dialogs.messages.first().title, QStringLiteral("Vellumark"));
@@ -555,18 +555,19 @@ void TestForm3::saveThatIsNotDoneSaysSoOnce_data()
     const QStringList none;
     // A read-only "Article 2" fails alone: the others are written, and it is named once at the end.
     QTest::newRow("one text file fails in the middle")
-        << "locked" << false << QStringList{"Article 1.txt", "Article 2.txt", "Article 3.txt"} << 122
-        << QStringList{"2 of 3 files saved in", "Article 2.txt"};
+        << "locked" << false << QStringList { "Article 1.txt", "Article 2.txt", "Article 3.txt" } << 122
+        << QStringList { "2 of 3 files saved in", "Article 2.txt" };
     QTest::newRow("one RTF file fails in the middle")
-        << "locked" << true << QStringList{"Article 1.rtf", "Article 2.rtf", "Article 3.rtf"} << 126
-        << QStringList{"2 of 3 files saved in", "Article 2.rtf"};
+        << "locked" << true << QStringList { "Article 1.rtf", "Article 2.rtf", "Article 3.rtf" } << 126
+        << QStringList { "2 of 3 files saved in", "Article 2.rtf" };
     // Every write would fail: one report naming the first, and no try at the others.
     QTest::newRow("the folder goes before the first file")
-        << "remove folder" << false << none << 122 << QStringList{"Saving stopped: 0 of 3 files saved in", "Article 1.txt"};
-    QTest::newRow("cancelled after the first file")
-        << "cancel" << false << QStringList{"Article 1.txt"} << 0 << QStringList{"Saving cancelled: 1 of 3 files saved in"};
+        << "remove folder" << false << none << 122
+        << QStringList { "Saving stopped: 0 of 3 files saved in", "Article 1.txt" };
+    QTest::newRow("cancelled after the first file") << "cancel" << false << QStringList { "Article 1.txt" } << 0
+                                                    << QStringList { "Saving cancelled: 1 of 3 files saved in" };
     QTest::newRow("nothing ticked") << "uncheck all" << false << none << 0
-                                    << QStringList{"No article is ticked: nothing was saved."};
+                                    << QStringList { "No article is ticked: nothing was saved." };
 }
 
 void TestForm3::saveThatIsNotDoneSaysSoOnce()
@@ -620,7 +621,7 @@ void TestForm3::saveThatIsNotDoneSaysSoOnce()
     QCOMPARE(run.dialogs.errors().size(), step ? 1 : 0);
     if (step)
         QVERIFY2(text.contains(QStringLiteral("in Vellumark2021/08/31.Form3.PushButton4_Click at line %1").arg(step)),
-                 qPrintable(text));
+            qPrintable(text));
     QCOMPARE(completed.size(), 0);
     // The window takes clicks again.
     QVERIFY(WindowsFixture::child<QPushButton>(form, "PushButton4")->isEnabled());
@@ -651,7 +652,7 @@ void TestForm3::saveShowsProgressAndRefusesOtherActions()
             return;
         shown = form->saveProgress().isVisible();
         barMaximum = form->saveProgress().bar()->maximum();
-        for (const char* button : {"PushButton3", "PushButton4", "PushButton1", "PushButton6"})
+        for (const char* button : { "PushButton3", "PushButton4", "PushButton1", "PushButton6" })
             WindowsFixture::click(form, button);
         run.form4()->startSpinningClicked();
     });
@@ -664,8 +665,8 @@ void TestForm3::saveShowsProgressAndRefusesOtherActions()
     QCOMPARE(barMaximum, 3);
     QCOMPARE(form->saveProgress().bar()->text(), QStringLiteral("3 of 3 files"));
     QCOMPARE(QDir(target.path()).entryList(QDir::Files, QDir::Name),
-             (QStringList{"Article 1.txt", "Article 2.txt", "Article 3.txt"}));
-    QCOMPARE(run.dialogs.texts(), QStringList{"Done.\r\n\r\n3 files saved in " + target.path()});
+        (QStringList { "Article 1.txt", "Article 2.txt", "Article 3.txt" }));
+    QCOMPARE(run.dialogs.texts(), QStringList { "Done.\r\n\r\n3 files saved in " + target.path() });
     QVERIFY(form->isVisible());
     QVERIFY(!run.form1()->isVisible());
     QCOMPARE(run.state.CurrentArticle, current);
