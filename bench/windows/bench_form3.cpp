@@ -274,7 +274,7 @@ void saveCheckedArticles(benchmark::State& state)
         handled.append(clock.nsecsElapsed());
         for (int i = 1; i < handled.size(); ++i)
             longestGap = qMax(longestGap, handled.at(i) - handled.at(i - 1));
-        if (run.program.dialogs.shown != QStringList{QStringLiteral("Done.")}
+        if (run.program.dialogs.shown.size() != 1 || !run.program.dialogs.shown.first().startsWith(u"Done.")
             || QDir(run.target.path()).entryList(QDir::Files).size() != SavedArticles)
             state.SkipWithError("the save did not write every article");
         state.ResumeTiming();

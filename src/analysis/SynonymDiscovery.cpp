@@ -4,7 +4,7 @@
 #include "WordEntry.h"
 
 bool discoverSynonyms(SynonymDatabase* db, WordTokens& tokens, WordGroups& groups,
-                      const std::function<void(const WordGroup& group)>& afterGroup, QString* firstError)
+    const std::function<bool(const WordGroup& group)>& afterGroup, QString* firstError)
 {
     bool failed = false;
     const bool meanings = db && db->isOpen() && db->hasMeanings();
@@ -45,8 +45,8 @@ bool discoverSynonyms(SynonymDatabase* db, WordTokens& tokens, WordGroups& group
             token.OfferJudged = false;
             token.ContextScore.clear();
         }
-        if (afterGroup)
-            afterGroup(group);
+        if (afterGroup && !afterGroup(group))
+            break;
     }
     return !failed;
 }

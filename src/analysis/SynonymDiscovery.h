@@ -10,9 +10,10 @@ class SynonymDatabase;
 // its own copy of the synonym list and cleared choices. A database that knows
 // meanings also gives the group its Entry (meanings, and per synonym its
 // meaning), which offerSynonyms then judges in context. `afterGroup` runs after
-// each group (the window keeps itself responsive there).
+// each group; false from it stops the lookups there, leaving the later groups'
+// tokens as the tokeniser made them.
 // When a lookup fails, the failure is kept in `firstError` and the remaining
 // groups are treated as without synonyms, so a broken database is reported once
 // per analysis, not once per word. Returns false when a lookup failed.
 bool discoverSynonyms(SynonymDatabase* db, WordTokens& tokens, WordGroups& groups,
-                      const std::function<void(const WordGroup& group)>& afterGroup, QString* firstError);
+    const std::function<bool(const WordGroup& group)>& afterGroup, QString* firstError);

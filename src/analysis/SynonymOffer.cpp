@@ -233,8 +233,8 @@ void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& gr
     };
     QList<Candidate> candidates;
     for (qsizetype i = 0; i < tokens.size(); ++i) {
-        if (rules.afterOccurrence && i > 0)
-            rules.afterOccurrence();
+        if (rules.afterOccurrence && i > 0 && !rules.afterOccurrence())
+            return;
         WordToken& token = tokens[i];
         const WordGroup* group = byWord.value(token.Text.toLower());
         if (!group || !group->Entry || group->Entry->meanings.isEmpty())

@@ -58,8 +58,9 @@ struct OfferRules
     // than the word it replaces: a far rarer word reads as dated, technical or odd ("frequently" ->
     // "oftentimes", "dealers" -> "mongers") even where it fits.
     float maximumRarity = 1.0f;
-    // Runs after every occurrence, so a window can keep itself responsive through a long text.
-    std::function<void()> afterOccurrence;
+    // Runs after every occurrence, so a window can keep itself responsive through a long text;
+    // false stops the judging there, and the occurrences after it offer nothing yet.
+    std::function<bool()> afterOccurrence;
 };
 
 // For every occurrence: tags it in its sentence, then offers the synonyms of a meaning with its

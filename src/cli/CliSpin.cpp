@@ -1,5 +1,6 @@
 #include "CliCommands.h"
 
+#include "ArticleAnalysis.h"
 #include "ArticleCount.h"
 #include "ArticleExporter.h"
 #include "ArticleFileReader.h"
@@ -15,9 +16,7 @@
 #include "SpinEngine.h"
 #include "Spintax.h"
 #include "SynonymDatabase.h"
-#include "SynonymDiscovery.h"
 #include "SynonymOffer.h"
-#include "Tokenizer.h"
 #include "WordProtection.h"
 
 #include <QDir>
@@ -59,14 +58,8 @@ struct SpinOptions
 class StopAtFirstFailure : public ExportProgress
 {
 public:
-    bool update(int, int) override { return true; }
-    bool failed(int, ArticleFormat, const QString& error) override
-    {
-        firstError = error;
-        return false;
-    }
-
-    QString firstError;
+    bool update(qint64, qint64) override { return true; }
+    bool failed(const ExportFailure&) override { return false; }
 };
 
 // Splits "WORD=SYN[,SYN...]"; false with `error` set when it is malformed.
@@ -250,13 +243,7 @@ bool analyseArticle(CliContext& cli, const SpinOptions& options, ArticleState* s
     SynonymDatabase db;
     if (!cli.openDatabase(db))
         return false;
-    state->WordTokens = tokenize(*analysed);
-    state->WordGroups = groupTokens(state->WordTokens);
-    QString error;
-    if (!discoverSynonyms(&db, state->WordTokens, state->WordGroups, nullptr, &error)) {
-        cli.failMidway(QStringLiteral("synonym lookup failed: %1").arg(error));
-        return false;
-    }
+    ArticleAnalysis analysis(*analysed);
     OfferRules rules;
     rules.everyMeaning = options.everyMeaning;
     if (options.context && !options.everyMeaning) {
@@ -265,7 +252,13 @@ bool analyseArticle(CliContext& cli, const SpinOptions& options, ArticleState* s
         if (!rules.model)
             cli.err << QStringLiteral("Context scoring is off: %1").arg(modelError) << Qt::endl;
     }
-    offerSynonyms(*analysed, state->WordTokens, state->WordGroups, rules);
+    analysis.run(&db, rules, nullptr);
+    if (!analysis.lookupError.isEmpty()) {
+        cli.failMidway(QStringLiteral("synonym lookup failed: %1").arg(analysis.lookupError));
+        return false;
+    }
+    state->WordTokens = std::move(analysis.tokens);
+    state->WordGroups = std::move(analysis.groups);
     protectWords(*analysed, state->WordTokens, protection);
 
     for (const auto& [word, synonyms] : options.choices) {
@@ -341,11 +334,11 @@ int cmdSpin(CliContext& cli, const QStringList& args)
     StopAtFirstFailure progress;
     const ExportOutcome outcome = exportArticles(source, options.outDir, { options.format }, progress);
     // The error names the file and the system's reason; the articles before it are complete.
-    if (!outcome.finished)
+    if (!outcome.failures.isEmpty())
         return cli.failMidway(QStringLiteral("wrote %1 of %2 articles to %3, then stopped: %4")
                                   .arg(outcome.written)
                                   .arg(articles.size())
-                                  .arg(where, progress.firstError));
+                                  .arg(where, outcome.failures.first().error));
     cli.out << (articles.size() == 1 ? QStringLiteral("Wrote 1 article to %1").arg(where)
                                      : QStringLiteral("Wrote %1 articles to %2").arg(articles.size()).arg(where))
             << Qt::endl;

@@ -1,25 +1,56 @@
 #include "ArticleExporter.h"
 
+#include "FileSaver.h"
+
+#include <QFileInfo>
+#include <QStorageInfo>
+
 ExportOutcome exportArticles(
     const ArticleSource& source, const QString& folder, const QList<ArticleFormat>& formats, ExportProgress& progress)
 {
     ExportOutcome outcome;
-    for (int index = 0; index < source.count; ++index) {
-        if (!progress.update(index, source.count))
-            return outcome;
-        if (!progress.wanted(index))
-            continue;
+    QList<int> wanted;
+    for (int index = 0; index < source.count; ++index)
+        if (progress.wanted(index))
+            wanted.append(index);
+    outcome.total = int(wanted.size() * formats.size());
+
+    int done = 0;
+    for (const int index : std::as_const(wanted)) {
         const QString title = source.title(index);
         const QString text = source.text(index);
         const QString itemText = ArticleWriter::itemText(index + 1);
         for (const ArticleFormat format : formats) {
-            QString error;
-            if (ArticleWriter::writeArticle(folder, itemText, format, title, text, &error))
-                ++outcome.written;
-            else if (!progress.failed(index, format, error))
+            if (!progress.update(done, outcome.total)) {
+                outcome.ending = ExportOutcome::Ending::Cancelled;
                 return outcome;
+            }
+            ++done;
+            const QByteArray bytes = ArticleWriter::fileContent(format, title, text);
+            ExportFailure failure { index, format, QString() };
+            if (FileSaver::save(ArticleWriter::articlePath(folder, itemText, format), bytes, &failure.error)) {
+                ++outcome.written;
+                continue;
+            }
+            outcome.failures.append(failure);
+            if (folderRefusesFiles(folder, bytes.size()) || !progress.failed(failure)) {
+                outcome.ending = ExportOutcome::Ending::Stopped;
+                return outcome;
+            }
         }
     }
-    outcome.finished = true;
+    progress.update(done, outcome.total);
     return outcome;
+}
+
+bool folderRefusesFiles(const QString& folder, qint64 bytes)
+{
+    const QFileInfo info(folder);
+    // isWritable asks the system (access), so a read-only file system counts
+    // and a user who may write anyway (root) is not turned away.
+    if (!info.isDir() || !info.isWritable())
+        return true;
+    const QStorageInfo storage(info.absoluteFilePath());
+    const qint64 room = storage.isValid() ? storage.bytesAvailable() : -1;
+    return room >= 0 && room < bytes;
 }

@@ -89,3 +89,11 @@ QString DesktopFolder()
         return QString();
     return QDir::toNativeSeparators(desktop) + pathSeparator();
 }
+
+QString DefaultSaveFolder()
+{
+    const QString desktop = DesktopFolder();
+    if (FolderExists(desktop))
+        return desktop;
+    return QDir::toNativeSeparators(QDir::homePath()) + pathSeparator();
+}

@@ -26,3 +26,8 @@ QString databasePath(const QString& applicationFolder);
 
 // The user's desktop folder followed by the separator; empty when it cannot be found.
 QString DesktopFolder();
+
+// Where articles are saved unless the user chose a folder: the desktop folder
+// when it exists, otherwise the home folder, followed by the separator. Many
+// systems have no desktop folder, and a save into one that is missing fails.
+QString DefaultSaveFolder();

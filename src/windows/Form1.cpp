@@ -181,6 +181,8 @@ void Form1::txtTitle_Change(const QString& text)
 void Form1::PushButton3_Click()
 {
     WindowFlow& flow = m_windows.flow();
+    if (flow.busy())
+        return;
     StepRunner steps(m_context.dialogs, this, WindowName, QStringLiteral("PushButton3_Click"));
     if (trimBlanks(m_editor->plainText()).isEmpty()) {
         m_context.dialogs.inform(this, QStringLiteral("Please load some text above first."));
@@ -202,7 +204,9 @@ void Form1::PushButton3_Click()
     editor.setSelectionColour(Qt::black);
     form4->setSelectedWord(QString());
     m_windows.form5()->setSelectedWord(QString());
-    analyseText(m_context, flow, editor, steps);
+    form4->setAnalysing(true);
+    analyseText(m_context, flow, editor, form4->analysisProgress(), steps);
+    form4->setAnalysing(false);
 }
 
 void Form1::closeEvent(QCloseEvent* event)

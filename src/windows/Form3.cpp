@@ -13,6 +13,7 @@
 #include "Form1.h"
 #include "Form4.h"
 #include "Paths.h"
+#include "ProgressStrip.h"
 #include "RichTextBox.h"
 #include "Settings.h"
 #include "WindowLook.h"
@@ -23,12 +24,13 @@
 #include <QHeaderView>
 #include <QTimer>
 
+#include <initializer_list>
+
 namespace {
 
 const QString WindowName = QStringLiteral("Form3");
 // The step numbers the error report shows for this window's procedures.
 constexpr int HandPointerStep = 108;
-constexpr int DesktopFolderStep = 110;
 constexpr int SelectedItemStep = 100;
 constexpr int EditTitleStep = 102;
 constexpr int EditTextStep = 104;
@@ -46,43 +48,80 @@ bool failWith(QString* error, const QString& description)
     return false;
 }
 
-// The save as the results window steers it: the windows repaint and take clicks
-// before every article, a box cleared meanwhile keeps its article from being
-// written, and each failed file is reported as it happens.
+// The save as the results window steers it: the windows repaint before every
+// file, the strip shows the files done of the files ticked, and its Cancel, or
+// the end of the program, stops the save there.
 class SaveProgress : public ExportProgress
 {
 public:
-    SaveProgress(const ArticleListModel& model, const SpunArticleList& articles, const bool& closed, StepRunner& steps)
+    SaveProgress(
+        const ArticleListModel& model, const SpunArticleList& articles, const bool& closed, ProgressStrip& strip)
         : m_model(model)
         , m_articles(articles)
+        , m_listed(model.count())
         , m_closed(closed)
-        , m_steps(steps)
+        , m_strip(strip)
     {
     }
 
-    bool update(int index, int) override
+    bool update(qint64 done, qint64 total) override
     {
+        m_strip.advance(done, total);
         QCoreApplication::processEvents();
-        // Closing this window or the input window meanwhile ends the program
-        // (the input window discards the articles): nothing more to write.
-        return !m_closed && index < m_articles.size();
+        return !abandoned() && !m_strip.cancelled();
     }
 
     bool wanted(int index) override { return m_model.isChecked(index); }
 
-    bool failed(int, ArticleFormat format, const QString& error) override
-    {
-        m_steps.fail(format == ArticleFormat::Rtf ? WriteRtfStep : WriteTextStep, error);
-        return true;
-    }
+    // Closing this window or the input window ends the program (the input
+    // window discards the articles): nothing more to write or say.
+    bool abandoned() const { return m_closed || m_articles.size() < m_listed; }
 
 private:
     const ArticleListModel& m_model;
     const SpunArticleList& m_articles;
+    const int m_listed;
     const bool& m_closed;
-    StepRunner& m_steps;
+    ProgressStrip& m_strip;
 };
 
+QString filesText(int count)
+{
+    return count == 1 ? QStringLiteral("1 file") : QStringLiteral("%1 files").arg(count);
+}
+
+// The one message a save ends with: what was written where, why it ended early,
+// and every file that failed.
+QString saveReport(const ExportOutcome& outcome, const QString& folder)
+{
+    if (outcome.complete())
+        return QStringLiteral("Done.\r\n\r\n%1 saved in %2").arg(filesText(outcome.written), folder);
+    const QString saved
+        = QStringLiteral("%1 of %2 saved in %3").arg(outcome.written).arg(filesText(outcome.total), folder);
+    QList<ExportFailure> failures = outcome.failures;
+    QString text;
+    switch (outcome.ending) {
+    case ExportOutcome::Ending::Finished:
+        text = saved;
+        break;
+    case ExportOutcome::Ending::Cancelled:
+        text = QStringLiteral("Saving cancelled: ") + saved;
+        break;
+    case ExportOutcome::Ending::Stopped:
+        // The same failure would meet every file after it.
+        text = QStringLiteral("Saving stopped: ") + saved + QStringLiteral("\r\n") + failures.takeLast().error;
+        break;
+    }
+    if (failures.isEmpty())
+        return text;
+    constexpr int Listed = 10;
+    text += QStringLiteral("\r\n\r\nThese files could not be written:");
+    for (int i = 0; i < failures.size() && i < Listed; ++i)
+        text += QStringLiteral("\r\n") + failures.at(i).error;
+    if (failures.size() > Listed)
+        text += QStringLiteral("\r\n(and %1 more)").arg(failures.size() - Listed);
+    return text;
+}
 }
 
 Form3::Form3(Windows& windows)
@@ -114,6 +153,8 @@ Form3::Form3(Windows& windows)
     ui->Label7->setBuddy(list);
     ui->Label1->setBuddy(ui->rtbSpin);
     ui->Text1->installEventFilter(this);
+    m_progress = new ProgressStrip(ui->PushButton4);
+    m_progress->setText(tr("%1 of %2 files"));
 
     connect(list->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         if (!m_filling)
@@ -139,14 +180,9 @@ void Form3::load()
     WindowLook::setUpHandPointer(this, m_context.applicationFolder, steps, HandPointerStep);
     WindowLook::fitLabels(this);
 
-    // The stored folder, else the desktop. Without a desktop the field keeps
-    // its designed text unless a folder was stored.
-    const QString desktop = DesktopFolder();
-    const QString folder = m_context.settings.value(Settings::SaveFolderKey, desktop);
-    if (folder.isEmpty() && desktop.isEmpty())
-        steps.fail(DesktopFolderStep, tr("The path of the desktop folder cannot be found."));
-    else
-        setSaveFolder(folder); // its change handling stores it
+    // The stored folder, else the desktop or, without one, the home folder.
+    const QString folder = m_context.settings.value(Settings::SaveFolderKey, DefaultSaveFolder());
+    setSaveFolder(folder); // its change handling stores it
 }
 
 QTreeView* Form3::listView()
@@ -217,6 +253,8 @@ void Form3::ListView1_ItemClick()
 
 void Form3::PushButton1_Click()
 {
+    if (m_windows.flow().busy())
+        return;
     ArticleState& state = m_context.state;
     StepRunner steps(m_context.dialogs, this, WindowName, QStringLiteral("PushButton1_Click"));
     const int item = selectedItem();
@@ -251,27 +289,62 @@ void Form3::PushButton3_Click()
 
 void Form3::PushButton4_Click()
 {
-    StepRunner steps(m_context.dialogs, this, WindowName, QStringLiteral("PushButton4_Click"));
+    if (m_windows.flow().busy())
+        return;
     const QString folder = saveFolder();
     if (!FolderExists(folder)) {
         m_context.dialogs.inform(this, QStringLiteral("Folder does not exist. Please select another folder."));
         return;
     }
+    StepRunner steps(m_context.dialogs, this, WindowName, QStringLiteral("PushButton4_Click"));
+    const SpunArticleList& articles = m_context.state.SpunArticles;
+    // The files get the preview's content, written straight from the articles.
+    const ArticleSource source { m_model->count(), [&articles](int k) { return articles.title(k); },
+        [&articles](int k) { return articles.text(k); } };
+    SaveProgress progress(*m_model, articles, m_closed, *m_progress);
+    ExportOutcome outcome;
     {
         BusyPointer busy;
-        const SpunArticleList& articles = m_context.state.SpunArticles;
-        // The files get the preview's content, written straight from the
-        // articles rather than through the preview box.
-        const ArticleSource source{m_model->count(), [&articles](int k) { return articles.title(k); },
-            [&articles](int k) { return articles.text(k); }};
-        SaveProgress progress(*m_model, articles, m_closed, steps);
-        if (!exportArticles(source, folder, saveFormats(), progress).finished)
-            return;
-        QString error;
-        if (!showPreview(&error))
-            steps.fail(SavePreviewStep, error);
+        setSaving(true);
+        outcome = exportArticles(source, folder, saveFormats(), progress);
+        setSaving(false);
     }
-    m_context.dialogs.inform(this, QStringLiteral("Done."));
+    if (progress.abandoned())
+        return;
+    reportSave(outcome, folder, steps);
+}
+
+void Form3::setSaving(bool saving)
+{
+    m_windows.flow().SaveInProgress = saving;
+    // The folder, the format and the ticks stay as the save read them, and
+    // nothing may replace the articles it writes.
+    for (QWidget* control : std::initializer_list<QWidget*> { ui->PushButton1, ui->PushButton2, ui->PushButton3,
+             ui->PushButton4, ui->PushButton5, ui->PushButton6, ui->Text1, ui->optTXT, ui->optRTF, ui->ListView1 })
+        control->setEnabled(!saving);
+    if (saving)
+        m_progress->start();
+    else
+        m_progress->finish();
+}
+
+void Form3::reportSave(const ExportOutcome& outcome, const QString& folder, StepRunner& steps)
+{
+    // The articles may have changed while the save let events through.
+    QString error;
+    if (!showPreview(&error))
+        steps.fail(SavePreviewStep, error);
+    if (outcome.total == 0) {
+        m_context.dialogs.inform(this, QStringLiteral("No article is ticked: nothing was saved."));
+        return;
+    }
+    const QString text = saveReport(outcome, folder);
+    if (outcome.failures.isEmpty())
+        m_context.dialogs.inform(this, text);
+    else
+        steps.fail(outcome.failures.first().format == ArticleFormat::Rtf ? WriteRtfStep : WriteTextStep, text);
+    if (outcome.complete())
+        Q_EMIT saveCompleted(outcome.written);
 }
 
 QList<ArticleFormat> Form3::saveFormats() const
@@ -297,6 +370,8 @@ void Form3::PushButton5_Click()
 
 void Form3::PushButton6_Click()
 {
+    if (m_windows.flow().busy())
+        return;
     ArticleState& state = m_context.state;
     // A new article goes into a new slot; the spun ones stay in the list.
     state.CurrentArticle = state.SpunArticles.upperBound() + 1;

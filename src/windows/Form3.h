@@ -10,6 +10,9 @@ class Form3;
 class ArticleListModel;
 enum class ArticleFormat;
 struct AppContext;
+struct ExportOutcome;
+class ProgressStrip;
+class StepRunner;
 class QTreeView;
 class RichTextBox;
 class Windows;
@@ -48,6 +51,14 @@ public:
     // no item is selected or it stands for no article.
     bool showPreview(QString* error = nullptr);
 
+    // The save's progress, over "Save Checked Articles"; its Cancel stops the save.
+    ProgressStrip& saveProgress() { return *m_progress; }
+
+Q_SIGNALS:
+    // A save wrote every ticked article (`files` files); not sent after a
+    // cancelled or failed save, nor when nothing was ticked.
+    void saveCompleted(int files);
+
 public Q_SLOTS:
     // The item click (or a move with the keys): the preview follows the selection.
     void ListView1_ItemClick();
@@ -75,12 +86,17 @@ private:
     void showChangedShare(int k);
     // The formats the option buttons ask for.
     QList<ArticleFormat> saveFormats() const;
+    // While a save runs nothing in the window may start another or change what it writes.
+    void setSaving(bool saving);
+    // One message for the whole save: "Done." only when every ticked file was written.
+    void reportSave(const ExportOutcome& outcome, const QString& folder, StepRunner& steps);
 
     Windows& m_windows;
     AppContext& m_context;
     std::unique_ptr<Ui::Form3> ui;
     ArticleListModel* m_model;
     RichTextBox* m_preview;
+    ProgressStrip* m_progress;
     bool m_filling = false;
     bool m_closed = false; // the close box ended the program
 };

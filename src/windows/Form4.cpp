@@ -10,6 +10,7 @@
 #include "ErrorReport.h"
 #include "Form1.h"
 #include "Form5.h"
+#include "ProgressStrip.h"
 #include "ProtectedWordsDialog.h"
 #include "RichTextBox.h"
 #include "Settings.h"
@@ -58,6 +59,7 @@ Form4::Form4(Windows& windows)
     ui->RichTextBox1->setUndoRedoEnabled(false);
     ui->RichTextBox1->installEventFilter(this);
     ui->Text1->installEventFilter(this);
+    m_progress = new ProgressStrip(ui->PushButton8);
 
     connect(ui->PushButton1, &QPushButton::clicked, this, &Form4::PushButton1_Click);
     connect(ui->PushButton2, &QPushButton::clicked, this, &Form4::PushButton2_Click);
@@ -74,6 +76,7 @@ Form4::Form4(Windows& windows)
     connect(ui->btnProtect, &QPushButton::clicked, this, &Form4::btnProtect_Click);
     connect(ui->btnProtectedWords, &QPushButton::clicked, this, &Form4::btnProtectedWords_Click);
     updateProtectButton();
+    connect(m_progress, &ProgressStrip::cancelClicked, this, &Form4::backToInput);
 }
 
 Form4::~Form4() = default;
@@ -188,6 +191,12 @@ void Form4::SelectWordAtCaret()
     updateProtectButton();
 }
 
+void Form4::setAnalysing(bool analysing)
+{
+    for (QPushButton* button : { ui->PushButton2, ui->PushButton7, ui->PushButton8 })
+        button->setEnabled(!analysing);
+}
+
 void Form4::setArticleText(const QString& text)
 {
     m_editor->setPlainText(text);
@@ -221,6 +230,8 @@ void Form4::backToInput()
 
 void Form4::PushButton2_Click()
 {
+    if (m_windows.flow().busy())
+        return;
     if (trimBlanks(selectedWord()).isEmpty()) {
         m_context.dialogs.inform(this, MaintenanceText::SelectWordFirst);
         return;

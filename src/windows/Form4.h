@@ -9,6 +9,7 @@ namespace Ui {
 class Form4;
 }
 struct AppContext;
+class ProgressStrip;
 class RichTextBox;
 class Windows;
 
@@ -48,6 +49,12 @@ public:
 
     // The word click: selects the occurrence at the editor's caret and fills Form5.
     void SelectWordAtCaret();
+
+    // "Next >"'s progress, over "Start Spinning >"; its Cancel runs "< Back".
+    ProgressStrip& analysisProgress() { return *m_progress; }
+    // While "Next >" analyses, "Spin Options", "Add To Synonym Database" and
+    // "Start Spinning >" do nothing and are shown so.
+    void setAnalysing(bool analysing);
 
 Q_SIGNALS:
     // "Start Spinning >" and "Add To Synonym Database": their actions belong to
@@ -94,4 +101,5 @@ private:
     AppContext& m_context;
     std::unique_ptr<Ui::Form4> ui;
     RichTextBox* m_editor;
+    ProgressStrip* m_progress;
 };

@@ -10,6 +10,8 @@
 #include "SpinEngine.h"
 #include "Windows.h"
 
+#include <QScopedValueRollback>
+
 #include <optional>
 
 namespace {
@@ -21,6 +23,12 @@ constexpr int ShowResultsStep = 272;
 
 void startSpinning(Windows& windows)
 {
+    WindowFlow& flow = windows.flow();
+    // During "Next >" the tokens are not there yet; during a save the results
+    // window reads the articles a spin would replace.
+    if (flow.busy())
+        return;
+    const QScopedValueRollback spinning(flow.SpinInProgress, true);
     AppContext& context = windows.context();
     Form4* form4 = windows.form4();
     StepRunner steps(context.dialogs, form4, QStringLiteral("Form4"), QStringLiteral("PushButton8_Click"));

@@ -1,25 +1,57 @@
 #include "TextAnalysis.h"
 
 #include "AppContext.h"
+#include "ArticleAnalysis.h"
 #include "ArticleState.h"
 #include "DialogService.h"
 #include "ErrorReport.h"
 #include "EventPacer.h"
 #include "LanguageModel.h"
+#include "ProgressStrip.h"
 #include "RichTextBox.h"
 #include "Settings.h"
 #include "SharedLanguageModel.h"
 #include "SynonymDatabase.h"
-#include "SynonymDiscovery.h"
 #include "SynonymOffer.h"
-#include "Tokenizer.h"
 #include "WindowFlow.h"
 #include "WordProtection.h"
+#include "WorkProgress.h"
 
 namespace {
 
 // The step number the error report shows for a failed lookup.
 constexpr int LookupStep = 206;
+
+// The analysis as the window runs it: events go through as it works (EventPacer),
+// the strip shows how far it got, and "< Back" (or the strip's Cancel, which
+// runs it) clears HighlightInProgress, which stops it.
+class AnalysisProgress : public WorkProgress
+{
+public:
+    AnalysisProgress(qint64 total, EventPacer& pacer, ProgressStrip& strip, const WindowFlow& flow)
+        : m_total(total)
+        , m_pacer(pacer)
+        , m_strip(strip)
+        , m_flow(flow)
+    {
+        m_strip.start();
+    }
+    ~AnalysisProgress() override { m_strip.finish(); }
+
+    // The analysis's own steps and then the colouring's, on one bar.
+    bool update(qint64 done, qint64) override
+    {
+        m_strip.advance(done, m_total);
+        m_pacer.tick();
+        return m_flow.HighlightInProgress;
+    }
+
+private:
+    const qint64 m_total;
+    EventPacer& m_pacer;
+    ProgressStrip& m_strip;
+    const WindowFlow& m_flow;
+};
 
 // Two or more synonyms offered in its context make a word blue; one is not enough. A protected
 // word has its own colour whatever it offers: it never changes.
@@ -32,18 +64,20 @@ QColor wordColour(const WordToken& token)
 
 // The text is black before; only the other colours are laid on. The words are
 // coloured in text order, so each flush lays out again only the text coloured
-// since the one before. Stops as soon as the analysis is abandoned.
-void colourWords(RichTextBox& editor, const WordTokens& tokens, EventPacer& pacer, const WindowFlow& flow)
+// since the one before. Its steps follow the analysis's `before` on the strip.
+void colourWords(
+    RichTextBox& editor, const WordTokens& tokens, qint64 before, EventPacer& pacer, WorkProgress& progress)
 {
     RichTextBox::ColourBatch colours(editor);
     pacer.setFlush([&colours] { colours.flush(); });
+    const QColor black(Qt::black);
+    qint64 done = before;
     for (const WordToken& token : tokens) {
-        if (!flow.HighlightInProgress)
-            break;
         const QColor colour = wordColour(token);
-        if (colour != QColor(Qt::black))
+        if (colour != black)
             colours.colour(qMax(0, token.Start - 1), token.Text.size(), colour);
-        pacer.tick();
+        if (!progress.update(++done, 0))
+            break;
     }
     pacer.setFlush({});
 }
@@ -79,36 +113,32 @@ ProtectionRules protectionRules(const AppContext& context)
 
 } // namespace
 
-bool analyseText(AppContext& context, WindowFlow& flow, RichTextBox& editor, StepRunner& steps)
+bool analyseText(AppContext& context, WindowFlow& flow, RichTextBox& editor, ProgressStrip& strip, StepRunner& steps)
 {
     ArticleState& state = context.state;
     flow.HighlightInProgress = true;
     flow.TextAnalysed = false;
-    const QString text = editor.plainText();
-    state.WordTokens = tokenize(text);
-    state.WordGroups = groupTokens(state.WordTokens);
-
-    // The lookups work on copies: the events let through below may run "< Back",
-    // which erases the shared arrays and abandons this analysis.
-    WordTokens tokens = state.WordTokens;
-    WordGroups groups = state.WordGroups;
+    // The analysis works on its own arrays: the events let through as it goes may
+    // run "< Back", which erases the shared ones and abandons this analysis.
+    ArticleAnalysis analysis(editor.plainText());
+    state.WordTokens = analysis.tokens;
+    state.WordGroups = analysis.groups;
     EventPacer pacer;
+    // Colouring takes one step per word after the analysis's own.
+    AnalysisProgress progress(analysis.steps() + analysis.tokens.size(), pacer, strip, flow);
 
-    QString lookupError;
-    if (!discoverSynonyms(
-            &context.db, tokens, groups, [&](const WordGroup&) { pacer.tick(); }, &lookupError))
-        steps.fail(LookupStep, lookupError);
     OfferRules rules = offerRules(context, flow, editor);
-    rules.afterOccurrence = [&pacer] { pacer.tick(); };
-    offerSynonyms(text, tokens, groups, rules);
-    protectWords(text, tokens, protectionRules(context));
-
-    colourWords(editor, tokens, pacer, flow);
+    if (analysis.run(&context.db, rules, &progress)) {
+        if (!analysis.lookupError.isEmpty())
+            steps.fail(LookupStep, analysis.lookupError);
+        protectWords(analysis.text, analysis.tokens, protectionRules(context));
+        colourWords(editor, analysis.tokens, analysis.steps(), pacer, progress);
+    }
     // "< Back" ran meanwhile.
     if (!flow.HighlightInProgress)
         return false;
-    state.WordTokens = std::move(tokens);
-    state.WordGroups = std::move(groups);
+    state.WordTokens = std::move(analysis.tokens);
+    state.WordGroups = std::move(analysis.groups);
     flow.TextAnalysed = true;
     flow.HighlightInProgress = false;
     editor.setSelectionStart(0);

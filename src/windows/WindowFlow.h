@@ -17,4 +17,11 @@ struct WindowFlow
     bool FillingChoices = false;
     // "Context scoring is off" has been said; it is said once a run, not at every analysis.
     bool ContextOffReported = false;
+    // "Start Spinning >" is making the articles, or "Save Checked Articles" writing them.
+    bool SpinInProgress = false;
+    bool SaveInProgress = false;
+
+    // An analysis, a spin or a save is running: nothing may start another one
+    // or change what it works on until it is over.
+    bool busy() const { return HighlightInProgress || SpinInProgress || SaveInProgress; }
 };

@@ -84,8 +84,11 @@ void Windows::destroyForm5()
 void Windows::attachForm4(Form4* form)
 {
     QObject::connect(form, &Form4::startSpinningClicked, form, [this] { startSpinning(*this); });
-    QObject::connect(form, &Form4::addToSynonymDatabaseClicked, form,
-                     [this] { SynonymEditing::addToSynonymDatabase(*this); });
+    QObject::connect(form, &Form4::addToSynonymDatabaseClicked, form, [this] {
+        // A synonym edit while words are looked up would change what the analysis reads.
+        if (!m_flow.busy())
+            SynonymEditing::addToSynonymDatabase(*this);
+    });
 }
 
 void Windows::attachForm5(Form5* form)

@@ -1,7 +1,9 @@
+#include "ArticleAnalysis.h"
 #include "SynonymDatabase.h"
 #include "SynonymDiscovery.h"
 #include "TestDatabase.h"
 #include "Tokenizer.h"
+#include "WorkProgress.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -22,6 +24,8 @@ private Q_SLOTS:
     void countWords();
     void discoveryServesEveryOccurrenceOfAGroup();
     void failingDatabaseIsReportedOnce();
+    void analysisStopsWhenAsked_data();
+    void analysisStopsWhenAsked();
 };
 
 void TestTokenizer::tokenize_data()
@@ -112,7 +116,13 @@ void TestTokenizer::discoveryServesEveryOccurrenceOfAGroup()
     WordTokens tokens = ::tokenize(QStringLiteral("The cat and the dog"));
     WordGroups groups = groupTokens(tokens);
     QStringList called;
-    QVERIFY(discoverSynonyms(&db, tokens, groups, [&](const WordGroup& group) { called.append(group.Word); }, &error));
+    QVERIFY(discoverSynonyms(
+        &db, tokens, groups,
+        [&](const WordGroup& group) {
+            called.append(group.Word);
+            return true;
+        },
+        &error));
     QCOMPARE(called, QStringList({"The", "cat", "and", "dog"}));
     QCOMPARE(tokens[0].Synonyms, QStringList({"a", "this"}));
     QCOMPARE(tokens[3].Synonyms, QStringList({"a", "this"}));
@@ -130,11 +140,74 @@ void TestTokenizer::failingDatabaseIsReportedOnce()
     WordGroups groups = groupTokens(tokens);
     QString error;
     int calls = 0;
-    QVERIFY(!discoverSynonyms(&unopened, tokens, groups, [&](const WordGroup&) { ++calls; }, &error));
+    QVERIFY(!discoverSynonyms(
+        &unopened, tokens, groups, [&](const WordGroup&) { return ++calls > 0; }, &error));
     QVERIFY(!error.isEmpty());
     QCOMPARE(calls, 3);
     for (const WordToken& t : tokens)
         QVERIFY(t.Synonyms.isEmpty() && t.Chosen.isEmpty());
+}
+
+namespace {
+
+// Says stop at the `stopAt`th step (from 1; never when 0) and keeps what it was told.
+class StoppingProgress : public WorkProgress
+{
+public:
+    explicit StoppingProgress(qint64 stopAt)
+        : m_stopAt(stopAt)
+    {
+    }
+    bool update(qint64 done, qint64 total) override
+    {
+        steps.append(done);
+        totals.append(total);
+        return done != m_stopAt;
+    }
+    QList<qint64> steps;
+    QList<qint64> totals;
+
+private:
+    qint64 m_stopAt;
+};
+
+} // namespace
+
+void TestTokenizer::analysisStopsWhenAsked_data()
+{
+    QTest::addColumn<int>("stopAt");
+    QTest::addColumn<QStringList>("catSynonyms");
+    // "The cat and the dog": four groups to look up, then five occurrences to judge.
+    QTest::newRow("never stopped") << 0 << QStringList { "feline" };
+    QTest::newRow("stopped after the first lookup") << 1 << QStringList();
+    QTest::newRow("stopped after the second lookup") << 2 << QStringList { "feline" };
+    QTest::newRow("stopped while judging") << 6 << QStringList { "feline" };
+}
+
+void TestTokenizer::analysisStopsWhenAsked()
+{
+    QFETCH(int, stopAt);
+    QFETCH(QStringList, catSynonyms);
+    QTemporaryDir dir;
+    const QString path = createTestDatabase(dir.path(), { { "the", { "a", "this" } }, { "cat", { "feline" } } });
+    SynonymDatabase db;
+    QString error;
+    QVERIFY(db.open(path, &error));
+    ArticleAnalysis analysis(QStringLiteral("The cat and the dog"));
+    QCOMPARE(analysis.steps(), 9);
+    StoppingProgress progress(stopAt);
+
+    QCOMPARE(analysis.run(&db, OfferRules(), &progress), stopAt == 0);
+    // Asked after every step, counting up, and never again once it said stop.
+    QVERIFY(!progress.steps.isEmpty());
+    for (int i = 0; i < progress.steps.size(); ++i)
+        QCOMPARE(progress.steps.at(i), i + 1);
+    if (stopAt)
+        QCOMPARE(progress.steps.last(), stopAt);
+    for (const qint64 total : std::as_const(progress.totals))
+        QCOMPARE(total, 9);
+    QCOMPARE(analysis.tokens.at(1).Synonyms, catSynonyms);
+    QVERIFY(analysis.lookupError.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestTokenizer)

@@ -5,31 +5,45 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
+#include <unistd.h>
+
 namespace {
 
-// Steers a save as a test row says and records what the exporter asked.
+// Steers a save as a test row says and records what the exporter told it.
 class ScriptedProgress : public ExportProgress
 {
 public:
-    int stopBefore = -1;
+    qint64 cancelAt = -1; // update() says stop when this many files are done
     QList<int> unwanted;
     bool goOnAfterFailure = true;
-    QStringList calls;
+    std::function<void()> beforeFirstFile;
+    QList<qint64> done;
+    QList<qint64> totals;
+    QStringList failures; // "article extension" of every failure told
 
-    bool update(int index, int count) override
+    bool update(qint64 doneFiles, qint64 total) override
     {
-        calls.append(QStringLiteral("update %1/%2").arg(index).arg(count));
-        return index != stopBefore;
+        if (done.isEmpty() && beforeFirstFile)
+            beforeFirstFile();
+        done.append(doneFiles);
+        totals.append(total);
+        return doneFiles != cancelAt;
     }
     bool wanted(int index) override { return !unwanted.contains(index); }
-    bool failed(int index, ArticleFormat format, const QString& error) override
+    bool failed(const ExportFailure& failure) override
     {
-        calls.append(QStringLiteral("failed %1 %2").arg(index).arg(ArticleWriter::extension(format)));
-        return !error.isEmpty() && goOnAfterFailure;
+        failures.append(QStringLiteral("%1 %2").arg(failure.index).arg(ArticleWriter::extension(failure.format)));
+        return goOnAfterFailure;
     }
 };
 
+using Ending = ExportOutcome::Ending;
+
 } // namespace
+
+Q_DECLARE_METATYPE(ExportOutcome::Ending)
 
 class TestArticleExporter : public QObject
 {
@@ -38,51 +52,68 @@ class TestArticleExporter : public QObject
 private Q_SLOTS:
     void save_data();
     void save();
+    void folderRefusesFiles_data();
+    void folderRefusesFiles();
 };
 
 void TestArticleExporter::save_data()
 {
     QTest::addColumn<bool>("bothFormats");
-    QTest::addColumn<int>("stopBefore");
+    QTest::addColumn<int>("cancelAt");
     QTest::addColumn<QList<int>>("unwanted");
-    QTest::addColumn<bool>("blockSecond"); // a folder named "Article 2.txt" makes that write fail
+    QTest::addColumn<bool>("blockSecond"); // a folder named "Article 2.txt" makes that one write fail
     QTest::addColumn<bool>("goOnAfterFailure");
+    QTest::addColumn<bool>("removeFolder"); // the folder goes before the first file: every write would fail
     QTest::addColumn<QStringList>("files");
-    QTest::addColumn<bool>("finished");
-    QTest::addColumn<QStringList>("failures");
+    QTest::addColumn<Ending>("ending");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<QStringList>("failures"); // those told to failed(), then those in the outcome
 
     const QStringList all { "Article 1.txt", "Article 2.txt", "Article 3.txt" };
-    QTest::newRow("every article") << false << -1 << QList<int>() << false << true << all << true << QStringList();
-    QTest::newRow("both formats") << true << -1 << QList<int> { 0, 2 } << false << true
-                                  << QStringList { "Article 2.rtf", "Article 2.txt" } << true << QStringList();
-    QTest::newRow("a cleared box is skipped")
-        << false << -1 << QList<int> { 1 } << false << true << QStringList { "Article 1.txt", "Article 3.txt" } << true
-        << QStringList();
-    QTest::newRow("stopped before the third")
-        << false << 2 << QList<int>() << false << true << QStringList { "Article 1.txt", "Article 2.txt" } << false
-        << QStringList();
-    QTest::newRow("a failure goes on") << false << -1 << QList<int>() << true << true
-                                       << QStringList { "Article 1.txt", "Article 3.txt" } << true
-                                       << QStringList { "failed 1 .txt" };
-    QTest::newRow("a failure stops") << false << -1 << QList<int>() << true << false << QStringList { "Article 1.txt" }
-                                     << false << QStringList { "failed 1 .txt" };
+    const QStringList none;
+    QTest::newRow("every article") << false << -1 << QList<int>() << false << true << false << all << Ending::Finished
+                                   << 3 << none;
+    QTest::newRow("both formats of the wanted one")
+        << true << -1 << QList<int> { 0, 2 } << false << true << false
+        << QStringList { "Article 2.rtf", "Article 2.txt" } << Ending::Finished << 2 << none;
+    QTest::newRow("a cleared box is skipped and not counted")
+        << false << -1 << QList<int> { 1 } << false << true << false << QStringList { "Article 1.txt", "Article 3.txt" }
+        << Ending::Finished << 2 << none;
+    QTest::newRow("nothing wanted") << false << -1 << QList<int> { 0, 1, 2 } << false << true << false << none
+                                    << Ending::Finished << 0 << none;
+    QTest::newRow("cancelled with two files done")
+        << false << 2 << QList<int>() << false << true << false << QStringList { "Article 1.txt", "Article 2.txt" }
+        << Ending::Cancelled << 3 << none;
+    QTest::newRow("one file fails, the rest are written")
+        << false << -1 << QList<int>() << true << true << false << QStringList { "Article 1.txt", "Article 3.txt" }
+        << Ending::Finished << 3 << QStringList { "1 .txt" };
+    QTest::newRow("the progress stops at a failure")
+        << false << -1 << QList<int>() << true << false << false << QStringList { "Article 1.txt" } << Ending::Stopped
+        << 3 << QStringList { "1 .txt" };
+    // A failure every later file would repeat ends the save without asking.
+    QTest::newRow("folder gone: stopped at the first file")
+        << false << -1 << QList<int>() << false << true << true << none << Ending::Stopped << 3 << QStringList();
 }
 
 void TestArticleExporter::save()
 {
     QFETCH(bool, bothFormats);
-    QFETCH(int, stopBefore);
+    QFETCH(int, cancelAt);
     QFETCH(QList<int>, unwanted);
     QFETCH(bool, blockSecond);
     QFETCH(bool, goOnAfterFailure);
+    QFETCH(bool, removeFolder);
     QFETCH(QStringList, files);
-    QFETCH(bool, finished);
+    QFETCH(Ending, ending);
+    QFETCH(int, total);
     QFETCH(QStringList, failures);
 
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
+    QTemporaryDir parent;
+    QVERIFY(parent.isValid());
+    const QString folder = QDir(parent.path()).filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(folder));
     if (blockSecond)
-        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Article 2.txt")));
+        QVERIFY(QDir(folder).mkdir(QStringLiteral("Article 2.txt")));
     QStringList asked; // the texts are asked for only when their file is written
     const ArticleSource source { 3, [](int k) { return QStringLiteral("Title %1").arg(k); },
         [&asked](int k) {
@@ -90,29 +121,79 @@ void TestArticleExporter::save()
             return QStringLiteral("text %1").arg(k);
         } };
     ScriptedProgress progress;
-    progress.stopBefore = stopBefore;
+    progress.cancelAt = cancelAt;
     progress.unwanted = unwanted;
     progress.goOnAfterFailure = goOnAfterFailure;
+    if (removeFolder)
+        progress.beforeFirstFile = [&folder] { QDir(folder).removeRecursively(); };
     const QList<ArticleFormat> formats = bothFormats ? QList<ArticleFormat> { ArticleFormat::Text, ArticleFormat::Rtf }
                                                      : QList<ArticleFormat> { ArticleFormat::Text };
 
-    const ExportOutcome outcome = exportArticles(source, folder.path(), formats, progress);
+    const ExportOutcome outcome = exportArticles(source, folder, formats, progress);
 
-    QCOMPARE(outcome.finished, finished);
-    QDir written(folder.path());
-    QCOMPARE(written.entryList(QDir::Files, QDir::Name), files);
+    QCOMPARE(outcome.ending, ending);
+    QCOMPARE(outcome.total, total);
+    QStringList written = QDir(folder).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(written, files);
     QCOMPARE(outcome.written, files.size());
-    QStringList failed = progress.calls.filter(QStringLiteral("failed"));
-    QCOMPARE(failed, failures);
-    // Every article up to a stop is offered; only the wanted ones are built.
-    for (int k = 0; k < 3; ++k) {
-        const bool reached = (stopBefore < 0 || k <= stopBefore) && !(blockSecond && !goOnAfterFailure && k > 1);
-        QCOMPARE(progress.calls.contains(QStringLiteral("update %1/3").arg(k)), reached);
-        QCOMPARE(asked.contains(QString::number(k)), reached && k != stopBefore && !unwanted.contains(k));
+    QCOMPARE(progress.failures, failures);
+    if (removeFolder) {
+        // One failure, naming the first file, and no try at the others.
+        QCOMPARE(outcome.failures.size(), 1);
+        QVERIFY2(outcome.failures.first().error.contains(QStringLiteral("Article 1.txt")),
+            qPrintable(outcome.failures.first().error));
+        QCOMPARE(asked, QStringList { "0" });
+    } else {
+        QCOMPARE(outcome.failures.size(), failures.size());
     }
-    QFile first(written.filePath(QStringLiteral("Article 1.txt")));
+    QCOMPARE(outcome.complete(), ending == Ending::Finished && failures.isEmpty() && !removeFolder);
+    // The progress hears of every file before it is written, with the same total,
+    // counting up; a finished save tells it the end as well.
+    for (int i = 0; i < progress.done.size(); ++i) {
+        QCOMPARE(progress.done.at(i), i);
+        QCOMPARE(progress.totals.at(i), total);
+    }
+    if (ending == Ending::Finished)
+        QCOMPARE(progress.done.last(), total);
+    // Only the wanted articles are built.
+    for (const QString& k : std::as_const(asked))
+        QVERIFY(!unwanted.contains(k.toInt()));
+    QFile first(QDir(folder).filePath(QStringLiteral("Article 1.txt")));
     if (first.open(QIODevice::ReadOnly))
         QCOMPARE(first.readAll(), QByteArray("Title 0\r\n\r\ntext 0"));
+}
+
+void TestArticleExporter::folderRefusesFiles_data()
+{
+    QTest::addColumn<QString>("name"); // under a fresh folder; "." is that folder
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<qint64>("bytes");
+    QTest::addColumn<bool>("refuses");
+    QTest::newRow("a writable folder with room") << "." << false << qint64(1000) << false;
+    QTest::newRow("a missing folder") << "missing" << false << qint64(1000) << true;
+    QTest::newRow("a file, not a folder") << "file" << false << qint64(1000) << true;
+    // Only a user the system holds to permissions is refused; root writes anyway.
+    QTest::newRow("a read-only folder") << "." << true << qint64(1000) << (::geteuid() != 0);
+    QTest::newRow("no room for a file that size") << "." << false << (qint64(1) << 62) << true;
+}
+
+void TestArticleExporter::folderRefusesFiles()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, readOnly);
+    QFETCH(qint64, bytes);
+    QFETCH(bool, refuses);
+    QTemporaryDir parent;
+    QVERIFY(parent.isValid());
+    QFile file(QDir(parent.path()).filePath(QStringLiteral("file")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString folder = QDir(parent.path()).filePath(name);
+    if (readOnly)
+        QVERIFY(QFile::setPermissions(parent.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+
+    QCOMPARE(::folderRefusesFiles(folder, bytes), refuses);
+    QFile::setPermissions(parent.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 QTEST_GUILESS_MAIN(TestArticleExporter)

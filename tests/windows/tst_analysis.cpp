@@ -4,17 +4,21 @@
 #include "Form4.h"
 #include "Form5.h"
 #include "ListView.h"
+#include "ProgressStrip.h"
 #include "RichTextBox.h"
 #include "SampleArticle.h"
+#include "Tokenizer.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 
 namespace {
 
@@ -74,6 +78,8 @@ private Q_SLOTS:
     void secondAnalysisStartsAfresh();
     void failingDatabaseIsReportedOncePerAnalysis();
     void backReturnsTheTextUncoloured();
+    void nextRefusesOtherWorkAndCancels_data();
+    void nextRefusesOtherWorkAndCancels();
 };
 
 void TestAnalysis::emptyInputIsRefused_data()
@@ -267,6 +273,72 @@ void TestAnalysis::backReturnsTheTextUncoloured()
     cursor.setPosition(2);
     QCOMPARE(cursor.charFormat().fontFamilies().toStringList(), QStringList{QStringLiteral("Arial")});
     QCOMPARE(cursor.charFormat().fontPointSize(), 9.0);
+}
+
+void TestAnalysis::nextRefusesOtherWorkAndCancels_data()
+{
+    QTest::addColumn<QString>("action"); // taken while "Next >" analyses
+    QTest::addColumn<bool>("analysed");
+    QTest::newRow("Start Spinning > does nothing") << "spin" << true;
+    QTest::newRow("Spin Options does nothing") << "options" << true;
+    QTest::newRow("Add To Synonym Database does nothing") << "add" << true;
+    QTest::newRow("Cancel returns the text to the input window") << "cancel" << false;
+}
+
+void TestAnalysis::nextRefusesOtherWorkAndCancels()
+{
+    QFETCH(QString, action);
+    QFETCH(bool, analysed);
+    WindowsFixture run;
+    QVERIFY(run.start());
+    // Long enough that the analysis lets events through while it works.
+    QString text;
+    for (int i = 0; i < 300; ++i)
+        text += SampleArticle::text();
+    text = text.trimmed();
+    Form4* form4 = run.form4();
+    form4->analysisProgress().setDelay(0);
+    bool during = false;
+    bool progressShown = false;
+    QTimer::singleShot(0, form4, [&] {
+        during = run.windows->flow().HighlightInProgress;
+        progressShown = form4->analysisProgress().isVisible();
+        if (action == QLatin1String("spin")) {
+            WindowsFixture::click(form4, "PushButton8");
+            form4->startSpinningClicked();
+        } else if (action == QLatin1String("options")) {
+            run.form4()->setSelectedWord(QStringLiteral("the"));
+            form4->PushButton2_Click();
+        } else if (action == QLatin1String("add")) {
+            form4->addToSynonymDatabaseClicked();
+        } else {
+            form4->analysisProgress().cancelButton()->click();
+        }
+    });
+    run.form1()->show();
+    run.analyse(text);
+
+    QVERIFY2(during, "the action came after the analysis");
+    QVERIFY(progressShown);
+    QVERIFY(!form4->analysisProgress().isVisible());
+    QCOMPARE(run.windows->flow().TextAnalysed, analysed);
+    QVERIFY(!run.windows->flow().busy());
+    QVERIFY(run.dialogs.messages.isEmpty());
+    // No results window, no articles, no synonym editor.
+    QCOMPARE(run.state.SpunArticles.size(), 1);
+    QCOMPARE(run.state.SpunArticles.text(0), QString());
+    QVERIFY(!run.windows->hasForm5() || !run.form5()->isVisible());
+    QCOMPARE(run.form1()->isVisible(), !analysed);
+    QCOMPARE(form4->isVisible(), analysed);
+    if (analysed) {
+        QCOMPARE(run.state.WordTokens.size(), ::tokenize(form4->editor().plainText()).size());
+        QVERIFY(WindowsFixture::child<QPushButton>(form4, "PushButton8")->isEnabled());
+    } else {
+        QCOMPARE(run.form1()->editor().plainText(), text);
+        QVERIFY(run.state.WordTokens.isEmpty());
+        // The analysis stopped there: it coloured nothing after the text went back.
+        QVERIFY(!anyBlue(form4->editor()));
+    }
 }
 
 QTEST_MAIN(TestAnalysis)

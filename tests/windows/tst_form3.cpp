@@ -10,6 +10,7 @@
 #include "Form5.h"
 #include "ListView.h"
 #include "Paths.h"
+#include "ProgressStrip.h"
 #include "RichTextBox.h"
 #include "RtfReader.h"
 
@@ -20,8 +21,10 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -125,9 +128,9 @@ private Q_SLOTS:
     void saveCheckedArticles();
     void saveRefusesMissingFolder_data();
     void saveRefusesMissingFolder();
-    void unwritableFileIsReportedAndSaveGoesOn_data();
-    void unwritableFileIsReportedAndSaveGoesOn();
-    void boxClearedDuringSaveIsSkipped();
+    void saveThatIsNotDoneSaysSoOnce_data();
+    void saveThatIsNotDoneSaysSoOnce();
+    void saveShowsProgressAndRefusesOtherActions();
     void closingEndsTheProgram();
     void closingDuringSaveEndsIt_data();
     void closingDuringSaveEndsIt();
@@ -361,27 +364,41 @@ void TestForm3::loadAnotherOneArticle()
 void TestForm3::saveFolderAtLoad_data()
 {
     QTest::addColumn<bool>("stored");
-    QTest::newRow("no stored folder: the desktop") << false;
-    QTest::newRow("stored folder") << true;
+    QTest::addColumn<bool>("desktopExists");
+    QTest::addColumn<QString>("expected"); // under the home folder
+    QTest::newRow("no stored folder: the desktop") << false << true << "Desktop/";
+    QTest::newRow("no stored folder, no desktop: the home folder") << false << false << "";
+    QTest::newRow("stored folder") << true << true << "saved/";
 }
 
 void TestForm3::saveFolderAtLoad()
 {
     QFETCH(bool, stored);
+    QFETCH(bool, desktopExists);
+    QFETCH(QString, expected);
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral(".config"))));
+    if (desktopExists)
+        QVERIFY(QDir(home.path()).mkdir(QStringLiteral("Desktop")));
+    const QString folder = QDir::toNativeSeparators(home.path() + QLatin1Char('/') + expected);
+    const QString want = folder.endsWith(pathSeparator()) ? folder : folder + pathSeparator();
+
     WindowsFixture run(exampleWords());
-    const QString storedFolder = QDir(run.folder.path()).filePath(QStringLiteral("saved")) + pathSeparator();
     if (stored)
-        run.settings->setValue(QStringLiteral("Text1"), storedFolder);
+        run.settings->setValue(QStringLiteral("Text1"), want);
     QVERIFY(run.start());
-    const QString desktop = DesktopFolder();
-    QVERIFY(!desktop.isEmpty());
-    QVERIFY(desktop.endsWith(pathSeparator()));
     Form3* form = run.windows->form3();
-    const QString expected = stored ? storedFolder : desktop;
-    QCOMPARE(form->saveFolder(), expected);
-    QCOMPARE(WindowsFixture::child<QLineEdit>(form, "Text1")->text(), expected);
+    qputenv("HOME", oldHome);
+    qputenv("XDG_CONFIG_HOME", oldConfig);
+    if (oldConfig.isNull())
+        qunsetenv("XDG_CONFIG_HOME");
+    QCOMPARE(form->saveFolder(), want);
+    QVERIFY(FolderExists(form->saveFolder()) || stored);
     // The load's change is stored at once.
-    QCOMPARE(run.settings->value(QStringLiteral("Text1")), expected);
+    QCOMPARE(run.settings->value(QStringLiteral("Text1")), want);
     QVERIFY(run.dialogs.messages.isEmpty());
 }
 
@@ -467,9 +484,12 @@ void TestForm3::saveCheckedArticles()
     form->setSelectedItem(2);
     form->preview().setPlainText(QStringLiteral("not the preview"));
     run.dialogs.clear();
+    QSignalSpy completed(form, &Form3::saveCompleted);
     WindowsFixture::click(form, "PushButton4");
 
-    QCOMPARE(run.dialogs.texts(), QStringList{QStringLiteral("Done.")});
+    QCOMPARE(run.dialogs.texts(), QStringList { "Done.\r\n\r\n2 files saved in " + form->saveFolder() });
+    QCOMPARE(completed.size(), 1);
+    QCOMPARE(completed.first().first().toInt(), 2);
     QCOMPARE(run.dialogs.messages.first().title, QStringLiteral("Vellumark"));
     const QStringList written = QDir(target.path()).entryList(QDir::Files, QDir::Name);
     QCOMPARE(written, (QStringList{"Article 1" + extension, "Article 3" + extension}));
@@ -525,67 +545,135 @@ void TestForm3::saveRefusesMissingFolder()
     QVERIFY(!BusyPointer::isBusy());
 }
 
-void TestForm3::unwritableFileIsReportedAndSaveGoesOn_data()
+void TestForm3::saveThatIsNotDoneSaysSoOnce_data()
 {
+    QTest::addColumn<QString>("event"); // what happens while the save lets events through
     QTest::addColumn<bool>("rtf");
-    QTest::addColumn<int>("step");
-    QTest::newRow("text file") << false << 122;
-    QTest::newRow("RTF file") << true << 126;
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<int>("step"); // of the error report; 0: a plain message
+    QTest::addColumn<QStringList>("says");
+    const QStringList none;
+    // A read-only "Article 2" fails alone: the others are written, and it is named once at the end.
+    QTest::newRow("one text file fails in the middle")
+        << "locked" << false << QStringList { "Article 1.txt", "Article 2.txt", "Article 3.txt" } << 122
+        << QStringList { "2 of 3 files saved in", "Article 2.txt" };
+    QTest::newRow("one RTF file fails in the middle")
+        << "locked" << true << QStringList { "Article 1.rtf", "Article 2.rtf", "Article 3.rtf" } << 126
+        << QStringList { "2 of 3 files saved in", "Article 2.rtf" };
+    // Every write would fail: one report naming the first, and no try at the others.
+    QTest::newRow("the folder goes before the first file")
+        << "remove folder" << false << none << 122
+        << QStringList { "Saving stopped: 0 of 3 files saved in", "Article 1.txt" };
+    QTest::newRow("cancelled after the first file") << "cancel" << false << QStringList { "Article 1.txt" } << 0
+                                                    << QStringList { "Saving cancelled: 1 of 3 files saved in" };
+    QTest::newRow("nothing ticked") << "uncheck all" << false << none << 0
+                                    << QStringList { "No article is ticked: nothing was saved." };
 }
 
-void TestForm3::unwritableFileIsReportedAndSaveGoesOn()
+void TestForm3::saveThatIsNotDoneSaysSoOnce()
 {
+    QFETCH(QString, event);
     QFETCH(bool, rtf);
+    QFETCH(QStringList, files);
     QFETCH(int, step);
+    QFETCH(QStringList, says);
     WindowsFixture run(exampleWords());
     QVERIFY(spinExample(run, QStringLiteral("2")));
-    QTemporaryDir target;
+    QTemporaryDir parent;
+    const QString target = QDir(parent.path()).filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(target));
     const QString extension = rtf ? QStringLiteral(".rtf") : QStringLiteral(".txt");
-    const QString locked = QDir(target.path()).filePath("Article 2" + extension);
-    writeFile(locked, "old");
-    QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
-
+    const QString locked = QDir(target).filePath("Article 2" + extension);
+    if (event == QLatin1String("locked")) {
+        writeFile(locked, "old");
+        QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner));
+    }
     Form3* form = run.windows->form3();
-    form->setSaveFolder(target.path());
+    form->setSaveFolder(target);
     WindowsFixture::child<QRadioButton>(form, rtf ? "optRTF" : "optTXT")->setChecked(true);
-    run.dialogs.clear();
-    WindowsFixture::click(form, "PushButton4");
-
-    const auto errors = run.dialogs.errors();
-    QCOMPARE(errors.size(), 1);
-    QVERIFY2(errors.first().text.contains(
-                 QStringLiteral("in Vellumark2021/08/31.Form3.PushButton4_Click at line %1").arg(step)),
-             qPrintable(errors.first().text));
-    QVERIFY2(errors.first().text.contains(QStringLiteral("Article 2")), qPrintable(errors.first().text));
-    QCOMPARE(run.dialogs.texts().last(), QStringLiteral("Done."));
-    QCOMPARE(readFile(locked), QByteArray("old"));
-    QVERIFY(QFile::exists(QDir(target.path()).filePath("Article 1" + extension)));
-    QVERIFY(QFile::exists(QDir(target.path()).filePath("Article 3" + extension)));
-    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-}
-
-void TestForm3::boxClearedDuringSaveIsSkipped()
-{
-    WindowsFixture run(exampleWords());
-    QVERIFY(spinExample(run, QStringLiteral("2")));
-    QTemporaryDir target;
-    Form3* form = run.windows->form3();
-    form->setSaveFolder(target.path());
-    // The save lets events through once before each article: the second time,
-    // "Uncheck All" is clicked, which counts for the articles not yet written.
+    if (event == QLatin1String("uncheck all"))
+        WindowsFixture::click(form, "PushButton3");
+    // The save lets events through once before each file.
     QTimer events;
     events.setInterval(0);
     int passes = 0;
     connect(&events, &QTimer::timeout, form, [&] {
-        if (++passes == 2)
-            WindowsFixture::click(form, "PushButton3");
+        ++passes;
+        if (passes == 1 && event == QLatin1String("remove folder"))
+            QDir(target).removeRecursively();
+        if (passes == 2 && event == QLatin1String("cancel"))
+            form->saveProgress().cancelButton()->click();
+    });
+    run.dialogs.clear();
+    QSignalSpy completed(form, &Form3::saveCompleted);
+    events.start();
+    WindowsFixture::click(form, "PushButton4");
+    events.stop();
+
+    QCOMPARE(QDir(target).entryList(QDir::Files, QDir::Name), files);
+    if (event == QLatin1String("locked"))
+        QCOMPARE(readFile(locked), QByteArray("old"));
+    QCOMPARE(run.dialogs.messages.size(), 1);
+    const QString text = run.dialogs.messages.first().text;
+    QVERIFY2(!text.contains(QStringLiteral("Done.")), qPrintable(text));
+    for (const QString& part : std::as_const(says))
+        QVERIFY2(text.contains(part), qPrintable(text));
+    QCOMPARE(run.dialogs.errors().size(), step ? 1 : 0);
+    if (step)
+        QVERIFY2(text.contains(QStringLiteral("in Vellumark2021/08/31.Form3.PushButton4_Click at line %1").arg(step)),
+            qPrintable(text));
+    QCOMPARE(completed.size(), 0);
+    // The window takes clicks again.
+    QVERIFY(WindowsFixture::child<QPushButton>(form, "PushButton4")->isEnabled());
+    QVERIFY(!form->saveProgress().isVisible());
+    QVERIFY(!run.windows->flow().busy());
+    QVERIFY(!BusyPointer::isBusy());
+    QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+void TestForm3::saveShowsProgressAndRefusesOtherActions()
+{
+    WindowsFixture run(exampleWords());
+    QVERIFY(spinExample(run, QStringLiteral("2")));
+    QTemporaryDir target;
+    Form3* form = run.windows->form3();
+    form->setSaveFolder(target.path());
+    form->saveProgress().setDelay(0);
+    const int current = run.state.CurrentArticle;
+    // While the second file is due: the bar counts three files to write, and
+    // the buttons that would change what is saved, or save again, do nothing.
+    QTimer events;
+    events.setInterval(0);
+    int passes = 0;
+    int barMaximum = -1;
+    bool shown = false;
+    connect(&events, &QTimer::timeout, form, [&] {
+        if (++passes != 2)
+            return;
+        shown = form->saveProgress().isVisible();
+        barMaximum = form->saveProgress().bar()->maximum();
+        for (const char* button : { "PushButton3", "PushButton4", "PushButton1", "PushButton6" })
+            WindowsFixture::click(form, button);
+        run.form4()->startSpinningClicked();
     });
     events.start();
     WindowsFixture::click(form, "PushButton4");
     events.stop();
-    QCOMPARE(passes, 3);
-    QCOMPARE(QDir(target.path()).entryList(QDir::Files), QStringList{QStringLiteral("Article 1.txt")});
-    QCOMPARE(run.dialogs.texts().last(), QStringLiteral("Done."));
+
+    QVERIFY(passes >= 2);
+    QVERIFY(shown);
+    QCOMPARE(barMaximum, 3);
+    QCOMPARE(form->saveProgress().bar()->text(), QStringLiteral("3 of 3 files"));
+    QCOMPARE(QDir(target.path()).entryList(QDir::Files, QDir::Name),
+        (QStringList { "Article 1.txt", "Article 2.txt", "Article 3.txt" }));
+    QCOMPARE(run.dialogs.texts(), QStringList { "Done.\r\n\r\n3 files saved in " + target.path() });
+    QVERIFY(form->isVisible());
+    QVERIFY(!run.form1()->isVisible());
+    QCOMPARE(run.state.CurrentArticle, current);
+    QCOMPARE(run.state.SpunArticles.size(), 3);
+    for (int row = 0; row < 3; ++row)
+        QVERIFY(form->articleList().isChecked(row));
+    QVERIFY(!form->saveProgress().isVisible());
 }
 
 void TestForm3::closingEndsTheProgram()

@@ -316,7 +316,7 @@ void TestUniqueOptions::changedShareFollowsThePreview()
         WindowsFixture::click(form, "PushButton3");
         run.state.SpunArticles.setBase(1, QString(), base);
         WindowsFixture::click(form, "PushButton4");
-        QCOMPARE(run.dialogs.texts(), QStringList{QStringLiteral("Done.")});
+        QCOMPARE(run.dialogs.texts(), QStringList { QStringLiteral("No article is ticked: nothing was saved.") });
         QCOMPARE(form->preview().plainText(), QStringLiteral("\r\n\r\n") + base);
         QCOMPARE(changedLabel(form), QStringLiteral("Changed: 0.0 % of words"));
 

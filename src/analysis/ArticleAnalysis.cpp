@@ -1,0 +1,31 @@
+#include "ArticleAnalysis.h"
+
+#include "SynonymDiscovery.h"
+#include "Tokenizer.h"
+#include "WorkProgress.h"
+
+ArticleAnalysis::ArticleAnalysis(const QString& text)
+    : text(text)
+    , tokens(tokenize(text))
+    , groups(groupTokens(tokens))
+{
+}
+
+bool ArticleAnalysis::run(SynonymDatabase* db, OfferRules rules, WorkProgress* progress)
+{
+    const qint64 total = steps();
+    qint64 done = 0;
+    bool stopped = false;
+    const auto step = [&] {
+        stopped = stopped || (progress && !progress->update(++done, total));
+        return !stopped;
+    };
+    lookupError.clear();
+    discoverSynonyms(
+        db, tokens, groups, [&](const WordGroup&) { return step(); }, &lookupError);
+    if (stopped)
+        return false;
+    rules.afterOccurrence = step;
+    offerSynonyms(text, tokens, groups, rules);
+    return !stopped;
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "SynonymOffer.h"
+#include "WordToken.h"
+
+#include <QString>
+
+class SynonymDatabase;
+class WorkProgress;
+
+// The analysis of an article that "Next >" and the command-line tool run: its
+// word tokens and groups, every group looked up once, then the synonyms each
+// occurrence offers in its place.
+struct ArticleAnalysis
+{
+    // Tokenises and groups `text`; quick, so it reports no progress.
+    explicit ArticleAnalysis(const QString& text);
+
+    // The steps run() reports: one per word group looked up, one per occurrence judged.
+    qint64 steps() const { return groups.size() + tokens.size(); }
+
+    // Looks the groups up and judges the occurrences by `rules`, asking
+    // `progress` (may be null) after every step. False when the progress
+    // stopped it: the analysis is then incomplete and not to be used.
+    bool run(SynonymDatabase* db, OfferRules rules, WorkProgress* progress);
+
+    QString text;
+    WordTokens tokens;
+    WordGroups groups;
+    // The first lookup that failed; the groups after it went on without synonyms.
+    QString lookupError;
+};
