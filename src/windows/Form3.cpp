@@ -267,6 +267,8 @@ void Form3::PushButton4_Click()
         SaveProgress progress(*m_model, articles, m_closed, steps);
         if (!exportArticles(source, folder, saveFormats(), progress).finished)
             return;
+        // Every ticked article is written: nothing generated is left to lose.
+        m_context.state.UnsavedArticles = 0;
         QString error;
         if (!showPreview(&error))
             steps.fail(SavePreviewStep, error);
@@ -321,6 +323,10 @@ bool Form3::eventFilter(QObject* watched, QEvent* event)
 
 void Form3::closeEvent(QCloseEvent* event)
 {
+    if (!m_windows.mayQuit(this)) {
+        event->ignore();
+        return;
+    }
     m_closed = true;
     event->accept();
     m_context.endProgram();

@@ -8,6 +8,7 @@ namespace Ui {
 class Form4;
 }
 struct AppContext;
+class Form5;
 class RichTextBox;
 class Windows;
 
@@ -43,6 +44,13 @@ public:
 
     // The word click: selects the occurrence at the editor's caret and fills Form5.
     void SelectWordAtCaret();
+    // Fills a re-created Form5 with the word still selected here and its stored choices.
+    void showSelectionIn(Form5* form5);
+    // The spin mode in the line above "Start Spinning >".
+    void showSpinMode();
+    // When the editor shows another text than the analysed one, says that it must be
+    // analysed again and returns true.
+    bool refuseReplacedText();
 
 Q_SIGNALS:
     // "Start Spinning >" and "Add To Synonym Database": their actions belong to

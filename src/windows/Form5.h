@@ -37,6 +37,8 @@ public:
     void setSelectAllEnabled(bool enabled);
     // "Use synonym for all words" is selected.
     bool useSynonymsForAllWords() const;
+    // Selects the option the shared state holds.
+    void showSpinMode();
 
 Q_SIGNALS:
     // A mouse button released over the synonym list (point in the list's viewport);
@@ -58,6 +60,10 @@ public Q_SLOTS:
 private:
     // A meaning's heading ticked or unticked: its synonyms follow, stored as "Select All" stores.
     void meaningToggled();
+    // A row ticked or unticked: the selected occurrence's choices follow at once.
+    void rowToggled();
+    // The rows into the selected occurrence's choices, unless the list is being refilled.
+    void storeTicks();
     // The ticks in the order of the occurrence's synonyms, whatever order the rows show them in.
     QList<bool> ticks() const;
     // The occurrence whose synonyms the list shows; null when the analysis has none there.
@@ -69,4 +75,6 @@ private:
     ListView* m_list;
     // For every row of the list (item number - 1), the index of its synonym in the occurrence's list.
     QList<int> m_synonymOfItem;
+    // "Select All" is ticking the rows one by one: they are stored once, at the end.
+    bool m_tickingAll = false;
 };

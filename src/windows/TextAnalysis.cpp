@@ -5,10 +5,11 @@
 #include "DialogService.h"
 #include "ErrorReport.h"
 #include "EventPacer.h"
-#include "RichTextBox.h"
 #include "LanguageModel.h"
+#include "RichTextBox.h"
 #include "Settings.h"
 #include "SharedLanguageModel.h"
+#include "SpinChoices.h"
 #include "SynonymDatabase.h"
 #include "SynonymDiscovery.h"
 #include "SynonymOffer.h"
@@ -66,7 +67,9 @@ bool analyseText(AppContext& context, WindowFlow& flow, RichTextBox& editor, Ste
     ArticleState& state = context.state;
     flow.HighlightInProgress = true;
     flow.TextAnalysed = false;
-    state.WordTokens = tokenize(editor.plainText());
+    flow.TextReplaced = false;
+    const QString text = editor.plainText();
+    state.WordTokens = tokenize(text);
     state.WordGroups = groupTokens(state.WordTokens);
 
     // The lookups work on copies: the events let through below may run "< Back",
@@ -81,12 +84,14 @@ bool analyseText(AppContext& context, WindowFlow& flow, RichTextBox& editor, Ste
         steps.fail(LookupStep, lookupError);
     OfferRules rules = offerRules(context, flow, editor);
     rules.afterOccurrence = [&pacer] { pacer.tick(); };
-    offerSynonyms(editor.plainText(), tokens, groups, rules);
+    offerSynonyms(text, tokens, groups, rules);
 
     colourWords(editor, tokens, pacer, flow);
     // "< Back" ran meanwhile.
     if (!flow.HighlightInProgress)
         return false;
+    SpinChoices::restoreChoices(flow.ChoicesToRestore, text, tokens, groups);
+    flow.ChoicesToRestore = {};
     state.WordTokens = std::move(tokens);
     state.WordGroups = std::move(groups);
     flow.TextAnalysed = true;

@@ -50,9 +50,14 @@ public:
     // The results window, created and loaded on first use.
     Form3* form3();
 
-    // "Use synonym for all words" as "Spin Options" has it, without creating
-    // that window when it is closed.
+    // "Use synonym for all words" (true) or "...selected words only" (false), as the shared
+    // state keeps it; setting it shows it in "Spin Options" and under the editor.
     bool useSynonymsForAllWords() const;
+    void setUseSynonymsForAllWords(bool all);
+
+    // Whether closing a window may end the program: with generated articles not saved yet,
+    // the user is asked once. `owner` is the window being closed.
+    bool mayQuit(QWidget* owner);
 
 private:
     void attachForm4(Form4* form);

@@ -126,7 +126,7 @@ void TestUniqueOptions::optionsInTheSpinEditor()
     QVERIFY(start->y() > frame->geometry().bottom());
     QVERIFY(form->rect().contains(start->geometry()));
     QCOMPARE(form->minimumSize(), form->maximumSize());
-    QCOMPARE(form->size(), QSize(536, 680));
+    QCOMPARE(form->size(), QSize(536, 700));
     // Tab order: count field, "?", the two options, then "Start Spinning >".
     QCOMPARE(question->nextInFocusChain(), spreadBox(form));
     QCOMPARE(spreadBox(form)->nextInFocusChain(), matchCaseBox(form));
