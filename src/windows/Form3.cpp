@@ -267,12 +267,12 @@ void Form3::PushButton4_Click()
         SaveProgress progress(*m_model, articles, m_closed, steps);
         if (!exportArticles(source, folder, saveFormats(), progress).finished)
             return;
-        // Every ticked article is written: nothing generated is left to lose.
-        m_context.state.UnsavedArticles = 0;
         QString error;
         if (!showPreview(&error))
             steps.fail(SavePreviewStep, error);
     }
+    // Saved as the user ticked them: closing has nothing left to ask about.
+    m_context.state.UnsavedArticles = 0;
     m_context.dialogs.inform(this, QStringLiteral("Done."));
 }
 
