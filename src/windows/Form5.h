@@ -22,7 +22,7 @@ public:
     Form5(Windows& windows, QWidget* owner);
     ~Form5() override;
 
-    // The load: look and pointer; the controls keep their designed state.
+    // The load: look, pointer and the spin mode of the shared state.
     void load();
 
     void setSelectedWord(const QString& word);
@@ -31,7 +31,8 @@ public:
     // The synonym of the list's selected row; empty when none is selected.
     QString selectedSynonym() const;
 
-    // Refills the list from the token's synonyms and choices (part of the word click).
+    // Refills the list from the token's synonyms and choices (the word click, or the window
+    // created again for the word still selected).
     void fillChoices(const WordToken& token);
     void removeAllChoices();
     void setSelectAllEnabled(bool enabled);

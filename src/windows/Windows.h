@@ -15,8 +15,9 @@ class QWidget;
 
 // Creates the windows when they are first used and hands them to each other.
 // Form1 and Form4 live for the whole run once created (shown and hidden, never
-// destroyed); Form5 is destroyed by its "< Back" or close box and created again,
-// in its designed state, on its next use.
+// destroyed); Form5 is destroyed by its "< Back" or close box and created again
+// on its next use, with the spin mode of the shared state and the word still
+// selected in the editor.
 //
 // The results window is created on its first use and lives until the program
 // ends. The actions of Form4's "Start Spinning >" and "Add To Synonym Database"
