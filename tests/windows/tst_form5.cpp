@@ -156,7 +156,7 @@ private Q_SLOTS:
     void useForAllOccurrencesIgnoresLetterCase();
     void clearForAllOccurrences();
     void allOccurrenceButtonsNeedRows();
-    void backDestroysTheWindowAndItsTicks();
+    void backKeepsTheSelectedWordAndItsTicks();
     void spinOptions();
     void lookOfTheWindow();
     void meaningsHeadTheirSynonyms();
@@ -371,7 +371,7 @@ void TestForm5::allOccurrenceButtonsNeedRows()
     QCOMPARE(run.state.WordTokens.at(2).Chosen, (QList<quint8>{0, 0, 0}));
 }
 
-void TestForm5::backDestroysTheWindowAndItsTicks()
+void TestForm5::backKeepsTheSelectedWordAndItsTicks()
 {
     WindowsFixture run;
     QVERIFY(run.start());
