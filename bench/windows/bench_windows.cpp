@@ -1,6 +1,7 @@
 // "Next >" on a 20,000-word article against the bundled database, from the
 // click to the locked, coloured editor (also with 1,000 protected words and
-// phrases of the user's), and a word click in that article.
+// phrases of the user's), a word click in that article, and a "Start Spinning >"
+// there that is refused because nothing would change.
 // Runs headless unless QT_QPA_PLATFORM says otherwise:
 //   build/bin/bench_windows
 #include "AppContext.h"
@@ -190,6 +191,35 @@ void wordClickInLongArticle(benchmark::State& state)
         state.SkipWithError("the click selected another word");
 }
 BENCHMARK(wordClickInLongArticle)->Unit(benchmark::kMicrosecond);
+
+// "Start Spinning >" in the same article with "selected words only" and nothing ticked: every
+// token is looked at before the spin is refused with its reason.
+void refusedSpinInLongArticle(benchmark::State& state)
+{
+    Program program;
+    if (!program.windows.start() || !program.db.isOpen()) {
+        state.SkipWithError("Words.mdb beside the benchmark is missing or cannot be opened");
+        return;
+    }
+    program.windows.form1()->show();
+    QString error;
+    const QString text = article(false, &error);
+    if (text.isEmpty()) {
+        state.SkipWithError(qPrintable(error));
+        return;
+    }
+    program.windows.form1()->editor().setPlainText(text);
+    program.windows.form1()->findChild<QPushButton*>(QStringLiteral("PushButton3"))->click();
+    program.windows.setUseSynonymsForAllWords(false);
+    auto* start = program.windows.form4()->findChild<QPushButton*>(QStringLiteral("PushButton8"));
+    const int shownBefore = program.dialogs.shown;
+    for (auto _ : state)
+        start->click();
+    if (program.dialogs.shown - shownBefore != int(state.iterations()) || program.state.SpunArticles.size() != 1)
+        state.SkipWithError("the spin was not refused");
+    state.counters["words"] = double(program.state.WordTokens.size());
+}
+BENCHMARK(refusedSpinInLongArticle)->Unit(benchmark::kMicrosecond);
 
 }
 

@@ -1,5 +1,7 @@
 #include "SpinChoices.h"
 
+#include <algorithm>
+
 namespace SpinChoices {
 
 qint32 tokenAtCaret(const WordTokens& tokens, qint32 caret)
@@ -45,6 +47,46 @@ void setChoicesForWord(WordTokens& tokens, const WordGroups& groups, const QStri
 void clearChoicesForWord(WordTokens& tokens, const WordGroups& groups, const QString& word)
 {
     setChoicesForWord(tokens, groups, word, {});
+}
+
+KeptChoices keepChoices(const QString& text, const WordTokens& tokens, const WordGroups& groups)
+{
+    KeptChoices kept;
+    kept.text = text;
+    for (const WordGroup& group : groups) {
+        KeptChoices::Word word;
+        bool anyChosen = false;
+        for (const qint32 u : group.Tokens) {
+            if (u < 0 || u >= tokens.size())
+                continue;
+            const WordToken& token = tokens.at(u);
+            word.synonyms = token.Synonyms;
+            word.chosen.append(token.Chosen);
+            anyChosen = anyChosen || token.Chosen.contains(quint8(1));
+        }
+        if (anyChosen)
+            kept.words.insert(group.Word.toLower(), word);
+    }
+    return kept;
+}
+
+void restoreChoices(const KeptChoices& kept, const QString& text, WordTokens& tokens, const WordGroups& groups)
+{
+    if (kept.words.isEmpty() || text != kept.text)
+        return;
+    for (const WordGroup& group : groups) {
+        const auto found = kept.words.constFind(group.Word.toLower());
+        if (found == kept.words.constEnd() || found->chosen.size() != group.Tokens.size())
+            continue;
+        const bool unchanged = std::all_of(group.Tokens.cbegin(), group.Tokens.cend(), [&](qint32 u) {
+            return u >= 0 && u < tokens.size() && tokens.at(u).Synonyms == found->synonyms
+                && tokens.at(u).Chosen.size() == found->synonyms.size();
+        });
+        if (!unchanged)
+            continue;
+        for (qsizetype n = 0; n < group.Tokens.size(); ++n)
+            tokens[group.Tokens.at(n)].Chosen = found->chosen.at(n);
+    }
 }
 
 bool ticksForNames(const QStringList& synonyms, const QStringList& names, QList<bool>* ticks, QString* unknown)

@@ -13,6 +13,8 @@ void ArticleState::reset()
     SpunArticles.appendEmpty();
     CurrentArticle = SpunArticles.upperBound();
     ArticleTitle.clear();
+    UseSynonymsForAllWords = true;
+    UnsavedArticles = 0;
 }
 
 void ArticleState::setTitle(const QString& title)

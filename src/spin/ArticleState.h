@@ -23,4 +23,10 @@ public:
     SpunArticleList SpunArticles;
     qint32 CurrentArticle = 0;
     QString ArticleTitle;
+    // "Use synonym for all words" (true) or "...for selected words only" (false): how a word
+    // without ticked synonyms is spun. It outlives the choices window, which only shows it.
+    bool UseSynonymsForAllWords = true;
+    // Articles generated since the last save that wrote every ticked one; closing the program
+    // asks before they are lost.
+    qint32 UnsavedArticles = 0;
 };

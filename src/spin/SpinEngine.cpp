@@ -96,6 +96,14 @@ QList<int> allowedSynonyms(const WordToken& token, bool useSynonymsForAllWords)
     return allowed;
 }
 
+bool canChangeAnyWord(WordTokens& tokens, bool useSynonymsForAllWords)
+{
+    markChoices(tokens);
+    return std::any_of(tokens.cbegin(), tokens.cend(), [useSynonymsForAllWords](const WordToken& token) {
+        return !allowedSynonyms(token, useSynonymsForAllWords).isEmpty();
+    });
+}
+
 SpinResult spin(ArticleState& state, const SpinRequest& request)
 {
     qint32 count = DefaultArticleCount;

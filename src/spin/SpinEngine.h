@@ -60,6 +60,10 @@ void markChoices(WordTokens& tokens);
 // markChoices first.
 QList<int> allowedSynonyms(const WordToken& token, bool useSynonymsForAllWords);
 
+// Whether a spin would change any word: some token has a synonym it may be spun with.
+// Marks the tokens' choices first, as the spin does.
+bool canChangeAnyWord(WordTokens& tokens, bool useSynonymsForAllWords);
+
 // "Start Spinning >": converts the count, marks the tokens, stores the base
 // article at CurrentArticle (title ArticleTitle) and appends the variants.
 // The sources of this spin are its own base and the variants it appends: for

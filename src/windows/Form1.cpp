@@ -211,6 +211,10 @@ void Form1::PushButton3_Click()
 
 void Form1::closeEvent(QCloseEvent* event)
 {
+    if (!m_windows.mayQuit(this)) {
+        event->ignore();
+        return;
+    }
     ArticleState& state = m_context.state;
     state.WordGroups.clear();
     state.WordTokens.clear();

@@ -343,8 +343,11 @@ void Form3::reportSave(const ExportOutcome& outcome, const QString& folder, Step
         m_context.dialogs.inform(this, text);
     else
         steps.fail(outcome.failures.first().format == ArticleFormat::Rtf ? WriteRtfStep : WriteTextStep, text);
-    if (outcome.complete())
+    if (outcome.complete()) {
+        // Saved as the user ticked them: closing has nothing left to ask about.
+        m_context.state.UnsavedArticles = 0;
         Q_EMIT saveCompleted(outcome.written);
+    }
 }
 
 QList<ArticleFormat> Form3::saveFormats() const
@@ -396,6 +399,10 @@ bool Form3::eventFilter(QObject* watched, QEvent* event)
 
 void Form3::closeEvent(QCloseEvent* event)
 {
+    if (!m_windows.mayQuit(this)) {
+        event->ignore();
+        return;
+    }
     m_closed = true;
     event->accept();
     m_context.endProgram();

@@ -10,6 +10,7 @@
 #include "ErrorReport.h"
 #include "Form1.h"
 #include "Form5.h"
+#include "ListView.h"
 #include "ProgressStrip.h"
 #include "ProtectedWordsDialog.h"
 #include "RichTextBox.h"
@@ -34,6 +35,9 @@ const QString WindowName = QStringLiteral("Form4");
 // The step number the error report shows for an unreadable pointer file.
 constexpr int HandPointerStep = 108;
 const QString LimitMessage = QStringLiteral("Limit is 99999.");
+const QString ReplacedTextMessage
+    = QStringLiteral("This text has not been analysed: word choices and spinning work on the analysed text only. "
+                     "Press \"< Back\", then \"Next >\", to analyse it.");
 // A ticked option is stored as "1", a cleared one as "0".
 const QString Ticked = QStringLiteral("1");
 const QString Cleared = QStringLiteral("0");
@@ -86,8 +90,9 @@ void Form4::load()
     StepRunner steps(m_context.dialogs, this, WindowName, QStringLiteral("Form_Load"));
     BusyPointer busy;
     WindowLook::applyWindowColours(this);
-    // 960 twips taller than designed: room for the spin options and the protection check box.
-    WindowLook::applyCommonLook(this, 8040, 10530);
+    // 1260 twips taller than designed: room for the spin options, the protection check box and
+    // the spin mode.
+    WindowLook::applyCommonLook(this, 8040, 10830);
     WindowLook::setUpHandPointer(this, m_context.applicationFolder, steps, HandPointerStep);
     WindowLook::fitLabels(this);
     // Its change handling stores the value at once.
@@ -97,6 +102,23 @@ void Form4::load()
     ui->chkMatchCase->setChecked(m_context.settings.value(Settings::MatchCaseKey, Cleared) == Ticked);
     // On unless stored cleared.
     ui->chkProtect->setChecked(storedAutomaticProtection(m_context.settings));
+    showSpinMode();
+}
+
+void Form4::showSpinMode()
+{
+    ui->lblSpinMode->setText(m_context.state.UseSynonymsForAllWords
+            ? tr("Spin mode: Use synonym for all words")
+            : tr("Spin mode: Use synonym for selected words only"));
+    ui->lblSpinMode->adjustSize();
+}
+
+bool Form4::refuseReplacedText()
+{
+    if (!m_windows.flow().TextReplaced)
+        return false;
+    m_context.dialogs.inform(this, ReplacedTextMessage);
+    return true;
 }
 
 QString Form4::selectedWord() const
@@ -139,8 +161,12 @@ void Form4::applyBaseFormat()
 void Form4::RichTextBox1_Change()
 {
     // The analysis colours the words itself; its edits are no change of the text.
-    if (m_windows.flow().HighlightInProgress)
+    WindowFlow& flow = m_windows.flow();
+    if (flow.HighlightInProgress)
         return;
+    // The analysis describes the text it read; a text put here since has no words to click.
+    if (flow.TextAnalysed)
+        flow.TextReplaced = true;
     setSelectedWord(QString());
     m_windows.form5()->setSelectedWord(QString());
     BusyPointer busy;
@@ -173,6 +199,8 @@ void Form4::SelectWordAtCaret()
 {
     const ArticleState& state = m_context.state;
     WindowFlow& flow = m_windows.flow();
+    if (flow.TextAnalysed && refuseReplacedText())
+        return;
     if (flow.TextAnalysed) {
         flow.FillingChoices = true;
         Form5* form5 = m_windows.form5();
@@ -185,6 +213,9 @@ void Form4::SelectWordAtCaret()
             form5->setSelectedWord(token.Text);
             form5->fillChoices(token);
             flow.CurrentToken = index;
+            // Choosing synonyms for a word means spinning the chosen words.
+            if (form5->synonymList().count() > 0)
+                m_windows.setUseSynonymsForAllWords(false);
         }
     }
     flow.FillingChoices = false;
@@ -195,6 +226,20 @@ void Form4::setAnalysing(bool analysing)
 {
     for (QPushButton* button : { ui->PushButton2, ui->PushButton7, ui->PushButton8 })
         button->setEnabled(!analysing);
+}
+
+void Form4::showSelectionIn(Form5* form5)
+{
+    const ArticleState& state = m_context.state;
+    WindowFlow& flow = m_windows.flow();
+    const qint32 index = flow.CurrentToken;
+    if (!flow.TextAnalysed || flow.TextReplaced || index < 0 || index >= state.WordTokens.size())
+        return;
+    const WordToken& token = state.WordTokens.at(index);
+    if (selectedWord().isEmpty() || token.Text != selectedWord())
+        return;
+    form5->setSelectedWord(token.Text);
+    form5->fillChoices(token);
 }
 
 void Form4::setArticleText(const QString& text)
@@ -219,6 +264,7 @@ void Form4::backToInput()
     applyBaseFormat();
     m_editor->setSelectionStart(0);
     flow.TextAnalysed = false;
+    flow.TextReplaced = false;
     // An analysis still colouring words sees this and stops.
     flow.HighlightInProgress = false;
     m_editor->setLocked(false);
@@ -371,6 +417,10 @@ bool Form4::eventFilter(QObject* watched, QEvent* event)
 
 void Form4::closeEvent(QCloseEvent* event)
 {
+    if (!m_windows.mayQuit(this)) {
+        event->ignore();
+        return;
+    }
     event->accept();
     m_context.endProgram();
 }

@@ -9,6 +9,7 @@ namespace Ui {
 class Form4;
 }
 struct AppContext;
+class Form5;
 class ProgressStrip;
 class RichTextBox;
 class Windows;
@@ -49,6 +50,13 @@ public:
 
     // The word click: selects the occurrence at the editor's caret and fills Form5.
     void SelectWordAtCaret();
+    // Fills a re-created Form5 with the word still selected here and its stored choices.
+    void showSelectionIn(Form5* form5);
+    // The spin mode in the line above "Start Spinning >".
+    void showSpinMode();
+    // When the editor shows another text than the analysed one, says that it must be
+    // analysed again and returns true.
+    bool refuseReplacedText();
 
     // "Next >"'s progress, over "Start Spinning >"; its Cancel runs "< Back".
     ProgressStrip& analysisProgress() { return *m_progress; }

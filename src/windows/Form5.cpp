@@ -15,6 +15,7 @@
 #include "WordProtection.h"
 
 #include <QHeaderView>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -102,6 +103,8 @@ Form5::Form5(Windows& windows, QWidget* owner)
     connect(ui->chkAll, &QCheckBox::toggled, this, &Form5::chkAll_Click);
     connect(m_list, &ListView::mouseReleased, this, &Form5::synonymListReleased);
     connect(m_list, &ListView::headingToggled, this, &Form5::meaningToggled);
+    connect(m_list, &ListView::itemToggled, this, &Form5::rowToggled);
+    connect(ui->Option1, &QRadioButton::toggled, this, [this](bool all) { m_windows.setUseSynonymsForAllWords(all); });
 }
 
 Form5::~Form5() = default;
@@ -113,6 +116,7 @@ void Form5::load()
     WindowLook::applyWindowColours(this);
     WindowLook::applyCommonLook(this, 8040, 5955);
     WindowLook::setUpHandPointer(this, m_context.applicationFolder, steps, HandPointerStep);
+    showSpinMode();
 }
 
 void Form5::setSelectedWord(const QString& word)
@@ -136,6 +140,8 @@ void Form5::fillChoices(const WordToken& token)
     const qsizetype g = SpinChoices::findGroup(groups, token.Text);
     const WordEntry* entry = g >= 0 ? groups.at(g).Entry.get() : nullptr;
     const QList<int> offered = offeredSynonyms(token);
+    // Ticking the rows from the stored choices stores nothing.
+    const QScopedValueRollback filling(m_windows.flow().FillingChoices, true);
 
     m_list->setDrawingFrozen(true);
     m_list->removeAll();
@@ -166,7 +172,6 @@ void Form5::fillChoices(const WordToken& token)
     }
     if (m_list->count() > 0) {
         ui->chkAll->setEnabled(true);
-        ui->Option2->setChecked(true);
     } else {
         ui->chkAll->setChecked(false);
         ui->chkAll->setEnabled(false);
@@ -192,6 +197,14 @@ bool Form5::useSynonymsForAllWords() const
     return ui->Option1->isChecked();
 }
 
+void Form5::showSpinMode()
+{
+    if (m_context.state.UseSynonymsForAllWords)
+        ui->Option1->setChecked(true);
+    else
+        ui->Option2->setChecked(true);
+}
+
 QList<bool> Form5::ticks() const
 {
     QList<bool> ticks(m_synonymOfItem.size(), false);
@@ -200,13 +213,24 @@ QList<bool> Form5::ticks() const
     return ticks;
 }
 
-void Form5::meaningToggled()
+void Form5::storeTicks()
 {
     if (m_windows.flow().FillingChoices)
         return;
-    // Only the selected occurrence changes, as with "Select All".
+    // Only the selected occurrence changes; "Use For All Occurences" gives its ticks to the others.
     if (WordToken* token = currentToken())
         SpinChoices::storeChoices(*token, ticks());
+}
+
+void Form5::meaningToggled()
+{
+    storeTicks();
+}
+
+void Form5::rowToggled()
+{
+    if (!m_tickingAll)
+        storeTicks();
 }
 
 void Form5::chkAll_Click()
@@ -214,11 +238,12 @@ void Form5::chkAll_Click()
     const WindowFlow& flow = m_windows.flow();
     if (flow.FillingChoices || m_list->count() == 0)
         return;
-    for (int row = 1; row <= m_list->count(); ++row)
-        m_list->setChecked(row, ui->chkAll->isChecked());
-    // Only the selected occurrence changes.
-    if (WordToken* token = currentToken())
-        SpinChoices::storeChoices(*token, ticks());
+    {
+        const QScopedValueRollback tickingAll(m_tickingAll, true);
+        for (int row = 1; row <= m_list->count(); ++row)
+            m_list->setChecked(row, ui->chkAll->isChecked());
+    }
+    storeTicks();
 }
 
 void Form5::PushButton1_Click()

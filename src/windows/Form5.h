@@ -22,7 +22,7 @@ public:
     Form5(Windows& windows, QWidget* owner);
     ~Form5() override;
 
-    // The load: look and pointer; the controls keep their designed state.
+    // The load: look, pointer and the spin mode of the shared state.
     void load();
 
     void setSelectedWord(const QString& word);
@@ -31,12 +31,15 @@ public:
     // The synonym of the list's selected row; empty when none is selected.
     QString selectedSynonym() const;
 
-    // Refills the list from the token's synonyms and choices (part of the word click).
+    // Refills the list from the token's synonyms and choices (the word click, or the window
+    // created again for the word still selected).
     void fillChoices(const WordToken& token);
     void removeAllChoices();
     void setSelectAllEnabled(bool enabled);
     // "Use synonym for all words" is selected.
     bool useSynonymsForAllWords() const;
+    // Selects the option the shared state holds.
+    void showSpinMode();
 
 Q_SIGNALS:
     // A mouse button released over the synonym list (point in the list's viewport);
@@ -58,6 +61,10 @@ public Q_SLOTS:
 private:
     // A meaning's heading ticked or unticked: its synonyms follow, stored as "Select All" stores.
     void meaningToggled();
+    // A row ticked or unticked: the selected occurrence's choices follow at once.
+    void rowToggled();
+    // The rows into the selected occurrence's choices, unless the list is being refilled.
+    void storeTicks();
     // The ticks in the order of the occurrence's synonyms, whatever order the rows show them in.
     QList<bool> ticks() const;
     // The occurrence whose synonyms the list shows; null when the analysis has none there.
@@ -69,4 +76,6 @@ private:
     ListView* m_list;
     // For every row of the list (item number - 1), the index of its synonym in the occurrence's list.
     QList<int> m_synonymOfItem;
+    // "Select All" is ticking the rows one by one: they are stored once, at the end.
+    bool m_tickingAll = false;
 };

@@ -12,6 +12,9 @@ constexpr int NumberRole = Qt::UserRole + 2;
 // A heading row's number; 0 on item rows.
 constexpr int HeadingRole = Qt::UserRole + 3;
 constexpr int DimmedRole = Qt::UserRole + 4;
+// The tick an item had at the last report: other changes of the row (its colour, its
+// tooltip) raise the same signal of the view.
+constexpr int ReportedTickRole = Qt::UserRole + 5;
 }
 
 ListView::ListView(QTreeWidget* list)
@@ -240,14 +243,24 @@ void ListView::itemChanged(QTreeWidgetItem* row, int column)
         // An item ticked by hand or by code: its heading shows whether all, some or none are.
         if (QTreeWidgetItem* parent = row->parent())
             updateHeadingState(parent);
+        const bool ticked = row->checkState(0) == Qt::Checked;
+        if (row->data(0, ReportedTickRole).toBool() != ticked) {
+            {
+                const QScopedValueRollback adjusting(m_adjusting, true);
+                row->setData(0, ReportedTickRole, ticked);
+            }
+            Q_EMIT itemToggled(row->data(0, NumberRole).toInt());
+        }
         return;
     }
     // The heading's check box: the user's click, as the view sets it.
     const bool checked = row->checkState(0) != Qt::Unchecked;
     {
         const QScopedValueRollback adjusting(m_adjusting, true);
-        for (int i = 0; i < row->childCount(); ++i)
+        for (int i = 0; i < row->childCount(); ++i) {
             row->child(i)->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+            row->child(i)->setData(0, ReportedTickRole, checked);
+        }
         updateHeadingState(row);
     }
     Q_EMIT headingToggled(heading, checked);

@@ -74,6 +74,8 @@ public:
 Q_SIGNALS:
     // A click on an item (after it became the selected one).
     void itemClicked(int item);
+    // An item's tick changed, by the user or by code (not when its heading's tick moved it).
+    void itemToggled(int item);
     // The user ticked or unticked a heading; its items already follow it.
     void headingToggled(int heading, bool checked);
     // A mouse button released over the list; the point is in viewport coordinates.

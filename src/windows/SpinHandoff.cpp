@@ -1,7 +1,9 @@
 #include "SpinHandoff.h"
 
 #include "AppContext.h"
+#include "ArticleState.h"
 #include "BusyPointer.h"
+#include "DialogService.h"
 #include "ErrorReport.h"
 #include "Form3.h"
 #include "Form4.h"
@@ -19,6 +21,22 @@ namespace {
 // The step number the error report shows when the results list cannot show its first article.
 constexpr int ShowResultsStep = 272;
 
+const QString NoSynonymsMessage
+    = QStringLiteral("Nothing to spin: no word of this text has a synonym to put in its place.");
+const QString NothingTickedMessage = QStringLiteral(
+    "Nothing to spin: \"Use synonym for selected words only\" is set and no synonym is ticked. "
+    "Click a blue word and tick its synonyms in \"Spin Options\", or choose \"Use synonym for all words\" there.");
+
+// A spin that could change no word would list the original alone; the user is told why instead.
+bool refuseEmptySpin(Windows& windows)
+{
+    ArticleState& state = windows.context().state;
+    if (canChangeAnyWord(state.WordTokens, windows.useSynonymsForAllWords()))
+        return false;
+    const bool anySynonym = canChangeAnyWord(state.WordTokens, true);
+    windows.context().dialogs.inform(windows.form4(), anySynonym ? NothingTickedMessage : NoSynonymsMessage);
+    return true;
+}
 }
 
 void startSpinning(Windows& windows)
@@ -31,6 +49,8 @@ void startSpinning(Windows& windows)
     const QScopedValueRollback spinning(flow.SpinInProgress, true);
     AppContext& context = windows.context();
     Form4* form4 = windows.form4();
+    if (form4->refuseReplacedText() || refuseEmptySpin(windows))
+        return;
     StepRunner steps(context.dialogs, form4, QStringLiteral("Form4"), QStringLiteral("PushButton8_Click"));
     std::optional<BusyPointer> busy(std::in_place);
 
@@ -43,6 +63,7 @@ void startSpinning(Windows& windows)
     const SpinResult result = spin(context.state, request);
     for (const SpinFailure& failure : result.failures)
         steps.fail(failure.step, failure.description);
+    context.state.UnsavedArticles += result.variantCount;
 
     QString error;
     Form3* form3 = windows.form3();

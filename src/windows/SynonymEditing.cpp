@@ -1,6 +1,7 @@
 #include "SynonymEditing.h"
 
 #include "AppContext.h"
+#include "ArticleState.h"
 #include "Blanks.h"
 #include "DialogService.h"
 #include "ErrorReport.h"
@@ -8,6 +9,8 @@
 #include "Form4.h"
 #include "Form5.h"
 #include "ListView.h"
+#include "RichTextBox.h"
+#include "SpinChoices.h"
 #include "SynonymMaintenance.h"
 #include "Windows.h"
 
@@ -18,12 +21,19 @@ namespace {
 constexpr int EditColumn = 1;
 
 // The analysis no longer matches the database: the editor goes back to the
-// input window. Form5 goes first, as it is modal over the editor.
+// input window. Form5 goes first, as it is modal over the editor. The choices
+// go with the text; the next analysis of it gives back those of the words whose
+// synonyms stayed as they were.
 void returnToInput(Windows& windows, bool fromForm5)
 {
     if (fromForm5)
         windows.destroyForm5();
-    windows.form4()->backToInput();
+    const ArticleState& state = windows.context().state;
+    Form4* form4 = windows.form4();
+    if (windows.flow().TextAnalysed && !windows.flow().TextReplaced)
+        windows.flow().ChoicesToRestore
+            = SpinChoices::keepChoices(form4->editor().plainText(), state.WordTokens, state.WordGroups);
+    form4->backToInput();
 }
 
 void openForm2(Windows& windows, bool editMode, QWidget* owner)

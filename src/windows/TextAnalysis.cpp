@@ -11,6 +11,7 @@
 #include "RichTextBox.h"
 #include "Settings.h"
 #include "SharedLanguageModel.h"
+#include "SpinChoices.h"
 #include "SynonymDatabase.h"
 #include "SynonymOffer.h"
 #include "WindowFlow.h"
@@ -118,6 +119,7 @@ bool analyseText(AppContext& context, WindowFlow& flow, RichTextBox& editor, Pro
     ArticleState& state = context.state;
     flow.HighlightInProgress = true;
     flow.TextAnalysed = false;
+    flow.TextReplaced = false;
     // The analysis works on its own arrays: the events let through as it goes may
     // run "< Back", which erases the shared ones and abandons this analysis.
     ArticleAnalysis analysis(editor.plainText());
@@ -137,6 +139,8 @@ bool analyseText(AppContext& context, WindowFlow& flow, RichTextBox& editor, Pro
     // "< Back" ran meanwhile.
     if (!flow.HighlightInProgress)
         return false;
+    SpinChoices::restoreChoices(flow.ChoicesToRestore, analysis.text, analysis.tokens, analysis.groups);
+    flow.ChoicesToRestore = {};
     state.WordTokens = std::move(analysis.tokens);
     state.WordGroups = std::move(analysis.groups);
     flow.TextAnalysed = true;

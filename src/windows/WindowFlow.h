@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SpinChoices.h"
+
 #include <QtGlobal>
 
 // Where the windows stand in their flow between "Next >", the word clicks and
@@ -15,6 +17,12 @@ struct WindowFlow
     qint32 CurrentToken = 0;
     // The choices window is being refilled; its tick handlers must not store anything.
     bool FillingChoices = false;
+    // The editor shows another text than the analysed one ("< Back To Edit Selected Article"):
+    // word clicks and the spin refuse until it is analysed again.
+    bool TextReplaced = false;
+    // The choices a change of the synonym database sent back with the text; the next analysis
+    // of that same text gives them back.
+    SpinChoices::KeptChoices ChoicesToRestore;
     // "Context scoring is off" has been said; it is said once a run, not at every analysis.
     bool ContextOffReported = false;
     // "Start Spinning >" is making the articles, or "Save Checked Articles" writing them.

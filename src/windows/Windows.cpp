@@ -1,6 +1,9 @@
 #include "Windows.h"
 
 #include "AppContext.h"
+#include "ArticleState.h"
+#include "DialogService.h"
+#include "ErrorReport.h"
 #include "Form1.h"
 #include "Form3.h"
 #include "Form4.h"
@@ -49,6 +52,8 @@ Form5* Windows::form5()
         m_form5 = new Form5(*this, form4());
         attachForm5(m_form5.data());
         m_form5->load();
+        // A window closed by its "< Back" comes back with the word still selected in the editor.
+        m_form4->showSelectionIn(m_form5.data());
     }
     return m_form5.data();
 }
@@ -65,9 +70,29 @@ Form3* Windows::form3()
 
 bool Windows::useSynonymsForAllWords() const
 {
-    // A re-created "Spin Options" window has "Use synonym for all words"
-    // selected; no window is created just to read that.
-    return m_form5.isNull() || m_form5->useSynonymsForAllWords();
+    return m_context.state.UseSynonymsForAllWords;
+}
+
+void Windows::setUseSynonymsForAllWords(bool all)
+{
+    m_context.state.UseSynonymsForAllWords = all;
+    if (m_form5)
+        m_form5->showSpinMode();
+    if (m_form4)
+        m_form4->showSpinMode();
+}
+
+bool Windows::mayQuit(QWidget* owner)
+{
+    const qint32 unsaved = m_context.state.UnsavedArticles;
+    if (unsaved <= 0)
+        return true;
+    const QString text = unsaved == 1
+        ? QStringLiteral("Quit Vellumark? 1 generated article has not been saved.")
+        : QStringLiteral("Quit Vellumark? %1 generated articles have not been saved.").arg(unsaved);
+    return m_context.dialogs.message(
+               owner, text, AppText::Title, DialogService::Icon::Question, DialogService::Buttons::YesNo)
+        == DialogService::Answer::Yes;
 }
 
 void Windows::destroyForm5()

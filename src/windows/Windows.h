@@ -15,8 +15,9 @@ class QWidget;
 
 // Creates the windows when they are first used and hands them to each other.
 // Form1 and Form4 live for the whole run once created (shown and hidden, never
-// destroyed); Form5 is destroyed by its "< Back" or close box and created again,
-// in its designed state, on its next use.
+// destroyed); Form5 is destroyed by its "< Back" or close box and created again
+// on its next use, with the spin mode of the shared state and the word still
+// selected in the editor.
 //
 // The results window is created on its first use and lives until the program
 // ends. The actions of Form4's "Start Spinning >" and "Add To Synonym Database"
@@ -50,9 +51,14 @@ public:
     // The results window, created and loaded on first use.
     Form3* form3();
 
-    // "Use synonym for all words" as "Spin Options" has it, without creating
-    // that window when it is closed.
+    // "Use synonym for all words" (true) or "...selected words only" (false), as the shared
+    // state keeps it; setting it shows it in "Spin Options" and under the editor.
     bool useSynonymsForAllWords() const;
+    void setUseSynonymsForAllWords(bool all);
+
+    // Whether closing a window may end the program: with generated articles not saved yet,
+    // the user is asked once. `owner` is the window being closed.
+    bool mayQuit(QWidget* owner);
 
 private:
     void attachForm4(Form4* form);

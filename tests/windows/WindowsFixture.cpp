@@ -1,6 +1,7 @@
 #include "WindowsFixture.h"
 
 #include "Form1.h"
+#include "Form2.h"
 #include "Form4.h"
 #include "Form5.h"
 #include "RichTextBox.h"
@@ -156,4 +157,21 @@ void WindowsFixture::clickWordAt(qint32 position)
 void WindowsFixture::click(QWidget* window, const char* name)
 {
     child<QPushButton>(window, name)->click();
+}
+
+Form2Driver::Form2Driver(std::function<void(Form2*)> action)
+    : m_action(std::move(action))
+{
+    m_timer.setInterval(5);
+    QObject::connect(&m_timer, &QTimer::timeout, [this] {
+        auto* form = qobject_cast<Form2*>(QApplication::activeModalWidget());
+        if (!form)
+            return;
+        m_timer.stop();
+        m_shown = true;
+        m_action(form);
+        if (form->isVisible())
+            form->reject();
+    });
+    m_timer.start();
 }

@@ -9,11 +9,14 @@
 #include "Windows.h"
 
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 class Form1;
+class Form2;
 class Form4;
 class Form5;
 
@@ -65,4 +68,19 @@ public:
     int endCount = 0;
     std::unique_ptr<AppContext> context;
     std::unique_ptr<Windows> windows;
+};
+
+// Acts on Form2 once it is shown modally, then closes it if the action left it
+// open, so a test can never hang on the window. Stops looking when it goes.
+class Form2Driver
+{
+public:
+    explicit Form2Driver(std::function<void(Form2*)> action);
+
+    bool shown() const { return m_shown; }
+
+private:
+    std::function<void(Form2*)> m_action;
+    QTimer m_timer;
+    bool m_shown = false;
 };

@@ -27,36 +27,6 @@ constexpr qint32 BigCaret = 4;
 constexpr qint32 SatCaret = 12;
 const QStringList BigSynonyms = {QStringLiteral("great"), QStringLiteral("huge"), QStringLiteral("large")};
 
-// Acts on Form2 once it is shown modally, then closes it if the action left it
-// open, so a test can never hang on the window. Stops looking when it goes.
-class Form2Driver
-{
-public:
-    explicit Form2Driver(std::function<void(Form2*)> action)
-        : m_action(std::move(action))
-    {
-        m_timer.setInterval(5);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            auto* form = qobject_cast<Form2*>(QApplication::activeModalWidget());
-            if (!form)
-                return;
-            m_timer.stop();
-            m_shown = true;
-            m_action(form);
-            if (form->isVisible())
-                form->reject();
-        });
-        m_timer.start();
-    }
-
-    bool shown() const { return m_shown; }
-
-private:
-    std::function<void(Form2*)> m_action;
-    QTimer m_timer;
-    bool m_shown = false;
-};
-
 // What a test saw of Form2 while it was open.
 struct Seen
 {

@@ -201,8 +201,8 @@ void TestForm3::startSpinningFillsTheList_data()
     QTest::newRow("count 3 stops after the fourth") << "3" << false << 4 << 0;
     QTest::newRow("count not numeric: 99999") << "many" << false << 6 << 0;
     QTest::newRow("count beyond 32 bits is reported") << "99999999999" << false << 6 << 106;
-    // The re-created Form5 has "Use synonym for all words": "dog" takes part too.
-    QTest::newRow("Form5 closed: all words") << "100" << true << 3 * 3 * 2 << 0;
+    // Closing Form5 keeps "selected words only": "dog" still stays as it is.
+    QTest::newRow("Form5 closed: the mode stays") << "100" << true << 6 << 0;
 }
 
 void TestForm3::startSpinningFillsTheList()
@@ -716,7 +716,9 @@ void TestForm3::closingDuringSaveEndsIt()
     events.stop();
     QCOMPARE(run.endCount, 1);
     QCOMPARE(QDir(target.path()).entryList(QDir::Files), QStringList{QStringLiteral("Article 1.txt")});
-    QVERIFY(run.dialogs.messages.isEmpty());
+    // The articles were not all saved: closing asked first (and the fake said yes).
+    QCOMPARE(run.dialogs.texts(),
+        QStringList { QStringLiteral("Quit Vellumark? 2 generated articles have not been saved.") });
     QVERIFY(!BusyPointer::isBusy());
 }
 

@@ -191,8 +191,8 @@ void TestForm4::densityWithoutWordsIsEmpty()
     // The editor now holds no word character; the analysed words are still there.
     run.form4()->editor().setPlainText(QStringLiteral("!!! ..."));
     QCOMPARE(WindowsFixture::child<QLabel>(run.form4(), "lblWords")->text(), QStringLiteral("0"));
-    run.clickWordAt(1);
-    QCOMPARE(run.form4()->selectedWord(), QStringLiteral("big"));
+    // A click refuses such a text; a word set in the box still finds no share of 0 words.
+    run.form4()->setSelectedWord(QStringLiteral("big"));
     QCOMPARE(WindowsFixture::child<QLabel>(run.form4(), "lblDensity")->text(), QString());
 }
 

@@ -148,7 +148,6 @@ class TestForm5 : public QObject
 private Q_SLOTS:
     void caretSelectsTheWordAround_data();
     void caretSelectsTheWordAround();
-    void clicksUseTheAnalysedPlaces();
     void mouseClickSelectsTheClickedWord();
     void clickBeforeTheAnalysisDoesNothing();
     void refillShowsTheChoices_data();
@@ -157,7 +156,7 @@ private Q_SLOTS:
     void useForAllOccurrencesIgnoresLetterCase();
     void clearForAllOccurrences();
     void allOccurrenceButtonsNeedRows();
-    void backDestroysTheWindowAndItsTicks();
+    void backKeepsTheSelectedWordAndItsTicks();
     void spinOptions();
     void lookOfTheWindow();
     void meaningsHeadTheirSynonyms();
@@ -199,20 +198,6 @@ void TestForm5::caretSelectsTheWordAround()
     } else {
         QCOMPARE(run.state.WordTokens.at(run.windows->flow().CurrentToken).Text, word);
     }
-}
-
-void TestForm5::clicksUseTheAnalysedPlaces()
-{
-    WindowsFixture run;
-    QVERIFY(run.start());
-    run.analyse(QStringLiteral("big dog"));
-    // Another article in the editor, as the results window puts one back.
-    run.form4()->editor().setPlainText(QStringLiteral("huge dog and a cat"));
-    run.clickWordAt(1);
-    QCOMPARE(run.form4()->selectedWord(), QStringLiteral("big"));
-    run.clickWordAt(12);
-    QCOMPARE(run.form4()->selectedWord(), QString());
-    QCOMPARE(run.windows->flow().CurrentToken, 0);
 }
 
 void TestForm5::mouseClickSelectsTheClickedWord()
@@ -386,7 +371,7 @@ void TestForm5::allOccurrenceButtonsNeedRows()
     QCOMPARE(run.state.WordTokens.at(2).Chosen, (QList<quint8>{0, 0, 0}));
 }
 
-void TestForm5::backDestroysTheWindowAndItsTicks()
+void TestForm5::backKeepsTheSelectedWordAndItsTicks()
 {
     WindowsFixture run;
     QVERIFY(run.start());
@@ -399,25 +384,27 @@ void TestForm5::backDestroysTheWindowAndItsTicks()
     WindowsFixture::click(form, "PushButton1");
     QVERIFY(!run.windows->hasForm5());
     QTRY_VERIFY(old.isNull());
-    QCOMPARE(run.state.WordTokens.at(0).Chosen, (QList<quint8>{0, 0, 0}));
+    QCOMPARE(run.state.WordTokens.at(0).Chosen, (QList<quint8> { 1, 1, 0 }));
 
-    // Created again in its designed state.
+    // Created again with the word still selected in the editor, its stored ticks and the mode.
     Form5* fresh = run.form5();
-    QCOMPARE(fresh->synonymList().count(), 0);
-    QCOMPARE(fresh->selectedWord(), QString());
+    QCOMPARE(fresh->selectedWord(), QStringLiteral("big"));
+    QCOMPARE(rowTicks(fresh), (QList<bool> { true, true, false }));
     QVERIFY(!selectAll(fresh)->isChecked());
-    QVERIFY(!selectAll(fresh)->isEnabled());
-    QVERIFY(option1Selected(fresh));
-    QVERIFY(fresh->useSynonymsForAllWords());
-
-    // The hand ticks were never stored.
-    run.clickWordAt(0);
-    QCOMPARE(rowTicks(fresh), (QList<bool>{false, false, false}));
+    QVERIFY(selectAll(fresh)->isEnabled());
     QVERIFY(!fresh->useSynonymsForAllWords());
 
+    // With nothing selected in the editor it comes back empty.
+    WindowsFixture::click(fresh, "PushButton1");
+    run.form4()->setSelectedWord(QString());
+    Form5* empty = run.form5();
+    QCOMPARE(empty->synonymList().count(), 0);
+    QCOMPARE(empty->selectedWord(), QString());
+    QVERIFY(!selectAll(empty)->isEnabled());
+
     // The close box does the same as "< Back".
-    fresh->show();
-    QVERIFY(fresh->close());
+    empty->show();
+    QVERIFY(empty->close());
     QVERIFY(!run.windows->hasForm5());
 }
 
@@ -559,10 +546,10 @@ void TestForm5::meaningTickStoresTheOccurrencesChoices()
     QCOMPARE(list.headingState(1), Qt::Unchecked);
     QCOMPARE(run.state.WordTokens.at(2).Chosen, (QList<quint8>{0, 0, 0, 1, 1, 0}));
 
-    // A hand tick shows in its heading, and is stored no sooner than before.
+    // A hand tick shows in its heading and is stored at once ("huge", the second synonym).
     form->synonymList().setChecked(1, true);
     QCOMPARE(list.headingState(1), Qt::PartiallyChecked);
-    QCOMPARE(run.state.WordTokens.at(2).Chosen, (QList<quint8>{0, 0, 0, 1, 1, 0}));
+    QCOMPARE(run.state.WordTokens.at(2).Chosen, (QList<quint8> { 0, 1, 0, 1, 1, 0 }));
     // A partly ticked meaning is ticked whole by the next click.
     clickHeadingCheckBox(form, 1);
     QCOMPARE(list.headingState(1), Qt::Checked);

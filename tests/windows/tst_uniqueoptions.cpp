@@ -128,7 +128,7 @@ void TestUniqueOptions::optionsInTheSpinEditor()
     QVERIFY(start->y() > frame->geometry().bottom());
     QVERIFY(form->rect().contains(start->geometry()));
     QCOMPARE(form->minimumSize(), form->maximumSize());
-    QCOMPARE(form->size(), QSize(536, 702));
+    QCOMPARE(form->size(), QSize(536, 722));
     // Tab order: count field, "?", the three options, then "Start Spinning >".
     QCOMPARE(question->nextInFocusChain(), spreadBox(form));
     QCOMPARE(spreadBox(form)->nextInFocusChain(), matchCaseBox(form));

@@ -1,0 +1,368 @@
+#include "WindowsFixture.h"
+
+#include "Form1.h"
+#include "Form2.h"
+#include "Form3.h"
+#include "Form4.h"
+#include "Form5.h"
+#include "ListView.h"
+#include "RichTextBox.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+const QString AllWordsLine = QStringLiteral("Spin mode: Use synonym for all words");
+const QString SelectedWordsLine = QStringLiteral("Spin mode: Use synonym for selected words only");
+const QString NothingTicked = QStringLiteral(
+    "Nothing to spin: \"Use synonym for selected words only\" is set and no synonym is ticked. "
+    "Click a blue word and tick its synonyms in \"Spin Options\", or choose \"Use synonym for all words\" there.");
+const QString NoSynonyms = QStringLiteral("Nothing to spin: no word of this text has a synonym to put in its place.");
+const QString NotAnalysed
+    = QStringLiteral("This text has not been analysed: word choices and spinning work on the analysed text only. "
+                     "Press \"< Back\", then \"Next >\", to analyse it.");
+
+QList<bool> rowTicks(Form5* form)
+{
+    QList<bool> ticks;
+    for (int row = 1; row <= form->synonymList().count(); ++row)
+        ticks.append(form->synonymList().isChecked(row));
+    return ticks;
+}
+
+bool option1Selected(Form5* form)
+{
+    return WindowsFixture::child<QRadioButton>(form, "Option1")->isChecked();
+}
+
+QString spinModeLine(Form4* form)
+{
+    return WindowsFixture::child<QLabel>(form, "lblSpinMode")->text();
+}
+
+// Clicks the check box at the front of a row of the flat synonym list, as the user does.
+void clickRowCheckBox(Form5* form, int item)
+{
+    QTreeWidget* tree = form->synonymList().widget();
+    QTreeWidgetItem* row = tree->topLevelItem(item - 1);
+    QVERIFY(row);
+    QStyleOptionViewItem option;
+    option.initFrom(tree);
+    option.rect = tree->visualItemRect(row);
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.text = row->text(0);
+    option.font = row->font(0);
+    const QRect box = tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tree);
+    QVERIFY(!box.isEmpty());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, box.center());
+}
+
+// "Spin Options" opened from the editor; `look` runs while it is shown, then "< Back" closes it.
+void openSpinOptions(WindowsFixture& run, const std::function<void(Form5*)>& look)
+{
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        Form5* form = run.form5();
+        shown = form->isVisible();
+        look(form);
+        WindowsFixture::click(form, "PushButton1");
+    });
+    WindowsFixture::click(run.form4(), "PushButton2");
+    QVERIFY(shown);
+}
+
+QStringList quitQuestions(const FakeDialogService& dialogs)
+{
+    QStringList questions;
+    for (const QString& text : dialogs.texts()) {
+        if (text.startsWith(QStringLiteral("Quit Vellumark?")))
+            questions.append(text);
+    }
+    return questions;
+}
+
+}
+
+class TestKeptWork : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void handTicksAreStoredAtOnce();
+    void spinModeOutlivesTheChoicesWindow();
+    void spinThatChangesNothingIsRefused_data();
+    void spinThatChangesNothingIsRefused();
+    void choicesComeBackAfterASynonymEdit_data();
+    void choicesComeBackAfterASynonymEdit();
+    void articlePutBackIsNotClickedAsTheAnalysedText();
+    void closingAsksOnceAboutUnsavedArticles_data();
+    void closingAsksOnceAboutUnsavedArticles();
+};
+
+void TestKeptWork::handTicksAreStoredAtOnce()
+{
+    WindowsFixture run;
+    QVERIFY(run.start());
+    run.analyse(QStringLiteral("big dog Big"));
+    run.clickWordAt(9);
+    Form5* form = run.form5();
+    form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(form));
+
+    // "great", "huge", "large": ticking "huge" is a choice of this occurrence at once.
+    clickRowCheckBox(form, 2);
+    QCOMPARE(rowTicks(form), (QList<bool> { false, true, false }));
+    QCOMPARE(run.state.WordTokens.at(2).Chosen, (QList<quint8> { 0, 1, 0 }));
+    QCOMPARE(run.state.WordTokens.at(0).Chosen, (QList<quint8> { 0, 0, 0 }));
+
+    // Refilling the list with the other occurrence's ticks stores nothing, into neither of them.
+    run.state.WordTokens[0].Chosen = { 1, 0, 0 };
+    run.clickWordAt(0);
+    QCOMPARE(rowTicks(form), (QList<bool> { true, false, false }));
+    QCOMPARE(run.state.WordTokens.at(2).Chosen, (QList<quint8> { 0, 1, 0 }));
+    QCOMPARE(run.state.WordTokens.at(0).Chosen, (QList<quint8> { 1, 0, 0 }));
+
+    // Leaving the window loses nothing; an untick is stored as well.
+    run.clickWordAt(9);
+    WindowsFixture::click(form, "PushButton1");
+    QTRY_VERIFY(!run.windows->hasForm5());
+    QCOMPARE(run.state.WordTokens.at(2).Chosen, (QList<quint8> { 0, 1, 0 }));
+    Form5* fresh = run.form5();
+    QCOMPARE(rowTicks(fresh), (QList<bool> { false, true, false }));
+    fresh->show();
+    QVERIFY(QTest::qWaitForWindowExposed(fresh));
+    clickRowCheckBox(fresh, 2);
+    clickRowCheckBox(fresh, 3);
+    QCOMPARE(run.state.WordTokens.at(2).Chosen, (QList<quint8> { 0, 0, 1 }));
+}
+
+void TestKeptWork::spinModeOutlivesTheChoicesWindow()
+{
+    WindowsFixture run;
+    QVERIFY(run.start());
+    run.analyse(QStringLiteral("big dog"));
+    Form4* form4 = run.form4();
+    QCOMPARE(spinModeLine(form4), AllWordsLine);
+    // One line between the article count and "Start Spinning >".
+    const QRect line = WindowsFixture::child<QLabel>(form4, "lblSpinMode")->geometry();
+    QVERIFY(line.top() > WindowsFixture::child<QWidget>(form4, "Frame1")->geometry().bottom());
+    QVERIFY(line.bottom() < WindowsFixture::child<QWidget>(form4, "PushButton8")->geometry().top());
+
+    // A click on a word with synonyms chooses "selected words only", and the editor says so.
+    run.clickWordAt(0);
+    run.form5()->synonymList().setChecked(3, true);
+    QVERIFY(!option1Selected(run.form5()));
+    QCOMPARE(spinModeLine(form4), SelectedWordsLine);
+    WindowsFixture::click(run.form5(), "PushButton1");
+    QTRY_VERIFY(!run.windows->hasForm5());
+
+    // "Spin Options" again: the same word, its ticks and the mode, without a new click.
+    openSpinOptions(run, [&](Form5* form) {
+        QCOMPARE(form->selectedWord(), QStringLiteral("big"));
+        QCOMPARE(rowTicks(form), (QList<bool> { false, false, true }));
+        QVERIFY(!option1Selected(form));
+        WindowsFixture::child<QRadioButton>(form, "Option1")->click();
+        QCOMPARE(spinModeLine(form4), AllWordsLine);
+    });
+    QTRY_VERIFY(!run.windows->hasForm5());
+    QVERIFY(option1Selected(run.form5()));
+    QVERIFY(run.windows->useSynonymsForAllWords());
+
+    // A word without synonyms leaves the mode; one with synonyms sets it again.
+    run.clickWordAt(5);
+    QVERIFY(option1Selected(run.form5()));
+    run.clickWordAt(1);
+    QVERIFY(!option1Selected(run.form5()));
+    QCOMPARE(spinModeLine(form4), SelectedWordsLine);
+
+    // The spin follows the mode shown: only the ticked "large" for "big".
+    WindowsFixture::click(form4, "PushButton8");
+    QCOMPARE(run.state.SpunArticles.size(), 2);
+    QCOMPARE(run.state.SpunArticles.text(1), QStringLiteral("large dog"));
+}
+
+void TestKeptWork::spinThatChangesNothingIsRefused_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint32>("clickAt"); // -1: no word clicked
+    QTest::addColumn<int>("tickRow"); // 0: nothing ticked
+    QTest::addColumn<QString>("message"); // empty: the spin runs
+    QTest::addColumn<qsizetype>("articles");
+    QTest::newRow("selected words only, nothing ticked") << "big dog" << 0 << 0 << NothingTicked << qsizetype(1);
+    QTest::newRow("no word has a synonym") << "dog cow dog" << -1 << 0 << NoSynonyms << qsizetype(1);
+    QTest::newRow("selected words only, one tick") << "big dog" << 0 << 2 << QString() << qsizetype(2);
+    QTest::newRow("all words, nothing ticked") << "big dog" << -1 << 0 << QString() << qsizetype(4);
+}
+
+void TestKeptWork::spinThatChangesNothingIsRefused()
+{
+    QFETCH(QString, text);
+    QFETCH(qint32, clickAt);
+    QFETCH(int, tickRow);
+    QFETCH(QString, message);
+    QFETCH(qsizetype, articles);
+    WindowsFixture run;
+    QVERIFY(run.start());
+    run.analyse(text);
+    if (clickAt >= 0)
+        run.clickWordAt(clickAt);
+    if (tickRow > 0)
+        run.form5()->synonymList().setChecked(tickRow, true);
+    WindowsFixture::click(run.form4(), "PushButton8");
+    QCOMPARE(run.dialogs.texts(), message.isEmpty() ? QStringList() : QStringList { message });
+    QCOMPARE(run.state.SpunArticles.size(), articles);
+    // Refused, the editor stays; spun, the results window takes its place.
+    QCOMPARE(run.form4()->isVisible(), !message.isEmpty());
+    QCOMPARE(run.state.UnsavedArticles, qint32(articles - 1));
+}
+
+void TestKeptWork::choicesComeBackAfterASynonymEdit_data()
+{
+    QTest::addColumn<QString>("textForNext");
+    QTest::addColumn<QList<quint8>>("firstThe");
+    QTest::addColumn<QList<quint8>>("secondThe");
+    // "the" has "a" and "this"; "big" gets "vast" added and so loses its choices either way.
+    QTest::newRow("the same text") << QString() << QList<quint8> { 1, 0 } << QList<quint8> { 0, 1 };
+    QTest::newRow("a changed text") << QStringLiteral("the big dog the end") << QList<quint8> { 0, 0 }
+                                    << QList<quint8> { 0, 0 };
+}
+
+void TestKeptWork::choicesComeBackAfterASynonymEdit()
+{
+    QFETCH(QString, textForNext);
+    QFETCH(QList<quint8>, firstThe);
+    QFETCH(QList<quint8>, secondThe);
+    const QString text = QStringLiteral("the big\r\ndog the");
+    WindowsFixture run;
+    QVERIFY(run.start());
+    run.analyse(text);
+    run.clickWordAt(0);
+    run.form5()->synonymList().setChecked(1, true);
+    run.clickWordAt(14);
+    run.form5()->synonymList().setChecked(2, true);
+    run.clickWordAt(5);
+    run.form5()->synonymList().setChecked(1, true);
+    QCOMPARE(run.state.WordTokens.at(1).Chosen, (QList<quint8> { 1, 0, 0 }));
+
+    Form2Driver driver([](Form2* form) {
+        WindowsFixture::child<QLineEdit>(form, "txtNew")->setText(QStringLiteral("vast"));
+        WindowsFixture::click(form, "PushButton1");
+    });
+    WindowsFixture::click(run.form4(), "PushButton7");
+    QVERIFY(driver.shown());
+    QVERIFY(run.form1()->isVisible());
+    QVERIFY(!run.windows->flow().TextAnalysed);
+
+    if (!textForNext.isEmpty())
+        run.form1()->editor().setPlainText(textForNext);
+    WindowsFixture::click(run.form1(), "PushButton3");
+    QVERIFY(run.windows->flow().TextAnalysed);
+    const WordTokens& tokens = run.state.WordTokens;
+    QCOMPARE(tokens.at(0).Chosen, firstThe);
+    QCOMPARE(tokens.at(3).Chosen, secondThe);
+    QCOMPARE(tokens.at(1).Synonyms.size(), 4);
+    QCOMPARE(tokens.at(1).Chosen, QList<quint8>(4, 0));
+    // The kept choices are given back once: a second analysis starts from none.
+    WindowsFixture::click(run.form4(), "PushButton1");
+    WindowsFixture::click(run.form1(), "PushButton3");
+    QCOMPARE(run.state.WordTokens.at(0).Chosen, (QList<quint8> { 0, 0 }));
+}
+
+void TestKeptWork::articlePutBackIsNotClickedAsTheAnalysedText()
+{
+    WindowsFixture run;
+    QVERIFY(run.start());
+    run.analyse(QStringLiteral("big dog"));
+    run.clickWordAt(0);
+    run.form5()->synonymList().setChecked(1, true);
+    WindowsFixture::click(run.form4(), "PushButton8");
+    QCOMPARE(run.state.SpunArticles.size(), 2);
+    Form3* form3 = run.windows->form3();
+    form3->setSelectedItem(2);
+    WindowsFixture::click(form3, "PushButton1");
+    Form4* form4 = run.form4();
+    QCOMPARE(form4->editor().plainText(), QStringLiteral("great dog"));
+
+    // "great" stands where "big" was analysed: the click selects nothing and says why.
+    run.clickWordAt(1);
+    QCOMPARE(run.dialogs.texts(), QStringList { NotAnalysed });
+    QCOMPARE(form4->selectedWord(), QString());
+    QCOMPARE(run.form5()->synonymList().count(), 0);
+    WindowsFixture::click(form4, "PushButton8");
+    QCOMPARE(run.dialogs.texts(), (QStringList { NotAnalysed, NotAnalysed }));
+    QCOMPARE(run.state.SpunArticles.size(), 2);
+    QVERIFY(form4->isVisible());
+
+    // Analysed again, the text shown is the one clicked.
+    WindowsFixture::click(form4, "PushButton1");
+    WindowsFixture::click(run.form1(), "PushButton3");
+    run.clickWordAt(1);
+    QCOMPARE(form4->selectedWord(), QStringLiteral("great"));
+    QCOMPARE(run.dialogs.messages.size(), 2);
+}
+
+void TestKeptWork::closingAsksOnceAboutUnsavedArticles_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<bool>("spin");
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<bool>("quit"); // the answer to the question
+    QTest::addColumn<bool>("asked");
+    const QString form1 = QStringLiteral("Form1");
+    const QString form3 = QStringLiteral("Form3");
+    const QString form4 = QStringLiteral("Form4");
+    QTest::newRow("editor, nothing generated") << form4 << false << false << true << false;
+    QTest::newRow("input window, unsaved, stay") << form1 << true << false << false << true;
+    QTest::newRow("results window, unsaved, stay") << form3 << true << false << false << true;
+    QTest::newRow("editor, unsaved, quit") << form4 << true << false << true << true;
+    QTest::newRow("results window, all saved") << form3 << true << true << true << false;
+}
+
+void TestKeptWork::closingAsksOnceAboutUnsavedArticles()
+{
+    QFETCH(QString, window);
+    QFETCH(bool, spin);
+    QFETCH(bool, save);
+    QFETCH(bool, quit);
+    QFETCH(bool, asked);
+    WindowsFixture run;
+    QVERIFY(run.start());
+    run.analyse(QStringLiteral("big dog"));
+    QTemporaryDir target;
+    if (spin) {
+        // Every word with its synonyms: three variants of "big".
+        WindowsFixture::click(run.form4(), "PushButton8");
+        QCOMPARE(run.state.SpunArticles.size(), 4);
+    }
+    if (save) {
+        run.windows->form3()->setSaveFolder(target.path() + QDir::separator());
+        WindowsFixture::click(run.windows->form3(), "PushButton4");
+        QCOMPARE(QDir(target.path()).entryList(QDir::Files).size(), 4);
+    }
+    run.dialogs.clear();
+    run.dialogs.answers.enqueue(quit ? DialogService::Answer::Yes : DialogService::Answer::No);
+    QWidget* form = window == QStringLiteral("Form1") ? static_cast<QWidget*>(run.form1())
+        : window == QStringLiteral("Form3")           ? static_cast<QWidget*>(run.windows->form3())
+                                                      : static_cast<QWidget*>(run.form4());
+    QCOMPARE(form->close(), quit);
+    QCOMPARE(run.endCount, quit ? 1 : 0);
+    QCOMPARE(quitQuestions(run.dialogs),
+        asked ? QStringList { QStringLiteral("Quit Vellumark? 3 generated articles have not been saved.") }
+              : QStringList());
+    QCOMPARE(run.dialogs.messages.size(), asked ? 1 : 0);
+    // Staying keeps the articles, even where closing would discard them (the input window).
+    if (!quit)
+        QCOMPARE(run.state.SpunArticles.size(), 4);
+}
+
+QTEST_MAIN(TestKeptWork)
+#include "tst_keptwork.moc"
