@@ -164,22 +164,36 @@ BENCHMARK(nextOnLongArticle)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 
-void wordClickInLongArticle(benchmark::State& state)
+// Opens the program and runs "Next >" on the long article, outside the timing; false (the
+// benchmark then fails with the reason) when the database or the article is missing or the
+// analysis does not finish.
+bool analyseLongArticle(Program& program, benchmark::State& state)
 {
-    Program program;
     if (!program.windows.start() || !program.db.isOpen()) {
         state.SkipWithError("Words.mdb beside the benchmark is missing or cannot be opened");
-        return;
+        return false;
     }
     program.windows.form1()->show();
     QString error;
     const QString text = article(false, &error);
     if (text.isEmpty()) {
         state.SkipWithError(qPrintable(error));
-        return;
+        return false;
     }
     program.windows.form1()->editor().setPlainText(text);
     program.windows.form1()->findChild<QPushButton*>(QStringLiteral("PushButton3"))->click();
+    if (!program.windows.flow().TextAnalysed) {
+        state.SkipWithError("the analysis did not finish");
+        return false;
+    }
+    return true;
+}
+
+void wordClickInLongArticle(benchmark::State& state)
+{
+    Program program;
+    if (!analyseLongArticle(program, state))
+        return;
     Form4* form4 = program.windows.form4();
     // The last word: the search runs through every token before it.
     const qint32 last = program.state.WordTokens.last().Start - 1;
@@ -197,19 +211,8 @@ BENCHMARK(wordClickInLongArticle)->Unit(benchmark::kMicrosecond);
 void refusedSpinInLongArticle(benchmark::State& state)
 {
     Program program;
-    if (!program.windows.start() || !program.db.isOpen()) {
-        state.SkipWithError("Words.mdb beside the benchmark is missing or cannot be opened");
+    if (!analyseLongArticle(program, state))
         return;
-    }
-    program.windows.form1()->show();
-    QString error;
-    const QString text = article(false, &error);
-    if (text.isEmpty()) {
-        state.SkipWithError(qPrintable(error));
-        return;
-    }
-    program.windows.form1()->editor().setPlainText(text);
-    program.windows.form1()->findChild<QPushButton*>(QStringLiteral("PushButton3"))->click();
     program.windows.setUseSynonymsForAllWords(false);
     auto* start = program.windows.form4()->findChild<QPushButton*>(QStringLiteral("PushButton8"));
     const int shownBefore = program.dialogs.shown;

@@ -14,8 +14,11 @@
 #include <QHash>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 
 namespace {
 
@@ -174,4 +177,18 @@ Form2Driver::Form2Driver(std::function<void(Form2*)> action)
             form->reject();
     });
     m_timer.start();
+}
+
+void clickRowCheckBox(QTreeWidget* tree, QTreeWidgetItem* row)
+{
+    QVERIFY(row);
+    QStyleOptionViewItem option;
+    option.initFrom(tree);
+    option.rect = tree->visualItemRect(row);
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.text = row->text(0);
+    option.font = row->font(0);
+    const QRect box = tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tree);
+    QVERIFY(!box.isEmpty());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, box.center());
 }

@@ -19,6 +19,12 @@ class Form1;
 class Form2;
 class Form4;
 class Form5;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+// Clicks the check box at the front of a row of a tree view, where the view's delegate draws it,
+// as the user does.
+void clickRowCheckBox(QTreeWidget* tree, QTreeWidgetItem* row);
 
 
 // One program run in a temporary application folder: a fixture Words.mdb (or a

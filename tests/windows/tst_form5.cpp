@@ -127,16 +127,7 @@ void clickHeadingCheckBox(Form5* form, int heading)
         if (tree->topLevelItem(i)->text(0) == form->synonymList().headingText(heading))
             row = tree->topLevelItem(i);
     }
-    QVERIFY(row);
-    QStyleOptionViewItem option;
-    option.initFrom(tree);
-    option.rect = tree->visualItemRect(row);
-    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-    option.text = row->text(0);
-    option.font = row->font(0);
-    const QRect box = tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tree);
-    QVERIFY(!box.isEmpty());
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, box.center());
+    clickRowCheckBox(tree, row);
 }
 
 }

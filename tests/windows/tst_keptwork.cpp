@@ -53,17 +53,7 @@ QString spinModeLine(Form4* form)
 void clickRowCheckBox(Form5* form, int item)
 {
     QTreeWidget* tree = form->synonymList().widget();
-    QTreeWidgetItem* row = tree->topLevelItem(item - 1);
-    QVERIFY(row);
-    QStyleOptionViewItem option;
-    option.initFrom(tree);
-    option.rect = tree->visualItemRect(row);
-    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
-    option.text = row->text(0);
-    option.font = row->font(0);
-    const QRect box = tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tree);
-    QVERIFY(!box.isEmpty());
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, box.center());
+    clickRowCheckBox(tree, tree->topLevelItem(item - 1));
 }
 
 // "Spin Options" opened from the editor; `look` runs while it is shown, then "< Back" closes it.
