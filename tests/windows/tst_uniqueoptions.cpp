@@ -125,7 +125,11 @@ void TestUniqueOptions::optionsInTheSpinEditor()
         above = box->geometry();
     }
     QVERIFY(form->rect().contains(frame->geometry()));
-    QVERIFY(start->y() > frame->geometry().bottom());
+    // The spin-mode line stands whole between the options and "Start Spinning >".
+    auto* mode = WindowsFixture::child<QLabel>(form, "lblSpinMode");
+    QVERIFY(mode->y() > frame->geometry().bottom());
+    QVERIFY(start->y() > mode->geometry().bottom());
+    QVERIFY(mode->width() >= mode->sizeHint().width());
     QVERIFY(form->rect().contains(start->geometry()));
     QCOMPARE(form->minimumSize(), form->maximumSize());
     QCOMPARE(form->size(), QSize(536, 722));
