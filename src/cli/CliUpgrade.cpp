@@ -55,5 +55,11 @@ int cmdDbUpgrade(CliContext& cli, const QStringList& args)
             << Qt::endl
             << QStringLiteral("Your previous database is kept as %1.").arg(QDir::toNativeSeparators(result.backupPath))
             << Qt::endl;
+    if (result.formerThesaurusMissing)
+        cli.out << QStringLiteral("Your previous database predates meaning data, and the thesaurus it was built from (%1) "
+                                  "cannot be read, so the synonyms you had added could not be told apart from it: none "
+                                  "were taken over. Add them again with 'db add'; the previous database keeps them.")
+                       .arg(QString::fromLatin1(FormerThesaurusPath))
+                << Qt::endl;
     return ExitOk;
 }

@@ -2,10 +2,12 @@
 
 #include "SynonymDatabase.h"
 #include "SynonymMaintenance.h"
+#include "ThesaurusImport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 
 #include <cstdio>
@@ -64,6 +66,24 @@ bool copyFile(const QString& source, QFile& target, QString* error)
     return true;
 }
 
+// The head word and synonym pairs of a MyThes thesaurus, as an import of it into a scratch
+// database gives them; false when the file cannot be read or imported.
+bool readThesaurusPairs(const QString& path, QSet<QString>* keys)
+{
+    QTemporaryDir scratch;
+    if (!scratch.isValid() || !QFile::exists(path))
+        return false;
+    SynonymDatabase db;
+    QList<Pair> pairs;
+    QString error;
+    if (!db.open(scratch.filePath(QStringLiteral("former.mdb")), &error, true)
+        || !importThesaurus(db, path, false, nullptr, &error) || !readPairs(db, &pairs, &error))
+        return false;
+    for (const Pair& pair : std::as_const(pairs))
+        keys->insert(pairKey(pair));
+    return true;
+}
+
 // Replaces `target` by `source` in one step (QFile::rename never replaces a file).
 bool replaceFile(const QString& source, const QString& target)
 {
@@ -73,14 +93,17 @@ bool replaceFile(const QString& source, const QString& target)
 } // namespace
 
 bool upgradeDatabase(const QString& userPath, const QString& installedPath, DatabaseUpgradeResult* result,
-                     QString* error)
+                     QString* error, const QString& formerThesaurus)
 {
     QList<Pair> userPairs;
+    bool userHasMeanings = false;
     {
         SynonymDatabase user;
         if (!user.open(userPath, error) || !readPairs(user, &userPairs, error))
             return false;
+        userHasMeanings = user.hasMeanings();
     }
+    bool formerThesaurusMissing = false;
 
     // The new database is built beside the user's and only then put in its place.
     QTemporaryFile next(userPath + QStringLiteral(".XXXXXX.tmp"));
@@ -101,6 +124,13 @@ bool upgradeDatabase(const QString& userPath, const QString& installedPath, Data
         QSet<QString> known;
         for (const Pair& pair : std::as_const(installedPairs))
             known.insert(pairKey(pair));
+        // A database from before meaning data was the whole thesaurus plus the user's additions:
+        // the thesaurus's rows, which the meaning data now replaces, are not the user's. Taken
+        // over, every one of them would count as chosen by the user and be offered everywhere.
+        if (!userHasMeanings && db.hasMeanings() && !readThesaurusPairs(formerThesaurus, &known)) {
+            formerThesaurusMissing = true;
+            userPairs.clear(); // what the user added cannot be told apart; the backup keeps it
+        }
         // Each add is its own transaction; on a file nobody else sees yet, waiting
         // for the disk after every one would only make a long list slow.
         if (!db.execute(QStringLiteral("PRAGMA synchronous = OFF"), {}, error))
@@ -132,6 +162,7 @@ bool upgradeDatabase(const QString& userPath, const QString& installedPath, Data
     if (result) {
         result->userRowsKept = kept;
         result->backupPath = backup;
+        result->formerThesaurusMissing = formerThesaurusMissing;
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "WordNetImport.h"
 
+#include "DatabaseUpgrade.h"
 #include "Recordset.h"
 #include "SynonymDatabase.h"
 #include "SynonymMaintenance.h"
@@ -119,6 +120,8 @@ private Q_SLOTS:
     void secondImportNeedsReplace();
     void failedImportChangesNothing();
     void databaseWithoutMeaningTablesStillWorks();
+    void upgradeLeavesTheFormerThesaurusOut_data();
+    void upgradeLeavesTheFormerThesaurusOut();
 
 private:
     QString freshDatabase(const QString& name);
@@ -358,6 +361,65 @@ void TestWordNet::databaseWithoutMeaningTablesStillWorks()
     QStringList flat;
     QVERIFY(db.lookupSynonyms(QStringLiteral("happy"), &flat, &error));
     QCOMPARE(flat, (QStringList{"cheerful", "glad", "joyful"}));
+}
+
+void TestWordNet::upgradeLeavesTheFormerThesaurusOut_data()
+{
+    QTest::addColumn<bool>("thesaurusReadable");
+    QTest::addColumn<QStringList>("userSynonymsOfDevice"); // taken over, without meaning data
+
+    QTest::newRow("thesaurus readable") << true << QStringList { "doohickey" };
+    QTest::newRow("thesaurus missing") << false << QStringList();
+}
+
+// A user's database from before meaning data: the thesaurus it was built from ("device" ->
+// "contraption", "gadget") plus one synonym of the user's own ("doohickey"). Only the user's may
+// come over into the database with meanings; the thesaurus's would count as chosen by the user.
+void TestWordNet::upgradeLeavesTheFormerThesaurusOut()
+{
+    QFETCH(bool, thesaurusReadable);
+    QFETCH(QStringList, userSynonymsOfDevice);
+
+    const QString tag = QTest::currentDataTag();
+    const QString thesaurus = m_dir.filePath(tag + ".dat");
+    if (thesaurusReadable)
+        QVERIFY(writeFile(thesaurus, "UTF-8\ndevice|1\n(noun)|contraption|gadget\n"));
+    const QString userPath = m_dir.filePath(tag + "-user.mdb");
+    QString error;
+    {
+        SynonymDatabase user;
+        QVERIFY2(user.open(userPath, &error, true), qPrintable(error));
+        for (const char* table : { "wn_Synsets", "wn_Meanings", "wn_SynonymMeanings", "wn_Exceptions", "wn_Forms" })
+            QVERIFY2(user.execute(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table)), {}, &error), qPrintable(error));
+        SynonymMaintenance maintenance(user);
+        for (const char* synonym : { "contraption", "gadget", "doohickey" })
+            QCOMPARE(maintenance.addSynonym(QStringLiteral("device"), QString::fromLatin1(synonym)).outcome,
+                MaintenanceOutcome::Done);
+    }
+
+    DatabaseUpgradeResult result;
+    QVERIFY2(upgradeDatabase(userPath, m_dir.filePath(QStringLiteral("Words.mdb")), &result, &error, thesaurus),
+        qPrintable(error));
+    QCOMPARE(result.userRowsKept, int(userSynonymsOfDevice.size()));
+    QCOMPARE(result.formerThesaurusMissing, !thesaurusReadable);
+    QVERIFY(QFile::exists(result.backupPath));
+
+    // Those the installed database itself holds without meaning data stay beside the user's.
+    const auto ownOf = [&error](SynonymDatabase& db) {
+        WordEntry entry;
+        QStringList own;
+        if (db.lookupEntry(QStringLiteral("device"), &entry, &error))
+            for (const WordSynonym& synonym : std::as_const(entry.synonyms))
+                if (synonym.meaning < 0)
+                    own.append(synonym.text);
+        return own;
+    };
+    SynonymDatabase upgraded;
+    QVERIFY2(upgraded.open(userPath, &error), qPrintable(error));
+    QVERIFY(upgraded.hasMeanings());
+    QStringList expected = ownOf(m_db) + userSynonymsOfDevice;
+    expected.sort(Qt::CaseInsensitive); // the user's synonyms are listed in alphabetical order
+    QCOMPARE(ownOf(upgraded), expected);
 }
 
 QTEST_GUILESS_MAIN(TestWordNet)
