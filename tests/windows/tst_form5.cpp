@@ -86,11 +86,13 @@ std::shared_ptr<WordEntry> bigEntry()
     return entry;
 }
 
-// Gives every occurrence of "big" the meanings above, as the analysis leaves them with a scored
-// context: huge and large offered (huge first), great scored below the margin, the adverbs
-// another part of speech, the user's own always offered.
-void giveBigMeanings(WindowsFixture& run)
+// Starts the program and analyses `text`, then gives every occurrence of "big" the meanings above,
+// as the analysis leaves them with a scored context: huge and large offered (huge first), great
+// scored below the margin, the adverbs another part of speech, the user's own always offered.
+void analyseWithBigMeanings(WindowsFixture& run, const QString& text)
 {
+    QVERIFY(run.start());
+    run.analyse(text);
     ArticleState& state = run.state;
     const qsizetype g = SpinChoices::findGroup(state.WordGroups, QStringLiteral("big"));
     QVERIFY(g >= 0);
@@ -459,9 +461,7 @@ void TestForm5::lookOfTheWindow()
 void TestForm5::meaningsHeadTheirSynonyms()
 {
     WindowsFixture run;
-    QVERIFY(run.start());
-    run.analyse(QStringLiteral("big dog Big"));
-    giveBigMeanings(run);
+    analyseWithBigMeanings(run, QStringLiteral("big dog Big"));
     if (QTest::currentTestFailed())
         return;
     run.state.WordTokens[2].Chosen = {0, 1, 0, 0, 0, 1}; // huge and grand
@@ -511,9 +511,7 @@ void TestForm5::meaningsHeadTheirSynonyms()
 void TestForm5::meaningTickStoresTheOccurrencesChoices()
 {
     WindowsFixture run;
-    QVERIFY(run.start());
-    run.analyse(QStringLiteral("big dog Big"));
-    giveBigMeanings(run);
+    analyseWithBigMeanings(run, QStringLiteral("big dog Big"));
     if (QTest::currentTestFailed())
         return;
     run.clickWordAt(9);
@@ -563,9 +561,7 @@ void TestForm5::meaningTickStoresTheOccurrencesChoices()
 void TestForm5::choicesFollowTheSynonymsNotTheRows()
 {
     WindowsFixture run;
-    QVERIFY(run.start());
-    run.analyse(QStringLiteral("big dog Big cat BIG"));
-    giveBigMeanings(run);
+    analyseWithBigMeanings(run, QStringLiteral("big dog Big cat BIG"));
     if (QTest::currentTestFailed())
         return;
     run.clickWordAt(9);
@@ -601,9 +597,7 @@ void TestForm5::choicesFollowTheSynonymsNotTheRows()
 void TestForm5::deleteActsOnTheRowsSynonym()
 {
     WindowsFixture run;
-    QVERIFY(run.start());
-    run.analyse(QStringLiteral("big dog"));
-    giveBigMeanings(run);
+    analyseWithBigMeanings(run, QStringLiteral("big dog"));
     if (QTest::currentTestFailed())
         return;
     run.clickWordAt(0);
