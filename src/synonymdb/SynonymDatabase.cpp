@@ -142,30 +142,28 @@ struct SynonymDatabase::Lexicon
     QHash<QString, QList<Base>> bases; // lower-case inflected form -> what it is a form of
     QHash<QString, QList<Form>> forms; // lower-case base -> its inflected forms
 
-    // The sense number the word itself has in the synset (1: the synset is its most common meaning
-    // in its class); 0 when the word is not a head word there.
-    qint32 senseIn(const QString& word, qint32 synsetId) const
+    // How a synonym word is used, seen from one synset of its: the sense number it has there (1: the
+    // synset is its most common meaning in its class; 0 when the word is not a head word there), and
+    // its tagged uses in the synset's class and in all classes (how much of its use that class is).
+    struct Use
     {
-        for (const qint32 wordId : wordIds.value(word.toLower()))
-            for (const Meaning& m : meanings.value(wordId))
-                if (m.synsetId == synsetId)
-                    return m.sense;
-        return 0;
-    }
-
-    // The word's tagged uses in the class of the synset and in all classes: how much of its use
-    // that class is.
-    void usesIn(const QString& word, qint32 synsetId, qint32* classUses, qint32* allUses) const
+        qint32 sense = 0;
+        qint32 classUses = 0;
+        qint32 allUses = 0;
+    };
+    Use useIn(const QString& word, qint32 synsetId) const
     {
-        *classUses = 0;
-        *allUses = 0;
+        Use use;
         const WordClass wanted = wordClassFromWordNet(synsets.value(synsetId).pos);
         for (const qint32 wordId : wordIds.value(word.toLower()))
             for (const Meaning& m : meanings.value(wordId)) {
-                *allUses += m.tagCount;
+                if (m.synsetId == synsetId && use.sense == 0)
+                    use.sense = m.sense;
+                use.allUses += m.tagCount;
                 if (wordClassFromWordNet(synsets.value(m.synsetId).pos) == wanted)
-                    *classUses += m.tagCount;
+                    use.classUses += m.tagCount;
             }
+        return use;
     }
 
     QString inflected(const QString& base, char pos, WordForm form) const
@@ -656,8 +654,10 @@ bool SynonymDatabase::lookupEntry(const QString& word, WordEntry* entry, QString
                     row.synonym.base = s.text;
                     row.synonym.form = form;
                     row.synonym.count = link.tagCount;
-                    row.synonym.ownSense = lex->senseIn(s.text, meaningsHere.value(link.meaningId));
-                    lex->usesIn(s.text, meaningsHere.value(link.meaningId), &row.synonym.classUses, &row.synonym.allUses);
+                    const Lexicon::Use use = lex->useIn(s.text, meaningsHere.value(link.meaningId));
+                    row.synonym.ownSense = use.sense;
+                    row.synonym.classUses = use.classUses;
+                    row.synonym.allUses = use.allUses;
                     row.synonym.proper = link.proper;
                     row.meaningId = link.meaningId;
                     row.order = int(rows.synonyms.size());
