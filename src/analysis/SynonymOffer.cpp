@@ -7,6 +7,8 @@
 #include "WordEntry.h"
 
 #include <QHash>
+#include <QSet>
+#include <QStringTokenizer>
 
 #include <optional>
 
@@ -182,6 +184,60 @@ private:
     QList<bool> m_absorbed;
 };
 
+// A word as the meaning overlap compares it: lower case, a plural's "s" taken off; empty for a
+// function word or a word of one or two letters, which say nothing about a meaning.
+QString senseStem(QStringView word)
+{
+    if (word.size() <= 2 || isFunctionWord(word))
+        return QString();
+    QString stem = word.toString().toLower();
+    if (stem.size() > 4 && stem.endsWith(QLatin1String("ies")))
+        stem.replace(stem.size() - 3, 3, QStringLiteral("y"));
+    else if (stem.size() > 4 && stem.endsWith(u's') && !stem.endsWith(QLatin1String("ss")))
+        stem.chop(1);
+    return stem;
+}
+
+// Each meaning of an entry as a set of words: its definition and its synonyms, without the head
+// word itself. Built once per entry, at the first occurrence that needs it.
+class MeaningWords
+{
+public:
+    const QList<QSet<QString>>& of(const WordEntry& entry)
+    {
+        auto it = m_byEntry.find(&entry);
+        if (it != m_byEntry.end())
+            return *it;
+        QList<QSet<QString>> sets(entry.meanings.size());
+        const auto addWords = [](QSet<QString>& set, const QString& text) {
+            for (const QStringView word : QStringTokenizer(text, u' ', Qt::SkipEmptyParts)) {
+                qsizetype b = 0;
+                qsizetype e = word.size();
+                while (b < e && !word.at(b).isLetter())
+                    ++b;
+                while (e > b && !word.at(e - 1).isLetter())
+                    --e;
+                const QString stem = senseStem(word.mid(b, e - b));
+                if (!stem.isEmpty())
+                    set.insert(stem);
+            }
+        };
+        for (qsizetype m = 0; m < entry.meanings.size(); ++m)
+            addWords(sets[m], entry.meanings.at(m).gloss);
+        for (const WordSynonym& synonym : entry.synonyms)
+            for (const int m : synonym.meanings)
+                addWords(sets[m], synonym.base);
+        for (qsizetype m = 0; m < entry.meanings.size(); ++m) {
+            sets[m].remove(senseStem(entry.word));
+            sets[m].remove(senseStem(entry.meanings.at(m).headWord));
+        }
+        return *m_byEntry.insert(&entry, sets);
+    }
+
+private:
+    QHash<const WordEntry*, QList<QSet<QString>>> m_byEntry;
+};
+
 // Where the words of each group are looked up: lower-case word -> its group.
 QHash<QString, const WordGroup*> groupsByWord(const WordGroups& groups)
 {
@@ -232,6 +288,14 @@ void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& gr
         bool rarer = false; // far rarer a word than the original
     };
     QList<Candidate> candidates;
+    QList<QString> stems;
+    if (rules.senseLead > 0) {
+        stems.reserve(tokens.size());
+        for (const WordToken& token : std::as_const(tokens))
+            stems.append(senseStem(token.Text));
+    }
+    MeaningWords meaningWords;
+    QSet<QString> around;
     for (qsizetype i = 0; i < tokens.size(); ++i) {
         if (rules.afterOccurrence && i > 0 && !rules.afterOccurrence())
             return;
@@ -290,6 +354,37 @@ void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& gr
             }
             if (fits)
                 candidates.append({ qint16(n), 0.0f, false });
+        }
+        if (rules.senseLead > 0 && spinnable && !candidates.isEmpty()) {
+            // The words around the occurrence, and how many of them each meaning of its class shares.
+            around.clear();
+            for (qsizetype k = std::max<qsizetype>(0, i - rules.senseWindow);
+                 k < std::min<qsizetype>(tokens.size(), i + rules.senseWindow + 1); ++k)
+                if (k != i && !stems.at(k).isEmpty())
+                    around.insert(stems.at(k));
+            const QList<QSet<QString>>& words = meaningWords.of(entry);
+            QList<int> shared(entry.meanings.size(), -1);
+            for (qsizetype m = 0; m < entry.meanings.size(); ++m) {
+                if (entry.meanings.at(m).wordClass != tag.wordClass)
+                    continue;
+                int n = 0;
+                for (const QString& word : words.at(m))
+                    n += around.contains(word) ? 1 : 0;
+                shared[m] = n;
+            }
+            candidates.removeIf([&](const Candidate& c) {
+                const WordSynonym& synonym = entry.synonyms.at(c.index);
+                if (synonym.meaning < 0)
+                    return false;
+                int own = -1;
+                for (const int m : synonym.meanings)
+                    own = std::max(own, shared.at(m));
+                int other = -1;
+                for (qsizetype m = 0; m < shared.size(); ++m)
+                    if (!synonym.meanings.contains(int(m)))
+                        other = std::max(other, shared.at(m));
+                return own >= 0 && other - own >= rules.senseLead;
+            });
         }
         if (candidates.isEmpty())
             continue;

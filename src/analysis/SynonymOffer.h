@@ -58,6 +58,12 @@ struct OfferRules
     // than the word it replaces: a far rarer word reads as dated, technical or odd ("frequently" ->
     // "oftentimes", "dealers" -> "mongers") even where it fits.
     float maximumRarity = 1.0f;
+    // A synonym is dropped when another meaning of the word, of its part of speech, shares at least
+    // this many more words with the text around the occurrence (`senseWindow` words on each side)
+    // than the synonym's own meanings do: a meaning is read from its definition and its synonyms,
+    // so "plant" among "soil", "roots" and "leaves" is not the "works" of a factory. 0 turns it off.
+    int senseLead = 1;
+    int senseWindow = 40;
     // Runs after every occurrence, so a window can keep itself responsive through a long text;
     // false stops the judging there, and the occurrences after it offer nothing yet.
     std::function<bool()> afterOccurrence;

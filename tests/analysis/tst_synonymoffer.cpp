@@ -168,6 +168,8 @@ private Q_SLOTS:
     void partOfSpeechInContext();
     void synonymsOwnUse_data();
     void synonymsOwnUse();
+    void meaningReadFromNeighbours_data();
+    void meaningReadFromNeighbours();
     void inflectedForms_data();
     void inflectedForms();
     void userSynonymAlwaysOffered();
@@ -416,6 +418,42 @@ void TestSynonymOffer::synonymsOwnUse()
     Lexicon lexicon = commonWords();
     lexicon.insert("prepared", entry);
     QCOMPARE(Analysis("The dog is prepared.", lexicon).offered("prepared"), offered ? QStringList { synonym } : QStringList());
+}
+
+void TestSynonymOffer::meaningReadFromNeighbours_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("senseLead");
+    QTest::addColumn<QStringList>("offered");
+
+    const QString garden = QStringLiteral("Water the soil around each plant and keep the living roots moist.");
+    QTest::newRow("a garden") << garden << 1 << QStringList { "flora" };
+    QTest::newRow("a factory") << "The plant hires workers for industrial labor in three buildings." << 1
+                               << QStringList { "works" };
+    QTest::newRow("no clue either way") << "The plant is big." << 1 << QStringList { "works", "flora" };
+    QTest::newRow("the rule turned off") << garden << 0 << QStringList { "works", "flora" };
+    // Forty words of other matter between the clue and the word: too far to tell.
+    QTest::newRow("the clue out of reach")
+        << "The living " + QStringLiteral("and the dog ").repeated(14) + "saw the plant." << 1
+        << QStringList { "works", "flora" };
+}
+
+// "plant": two common noun meanings, each told by the words of its definition.
+void TestSynonymOffer::meaningReadFromNeighbours()
+{
+    QFETCH(QString, text);
+    QFETCH(int, senseLead);
+    QFETCH(QStringList, offered);
+
+    auto entry = std::make_shared<WordEntry>(*makeEntry("plant",
+        { { WordClass::Noun, 20, 0.5 }, { WordClass::Noun, 20, 0.5 } }, { { "works", { 0 } }, { "flora", { 1 } } }));
+    entry->meanings[0].gloss = QStringLiteral("buildings for carrying on industrial labor");
+    entry->meanings[1].gloss = QStringLiteral("(botany) a living organism lacking the power of locomotion");
+    Lexicon lexicon = commonWords();
+    lexicon.insert("plant", entry);
+    OfferRules rules;
+    rules.senseLead = senseLead;
+    QCOMPARE(Analysis(text, lexicon, rules).offered("plant"), offered);
 }
 
 void TestSynonymOffer::inflectedForms_data()
