@@ -7,7 +7,6 @@
 #include "WordEntry.h"
 
 #include <QHash>
-#include <QSet>
 #include <QStringTokenizer>
 
 #include <optional>
@@ -198,18 +197,84 @@ QString senseStem(QStringView word)
     return stem;
 }
 
-// Each meaning of an entry as a set of words: its definition and its synonyms, without the head
-// word itself. Built once per entry, at the first occurrence that needs it.
+// The words of the text as numbers, and which of them stand within a window around the current
+// occurrence; the window slides forward with the occurrences, so each word enters and leaves once.
+class TextWords
+{
+public:
+    TextWords(const WordTokens& tokens, int reach)
+        : m_reach(reach)
+    {
+        m_ids.reserve(tokens.size());
+        for (const WordToken& token : tokens) {
+            const QString stem = senseStem(token.Text);
+            if (stem.isEmpty()) {
+                m_ids.append(-1);
+                continue;
+            }
+            auto it = m_idOf.constFind(stem);
+            if (it == m_idOf.cend())
+                it = m_idOf.insert(stem, int(m_idOf.size()));
+            m_ids.append(*it);
+        }
+        m_inWindow.resize(m_idOf.size(), 0);
+    }
+
+    // The text's number for a word, or -1 when the text does not have it.
+    int idOf(const QString& stem) const { return m_idOf.value(stem, -1); }
+
+    // Moves the window to the words within reach of token i, the token itself left out.
+    void centreOn(qsizetype i)
+    {
+        const qsizetype first = std::max<qsizetype>(0, i - m_reach);
+        const qsizetype end = std::min<qsizetype>(m_ids.size(), i + m_reach + 1);
+        for (; m_end < end; ++m_end)
+            count(m_end, +1);
+        for (; m_first < first; ++m_first)
+            count(m_first, -1);
+        if (m_centre >= 0)
+            count(m_centre, +1);
+        m_centre = i;
+        count(i, -1);
+    }
+
+    bool inWindow(int id) const { return m_inWindow.at(id) > 0; }
+
+private:
+    void count(qsizetype k, int step)
+    {
+        if (m_ids.at(k) >= 0)
+            m_inWindow[m_ids.at(k)] += step;
+    }
+
+    QHash<QString, int> m_idOf;
+    QList<int> m_ids;
+    QList<int> m_inWindow;
+    int m_reach;
+    qsizetype m_first = 0;
+    qsizetype m_end = 0;
+    qsizetype m_centre = -1;
+};
+
+// Each meaning of an entry as the words of the text it shares: those of its definition and its
+// synonyms, without the head word itself. Built once per entry, at the first occurrence that needs it.
 class MeaningWords
 {
 public:
-    const QList<QSet<QString>>& of(const WordEntry& entry)
+    explicit MeaningWords(const TextWords& text)
+        : m_text(text)
+    {
+    }
+
+    const QList<QList<int>>& of(const WordEntry& entry)
     {
         auto it = m_byEntry.find(&entry);
         if (it != m_byEntry.end())
             return *it;
-        QList<QSet<QString>> sets(entry.meanings.size());
-        const auto addWords = [](QSet<QString>& set, const QString& text) {
+        const int self = m_text.idOf(senseStem(entry.word));
+        QList<QList<int>> lists(entry.meanings.size());
+        const auto addWords = [&](QList<int>& list, const QString& text, const QString& headWord) {
+            const int head = m_text.idOf(senseStem(headWord));
             for (const QStringView word : QStringTokenizer(text, u' ', Qt::SkipEmptyParts)) {
                 qsizetype b = 0;
                 qsizetype e = word.size();
@@ -218,24 +283,22 @@ public:
                 while (e > b && !word.at(e - 1).isLetter())
                     --e;
                 const QString stem = senseStem(word.mid(b, e - b));
-                if (!stem.isEmpty())
-                    set.insert(stem);
+                const int id = stem.isEmpty() ? -1 : m_text.idOf(stem);
+                if (id >= 0 && id != self && id != head && !list.contains(id))
+                    list.append(id);
             }
         };
         for (qsizetype m = 0; m < entry.meanings.size(); ++m)
-            addWords(sets[m], entry.meanings.at(m).gloss);
+            addWords(lists[m], entry.meanings.at(m).gloss, entry.meanings.at(m).headWord);
         for (const WordSynonym& synonym : entry.synonyms)
             for (const int m : synonym.meanings)
-                addWords(sets[m], synonym.base);
-        for (qsizetype m = 0; m < entry.meanings.size(); ++m) {
-            sets[m].remove(senseStem(entry.word));
-            sets[m].remove(senseStem(entry.meanings.at(m).headWord));
-        }
-        return *m_byEntry.insert(&entry, sets);
+                addWords(lists[m], synonym.base, entry.meanings.at(m).headWord);
+        return *m_byEntry.insert(&entry, lists);
     }
 
 private:
-    QHash<const WordEntry*, QList<QSet<QString>>> m_byEntry;
+    const TextWords& m_text;
+    QHash<const WordEntry*, QList<QList<int>>> m_byEntry;
 };
 
 // Where the words of each group are looked up: lower-case word -> its group.
@@ -288,14 +351,8 @@ void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& gr
         bool rarer = false; // far rarer a word than the original
     };
     QList<Candidate> candidates;
-    QList<QString> stems;
-    if (rules.senseLead > 0) {
-        stems.reserve(tokens.size());
-        for (const WordToken& token : std::as_const(tokens))
-            stems.append(senseStem(token.Text));
-    }
-    MeaningWords meaningWords;
-    QSet<QString> around;
+    TextWords textWords(rules.senseLead > 0 ? tokens : WordTokens(), rules.senseWindow);
+    MeaningWords meaningWords(textWords);
     for (qsizetype i = 0; i < tokens.size(); ++i) {
         if (rules.afterOccurrence && i > 0 && !rules.afterOccurrence())
             return;
@@ -357,19 +414,15 @@ void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& gr
         }
         if (rules.senseLead > 0 && spinnable && !candidates.isEmpty()) {
             // The words around the occurrence, and how many of them each meaning of its class shares.
-            around.clear();
-            for (qsizetype k = std::max<qsizetype>(0, i - rules.senseWindow);
-                 k < std::min<qsizetype>(tokens.size(), i + rules.senseWindow + 1); ++k)
-                if (k != i && !stems.at(k).isEmpty())
-                    around.insert(stems.at(k));
-            const QList<QSet<QString>>& words = meaningWords.of(entry);
+            textWords.centreOn(i);
+            const QList<QList<int>>& words = meaningWords.of(entry);
             QList<int> shared(entry.meanings.size(), -1);
             for (qsizetype m = 0; m < entry.meanings.size(); ++m) {
                 if (entry.meanings.at(m).wordClass != tag.wordClass)
                     continue;
                 int n = 0;
-                for (const QString& word : words.at(m))
-                    n += around.contains(word) ? 1 : 0;
+                for (const int word : words.at(m))
+                    n += textWords.inWindow(word) ? 1 : 0;
                 shared[m] = n;
             }
             candidates.removeIf([&](const Candidate& c) {
