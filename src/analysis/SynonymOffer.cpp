@@ -256,8 +256,8 @@ private:
     qsizetype m_centre = -1;
 };
 
-// Each meaning of an entry as the words of the text it shares: those of its definition and its
-// synonyms, without the head word itself. Built once per entry, at the first occurrence that needs it.
+// Each meaning of an entry as the words of the text it shares: those of its definition, its
+// synonyms and its neighbours in WordNet, without the head word itself. Built once per entry, at the first occurrence that needs it.
 class MeaningWords
 {
 public:
@@ -288,8 +288,10 @@ public:
                     list.append(id);
             }
         };
-        for (qsizetype m = 0; m < entry.meanings.size(); ++m)
+        for (qsizetype m = 0; m < entry.meanings.size(); ++m) {
             addWords(lists[m], entry.meanings.at(m).gloss, entry.meanings.at(m).headWord);
+            addWords(lists[m], entry.meanings.at(m).related, entry.meanings.at(m).headWord);
+        }
         for (const WordSynonym& synonym : entry.synonyms)
             for (const int m : synonym.meanings)
                 addWords(lists[m], synonym.base, entry.meanings.at(m).headWord);

@@ -51,6 +51,10 @@ const char* const Schema[] = {
     "inflected TEXT COLLATE NOCASE)",
     "CREATE INDEX IF NOT EXISTS ix_wn_Forms_inflected ON wn_Forms (inflected)",
     "CREATE INDEX IF NOT EXISTS ix_wn_Forms_base ON wn_Forms (base, pos, form)",
+    // Words of the meanings next to a synset in WordNet (broader, narrower, parts, domain), blank
+    // separated: what the synset is about, for telling a word's meanings apart by the text around it.
+    // A database made before it has no such table and does without.
+    "CREATE TABLE IF NOT EXISTS wn_Related (synset_id INTEGER PRIMARY KEY, words TEXT)",
 };
 
 const QString MeaningTablesPresent = QStringLiteral(
@@ -67,6 +71,9 @@ const char* const LoadMeanings =
     "SELECT meaning_id, word_id, synset_id, sense, tag_count, share, proper FROM wn_Meanings ORDER BY meaning_id";
 const char* const LoadSynsets = "SELECT synset_id, pos, gloss FROM wn_Synsets";
 const char* const LoadForms = "SELECT base, pos, form, inflected FROM wn_Forms";
+const QString RelatedTablePresent
+    = QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'wn_Related'");
+const char* const LoadRelated = "SELECT synset_id, words FROM wn_Related";
 // How long a statement waits for another program's lock on the file.
 constexpr int BusyTimeoutMs = 15000;
 // SQLite's result code for a lock held past the busy timeout.
@@ -121,6 +128,7 @@ struct SynonymDatabase::Lexicon
     {
         char pos = 0;
         QByteArray gloss; // UTF-8: only the glosses of looked-up words are ever converted
+        QByteArray related; // UTF-8, as gloss
     };
     struct Base
     {
@@ -532,7 +540,18 @@ const SynonymDatabase::Lexicon* SynonymDatabase::lexicon(QString* error)
         {
             RowReader rows(db, LoadSynsets);
             while (rows.next())
-                lexicon->synsets.insert(rows.integer(0), {rows.letter(1), rows.bytes(2)});
+                lexicon->synsets.insert(rows.integer(0), {rows.letter(1), rows.bytes(2), {}});
+            if (!rows.ok(error))
+                return nullptr;
+        }
+        Recordset present;
+        if (openRecordset(&present, RelatedTablePresent, {}, nullptr) && present.value().toInt() == 1) {
+            RowReader rows(db, LoadRelated);
+            while (rows.next()) {
+                const auto synset = lexicon->synsets.find(rows.integer(0));
+                if (synset != lexicon->synsets.end())
+                    synset->related = rows.bytes(1);
+            }
             if (!rows.ok(error))
                 return nullptr;
         }
@@ -621,6 +640,7 @@ bool SynonymDatabase::lookupEntry(const QString& word, WordEntry* entry, QString
                 row.meaning.pos = synset.pos;
                 row.meaning.sense = m.sense;
                 row.meaning.gloss = QString::fromUtf8(synset.gloss);
+                row.meaning.related = QString::fromUtf8(synset.related);
                 row.meaning.count = m.tagCount;
                 row.meaning.share = m.share;
                 row.meaning.proper = m.proper;

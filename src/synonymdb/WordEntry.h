@@ -15,6 +15,8 @@ struct WordMeaning
     char pos = 0; // WordNet's letter: n, v, a, s (adjective satellite), r
     int sense = 0; // WordNet's sense number of the head word in its class, 1 = most common
     QString gloss; // the definition, without WordNet's example sentences
+    // Words of the meanings next to this one (broader, narrower, parts, domain): what it is about.
+    QString related;
     int count = 0; // tagged uses of the head word in this meaning (index.sense)
     // This meaning's part of the head word's tagged uses in its class; 0 when the class has no tagged
     // use at all (then `sense` is the only hint of commonness).

@@ -9,6 +9,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace {
 
@@ -51,8 +53,15 @@ struct Synset
     int file = 0; // index into FileLetters
     QString gloss;
     QList<Member> members;
+    QList<qint64> related; // synsetKey of the meanings next to this one (see RelatedPointers)
     qint64 id = 0;
 };
+
+// The pointers that lead to a meaning's neighbours: its broader and narrower meanings (with instances),
+// similar adjectives, its topic domain and its members, and the wholes, parts and substances it
+// belongs to or has. Their words describe what a meaning is about: "plant" as flora is next to
+// "herb", "shrub" and "tree", "plant" as a factory to "mill" and "refinery".
+const QByteArrayView RelatedPointers[] = { "@", "@i", "~", "~i", "&", ";c", "-c", "#p", "%p", "#m", "%m", "#s", "%s" };
 
 qint64 synsetKey(int file, qint64 offset)
 {
@@ -119,7 +128,61 @@ bool parseDataLine(QByteArrayView line, int file, qint64* offset, Synset* synset
         synset->members.append(std::move(m));
     }
     synset->gloss = bar < 0 ? QString() : definitionOf(line.sliced(bar + 3));
+    // "p_cnt" then per pointer "symbol offset pos source/target".
+    const qsizetype pointers = 4 + 2 * qsizetype(count);
+    const int pointerCount = fields.value(pointers).toInt();
+    for (int i = 0; i < pointerCount && pointers + 4 * i + 3 < fields.size(); ++i) {
+        const QByteArray& symbol = fields.at(pointers + 1 + 4 * i);
+        if (std::find(std::begin(RelatedPointers), std::end(RelatedPointers), symbol) == std::end(RelatedPointers))
+            continue;
+        const QByteArray& pos = fields.at(pointers + 3 + 4 * i);
+        const char* letter = pos.size() == 1 ? std::strchr("nvasr", pos.at(0)) : nullptr;
+        if (!letter)
+            continue;
+        static const int fileOfLetter[] = { 0, 1, 2, 2, 3 }; // n v a s r
+        synset->related.append(synsetKey(fileOfLetter[letter - "nvasr"], fields.at(pointers + 2 + 4 * i).toLongLong()));
+    }
     return true;
+}
+
+// The lower-case words of a text of three letters or more, each once, in order.
+void addWordsOf(const QString& text, QStringList* words, const QSet<QString>& leaveOut)
+{
+    QString word;
+    const auto flush = [&] {
+        if (word.size() >= 3 && !leaveOut.contains(word) && !words->contains(word))
+            words->append(word);
+        word.clear();
+    };
+    for (const QChar c : text) {
+        if (c.isLetter())
+            word.append(c.toLower());
+        else
+            flush();
+    }
+    flush();
+}
+
+// What a meaning's neighbours are called and, briefly, what they are: their members and the first
+// clause of their definitions, less the words the meaning already has itself.
+QString relatedWords(const Synset& synset, const QList<Synset>& synsets, const QHash<qint64, qsizetype>& synsetByKey)
+{
+    QStringList own;
+    for (const Member& m : synset.members)
+        addWordsOf(m.text, &own, {});
+    addWordsOf(synset.gloss, &own, {});
+    const QSet<QString> leaveOut(own.cbegin(), own.cend());
+    QStringList words;
+    for (const qint64 key : synset.related) {
+        const auto found = synsetByKey.constFind(key);
+        if (found == synsetByKey.cend())
+            continue;
+        const Synset& next = synsets.at(*found);
+        for (const Member& m : next.members)
+            addWordsOf(m.text, &words, leaveOut);
+        addWordsOf(next.gloss.section(u';', 0, 0), &words, leaveOut);
+    }
+    return words.join(u' ');
 }
 
 const QString DeleteStatements[] = {
@@ -130,6 +193,7 @@ const QString DeleteStatements[] = {
     QStringLiteral("DELETE FROM wn_SynonymMeanings"),
     QStringLiteral("DELETE FROM wn_Exceptions"),
     QStringLiteral("DELETE FROM wn_Forms"),
+    QStringLiteral("DELETE FROM wn_Related"),
 };
 
 } // namespace
@@ -212,6 +276,17 @@ bool importWordNet(SynonymDatabase& db, const QString& directory, bool replace, 
     }
     QStringList heads = sensesOfHead.keys();
     std::sort(heads.begin(), heads.end());
+    // Only a word with two meanings or more in a class needs telling them apart: the neighbours'
+    // words are kept for those meanings alone, which keeps the database small.
+    QSet<qsizetype> ambiguous;
+    for (const auto& senses : std::as_const(sensesOfHead)) {
+        std::array<int, 4> perClass {};
+        for (const auto& [synset, member] : senses)
+            ++perClass[synsets.at(synset).file];
+        for (const auto& [synset, member] : senses)
+            if (perClass[synsets.at(synset).file] >= 2)
+                ambiguous.insert(synset);
+    }
 
     Transaction transaction(db);
     if (!transaction.begin(
@@ -245,10 +320,14 @@ bool importWordNet(SynonymDatabase& db, const QString& directory, bool replace, 
     }
 
     const QString insertSynset = QStringLiteral("INSERT INTO wn_Synsets VALUES (?, ?, ?)");
+    const QString insertRelated = QStringLiteral("INSERT INTO wn_Related VALUES (?, ?)");
     for (qsizetype s = 0; s < synsets.size(); ++s) {
         Synset& synset = synsets[s];
         synset.id = s + 1;
         if (!db.execute(insertSynset, { synset.id, QString(QChar::fromLatin1(synset.pos)), synset.gloss }, &sqlError))
+            return failWith(sqlError);
+        const QString related = ambiguous.contains(s) ? relatedWords(synset, synsets, synsetByKey) : QString();
+        if (!related.isEmpty() && !db.execute(insertRelated, { synset.id, related }, &sqlError))
             return failWith(sqlError);
         ++counts.synsets;
     }

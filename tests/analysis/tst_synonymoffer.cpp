@@ -431,6 +431,8 @@ void TestSynonymOffer::meaningReadFromNeighbours_data()
     QTest::newRow("a factory") << "The plant hires workers for industrial labor in three buildings." << 1
                                << QStringList { "works" };
     QTest::newRow("no clue either way") << "The plant is big." << 1 << QStringList { "works", "flora" };
+    QTest::newRow("a clue among the neighbouring meanings") << "Dig around the shrubs and the plant." << 1
+                                                             << QStringList { "flora" };
     QTest::newRow("the rule turned off") << garden << 0 << QStringList { "works", "flora" };
     // Forty words of other matter between the clue and the word: too far to tell.
     QTest::newRow("the clue out of reach")
@@ -449,6 +451,8 @@ void TestSynonymOffer::meaningReadFromNeighbours()
         { { WordClass::Noun, 20, 0.5 }, { WordClass::Noun, 20, 0.5 } }, { { "works", { 0 } }, { "flora", { 1 } } }));
     entry->meanings[0].gloss = QStringLiteral("buildings for carrying on industrial labor");
     entry->meanings[1].gloss = QStringLiteral("(botany) a living organism lacking the power of locomotion");
+    entry->meanings[0].related = QStringLiteral("factory mill refinery");
+    entry->meanings[1].related = QStringLiteral("shrub tree herb");
     Lexicon lexicon = commonWords();
     lexicon.insert("plant", entry);
     OfferRules rules;

@@ -14,7 +14,8 @@
 
 namespace {
 
-// A few synsets in WordNet's file formats: two noun senses of "device" with one synonym each, a proper
+// A few synsets in WordNet's file formats: two noun senses of "device" with one synonym each (the first
+// pointing to the second as its broader meaning), a proper
 // name whose head word "in" is written "IN", an irregular plural, a verb phrase, an adjective with a
 // satellite (marked "(a)") and an adverb.
 const char* const DataNoun = "  1 This software and database is being provided to you, the LICENSEE\n"
@@ -23,7 +24,7 @@ const char* const DataNoun = "  1 This software and database is being provided t
                              "00001800 06 n 02 device 1 appliance 0 000 | durable goods for home or office use\n"
                              "00001900 15 n 03 Indiana 0 Hoosier_State 0 IN 0 000 | a state in midwestern United "
                              "States\n"
-                             "00002000 18 n 02 child 0 kid 0 000 | a young person\n";
+                             "00002000 18 n 02 child 0 kid 0 001 @ 00001740 n 0000 | a young person\n";
 const char* const DataVerb = "00003000 38 v 02 turn 0 rotate 0 000 01 + 01 00 | change orientation or direction\n"
                              "00003100 30 v 02 turn 1 show_up 0 000 01 + 01 00 | appear\n";
 const char* const DataAdj = "00004000 00 a 02 simple(a) 0 easy 0 000 | not involved or complicated\n"
@@ -120,6 +121,7 @@ private Q_SLOTS:
     void secondImportNeedsReplace();
     void failedImportChangesNothing();
     void databaseWithoutMeaningTablesStillWorks();
+    void databaseWithoutRelatedWordsStillWorks();
     void upgradeLeavesTheFormerThesaurusOut_data();
     void upgradeLeavesTheFormerThesaurusOut();
 
@@ -177,6 +179,9 @@ void TestWordNet::importKeepsMeaningsAndFrequencies()
     QCOMPARE(first.share, 0.75);
     QCOMPARE(first.gloss, QStringLiteral("an instrumentality invented for a particular purpose"));
     QCOMPARE(entry.meanings.at(1).count, 4);
+    // The words of the broader meaning, less those the meaning has itself ("device", "for").
+    QCOMPARE(first.related, QStringLiteral("appliance durable goods home office use"));
+    QCOMPARE(entry.meanings.at(1).related, QString());
     QCOMPARE(texts(entry), (QStringList{"gimmick", "appliance"}));
     QCOMPARE(entry.synonyms.at(0).meaning, 0);
     QCOMPARE(entry.synonyms.at(0).count, 3);
@@ -187,6 +192,11 @@ void TestWordNet::importKeepsMeaningsAndFrequencies()
     QCOMPARE(entry.synonyms.at(1).allUses, 9);
     QCOMPARE(entry.classCounts[0], 16);
     QCOMPARE(entry.classMeanings[0], 2);
+
+    // "child" has one meaning: nothing to tell apart, so its neighbours' words are not kept.
+    QVERIFY(m_db.lookupEntry(QStringLiteral("child"), &entry, &error));
+    QCOMPARE(entry.meanings.size(), 1);
+    QCOMPARE(entry.meanings.at(0).related, QString());
 
     // The satellite is an adjective; the verb's meanings rank by their tagged uses.
     QVERIFY(m_db.lookupEntry(QStringLiteral("simple"), &entry, &error));
@@ -361,6 +371,29 @@ void TestWordNet::databaseWithoutMeaningTablesStillWorks()
     QStringList flat;
     QVERIFY(db.lookupSynonyms(QStringLiteral("happy"), &flat, &error));
     QCOMPARE(flat, (QStringList{"cheerful", "glad", "joyful"}));
+}
+
+// A database built before the neighbours' words were kept: meanings, without their related words.
+void TestWordNet::databaseWithoutRelatedWordsStillWorks()
+{
+    const QString path = freshDatabase(QStringLiteral("before-related.mdb"));
+    {
+        SynonymDatabase db;
+        QString error;
+        QVERIFY2(db.open(path, &error, true), qPrintable(error));
+        QVERIFY2(importWordNet(db, m_wordnet, true, fixtureInflection(), nullptr, &error), qPrintable(error));
+        QVERIFY(db.execute(QStringLiteral("DROP TABLE wn_Related"), {}, &error));
+    }
+    SynonymDatabase db;
+    QString error;
+    QVERIFY2(db.open(path, &error), qPrintable(error));
+    QVERIFY(db.hasMeanings());
+    WordEntry entry;
+    QVERIFY2(db.lookupEntry(QStringLiteral("device"), &entry, &error), qPrintable(error));
+    QCOMPARE(entry.meanings.size(), 2);
+    QCOMPARE(entry.meanings.at(0).gloss, QStringLiteral("an instrumentality invented for a particular purpose"));
+    QCOMPARE(entry.meanings.at(0).related, QString());
+    QCOMPARE(texts(entry), (QStringList{"gimmick", "appliance"}));
 }
 
 void TestWordNet::upgradeLeavesTheFormerThesaurusOut_data()
