@@ -153,6 +153,8 @@ struct SynonymDatabase::Lexicon
     // How a synonym word is used, seen from one synset of its: the sense number it has there (1: the
     // synset is its most common meaning in its class; 0 when the word is not a head word there), and
     // its tagged uses in the synset's class and in all classes (how much of its use that class is).
+    // A word that is also a form of another class's word is read as that word too: the noun
+    // "growing" is mostly grow's "-ing", the noun "works" mostly work's "-s".
     struct Use
     {
         qint32 sense = 0;
@@ -171,6 +173,15 @@ struct SynonymDatabase::Lexicon
                 if (wordClassFromWordNet(synsets.value(m.synsetId).pos) == wanted)
                     use.classUses += m.tagCount;
             }
+        for (const Base& base : bases.value(word.toLower())) {
+            const WordClass baseClass = wordClassFromWordNet(base.pos);
+            if (baseClass == wanted || base.base.compare(word, Qt::CaseInsensitive) == 0)
+                continue;
+            for (const qint32 wordId : wordIds.value(base.base.toLower()))
+                for (const Meaning& m : meanings.value(wordId))
+                    if (wordClassFromWordNet(synsets.value(m.synsetId).pos) == baseClass)
+                        use.allUses += m.tagCount;
+        }
         return use;
     }
 

@@ -15,8 +15,8 @@
 namespace {
 
 // A few synsets in WordNet's file formats: two noun senses of "device" with one synonym each (the first
-// pointing to the second as its broader meaning), a proper
-// name whose head word "in" is written "IN", an irregular plural, a verb phrase, an adjective with a
+// pointing to the second as its broader meaning), a proper name whose head word "in" is written "IN",
+// an irregular plural, a noun that is also a verb's "-ing" form, a verb phrase, an adjective with a
 // satellite (marked "(a)") and an adverb.
 const char* const DataNoun = "  1 This software and database is being provided to you, the LICENSEE\n"
                              "00001740 06 n 02 device 0 gimmick 0 001 @ 00001800 n 0000 | an instrumentality "
@@ -24,7 +24,8 @@ const char* const DataNoun = "  1 This software and database is being provided t
                              "00001800 06 n 02 device 1 appliance 0 000 | durable goods for home or office use\n"
                              "00001900 15 n 03 Indiana 0 Hoosier_State 0 IN 0 000 | a state in midwestern United "
                              "States\n"
-                             "00002000 18 n 02 child 0 kid 0 001 @ 00001740 n 0000 | a young person\n";
+                             "00002000 18 n 02 child 0 kid 0 001 @ 00001740 n 0000 | a young person\n"
+                             "00002100 04 n 02 rotation 0 rotating 0 000 | the act of rotating\n";
 const char* const DataVerb = "00003000 38 v 02 turn 0 rotate 0 000 01 + 01 00 | change orientation or direction\n"
                              "00003100 30 v 02 turn 1 show_up 0 000 01 + 01 00 | appear\n";
 const char* const DataAdj = "00004000 00 a 02 simple(a) 0 easy 0 000 | not involved or complicated\n"
@@ -44,6 +45,8 @@ const char* const IndexSense = "appliance%1:06:00:: 00001800 1 9\n"
                                "quickly%4:02:00:: 00005000 1 6\n"
                                "rapidly%4:02:00:: 00005000 1 3\n"
                                "rotate%2:38:00:: 00003000 1 7\n"
+                               "rotating%1:04:00:: 00002100 1 1\n"
+                               "rotation%1:04:00:: 00002100 1 10\n"
                                "show_up%2:30:00:: 00003100 1 2\n"
                                "simple%3:00:00:: 00004000 1 8\n"
                                "simple%5:00:00:basic:00 00004100 2 2\n"
@@ -163,7 +166,7 @@ QString TestWordNet::freshDatabase(const QString& name)
 
 void TestWordNet::importKeepsMeaningsAndFrequencies()
 {
-    QCOMPARE(m_result.synsets, 9);
+    QCOMPARE(m_result.synsets, 10);
     QCOMPARE(m_result.exceptions, 4);
     QCOMPARE(m_result.formsRefused, 2); // elementarier, elementariest
 
@@ -192,6 +195,12 @@ void TestWordNet::importKeepsMeaningsAndFrequencies()
     QCOMPARE(entry.synonyms.at(1).allUses, 9);
     QCOMPARE(entry.classCounts[0], 16);
     QCOMPARE(entry.classMeanings[0], 2);
+
+    // The noun "rotating" is also rotate's "-ing": the verb's uses count among all of its uses.
+    QVERIFY(m_db.lookupEntry(QStringLiteral("rotation"), &entry, &error));
+    QCOMPARE(texts(entry), QStringList{"rotating"});
+    QCOMPARE(entry.synonyms.at(0).classUses, 1);
+    QCOMPARE(entry.synonyms.at(0).allUses, 1 + 7);
 
     // "child" has one meaning: nothing to tell apart, so its neighbours' words are not kept.
     QVERIFY(m_db.lookupEntry(QStringLiteral("child"), &entry, &error));
