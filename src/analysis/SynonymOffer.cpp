@@ -396,12 +396,15 @@ void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& gr
                     continue;
                 if (rules.maximumOwnSense > 0 && m == synonym.meaning && synonym.ownSense > rules.maximumOwnSense)
                     continue;
+                // How much the synonym word is used in this meaning's class: "fix" is a verb in 36 of
+                // its 38 uses, and in place of the noun "repair" reads as the verb.
+                const qint32 classUses = synonym.usesByClass[WordEntry::classIndex(meaning.wordClass)];
                 if (rules.synonymMeaningCommon && m == synonym.meaning && synonym.ownSense > 1
-                    && (synonym.classUses < rules.minimumEvidence || synonym.count < rules.minimumShare * synonym.classUses))
+                    && (classUses < rules.minimumEvidence || synonym.count < rules.minimumShare * classUses))
                     continue;
-                if (rules.synonymSeen && synonym.classUses == 0 && !synonym.base.contains(u' '))
+                if (rules.synonymSeen && classUses == 0 && !synonym.base.contains(u' '))
                     continue;
-                if (synonym.allUses >= rules.minimumEvidence && synonym.classUses < rules.minimumClassShare * synonym.allUses)
+                if (synonym.allUses >= rules.minimumEvidence && classUses < rules.minimumClassShare * synonym.allUses)
                     continue;
                 const int c = WordEntry::classIndex(meaning.wordClass);
                 const bool common = m == top[c]

@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -152,30 +153,33 @@ struct SynonymDatabase::Lexicon
 
     // How a synonym word is used, seen from one synset of its: the sense number it has there (1: the
     // synset is its most common meaning in its class; 0 when the word is not a head word there), and
-    // its tagged uses in the synset's class and in all classes (how much of its use that class is).
-    // A word that is also a form of another class's word is read as that word too: the noun
-    // "growing" is mostly grow's "-ing", the noun "works" mostly work's "-s".
+    // its tagged uses in each class and in all (how much of its use a class is). A word that is also
+    // a form of another class's word is read as that word too: the noun "growing" is mostly grow's
+    // "-ing", the noun "works" mostly work's "-s".
     struct Use
     {
         qint32 sense = 0;
-        qint32 classUses = 0;
+        std::array<qint32, 4> usesByClass {};
         qint32 allUses = 0;
     };
     Use useIn(const QString& word, qint32 synsetId) const
     {
         Use use;
-        const WordClass wanted = wordClassFromWordNet(synsets.value(synsetId).pos);
         for (const qint32 wordId : wordIds.value(word.toLower()))
             for (const Meaning& m : meanings.value(wordId)) {
                 if (m.synsetId == synsetId && use.sense == 0)
                     use.sense = m.sense;
                 use.allUses += m.tagCount;
-                if (wordClassFromWordNet(synsets.value(m.synsetId).pos) == wanted)
-                    use.classUses += m.tagCount;
+                const int c = openClassIndex(wordClassFromWordNet(synsets.value(m.synsetId).pos));
+                if (c >= 0)
+                    use.usesByClass[c] += m.tagCount;
             }
+        // Only in a class where the word has no uses of its own: "works" is a noun of its own, and
+        // work's plural besides.
         for (const Base& base : bases.value(word.toLower())) {
             const WordClass baseClass = wordClassFromWordNet(base.pos);
-            if (baseClass == wanted || base.base.compare(word, Qt::CaseInsensitive) == 0)
+            const int c = openClassIndex(baseClass);
+            if (c < 0 || use.usesByClass[c] > 0 || base.base.compare(word, Qt::CaseInsensitive) == 0)
                 continue;
             for (const qint32 wordId : wordIds.value(base.base.toLower()))
                 for (const Meaning& m : meanings.value(wordId))
@@ -687,7 +691,7 @@ bool SynonymDatabase::lookupEntry(const QString& word, WordEntry* entry, QString
                     row.synonym.count = link.tagCount;
                     const Lexicon::Use use = lex->useIn(s.text, meaningsHere.value(link.meaningId));
                     row.synonym.ownSense = use.sense;
-                    row.synonym.classUses = use.classUses;
+                    row.synonym.usesByClass = use.usesByClass;
                     row.synonym.allUses = use.allUses;
                     row.synonym.proper = link.proper;
                     row.meaningId = link.meaningId;

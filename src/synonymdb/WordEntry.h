@@ -39,9 +39,11 @@ struct WordSynonym
     // common one in its class); 0 when unknown. A synonym far down its own senses usually reads as
     // one of its other meanings ("destination" -> "finish").
     int ownSense = 0;
-    // Tagged uses of the synonym word in the class of its meaning, and in every class: "better" is
-    // a verb in 3 of its 151 uses, and as a verb reads as the adjective put in the wrong place.
-    qint32 classUses = 0;
+    // Tagged uses of the synonym word in each open class (index by WordEntry::classIndex()), and in
+    // every class: "better" is a verb in 3 of its 151 uses, and as a verb reads as the adjective put
+    // in the wrong place. The uses of a word of another class it is a form of count among all
+    // ("growing" is grow's "-ing").
+    std::array<qint32, 4> usesByClass {};
     qint32 allUses = 0;
     QString base; // the synonym's uninflected text
     WordForm form = WordForm::Base;

@@ -61,12 +61,13 @@ std::shared_ptr<const WordEntry> makeEntry(
         // Seen once in its meaning, in its own first sense: as an ordinary synonym is.
         synonym.count = 1;
         synonym.ownSense = 1;
-        synonym.classUses = 1;
         synonym.allUses = 1;
         synonym.meaning = s.meanings.isEmpty() ? -1 : s.meanings.first();
         synonym.meanings = s.meanings;
         for (const int m : s.meanings) {
             synonym.classBits |= classBit(entry->meanings.at(m).wordClass);
+            if (const int c = WordEntry::classIndex(entry->meanings.at(m).wordClass); c >= 0)
+                synonym.usesByClass[c] = 1;
             synonym.form = entry->meanings.at(synonym.meaning).form;
         }
         entry->synonyms.append(synonym);
@@ -168,6 +169,8 @@ private Q_SLOTS:
     void partOfSpeechInContext();
     void synonymsOwnUse_data();
     void synonymsOwnUse();
+    void synonymUsedInTheTaggedClass_data();
+    void synonymUsedInTheTaggedClass();
     void meaningReadFromNeighbours_data();
     void meaningReadFromNeighbours();
     void inflectedForms_data();
@@ -413,11 +416,39 @@ void TestSynonymOffer::synonymsOwnUse()
     WordSynonym& s = entry->synonyms.first();
     s.ownSense = ownSense;
     s.count = count;
-    s.classUses = classUses;
+    s.usesByClass = { 0, 0, classUses, 0 };
     s.allUses = allUses;
     Lexicon lexicon = commonWords();
     lexicon.insert("prepared", entry);
     QCOMPARE(Analysis("The dog is prepared.", lexicon).offered("prepared"), offered ? QStringList { synonym } : QStringList());
+}
+
+void TestSynonymOffer::synonymUsedInTheTaggedClass_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("offered");
+
+    QTest::newRow("verb") << "We repair old cars." << QStringList { "fix", "mend" };
+    QTest::newRow("noun: fix is mostly a verb") << "The dog keeps its repair records." << QStringList { "mending" };
+}
+
+// "fix" stands for both meanings of "repair", but as a noun it is rare: it is judged by its uses in
+// the class the word is read in, not in the class of its first meaning.
+void TestSynonymOffer::synonymUsedInTheTaggedClass()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, offered);
+
+    auto entry = std::make_shared<WordEntry>(*makeEntry("repair",
+        { { WordClass::Verb, 30, 0.8 }, { WordClass::Noun, 10, 1.0 } },
+        { { "fix", { 0, 1 } }, { "mend", { 0 } }, { "mending", { 1 } } }));
+    entry->synonyms[0].usesByClass = { 2, 36, 0, 0 };
+    entry->synonyms[0].allUses = 38;
+    Lexicon lexicon = commonWords();
+    lexicon.insert("repair", entry);
+    lexicon.insert("cars", makeEntry("cars", { { WordClass::Noun, 20, 1.0, WordForm::Plural } }, {}));
+    lexicon.insert("records", makeEntry("records", { { WordClass::Noun, 20, 1.0, WordForm::Plural } }, {}));
+    QCOMPARE(Analysis(text, lexicon).offered("repair"), offered);
 }
 
 void TestSynonymOffer::meaningReadFromNeighbours_data()

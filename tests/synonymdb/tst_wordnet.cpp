@@ -191,7 +191,7 @@ void TestWordNet::importKeepsMeaningsAndFrequencies()
     QCOMPARE(entry.synonyms.at(1).meaning, 1);
     QCOMPARE(entry.synonyms.at(1).classBits, quint8(NounBit));
     // The synonym word's own tagged uses, for judging how usual it is in the class.
-    QCOMPARE(entry.synonyms.at(1).classUses, 9);
+    QCOMPARE(entry.synonyms.at(1).usesByClass, (std::array<qint32, 4>{9, 0, 0, 0}));
     QCOMPARE(entry.synonyms.at(1).allUses, 9);
     QCOMPARE(entry.classCounts[0], 16);
     QCOMPARE(entry.classMeanings[0], 2);
@@ -199,7 +199,7 @@ void TestWordNet::importKeepsMeaningsAndFrequencies()
     // The noun "rotating" is also rotate's "-ing": the verb's uses count among all of its uses.
     QVERIFY(m_db.lookupEntry(QStringLiteral("rotation"), &entry, &error));
     QCOMPARE(texts(entry), QStringList{"rotating"});
-    QCOMPARE(entry.synonyms.at(0).classUses, 1);
+    QCOMPARE(entry.synonyms.at(0).usesByClass, (std::array<qint32, 4>{1, 0, 0, 0}));
     QCOMPARE(entry.synonyms.at(0).allUses, 1 + 7);
 
     // "child" has one meaning: nothing to tell apart, so its neighbours' words are not kept.
