@@ -257,7 +257,8 @@ private:
 };
 
 // Each meaning of an entry as the words of the text it shares: those of its definition, its
-// synonyms and its neighbours in WordNet, without the head word itself. Built once per entry, at the first occurrence that needs it.
+// synonyms and its neighbours in WordNet, without the head word itself. Built once per entry, at the
+// first occurrence that needs it.
 class MeaningWords
 {
 public:

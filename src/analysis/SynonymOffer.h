@@ -59,9 +59,11 @@ struct OfferRules
     // "oftentimes", "dealers" -> "mongers") even where it fits.
     float maximumRarity = 1.0f;
     // A synonym is dropped when another meaning of the word, of its part of speech, shares at least
-    // this many more words with the text around the occurrence (`senseWindow` words on each side)
-    // than the synonym's own meanings do: a meaning is read from its definition and its synonyms,
-    // so "plant" among "soil", "roots" and "leaves" is not the "works" of a factory. 0 turns it off.
+    // this many more words with the text around the occurrence (`senseWindow` words on each side,
+    // about a paragraph) than the synonym's own meanings do: a meaning is read from its definition,
+    // its synonyms and the words of its neighbours in WordNet, so "plant" among "soil", "roots" and
+    // "leaves" is not the "works" of a factory. 0 turns it off. A lead of one word already tells
+    // meanings apart; the overlap of two texts this short is small.
     int senseLead = 1;
     int senseWindow = 40;
     // Runs after every occurrence, so a window can keep itself responsive through a long text;

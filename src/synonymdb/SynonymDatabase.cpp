@@ -174,13 +174,15 @@ struct SynonymDatabase::Lexicon
                 if (c >= 0)
                     use.usesByClass[c] += m.tagCount;
             }
-        // Only in a class where the word has no uses of its own: "works" is a noun of its own, and
-        // work's plural besides.
+        // Only in a class where the word has no uses of its own ("works" is a noun of its own, and
+        // work's plural besides), and each class once ("rotated" is rotate's past and participle).
+        std::array<bool, 4> counted {};
         for (const Base& base : bases.value(word.toLower())) {
             const WordClass baseClass = wordClassFromWordNet(base.pos);
             const int c = openClassIndex(baseClass);
-            if (c < 0 || use.usesByClass[c] > 0 || base.base.compare(word, Qt::CaseInsensitive) == 0)
+            if (c < 0 || use.usesByClass[c] > 0 || counted[c] || base.base.compare(word, Qt::CaseInsensitive) == 0)
                 continue;
+            counted[c] = true;
             for (const qint32 wordId : wordIds.value(base.base.toLower()))
                 for (const Meaning& m : meanings.value(wordId))
                     if (wordClassFromWordNet(synsets.value(m.synsetId).pos) == baseClass)
