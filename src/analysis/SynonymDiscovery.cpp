@@ -44,6 +44,7 @@ bool discoverSynonyms(SynonymDatabase* db, WordTokens& tokens, WordGroups& group
             token.Offered.clear();
             token.OfferJudged = false;
             token.ContextScore.clear();
+            token.Verdicts.clear();
         }
         if (afterGroup && !afterGroup(group))
             break;

@@ -323,6 +323,7 @@ void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& gr
         token.Offered.clear();
         token.OfferJudged = false;
         token.ContextScore.clear();
+        token.Verdicts.clear();
     }
     if (rules.everyMeaning || tokens.isEmpty() || tokens.constFirst().Text.isEmpty())
         return;
@@ -373,6 +374,7 @@ void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& gr
         const bool spinnable = !name && !lightVerb && !neverSpins(text, token.Start - 1, int(token.Text.size()))
             && !isHyphenPiece(text, token) && isOpenClass(tag.wordClass) && tag.confidence >= rules.minimumConfidence;
         const std::array<int, 4> top = topMeanings(entry);
+        token.Verdicts = QList<OfferVerdict>(token.Synonyms.size(), spinnable ? OfferVerdict::OtherUse : OfferVerdict::WordStays);
 
         candidates.clear();
         for (qsizetype n = 0; n < entry.synonyms.size() && n < token.Synonyms.size(); ++n) {
@@ -442,7 +444,10 @@ void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& gr
                 for (qsizetype m = 0; m < shared.size(); ++m)
                     if (!synonym.meanings.contains(int(m)))
                         other = std::max(other, shared.at(m));
-                return own >= 0 && other - own >= rules.senseLead;
+                if (own < 0 || other - own < rules.senseLead)
+                    return false;
+                token.Verdicts[c.index] = OfferVerdict::OtherMeaningHere;
+                return true;
             });
         }
         if (candidates.isEmpty())
@@ -476,13 +481,18 @@ void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& gr
                 ? std::max(rules.contextMargin, rules.strictContextMargin)
                 : rules.contextMargin;
             candidates.removeIf([&](const Candidate& c) {
-                return entry.synonyms.at(c.index).meaning >= 0 && (c.score < margin || c.rarer);
+                if (entry.synonyms.at(c.index).meaning < 0 || (c.score >= margin && !c.rarer))
+                    return false;
+                token.Verdicts[c.index] = OfferVerdict::ReadsOddly;
+                return true;
             });
             std::stable_sort(candidates.begin(), candidates.end(),
                 [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
         }
         token.Offered.reserve(candidates.size());
-        for (const Candidate& candidate : std::as_const(candidates))
+        for (const Candidate& candidate : std::as_const(candidates)) {
             token.Offered.append(candidate.index);
+            token.Verdicts[candidate.index] = OfferVerdict::Offered;
+        }
     }
 }

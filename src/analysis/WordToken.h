@@ -18,6 +18,15 @@ enum class Protection : quint8 {
     Listed, // on the user's list of protected words and phrases
 };
 
+// Why an occurrence is or is not spun with one of its synonyms when the user has chosen none.
+enum class OfferVerdict : quint8 {
+    Offered,
+    WordStays, // the word itself stays here: a function word, a name, a much used verb, a doubtful class
+    OtherUse, // the synonym belongs to another part of speech or form, or to a rare meaning
+    OtherMeaningHere, // the text around the word speaks for another of its meanings
+    ReadsOddly, // reads worse than the original among its neighbours, or is a far rarer word
+};
+
 // One occurrence of a word in the analysed text. Positions count from 1 and a
 // line break counts as two characters (the text holds CR LF).
 struct WordToken
@@ -36,6 +45,8 @@ struct WordToken
     // the original; 0 = as likely), for the synonym window's order and its "reads oddly" mark.
     // Empty when the context was not scored.
     QList<float> ContextScore;
+    // Per synonym, why it is or is not in Offered; filled with Offered when the occurrence was judged.
+    QList<OfferVerdict> Verdicts;
     // Set by protectWords; a protected occurrence keeps its word in every variant.
     Protection Protected = Protection::None;
 };

@@ -14,6 +14,7 @@
 #include "WordEntry.h"
 #include "WordProtection.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QScopedValueRollback>
 
@@ -30,6 +31,23 @@ struct Section
     QString heading; // empty: no heading row (the flat list)
     QList<int> synonyms;
 };
+
+// What a grey synonym's tip says: why this occurrence is not spun with it unless it is ticked.
+QString notOfferedReason(OfferVerdict verdict)
+{
+    switch (verdict) {
+    case OfferVerdict::WordStays:
+        return QCoreApplication::translate("Form5", "this word is left as it is here");
+    case OfferVerdict::OtherUse:
+        return QCoreApplication::translate("Form5", "another part of speech or form, or a rare meaning");
+    case OfferVerdict::OtherMeaningHere:
+        return QCoreApplication::translate("Form5", "the text here is about another meaning");
+    case OfferVerdict::Offered:
+    case OfferVerdict::ReadsOddly:
+        break;
+    }
+    return QCoreApplication::translate("Form5", "reads oddly here");
+}
 
 QString meaningHeading(const WordMeaning& meaning, const QString& word)
 {
@@ -165,7 +183,7 @@ void Form5::fillChoices(const WordToken& token)
                 ui->chkAll->setChecked(false);
             // Not spun here unless the user ticks it, which always wins.
             if (!offered.contains(j))
-                m_list->setDimmed(row, tr("reads oddly here"));
+                m_list->setDimmed(row, notOfferedReason(j < token.Verdicts.size() ? token.Verdicts.at(j) : OfferVerdict::ReadsOddly));
             m_list->addSubItem(row, QStringLiteral("edit"), Icons::edit(), QStringLiteral("Edit"));
             m_list->addSubItem(row, QStringLiteral("delete"), Icons::remove(), QStringLiteral("Delete"));
         }

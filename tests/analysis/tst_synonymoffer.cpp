@@ -286,6 +286,7 @@ void TestSynonymOffer::neverSpins()
     const Analysis a(text, lexicon);
     QVERIFY(a.token(word).OfferJudged);
     QCOMPARE(a.offered(word), QStringList());
+    QCOMPARE(a.token(word).Verdicts, QList<OfferVerdict> { OfferVerdict::WordStays });
     QVERIFY(!a.offered(control).isEmpty());
 }
 
@@ -379,7 +380,12 @@ void TestSynonymOffer::partOfSpeechInContext()
         { "fire", noun("fire", {}) },
         { "bag", noun("bag", {}) },
     };
-    QCOMPARE(Analysis(text, lexicon).offered(word), offered);
+    const Analysis analysis(text, lexicon);
+    QCOMPARE(analysis.offered(word), offered);
+    // The others belong to another part of speech here, and are marked so.
+    const WordToken& token = analysis.token(word);
+    for (qsizetype n = 0; n < token.Synonyms.size(); ++n)
+        QCOMPARE(token.Verdicts.at(n), offered.contains(token.Synonyms.at(n)) ? OfferVerdict::Offered : OfferVerdict::OtherUse);
 }
 
 void TestSynonymOffer::synonymsOwnUse_data()
@@ -488,7 +494,13 @@ void TestSynonymOffer::meaningReadFromNeighbours()
     lexicon.insert("plant", entry);
     OfferRules rules;
     rules.senseLead = senseLead;
-    QCOMPARE(Analysis(text, lexicon, rules).offered("plant"), offered);
+    const Analysis analysis(text, lexicon, rules);
+    QCOMPARE(analysis.offered("plant"), offered);
+    // A synonym left out here is marked so, for the synonym window to say why.
+    const WordToken& plant = analysis.token("plant");
+    for (qsizetype n = 0; n < plant.Synonyms.size(); ++n)
+        QCOMPARE(plant.Verdicts.at(n),
+            offered.contains(plant.Synonyms.at(n)) ? OfferVerdict::Offered : OfferVerdict::OtherMeaningHere);
 }
 
 void TestSynonymOffer::inflectedForms_data()
@@ -615,6 +627,7 @@ void TestSynonymOffer::contextMargin()
     QVERIFY(score("brigades") >= rules.contextMargin);
     const QStringList offered = a.offered("departments");
     QVERIFY(!offered.contains("sections"));
+    QCOMPARE(token.Verdicts.at(token.Synonyms.indexOf("sections")), OfferVerdict::ReadsOddly);
     QVERIFY(offered.contains("sectors"));
     // Best first among the thesaurus's own.
     QStringList judged = offered;

@@ -104,6 +104,8 @@ void analyseWithBigMeanings(WindowsFixture& run, const QString& text)
         token.OfferJudged = true;
         token.Offered = {1, 0, 5};
         token.ContextScore = {-0.5f, 0.2f, -3.0f, 0.0f, 0.0f, 0.0f};
+        token.Verdicts = {OfferVerdict::Offered, OfferVerdict::Offered, OfferVerdict::ReadsOddly,
+                          OfferVerdict::OtherUse, OfferVerdict::OtherUse, OfferVerdict::Offered};
     }
 }
 
@@ -465,6 +467,8 @@ void TestForm5::meaningsHeadTheirSynonyms()
     if (QTest::currentTestFailed())
         return;
     run.state.WordTokens[2].Chosen = {0, 1, 0, 0, 0, 1}; // huge and grand
+    // As the analysis marks a synonym whose meaning the text around the word does not speak for.
+    run.state.WordTokens[0].Verdicts[4] = OfferVerdict::OtherMeaningHere; // vauntingly
     run.clickWordAt(0);
     Form5* form = run.form5();
     const ListView& list = form->synonymList();
@@ -485,6 +489,10 @@ void TestForm5::meaningsHeadTheirSynonyms()
     QTreeWidgetItem* great = list.widget()->topLevelItem(0)->child(2);
     QCOMPARE(great->text(0), QStringLiteral("great"));
     QCOMPARE(great->toolTip(0), QStringLiteral("reads oddly here"));
+    // The tip says why: "big" is an adjective here, and "boastfully" an adverb.
+    QCOMPARE(list.widget()->topLevelItem(1)->child(0)->toolTip(0),
+             QStringLiteral("another part of speech or form, or a rare meaning"));
+    QCOMPARE(list.widget()->topLevelItem(1)->child(1)->toolTip(0), QStringLiteral("the text here is about another meaning"));
     QVERIFY(great->flags().testFlag(Qt::ItemIsUserCheckable));
     QVERIFY(great->flags().testFlag(Qt::ItemIsEnabled));
     QVERIFY(great->foreground(0).color() != list.widget()->topLevelItem(0)->child(0)->foreground(0).color());
