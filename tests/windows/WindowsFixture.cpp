@@ -4,6 +4,7 @@
 #include "Form2.h"
 #include "Form4.h"
 #include "Form5.h"
+#include "ListView.h"
 #include "RichTextBox.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionViewItem>
 #include <QTest>
@@ -177,6 +179,19 @@ Form2Driver::Form2Driver(std::function<void(Form2*)> action)
             form->reject();
     });
     m_timer.start();
+}
+
+QList<bool> rowTicks(Form5* form)
+{
+    QList<bool> ticks;
+    for (int row = 1; row <= form->synonymList().count(); ++row)
+        ticks.append(form->synonymList().isChecked(row));
+    return ticks;
+}
+
+bool option1Selected(Form5* form)
+{
+    return WindowsFixture::child<QRadioButton>(form, "Option1")->isChecked();
 }
 
 void clickRowCheckBox(QTreeWidget* tree, QTreeWidgetItem* row)

@@ -26,6 +26,10 @@ class QTreeWidgetItem;
 // as the user does.
 void clickRowCheckBox(QTreeWidget* tree, QTreeWidgetItem* row);
 
+// The synonym window's check boxes, row by row, and whether "Use synonym for all words" is set.
+QList<bool> rowTicks(Form5* form);
+bool option1Selected(Form5* form);
+
 
 // One program run in a temporary application folder: a fixture Words.mdb (or a
 // missing, misplaced or broken one), its own settings file and lock, and a fake

@@ -23,22 +23,9 @@
 
 namespace {
 
-QList<bool> rowTicks(Form5* form)
-{
-    QList<bool> ticks;
-    for (int row = 1; row <= form->synonymList().count(); ++row)
-        ticks.append(form->synonymList().isChecked(row));
-    return ticks;
-}
-
 QCheckBox* selectAll(Form5* form)
 {
     return WindowsFixture::child<QCheckBox>(form, "chkAll");
-}
-
-bool option1Selected(Form5* form)
-{
-    return WindowsFixture::child<QRadioButton>(form, "Option1")->isChecked();
 }
 
 QStringList rowTexts(Form5* form)

@@ -31,19 +31,6 @@ const QString NotAnalysed
     = QStringLiteral("This text has not been analysed: word choices and spinning work on the analysed text only. "
                      "Press \"< Back\", then \"Next >\", to analyse it.");
 
-QList<bool> rowTicks(Form5* form)
-{
-    QList<bool> ticks;
-    for (int row = 1; row <= form->synonymList().count(); ++row)
-        ticks.append(form->synonymList().isChecked(row));
-    return ticks;
-}
-
-bool option1Selected(Form5* form)
-{
-    return WindowsFixture::child<QRadioButton>(form, "Option1")->isChecked();
-}
-
 QString spinModeLine(Form4* form)
 {
     return WindowsFixture::child<QLabel>(form, "lblSpinMode")->text();
