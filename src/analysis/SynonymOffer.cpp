@@ -94,6 +94,47 @@ bool isHyphenPiece(const QString& text, const WordToken& token)
     return (begin >= 2 && joins(begin - 1, begin - 2)) || (end + 1 < text.size() && joins(end, end + 1));
 }
 
+// A numeral: digits ("160", "1,900" is cut into pieces that each hold digits) or a number word.
+bool isNumeral(const QString& word)
+{
+    for (const QChar c : word)
+        if (c.isDigit())
+            return true;
+    return closedClass(word.toLower()) == WordClass::Number;
+}
+
+// "Finally," "Still," "However,": an adverb that opens its sentence before a comma links the
+// sentence to the one before, a use that WordNet's meanings of the adverb do not describe
+// ("Finally, pick the vegetables" is not "Eventually, pick the vegetables").
+bool isSentenceLink(const QString& text, const WordToken& token)
+{
+    const qsizetype after = token.Start - 1 + token.Text.size();
+    return after < text.size() && text.at(after) == u',';
+}
+
+// "lb" for "pound", "hr" for "hour": a word without a vowel is an abbreviation, which reads as a
+// note, not as prose.
+bool isAbbreviation(const QString& word)
+{
+    for (const QChar c : word)
+        if (QStringView(u"aeiouyAEIOUY").contains(c))
+            return false;
+    return true;
+}
+
+// "calls" -> "phone calls", "software" -> "computer software", "open" -> "open up": a synonym that
+// only adds words to the word it replaces says the same thing at more length or more narrowly; it
+// is no new wording, and the added words are often wrong for the text ("statute miles").
+bool addsWordsOnly(const WordSynonym& synonym, const QString& headWord)
+{
+    if (!synonym.base.contains(u' '))
+        return false;
+    for (const QStringView piece : QStringTokenizer(synonym.base, u' ', Qt::SkipEmptyParts))
+        if (piece.compare(headWord, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 // The most common meaning of each class in the entry: never rare, whatever its share.
 std::array<int, 4> topMeanings(const WordEntry& entry)
 {
@@ -371,8 +412,14 @@ void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& gr
         const bool name = capitalised && !neighbours.startsSentence(i);
         const bool lightVerb = tag.wordClass == WordClass::Verb
             && entry.classCounts[WordEntry::classIndex(WordClass::Verb)] >= rules.lightVerbUses;
-        const bool spinnable = !name && !lightVerb && !neverSpins(text, token.Start - 1, int(token.Text.size()))
-            && !isHyphenPiece(text, token) && isOpenClass(tag.wordClass) && tag.confidence >= rules.minimumConfidence;
+        // "160 degrees", "five years": a noun counted by a number is usually a unit, and a unit's
+        // synonyms name other measures ("degrees" -> "levels", "miles" -> "statute miles").
+        const bool counted = tag.wordClass == WordClass::Noun && i > 0 && !neighbours.startsSentence(i)
+            && isNumeral(tokens.at(i - 1).Text);
+        const bool link = tag.wordClass == WordClass::Adverb && neighbours.startsSentence(i) && isSentenceLink(text, token);
+        const bool spinnable = !name && !lightVerb && !counted && !link
+            && !neverSpins(text, token.Start - 1, int(token.Text.size())) && !isHyphenPiece(text, token)
+            && isOpenClass(tag.wordClass) && tag.confidence >= rules.minimumConfidence;
         const std::array<int, 4> top = topMeanings(entry);
         token.Verdicts = QList<OfferVerdict>(token.Synonyms.size(), spinnable ? OfferVerdict::OtherUse : OfferVerdict::WordStays);
 
@@ -385,6 +432,9 @@ void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& gr
             }
             if (!spinnable || (synonym.proper && !capitalised) || isFunctionWord(synonym.text.section(u' ', 0, 0)))
                 continue; // a function word in place of a content word ("costs" -> "is") never reads right
+            if ((isAbbreviation(synonym.text) && !isAbbreviation(token.Text))
+                || addsWordsOnly(synonym, entry.meanings.at(synonym.meaning).headWord))
+                continue;
             // WordNet lists some adjectives among adverbs ("completely" -> "whole"); an "-ly" adverb is
             // replaced only by another one.
             if (tag.wordClass == WordClass::Adverb && token.Text.endsWith(QLatin1String("ly"), Qt::CaseInsensitive)
@@ -410,8 +460,11 @@ void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& gr
                 if (synonym.allUses >= rules.minimumEvidence && classUses < rules.minimumClassShare * synonym.allUses)
                     continue;
                 const int c = WordEntry::classIndex(meaning.wordClass);
-                const bool common = m == top[c]
-                    || (entry.classCounts[c] >= rules.minimumEvidence && meaning.share >= rules.minimumShare);
+                if (c < 0)
+                    continue;
+                const bool evidence = entry.classCounts[c] >= rules.minimumEvidence;
+                const bool common = (m == top[c] || (evidence && meaning.share >= rules.minimumShare))
+                    && !(meaning.wordClass == WordClass::Verb && evidence && meaning.share < rules.minimumVerbShare);
                 if (common) {
                     fits = true;
                     break;

@@ -26,6 +26,10 @@ struct OfferRules
     // A meaning other than the word's most common one in its class must have at least this share
     // of the word's tagged uses in that class; rarer meanings ("vitamin A" for "a") are not offered.
     double minimumShare = 0.3;
+    // A verb's meaning must hold at least this share of the verb's tagged uses: a verb whose uses
+    // spread over many meanings ("set", "discover", "demonstrate") is read in another one as often
+    // as not, and its synonyms then say something else ("set a budget" -> "put a budget").
+    double minimumVerbShare = 0.5;
     // A word seen this few times in tagged text has shares that mean little: only its most common
     // meaning in a class is offered.
     int minimumEvidence = 8;

@@ -175,6 +175,12 @@ private Q_SLOTS:
     void meaningReadFromNeighbours();
     void inflectedForms_data();
     void inflectedForms();
+    void wordLeftByItsPlace_data();
+    void wordLeftByItsPlace();
+    void synonymThatIsNoNewWording_data();
+    void synonymThatIsNoNewWording();
+    void verbWithSpreadUses_data();
+    void verbWithSpreadUses();
     void userSynonymAlwaysOffered();
     void unjudgedOffersEverything_data();
     void unjudgedOffersEverything();
@@ -298,7 +304,7 @@ void TestSynonymOffer::properNameNeedsACapital_data()
 
     // "turkey": the bird most often, the country (a name) in a good share of uses.
     QTest::newRow("capitalised") << "Turkey is a large country."
-                                 << "Turkey" << QStringList { "fowl", "Republic of Turkey" };
+                                 << "Turkey" << QStringList { "fowl", "Anatolia" };
     QTest::newRow("lower case") << "We ate a turkey today."
                                 << "turkey" << QStringList { "fowl" };
 }
@@ -311,7 +317,7 @@ void TestSynonymOffer::properNameNeedsACapital()
 
     const Lexicon lexicon { { "turkey",
         makeEntry("turkey", { { WordClass::Noun, 20, 0.6 }, { WordClass::Noun, 14, 0.4 } },
-            { { "fowl", { 0 } }, { "Republic of Turkey", { 1 }, true } }) } };
+            { { "fowl", { 0 } }, { "Anatolia", { 1 }, true } }) } };
     OfferRules rules;
     rules.minimumShare = 0.25; // both meanings common enough, whatever the tuned threshold
     QCOMPARE(Analysis(text, lexicon, rules).offered(word), offered);
@@ -550,7 +556,105 @@ void TestSynonymOffer::inflectedForms()
 
     Lexicon lexicon { { word, makeEntry(word, meanings, synonyms) }, { "wheel", noun("wheel", {}) },
         { "table", noun("table", {}) } };
+    OfferRules rules;
+    rules.minimumVerbShare = 0; // both meanings of "turned" stand, whatever the verb threshold
+    QCOMPARE(Analysis(text, lexicon, rules).offered(word), offered);
+}
+
+void TestSynonymOffer::wordLeftByItsPlace_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("offered");
+
+    // A unit counted by a number: "160 levels" is no temperature.
+    QTest::newRow("counted by digits") << "The water reached 160 degrees today." << "degrees" << false;
+    QTest::newRow("counted by a number word") << "The dog turned ninety degrees." << "degrees" << false;
+    QTest::newRow("not counted") << "The degrees of heat vary." << "degrees" << true;
+    // An adverb that opens its sentence before a comma links it to the one before.
+    QTest::newRow("linking the sentence") << "Finally, the dog slept." << "Finally" << false;
+    QTest::newRow("inside the sentence") << "The dog finally slept." << "finally" << true;
+    QTest::newRow("opening without a comma") << "Finally the dog slept." << "Finally" << true;
+}
+
+void TestSynonymOffer::wordLeftByItsPlace()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, word);
+    QFETCH(bool, offered);
+
+    Lexicon lexicon = commonWords();
+    lexicon.insert("degrees",
+        makeEntry("degrees", { { WordClass::Noun, 30, 1.0, WordForm::Plural } }, { { "levels", { 0 } } }));
+    lexicon.insert("finally", makeEntry("finally", { { WordClass::Adverb, 30, 1.0 } }, { { "eventually", { 0 } } }));
+    lexicon.insert("water", noun("water", {}));
+    lexicon.insert("heat", noun("heat", {}));
+    const Analysis a(text, lexicon);
+    const QString synonym = a.token(word).Synonyms.constFirst();
+    QCOMPARE(a.offered(word), offered ? QStringList { synonym } : QStringList());
+    QCOMPARE(a.token(word).Verdicts.constFirst(), offered ? OfferVerdict::Offered : OfferVerdict::WordStays);
+}
+
+void TestSynonymOffer::synonymThatIsNoNewWording_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QStringList>("synonyms");
+    QTest::addColumn<QStringList>("offered");
+
+    QTest::newRow("the word with more words") << "The call ended." << "call"
+                                              << QStringList { "phone call", "ring" } << QStringList { "ring" };
+    QTest::newRow("the word and a particle") << "We open the box." << "open"
+                                             << QStringList { "open up", "unlock" } << QStringList { "unlock" };
+    QTest::newRow("the word inside a phrase") << "We open the box." << "open"
+                                    << QStringList { "break open", "prise open" } << QStringList {};
+    QTest::newRow("an abbreviation") << "The hour passed." << "hour"
+                                     << QStringList { "hr", "time" } << QStringList { "time" };
+    QTest::newRow("one word holding the other") << "The hour passed." << "hour"
+                                                << QStringList { "hourglass" } << QStringList { "hourglass" };
+}
+
+void TestSynonymOffer::synonymThatIsNoNewWording()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, word);
+    QFETCH(QStringList, synonyms);
+    QFETCH(QStringList, offered);
+
+    const WordClass c = word == QLatin1String("open") ? WordClass::Verb : WordClass::Noun;
+    QList<Synonym> list;
+    for (const QString& s : std::as_const(synonyms))
+        list.append({ s, { 0 } });
+    Lexicon lexicon = commonWords();
+    lexicon.insert(word, makeEntry(word, { { c, 30, 1.0 } }, list));
     QCOMPARE(Analysis(text, lexicon).offered(word), offered);
+}
+
+void TestSynonymOffer::verbWithSpreadUses_data()
+{
+    QTest::addColumn<int>("uses");
+    QTest::addColumn<double>("share");
+    QTest::addColumn<bool>("offered");
+
+    QTest::newRow("one meaning holds most uses") << 40 << 0.6 << true;
+    QTest::newRow("uses spread over meanings") << 40 << 0.4 << false;
+    QTest::newRow("too few uses to tell") << 5 << 0.4 << true;
+}
+
+// "set a budget" is not "put a budget": a verb whose uses spread over many meanings is read in
+// another one as often as not.
+void TestSynonymOffer::verbWithSpreadUses()
+{
+    QFETCH(int, uses);
+    QFETCH(double, share);
+    QFETCH(bool, offered);
+
+    Lexicon lexicon = commonWords();
+    lexicon.insert("set",
+        makeEntry("set", { { WordClass::Verb, int(uses * share), share }, { WordClass::Verb, uses - int(uses * share), 1 - share } },
+            { { "put", { 0 } } }));
+    lexicon.insert("budget", noun("budget", {}));
+    QCOMPARE(Analysis("We set a budget.", lexicon).offered("set"), offered ? QStringList { "put" } : QStringList());
 }
 
 void TestSynonymOffer::userSynonymAlwaysOffered()
