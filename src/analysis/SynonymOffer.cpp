@@ -135,6 +135,38 @@ bool addsWordsOnly(const WordSynonym& synonym, const QString& headWord)
     return false;
 }
 
+// The regular plural of a noun or of a noun phrase's last word: the form a plural would take where the
+// thesaurus keeps none because the spelling dictionary does not know it ("guidances").
+QString regularPlural(const QString& noun)
+{
+    QString plural = noun.toLower();
+    const auto endsWith = [&plural](const char* ending) { return plural.endsWith(QLatin1String(ending)); };
+    if (plural.size() > 2 && endsWith("y") && !QStringView(u"aeiou").contains(plural.at(plural.size() - 2))) {
+        plural.chop(1);
+        plural += QLatin1String("ies");
+    } else if (endsWith("s") || endsWith("x") || endsWith("z") || endsWith("ch") || endsWith("sh")) {
+        plural += QLatin1String("es");
+    } else {
+        plural += u's';
+    }
+    return plural;
+}
+
+// Whether a noun counts ("a device", "devices") or not ("guidance", "waterfowl"): its plural (the
+// thesaurus's, else the regular one) is used nearly as much as the singular, or far less; a plural
+// the model does not know at all is as rare as a word can be. Unknown when the model does not know
+// the singular.
+std::optional<bool> isCountNoun(const LanguageModel& model, const ContextScorer& scorer, const QString& singular,
+    const QString& plural, float gap)
+{
+    const ContextScorer::Ids one = scorer.phrase(singular.toLower());
+    const ContextScorer::Ids many = scorer.phrase(plural.isEmpty() ? regularPlural(singular) : plural.toLower());
+    if (one.contains(LanguageModel::NoWord))
+        return std::nullopt;
+    return model.log10Probability(many.data(), int(many.size()), 0)
+        >= model.log10Probability(one.data(), int(one.size()), 0) - gap;
+}
+
 // The most common meaning of each class in the entry: never rare, whatever its share.
 std::array<int, 4> topMeanings(const WordEntry& entry)
 {
@@ -396,6 +428,7 @@ void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& gr
         bool rarer = false; // far rarer a word than the original
     };
     QList<Candidate> candidates;
+    QHash<QString, std::optional<bool>> countNouns;
     TextWords textWords(rules.senseLead > 0 ? tokens : WordTokens(), rules.senseWindow);
     MeaningWords meaningWords(textWords);
     for (qsizetype i = 0; i < tokens.size(); ++i) {
@@ -522,6 +555,27 @@ void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& gr
                 token.ContextScore[candidate.index] = candidate.score;
                 // A phrase is always less likely than one word; rarity is a single word's measure.
                 candidate.rarer = words.size() == 1 && original.size() == 1 && originalAlone - alone > rules.maximumRarity;
+            }
+            if (rules.massNounGap > 0 && tag.wordClass == WordClass::Noun && tag.form == WordForm::Base) {
+                // Each noun is judged once per text, however often it occurs or is offered.
+                const auto countsAsNoun = [&](const QString& singular, const QString& plural) {
+                    const QString key = singular.toLower();
+                    auto it = countNouns.constFind(key);
+                    if (it == countNouns.cend())
+                        it = countNouns.insert(key, isCountNoun(*rules.model, *scorer, singular, plural, rules.massNounGap));
+                    return *it;
+                };
+                const std::optional<bool> wordCounts = countsAsNoun(entry.word, entry.plural);
+                candidates.removeIf([&](const Candidate& c) {
+                    const WordSynonym& synonym = entry.synonyms.at(c.index);
+                    if (!wordCounts || synonym.meaning < 0)
+                        return false;
+                    const std::optional<bool> synonymCounts = countsAsNoun(synonym.text, synonym.plural);
+                    if (!synonymCounts || *synonymCounts == *wordCounts)
+                        return false;
+                    token.Verdicts[c.index] = OfferVerdict::OtherUse;
+                    return true;
+                });
             }
             // A noun right before another noun of the same sentence qualifies it.
             const bool qualifier = tag.wordClass == WordClass::Noun && i + 1 < tokens.size()

@@ -62,6 +62,12 @@ struct OfferRules
     // than the word it replaces: a far rarer word reads as dated, technical or odd ("frequently" ->
     // "oftentimes", "dealers" -> "mongers") even where it fits.
     float maximumRarity = 1.0f;
+    // A noun whose plural is this much rarer (log10, the model's word probabilities) than the word is
+    // a mass noun ("guidance", "engineering") or one whose plural is the word itself ("waterfowl");
+    // the others count ("technology", "water bird"). A singular noun is replaced only by a noun that
+    // counts alike: "robocalling technology" is no "robocalling engineering", and "for the benefit of
+    // waterfowl" (many birds) no "for the benefit of water bird". 0 turns the check off.
+    float massNounGap = 2.0f;
     // A synonym is dropped when another meaning of the word, of its part of speech, shares at least
     // this many more words with the text around the occurrence (`senseWindow` words on each side,
     // about a paragraph) than the synonym's own meanings do: a meaning is read from its definition,

@@ -696,6 +696,11 @@ bool SynonymDatabase::lookupEntry(const QString& word, WordEntry* entry, QString
                     row.synonym.usesByClass = use.usesByClass;
                     row.synonym.allUses = use.allUses;
                     row.synonym.proper = link.proper;
+                    if (own) {
+                        const auto synset = lex->synsets.constFind(meaningsHere.value(link.meaningId));
+                        if (synset != lex->synsets.constEnd() && synset->pos == 'n')
+                            row.synonym.plural = lex->inflected(s.text, 'n', WordForm::Plural);
+                    }
                     row.meaningId = link.meaningId;
                     row.order = int(rows.synonyms.size());
                     rows.synonyms.append(std::move(row));
@@ -704,6 +709,11 @@ bool SynonymDatabase::lookupEntry(const QString& word, WordEntry* entry, QString
         }
     };
     gather(word, WordClass::Unknown, WordForm::Base);
+    for (const EntryRows::Meaning& m : std::as_const(rows.meanings))
+        if (m.meaning.pos == 'n') {
+            result.plural = lex->inflected(word, 'n', WordForm::Plural);
+            break;
+        }
     for (const Lexicon::Base& base : lex->bases.value(word.toLower()))
         gather(base.base, wordClassFromWordNet(base.pos), base.form);
 

@@ -47,11 +47,16 @@ struct WordSynonym
     qint32 allUses = 0;
     QString base; // the synonym's uninflected text
     WordForm form = WordForm::Base;
+    // The synonym's plural, for a noun synonym of the word's own (uninflected) noun meanings; empty
+    // otherwise or when it has none. Whether it is used much tells a count noun from a mass noun.
+    QString plural;
 };
 
 struct WordEntry
 {
     QString word;
+    // The word's plural when the word is itself a noun (not only a form of one); empty otherwise.
+    QString plural;
     // Most common first: by tagged uses, then the word's own meanings before those of base forms, then
     // WordNet's sense order.
     QList<WordMeaning> meanings;

@@ -185,6 +185,8 @@ private Q_SLOTS:
     void unjudgedOffersEverything_data();
     void unjudgedOffersEverything();
     void contextMargin();
+    void nounCountsLikeTheWord_data();
+    void nounCountsLikeTheWord();
     void explicitChoiceWins_data();
     void explicitChoiceWins();
 
@@ -740,6 +742,62 @@ void TestSynonymOffer::contextMargin()
     QVERIFY(score(judged.at(0)) >= score(judged.at(1)));
     QCOMPARE(judged.first(),
         score("services") >= score("brigades") ? QStringLiteral("services") : QStringLiteral("brigades"));
+}
+
+void TestSynonymOffer::nounCountsLikeTheWord_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("synonym");
+    QTest::addColumn<QString>("synonymPlural"); // as the thesaurus keeps it; empty: none kept
+    QTest::addColumn<float>("gap");
+    QTest::addColumn<bool>("offered");
+
+    QTest::newRow("a count noun, a mass synonym") << "The new technology works." << "technology"
+                                                  << "engineering" << "" << 2.0f << false;
+    QTest::newRow("the check turned off") << "The new technology works." << "technology"
+                                          << "engineering" << "" << 0.0f << true;
+    QTest::newRow("a noun that is its own plural, a count synonym") << "We protect waterfowl here." << "waterfowl"
+                                                                    << "water bird" << "water birds" << 2.0f << false;
+    QTest::newRow("both mass nouns") << "She gave guidance freely." << "guidance"
+                                     << "counseling" << "" << 2.0f << true;
+    QTest::newRow("both count nouns") << "The new car works." << "car"
+                                      << "automobile" << "automobiles" << 2.0f << true;
+    QTest::newRow("a plural is not judged") << "The new cars work." << "cars"
+                                            << "engineering" << "" << 2.0f << true;
+}
+
+// A singular noun is replaced only by a noun that counts alike: the model tells a count noun by how
+// much its plural is used.
+void TestSynonymOffer::nounCountsLikeTheWord()
+{
+    if (!m_model)
+        QSKIP(qPrintable(m_modelError));
+    QFETCH(QString, text);
+    QFETCH(QString, word);
+    QFETCH(QString, synonym);
+    QFETCH(QString, synonymPlural);
+    QFETCH(float, gap);
+    QFETCH(bool, offered);
+
+    const WordForm form = word == QLatin1String("cars") ? WordForm::Plural : WordForm::Base;
+    auto entry = std::make_shared<WordEntry>(*makeEntry(word, { { WordClass::Noun, 30, 1.0, form } }, { { synonym, { 0 } } }));
+    static const QHash<QString, QString> plurals { { "technology", "technologies" }, { "waterfowl", "waterfowls" },
+        { "car", "cars" } };
+    entry->plural = plurals.value(word);
+    entry->synonyms[0].plural = synonymPlural;
+    Lexicon lexicon = commonWords();
+    lexicon.insert(word, entry);
+    OfferRules rules;
+    rules.model = m_model.get();
+    rules.massNounGap = gap;
+    // Only the count is judged here, not how the synonym reads among its neighbours.
+    rules.contextMargin = -100.0f;
+    rules.strictContextMargin = -100.0f;
+    rules.maximumRarity = 100.0f;
+    const Analysis a(text, lexicon, rules);
+    QCOMPARE(a.offered(word), offered ? QStringList { synonym } : QStringList());
+    QCOMPARE(a.token(word).Verdicts.constFirst(), offered ? OfferVerdict::Offered : OfferVerdict::OtherUse);
 }
 
 void TestSynonymOffer::explicitChoiceWins_data()

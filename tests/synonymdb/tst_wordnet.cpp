@@ -195,6 +195,9 @@ void TestWordNet::importKeepsMeaningsAndFrequencies()
     QCOMPARE(entry.synonyms.at(1).allUses, 9);
     QCOMPARE(entry.classCounts[0], 16);
     QCOMPARE(entry.classMeanings[0], 2);
+    // Plurals, for telling count nouns from mass nouns.
+    QCOMPARE(entry.plural, QStringLiteral("devices"));
+    QCOMPARE(entry.synonyms.at(0).plural, QStringLiteral("gimmicks"));
 
     // The noun "rotating" is also rotate's "-ing": the verb's uses count among all of its uses.
     QVERIFY(m_db.lookupEntry(QStringLiteral("rotation"), &entry, &error));
@@ -206,6 +209,8 @@ void TestWordNet::importKeepsMeaningsAndFrequencies()
     QVERIFY(m_db.lookupEntry(QStringLiteral("child"), &entry, &error));
     QCOMPARE(entry.meanings.size(), 1);
     QCOMPARE(entry.meanings.at(0).related, QString());
+    QCOMPARE(entry.plural, QStringLiteral("children"));
+    QCOMPARE(entry.synonyms.at(0).plural, QStringLiteral("kids"));
 
     // The satellite is an adjective; the verb's meanings rank by their tagged uses.
     QVERIFY(m_db.lookupEntry(QStringLiteral("simple"), &entry, &error));
@@ -215,6 +220,8 @@ void TestWordNet::importKeepsMeaningsAndFrequencies()
     QCOMPARE(entry.meanings.at(0).share, 0.8);
     QVERIFY(m_db.lookupEntry(QStringLiteral("turn"), &entry, &error));
     QCOMPARE(texts(entry), (QStringList{"rotate", "show up"}));
+    QVERIFY(entry.plural.isEmpty()); // no noun
+    QVERIFY(entry.synonyms.at(0).plural.isEmpty());
 
     // The flat lookup sees the same synonyms, phrases with blanks.
     QStringList flat;
@@ -286,6 +293,9 @@ void TestWordNet::inflectedWordTakesBaseMeaningsInflected()
     QCOMPARE(entry.synonyms.at(0).form, form);
     QCOMPARE(entry.synonyms.at(0).meaning, 0);
     QVERIFY(entry.synonyms.at(0).base.compare(entry.synonyms.at(0).text) != 0);
+    // An inflected word is no noun in the singular, and its synonyms are inflected already.
+    QVERIFY(entry.plural.isEmpty());
+    QVERIFY(entry.synonyms.at(0).plural.isEmpty());
 }
 
 void TestWordNet::userEditsShowInTheEntry()
