@@ -112,6 +112,16 @@ bool isSentenceLink(const QString& text, const WordToken& token)
     return after < text.size() && text.at(after) == u',';
 }
 
+// The verbs that take an object and a bare infinitive ("let children pick", "help families pay"):
+// any other verb needs "to" there ("allow children to pick"), so only one of these replaces one.
+bool takesBareInfinitive(QStringView verb)
+{
+    static const QStringList verbs { QStringLiteral("let"), QStringLiteral("make"), QStringLiteral("have"),
+        QStringLiteral("help"), QStringLiteral("see"), QStringLiteral("hear"), QStringLiteral("watch"),
+        QStringLiteral("feel"), QStringLiteral("bid") };
+    return verbs.contains(verb.toString().toLower());
+}
+
 // "lb" for "pound", "hr" for "hour": a word without a vowel is an abbreviation, which reads as a
 // note, not as prose.
 bool isAbbreviation(const QString& word)
@@ -465,8 +475,11 @@ void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& gr
             }
             if (!spinnable || (synonym.proper && !capitalised) || isFunctionWord(synonym.text.section(u' ', 0, 0)))
                 continue; // a function word in place of a content word ("costs" -> "is") never reads right
-            if ((isAbbreviation(synonym.text) && !isAbbreviation(token.Text))
-                || addsWordsOnly(synonym, entry.meanings.at(synonym.meaning).headWord))
+            const QString& headWord = entry.meanings.at(synonym.meaning).headWord;
+            if ((isAbbreviation(synonym.text) && !isAbbreviation(token.Text)) || addsWordsOnly(synonym, headWord))
+                continue;
+            if (tag.wordClass == WordClass::Verb && takesBareInfinitive(headWord)
+                && !takesBareInfinitive(QStringView(synonym.base).left(synonym.base.indexOf(u' ') < 0 ? synonym.base.size() : synonym.base.indexOf(u' '))))
                 continue;
             // WordNet lists some adjectives among adverbs ("completely" -> "whole"); an "-ly" adverb is
             // replaced only by another one.

@@ -610,6 +610,9 @@ void TestSynonymOffer::synonymThatIsNoNewWording_data()
                                              << QStringList { "open up", "unlock" } << QStringList { "unlock" };
     QTest::newRow("the word inside a phrase") << "We open the box." << "open"
                                     << QStringList { "break open", "prise open" } << QStringList {};
+    // "let children pick" is no "allow children pick": only a verb of the same kind replaces it.
+    QTest::newRow("a verb with a bare infinitive") << "We watch the dog run." << "watch"
+                                                   << QStringList { "observe", "see" } << QStringList { "see" };
     QTest::newRow("an abbreviation") << "The hour passed." << "hour"
                                      << QStringList { "hr", "time" } << QStringList { "time" };
     QTest::newRow("one word holding the other") << "The hour passed." << "hour"
@@ -623,7 +626,7 @@ void TestSynonymOffer::synonymThatIsNoNewWording()
     QFETCH(QStringList, synonyms);
     QFETCH(QStringList, offered);
 
-    const WordClass c = word == QLatin1String("open") ? WordClass::Verb : WordClass::Noun;
+    const WordClass c = word == QLatin1String("open") || word == QLatin1String("watch") ? WordClass::Verb : WordClass::Noun;
     QList<Synonym> list;
     for (const QString& s : std::as_const(synonyms))
         list.append({ s, { 0 } });
