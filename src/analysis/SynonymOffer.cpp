@@ -476,8 +476,10 @@ void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& gr
             if (!spinnable || (synonym.proper && !capitalised) || isFunctionWord(synonym.text.section(u' ', 0, 0)))
                 continue; // a function word in place of a content word ("costs" -> "is") never reads right
             const QString& headWord = entry.meanings.at(synonym.meaning).headWord;
-            if ((isAbbreviation(synonym.text) && !isAbbreviation(token.Text)) || addsWordsOnly(synonym, headWord))
+            if ((isAbbreviation(synonym.text) && !isAbbreviation(token.Text)) || addsWordsOnly(synonym, headWord)) {
+                token.Verdicts[n] = OfferVerdict::NoNewWording;
                 continue;
+            }
             if (tag.wordClass == WordClass::Verb && takesBareInfinitive(headWord)
                 && !takesBareInfinitive(QStringView(synonym.base).left(synonym.base.indexOf(u' ') < 0 ? synonym.base.size() : synonym.base.indexOf(u' '))))
                 continue;

@@ -25,6 +25,7 @@ enum class OfferVerdict : quint8 {
     OtherUse, // the synonym belongs to another part of speech or form, or to a rare meaning
     OtherMeaningHere, // the text around the word speaks for another of its meanings
     ReadsOddly, // reads worse than the original among its neighbours, or is a far rarer word
+    NoNewWording, // only adds words to the word ("phone calls" for "calls"), or is an abbreviation
 };
 
 // One occurrence of a word in the analysed text. Positions count from 1 and a

@@ -42,6 +42,8 @@ QString notOfferedReason(OfferVerdict verdict)
         return QCoreApplication::translate("Form5", "another part of speech or form, or a rare meaning");
     case OfferVerdict::OtherMeaningHere:
         return QCoreApplication::translate("Form5", "the text here is about another meaning");
+    case OfferVerdict::NoNewWording:
+        return QCoreApplication::translate("Form5", "only adds words to this one, or is an abbreviation");
     case OfferVerdict::Offered:
     case OfferVerdict::ReadsOddly:
         break;

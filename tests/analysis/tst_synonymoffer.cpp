@@ -632,7 +632,17 @@ void TestSynonymOffer::synonymThatIsNoNewWording()
         list.append({ s, { 0 } });
     Lexicon lexicon = commonWords();
     lexicon.insert(word, makeEntry(word, { { c, 30, 1.0 } }, list));
-    QCOMPARE(Analysis(text, lexicon).offered(word), offered);
+    const Analysis a(text, lexicon);
+    QCOMPARE(a.offered(word), offered);
+    // The synonym window says why the others are not offered.
+    const WordToken& token = a.token(word);
+    for (qsizetype n = 0; n < token.Synonyms.size(); ++n) {
+        const QString& synonym = token.Synonyms.at(n);
+        const OfferVerdict expected = offered.contains(synonym) ? OfferVerdict::Offered
+            : word == QLatin1String("watch")                     ? OfferVerdict::OtherUse
+                                                                 : OfferVerdict::NoNewWording;
+        QCOMPARE(token.Verdicts.at(n), expected);
+    }
 }
 
 void TestSynonymOffer::verbWithSpreadUses_data()
