@@ -599,11 +599,15 @@ void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& gr
             // ... and a noun right after one is the head of a compound ("car dealers"): both are set phrases.
             const bool compoundHead = tag.wordClass == WordClass::Noun && i > 0 && !neighbours.startsSentence(i)
                 && tags.at(i - 1).wordClass == WordClass::Noun && onlyBlanksBetween(text, tokens.at(i - 1), token);
-            const float margin = (tag.wordClass == WordClass::Verb || qualifier || compoundHead)
-                ? std::max(rules.contextMargin, rules.strictContextMargin)
-                : rules.contextMargin;
+            const float strict = std::max(rules.contextMargin, rules.strictContextMargin);
+            const bool verb = tag.wordClass == WordClass::Verb;
             candidates.removeIf([&](const Candidate& c) {
-                if (entry.synonyms.at(c.index).meaning < 0 || (c.score >= margin && !c.rarer))
+                const WordSynonym& synonym = entry.synonyms.at(c.index);
+                // A phrasal verb in place of a one-word verb changes how the sentence is built
+                // ("enter the building" -> "go in the building").
+                const bool phrasal = verb && synonym.base.contains(u' ');
+                const float needed = (qualifier || compoundHead || phrasal) ? strict : rules.contextMargin;
+                if (synonym.meaning < 0 || (c.score >= needed && !c.rarer))
                     return false;
                 token.Verdicts[c.index] = OfferVerdict::ReadsOddly;
                 return true;

@@ -54,9 +54,9 @@ struct OfferRules
     // A one-word synonym never seen in tagged text in the wanted class is rare there ("avid" ->
     // "devouring", "numerous" -> "legion").
     bool synonymSeen = true;
-    // Verbs, nouns that qualify the noun after them ("repair records") and nouns that head such a
-    // compound ("car dealers") read wrong more often than other words when replaced: their
-    // synonyms must read at least this well in context.
+    // Nouns that qualify the noun after them ("repair records"), nouns that head such a compound
+    // ("car dealers") and phrasal verbs in place of a one-word verb ("enter" -> "go in") read wrong
+    // more often than other replacements: they must read at least this well in context.
     float strictContextMargin = -0.5f;
     // How much rarer (log10 of the model's word probabilities, alone) a one-word synonym may be
     // than the word it replaces: a far rarer word reads as dated, technical or odd ("frequently" ->

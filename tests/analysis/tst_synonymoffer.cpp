@@ -185,6 +185,7 @@ private Q_SLOTS:
     void unjudgedOffersEverything_data();
     void unjudgedOffersEverything();
     void contextMargin();
+    void phrasalVerbNeedsTheStrictMargin();
     void nounCountsLikeTheWord_data();
     void nounCountsLikeTheWord();
     void explicitChoiceWins_data();
@@ -755,6 +756,33 @@ void TestSynonymOffer::contextMargin()
     QVERIFY(score(judged.at(0)) >= score(judged.at(1)));
     QCOMPARE(judged.first(),
         score("services") >= score("brigades") ? QStringLiteral("services") : QStringLiteral("brigades"));
+}
+
+// A one-word verb is judged by the common margin; a phrasal verb in its place changes how the
+// sentence is built and must read as well as the strict one asks.
+void TestSynonymOffer::phrasalVerbNeedsTheStrictMargin()
+{
+    if (!m_model)
+        QSKIP(qPrintable(m_modelError));
+    Lexicon lexicon = commonWords();
+    lexicon.insert("buy", makeEntry("buy", { { WordClass::Verb, 30, 1.0 } }, { { "purchase", { 0 } } }));
+    lexicon.insert("enter", makeEntry("enter", { { WordClass::Verb, 30, 1.0 } }, { { "go in", { 0 } } }));
+    lexicon.insert("report", noun("report", {}));
+    lexicon.insert("building", noun("building", {}));
+    OfferRules rules;
+    rules.model = m_model.get();
+    const Analysis a("Get a report before you buy. You enter the building.", lexicon, rules);
+    const WordToken& buy = a.token("buy");
+    const WordToken& enter = a.token("enter");
+    qInfo() << "purchase" << buy.ContextScore << "go in" << enter.ContextScore;
+    // Both read a little worse than the original: between the two margins.
+    for (const float score : { buy.ContextScore.at(0), enter.ContextScore.at(0) }) {
+        QVERIFY(score >= rules.contextMargin);
+        QVERIFY(score < rules.strictContextMargin);
+    }
+    QCOMPARE(a.offered("buy"), QStringList { "purchase" });
+    QCOMPARE(a.offered("enter"), QStringList());
+    QCOMPARE(enter.Verdicts.at(0), OfferVerdict::ReadsOddly);
 }
 
 void TestSynonymOffer::nounCountsLikeTheWord_data()
