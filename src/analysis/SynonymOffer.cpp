@@ -122,6 +122,17 @@ bool takesBareInfinitive(QStringView verb)
     return verbs.contains(verb.toString().toLower());
 }
 
+// The adverbs that make a phrasal verb with the verb before them ("put up", "turn off"): the pair
+// has a meaning of its own, and a verb in place of the first word must make the same pair.
+bool isParticle(QStringView lowerWord)
+{
+    static const QStringList particles { QStringLiteral("up"), QStringLiteral("down"), QStringLiteral("off"),
+        QStringLiteral("out"), QStringLiteral("away"), QStringLiteral("back"), QStringLiteral("over"),
+        QStringLiteral("around"), QStringLiteral("along"), QStringLiteral("together"), QStringLiteral("apart"),
+        QStringLiteral("aside") };
+    return particles.contains(lowerWord.toString());
+}
+
 // "lb" for "pound", "hr" for "hour": a word without a vowel is an abbreviation, which reads as a
 // note, not as prose.
 bool isAbbreviation(const QString& word)
@@ -601,11 +612,14 @@ void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& gr
                 && tags.at(i - 1).wordClass == WordClass::Noun && onlyBlanksBetween(text, tokens.at(i - 1), token);
             const float strict = std::max(rules.contextMargin, rules.strictContextMargin);
             const bool verb = tag.wordClass == WordClass::Verb;
+            // "put up holiday lights" is no "place up holiday lights".
+            const bool phrasalHere = verb && i + 1 < tokens.size() && !neighbours.startsSentence(i + 1)
+                && onlyBlanksBetween(text, token, tokens.at(i + 1)) && isParticle(neighbours.word(i + 1));
             candidates.removeIf([&](const Candidate& c) {
                 const WordSynonym& synonym = entry.synonyms.at(c.index);
                 // A phrasal verb in place of a one-word verb changes how the sentence is built
                 // ("enter the building" -> "go in the building").
-                const bool phrasal = verb && synonym.base.contains(u' ');
+                const bool phrasal = phrasalHere || (verb && synonym.base.contains(u' '));
                 const float needed = (qualifier || compoundHead || phrasal) ? strict : rules.contextMargin;
                 if (synonym.meaning < 0 || (c.score >= needed && !c.rarer))
                     return false;

@@ -783,6 +783,20 @@ void TestSynonymOffer::phrasalVerbNeedsTheStrictMargin()
     QCOMPARE(a.offered("buy"), QStringList { "purchase" });
     QCOMPARE(a.offered("enter"), QStringList());
     QCOMPARE(enter.Verdicts.at(0), OfferVerdict::ReadsOddly);
+
+    // A verb that makes a phrasal verb with the particle after it: a one-word synonym must make one too.
+    lexicon.insert("put", makeEntry("put", { { WordClass::Verb, 30, 1.0 } }, { { "place", { 0 } } }));
+    lexicon.insert("lights", makeEntry("lights", { { WordClass::Noun, 20, 1.0, WordForm::Plural } }, {}));
+    lexicon.insert("heaters", makeEntry("heaters", { { WordClass::Noun, 20, 1.0, WordForm::Plural } }, {}));
+    const Analysis particle("Put the most urgent ones first. They use heaters and put up holiday lights.", lexicon, rules);
+    const WordToken& put = particle.tokens.at(0);
+    const WordToken& putUp = particle.tokens.at(10);
+    QCOMPARE(putUp.Text, QStringLiteral("put"));
+    qInfo() << "place" << put.ContextScore << "place up" << putUp.ContextScore;
+    QVERIFY(putUp.ContextScore.at(0) >= rules.contextMargin);
+    QVERIFY(putUp.ContextScore.at(0) < rules.strictContextMargin);
+    QCOMPARE(offeredSynonyms(put), QList<int> { 0 });
+    QCOMPARE(offeredSynonyms(putUp), QList<int>());
 }
 
 void TestSynonymOffer::nounCountsLikeTheWord_data()
