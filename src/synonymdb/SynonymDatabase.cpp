@@ -1,5 +1,6 @@
 #include "SynonymDatabase.h"
 
+#include <optional>
 #include <QAtomicInt>
 #include <QFileInfo>
 #include <QHash>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -683,6 +685,7 @@ bool SynonymDatabase::lookupEntry(const QString& word, WordEntry* entry, QString
                     if (text.isEmpty())
                         continue;
                 }
+                std::optional<QString> plural; // read once, for the first noun meaning that needs it
                 for (const Lexicon::Link& link : links) {
                     if (!meaningsHere.contains(link.meaningId))
                         continue;
@@ -698,8 +701,11 @@ bool SynonymDatabase::lookupEntry(const QString& word, WordEntry* entry, QString
                     row.synonym.proper = link.proper;
                     if (own) {
                         const auto synset = lex->synsets.constFind(meaningsHere.value(link.meaningId));
-                        if (synset != lex->synsets.constEnd() && synset->pos == 'n')
-                            row.synonym.plural = lex->inflected(s.text, 'n', WordForm::Plural);
+                        if (synset != lex->synsets.constEnd() && synset->pos == 'n') {
+                            if (!plural)
+                                plural = lex->inflected(s.text, 'n', WordForm::Plural);
+                            row.synonym.plural = *plural;
+                        }
                     }
                     row.meaningId = link.meaningId;
                     row.order = int(rows.synonyms.size());
