@@ -1,6 +1,5 @@
 #include "SynonymDatabase.h"
 
-#include <optional>
 #include <QAtomicInt>
 #include <QFileInfo>
 #include <QHash>
