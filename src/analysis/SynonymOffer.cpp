@@ -469,7 +469,7 @@ void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& gr
         // "160 degrees", "five years": a noun counted by a number is usually a unit, and a unit's
         // synonyms name other measures ("degrees" -> "levels", "miles" -> "statute miles").
         const bool counted = tag.wordClass == WordClass::Noun && i > 0 && !neighbours.startsSentence(i)
-            && isNumeral(tokens.at(i - 1).Text);
+            && isNumeral(tokens.at(i - 1).Text) && onlyBlanksBetween(text, tokens.at(i - 1), token);
         const bool link = tag.wordClass == WordClass::Adverb && neighbours.startsSentence(i) && isSentenceLink(text, token);
         const bool spinnable = !name && !lightVerb && !counted && !link
             && !neverSpins(text, token.Start - 1, int(token.Text.size())) && !isHyphenPiece(text, token)
@@ -492,7 +492,7 @@ void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& gr
                 continue;
             }
             if (tag.wordClass == WordClass::Verb && takesBareInfinitive(headWord)
-                && !takesBareInfinitive(QStringView(synonym.base).left(synonym.base.indexOf(u' ') < 0 ? synonym.base.size() : synonym.base.indexOf(u' '))))
+                && !takesBareInfinitive(synonym.base.section(u' ', 0, 0)))
                 continue;
             // WordNet lists some adjectives among adverbs ("completely" -> "whole"); an "-ly" adverb is
             // replaced only by another one.
