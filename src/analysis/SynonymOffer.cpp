@@ -447,6 +447,7 @@ void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& gr
         qint16 index;
         float score;
         bool rarer = false; // far rarer a word than the original
+        bool wordy = false; // a phrase in place of a common noun
     };
     QList<Candidate> candidates;
     QHash<QString, std::optional<bool>> countNouns;
@@ -581,6 +582,8 @@ void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& gr
                 token.ContextScore[candidate.index] = candidate.score;
                 // A phrase is always less likely than one word; rarity is a single word's measure.
                 candidate.rarer = words.size() == 1 && original.size() == 1 && originalAlone - alone > rules.maximumRarity;
+                candidate.wordy = tag.wordClass == WordClass::Noun && words.size() > 1 && original.size() == 1
+                    && originalAlone >= rules.commonNounLevel;
             }
             if (rules.massNounGap > 0 && tag.wordClass == WordClass::Noun && tag.form == WordForm::Base) {
                 // Each noun is judged once per text, however often it occurs or is offered.
@@ -621,7 +624,7 @@ void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& gr
                 // ("enter the building" -> "go in the building").
                 const bool phrasal = phrasalHere || (verb && synonym.base.contains(u' '));
                 const float needed = (qualifier || compoundHead || phrasal) ? strict : rules.contextMargin;
-                if (synonym.meaning < 0 || (c.score >= needed && !c.rarer))
+                if (synonym.meaning < 0 || (c.score >= needed && !c.rarer && !c.wordy))
                     return false;
                 token.Verdicts[c.index] = OfferVerdict::ReadsOddly;
                 return true;

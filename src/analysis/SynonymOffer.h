@@ -62,6 +62,10 @@ struct OfferRules
     // than the word it replaces: a far rarer word reads as dated, technical or odd ("frequently" ->
     // "oftentimes", "dealers" -> "mongers") even where it fits.
     float maximumRarity = 1.0f;
+    // A noun at least this common (log10 of the model's word probability, alone: about one word in
+    // 16,000) has its plain synonyms in one word; WordNet's phrases for it are definitions ("job" ->
+    // "line of work", "price" -> "monetary value", "day" -> "twenty-four hours") and are not offered.
+    float commonNounLevel = -4.2f;
     // A noun whose plural is this much rarer (log10, the model's word probabilities) than the word is
     // a mass noun ("guidance", "engineering") or one whose plural is the word itself ("waterfowl");
     // the others count ("technology", "water bird"). A singular noun is replaced only by a noun that

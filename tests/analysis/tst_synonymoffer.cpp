@@ -186,6 +186,8 @@ private Q_SLOTS:
     void unjudgedOffersEverything();
     void contextMargin();
     void phrasalVerbNeedsTheStrictMargin();
+    void commonNounTakesNoPhrase_data();
+    void commonNounTakesNoPhrase();
     void nounCountsLikeTheWord_data();
     void nounCountsLikeTheWord();
     void explicitChoiceWins_data();
@@ -797,6 +799,41 @@ void TestSynonymOffer::phrasalVerbNeedsTheStrictMargin()
     QVERIFY(putUp.ContextScore.at(0) < rules.strictContextMargin);
     QCOMPARE(offeredSynonyms(put), QList<int> { 0 });
     QCOMPARE(offeredSynonyms(putUp), QList<int>());
+}
+
+void TestSynonymOffer::commonNounTakesNoPhrase_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("synonym");
+    QTest::addColumn<bool>("offered");
+
+    QTest::newRow("a common noun, a phrase") << "job" << "line of work" << false;
+    QTest::newRow("a common noun, a word") << "job" << "occupation" << true;
+    QTest::newRow("a rare noun, a phrase") << "birders" << "bird watchers" << true;
+}
+
+// WordNet's phrases for a common noun are its definitions, not what a writer would put in its place.
+void TestSynonymOffer::commonNounTakesNoPhrase()
+{
+    if (!m_model)
+        QSKIP(qPrintable(m_modelError));
+    QFETCH(QString, word);
+    QFETCH(QString, synonym);
+    QFETCH(bool, offered);
+
+    const WordForm form = word.endsWith(u's') ? WordForm::Plural : WordForm::Base;
+    Lexicon lexicon = commonWords();
+    lexicon.insert(word, makeEntry(word, { { WordClass::Noun, 30, 1.0, form } }, { { synonym, { 0 } } }));
+    OfferRules rules;
+    rules.model = m_model.get();
+    // Only the phrase is judged here, not how it reads among its neighbours.
+    rules.contextMargin = -100.0f;
+    rules.strictContextMargin = -100.0f;
+    rules.maximumRarity = 100.0f;
+    rules.massNounGap = 0;
+    const Analysis a("The dog likes the " + word + " here.", lexicon, rules);
+    QCOMPARE(a.offered(word), offered ? QStringList { synonym } : QStringList());
+    QCOMPARE(a.token(word).Verdicts.constFirst(), offered ? OfferVerdict::Offered : OfferVerdict::ReadsOddly);
 }
 
 void TestSynonymOffer::nounCountsLikeTheWord_data()
