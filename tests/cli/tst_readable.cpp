@@ -170,8 +170,9 @@ void TestCliReadable::spintaxOptions_data()
 
     QTest::newRow("no context") << QStringList { "--no-context" } << false
                                 << "The fire {departments|sections} arrived in the {hour|time of day}.";
-    // The model reads "fire sections" far worse than "fire departments"; a time of day passes.
-    QTest::newRow("context") << QStringList() << true << "The fire departments arrived in the {hour|time of day}.";
+    // The model reads "fire sections" far worse than "fire departments"; "hour" is too common a noun
+    // for a phrase ("time of day") to stand in its place.
+    QTest::newRow("context") << QStringList() << true << "The fire departments arrived in the hour.";
     QTest::newRow("every meaning") << QStringList { "--every-meaning" } << false
                                    << "The fire {departments|sections} arrived {in|Indiana|Hoosier State} the "
                                       "{hour|time of day}.";
