@@ -148,6 +148,18 @@ struct Analysis
     }
 };
 
+// Rules that read the trigram model but drop nothing for reading worse among the neighbours or
+// for being a rarer word, so that a test sees one judgement of the model alone.
+OfferRules modelWithoutMargins(const LanguageModel* model)
+{
+    OfferRules rules;
+    rules.model = model;
+    rules.contextMargin = -100.0f;
+    rules.strictContextMargin = -100.0f;
+    rules.maximumRarity = 100.0f;
+    return rules;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(QList<Meaning>)
@@ -824,12 +836,7 @@ void TestSynonymOffer::commonNounTakesNoPhrase()
     const WordForm form = word.endsWith(u's') ? WordForm::Plural : WordForm::Base;
     Lexicon lexicon = commonWords();
     lexicon.insert(word, makeEntry(word, { { WordClass::Noun, 30, 1.0, form } }, { { synonym, { 0 } } }));
-    OfferRules rules;
-    rules.model = m_model.get();
-    // Only the phrase is judged here, not how it reads among its neighbours.
-    rules.contextMargin = -100.0f;
-    rules.strictContextMargin = -100.0f;
-    rules.maximumRarity = 100.0f;
+    OfferRules rules = modelWithoutMargins(m_model.get()); // only the phrase is judged here
     rules.massNounGap = 0;
     const Analysis a("The dog likes the " + word + " here.", lexicon, rules);
     QCOMPARE(a.offered(word), offered ? QStringList { synonym } : QStringList());
@@ -880,13 +887,8 @@ void TestSynonymOffer::nounCountsLikeTheWord()
     entry->synonyms[0].plural = synonymPlural;
     Lexicon lexicon = commonWords();
     lexicon.insert(word, entry);
-    OfferRules rules;
-    rules.model = m_model.get();
+    OfferRules rules = modelWithoutMargins(m_model.get()); // only the count is judged here
     rules.massNounGap = gap;
-    // Only the count is judged here, not how the synonym reads among its neighbours.
-    rules.contextMargin = -100.0f;
-    rules.strictContextMargin = -100.0f;
-    rules.maximumRarity = 100.0f;
     const Analysis a(text, lexicon, rules);
     QCOMPARE(a.offered(word), offered ? QStringList { synonym } : QStringList());
     QCOMPARE(a.token(word).Verdicts.constFirst(), offered ? OfferVerdict::Offered : OfferVerdict::OtherUse);
