@@ -2,6 +2,7 @@
 
 #include "FunctionWords.h"
 #include "LanguageModel.h"
+#include "Morphology.h"
 #include "PosTagger.h"
 #include "SentenceBreak.h"
 #include "WordEntry.h"
@@ -156,32 +157,21 @@ bool addsWordsOnly(const WordSynonym& synonym, const QString& headWord)
     return false;
 }
 
-// The regular plural of a noun or of a noun phrase's last word: the form a plural would take where the
-// thesaurus keeps none because the spelling dictionary does not know it ("guidances").
-QString regularPlural(const QString& noun)
-{
-    QString plural = noun.toLower();
-    const auto endsWith = [&plural](const char* ending) { return plural.endsWith(QLatin1String(ending)); };
-    if (plural.size() > 2 && endsWith("y") && !QStringView(u"aeiou").contains(plural.at(plural.size() - 2))) {
-        plural.chop(1);
-        plural += QLatin1String("ies");
-    } else if (endsWith("s") || endsWith("x") || endsWith("z") || endsWith("ch") || endsWith("sh")) {
-        plural += QLatin1String("es");
-    } else {
-        plural += u's';
-    }
-    return plural;
-}
-
-// Whether a noun counts ("a device", "devices") or not ("guidance", "waterfowl"): its plural (the
-// thesaurus's, else the regular one) is used nearly as much as the singular, or far less; a plural
-// the model does not know at all is as rare as a word can be. Unknown when the model does not know
-// the singular.
+// Whether a noun counts ("a device", "devices") or not ("guidance", "waterfowl"): its plural is used
+// nearly as much as the singular, or far less; a plural the model does not know at all is as rare as
+// a word can be. The plural is the thesaurus's, else the one the suffix rules build where the
+// spelling dictionary knew none ("guidances"). Unknown when no plural can be built or the model does
+// not know the singular.
 std::optional<bool> isCountNoun(const LanguageModel& model, const ContextScorer& scorer, const QString& singular,
     const QString& plural, float gap)
 {
+    static const Morphology suffixRules;
+    const QString plurals = plural.isEmpty() ? suffixRules.inflect(singular.toLower(), WordClass::Noun, WordForm::Plural)
+                                             : plural.toLower();
+    if (plurals.isEmpty())
+        return std::nullopt;
     const ContextScorer::Ids one = scorer.phrase(singular.toLower());
-    const ContextScorer::Ids many = scorer.phrase(plural.isEmpty() ? regularPlural(singular) : plural.toLower());
+    const ContextScorer::Ids many = scorer.phrase(plurals);
     if (one.contains(LanguageModel::NoWord))
         return std::nullopt;
     return model.log10Probability(many.data(), int(many.size()), 0)
