@@ -134,6 +134,18 @@ bool isParticle(QStringView lowerWord)
     return particles.contains(lowerWord.toString());
 }
 
+// "next year", "last week", "the following steps": an adjective that places its noun in a series
+// works like a determiner ("next year" needs no "the"; "following year" does), and it points either in
+// time or in the text, which its synonyms do not tell apart ("the following steps" are listed below,
+// "the next steps" come later).
+bool placesInSeries(QStringView lowerWord)
+{
+    static const QStringList words { QStringLiteral("next"), QStringLiteral("last"), QStringLiteral("previous"),
+        QStringLiteral("following"), QStringLiteral("preceding"), QStringLiteral("former"), QStringLiteral("latter"),
+        QStringLiteral("same") };
+    return words.contains(lowerWord.toString());
+}
+
 // "lb" for "pound", "hr" for "hour": a word without a vowel is an abbreviation, which reads as a
 // note, not as prose.
 bool isAbbreviation(const QString& word)
@@ -462,7 +474,9 @@ void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& gr
         const bool counted = tag.wordClass == WordClass::Noun && i > 0 && !neighbours.startsSentence(i)
             && isNumeral(tokens.at(i - 1).Text) && onlyBlanksBetween(text, tokens.at(i - 1), token);
         const bool link = tag.wordClass == WordClass::Adverb && neighbours.startsSentence(i) && isSentenceLink(text, token);
-        const bool spinnable = !name && !lightVerb && !counted && !link
+        const bool series = (tag.wordClass == WordClass::Adjective || tag.wordClass == WordClass::Adverb)
+            && placesInSeries(neighbours.word(i));
+        const bool spinnable = !name && !lightVerb && !counted && !link && !series
             && !neverSpins(text, token.Start - 1, int(token.Text.size())) && !isHyphenPiece(text, token)
             && isOpenClass(tag.wordClass) && tag.confidence >= rules.minimumConfidence;
         const std::array<int, 4> top = topMeanings(entry);

@@ -592,6 +592,10 @@ void TestSynonymOffer::wordLeftByItsPlace_data()
     QTest::newRow("linking the sentence") << "Finally, the dog slept." << "Finally" << false;
     QTest::newRow("inside the sentence") << "The dog finally slept." << "finally" << true;
     QTest::newRow("opening without a comma") << "Finally the dog slept." << "Finally" << true;
+    // An adjective that places its noun in a series works like a determiner.
+    QTest::newRow("next, with no determiner") << "Next year the dog slept." << "Next" << false;
+    QTest::newRow("following, pointing in the text") << "The following steps are simple." << "following" << false;
+    QTest::newRow("another adjective of order") << "The final steps are simple." << "final" << true;
 }
 
 void TestSynonymOffer::wordLeftByItsPlace()
@@ -606,6 +610,11 @@ void TestSynonymOffer::wordLeftByItsPlace()
     lexicon.insert("finally", makeEntry("finally", { { WordClass::Adverb, 30, 1.0 } }, { { "eventually", { 0 } } }));
     lexicon.insert("water", noun("water", {}));
     lexicon.insert("heat", noun("heat", {}));
+    lexicon.insert("next", makeEntry("next", { { WordClass::Adjective, 30, 1.0 } }, { { "following", { 0 } } }));
+    lexicon.insert("following", makeEntry("following", { { WordClass::Adjective, 30, 1.0 } }, { { "next", { 0 } } }));
+    lexicon.insert("final", makeEntry("final", { { WordClass::Adjective, 30, 1.0 } }, { { "concluding", { 0 } } }));
+    lexicon.insert("year", noun("year", {}));
+    lexicon.insert("steps", makeEntry("steps", { { WordClass::Noun, 30, 1.0, WordForm::Plural } }, {}));
     const Analysis a(text, lexicon);
     const QString synonym = a.token(word).Synonyms.constFirst();
     QCOMPARE(a.offered(word), offered ? QStringList { synonym } : QStringList());
