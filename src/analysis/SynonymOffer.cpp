@@ -146,6 +146,27 @@ bool placesInSeries(QStringView lowerWord)
     return words.contains(lowerWord.toString());
 }
 
+// "is rewarding,", "was exciting.", "are demanding and": an "-ing" word after "be" that ends its
+// clause describes the subject as an adjective does ("Growing vegetables is rewarding, healthy and
+// cheap"), and the verb's synonyms then say what the subject does ("is honoring"). Which of the two
+// it is cannot be told from here, so such a word stays.
+bool endsClauseAfterBe(const QString& text, const WordTokens& tokens, qsizetype i)
+{
+    static const QStringList be { QStringLiteral("is"), QStringLiteral("are"), QStringLiteral("was"),
+        QStringLiteral("were"), QStringLiteral("be"), QStringLiteral("been"), QStringLiteral("s"),
+        QStringLiteral("re"), QStringLiteral("m") };
+    if (i == 0 || !be.contains(tokens.at(i - 1).Text.toLower()) || !onlyBlanksBetween(text, tokens.at(i - 1), tokens.at(i)))
+        return false;
+    const WordToken& token = tokens.at(i);
+    qsizetype k = token.Start - 1 + token.Text.size();
+    while (k < text.size() && text.at(k) == u' ')
+        ++k;
+    if (k >= text.size() || QStringView(u",.;:!?\r\n").contains(text.at(k)))
+        return true;
+    static const QStringList joins { QStringLiteral("and"), QStringLiteral("or"), QStringLiteral("but") };
+    return i + 1 < tokens.size() && tokens.at(i + 1).Start - 1 == k && joins.contains(tokens.at(i + 1).Text.toLower());
+}
+
 // "lb" for "pound", "hr" for "hour": a word without a vowel is an abbreviation, which reads as a
 // note, not as prose.
 bool isAbbreviation(const QString& word)
@@ -476,7 +497,9 @@ void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& gr
         const bool link = tag.wordClass == WordClass::Adverb && neighbours.startsSentence(i) && isSentenceLink(text, token);
         const bool series = (tag.wordClass == WordClass::Adjective || tag.wordClass == WordClass::Adverb)
             && placesInSeries(neighbours.word(i));
-        const bool spinnable = !name && !lightVerb && !counted && !link && !series
+        const bool predicate = tag.wordClass == WordClass::Verb && tag.form == WordForm::Gerund
+            && endsClauseAfterBe(text, tokens, i);
+        const bool spinnable = !name && !lightVerb && !counted && !link && !series && !predicate
             && !neverSpins(text, token.Start - 1, int(token.Text.size())) && !isHyphenPiece(text, token)
             && isOpenClass(tag.wordClass) && tag.confidence >= rules.minimumConfidence;
         const std::array<int, 4> top = topMeanings(entry);

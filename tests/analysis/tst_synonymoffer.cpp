@@ -596,6 +596,10 @@ void TestSynonymOffer::wordLeftByItsPlace_data()
     QTest::newRow("next, with no determiner") << "Next year the dog slept." << "Next" << false;
     QTest::newRow("following, pointing in the text") << "The following steps are simple." << "following" << false;
     QTest::newRow("another adjective of order") << "The final steps are simple." << "final" << true;
+    // An "-ing" word after "be" that ends its clause may be an adjective.
+    QTest::newRow("-ing after be before a comma") << "The work is rewarding, and simple." << "rewarding" << false;
+    QTest::newRow("-ing after be before and") << "The work is rewarding and simple." << "rewarding" << false;
+    QTest::newRow("-ing after be with an object") << "The work is rewarding the dog." << "rewarding" << true;
 }
 
 void TestSynonymOffer::wordLeftByItsPlace()
@@ -614,6 +618,10 @@ void TestSynonymOffer::wordLeftByItsPlace()
     lexicon.insert("following", makeEntry("following", { { WordClass::Adjective, 30, 1.0 } }, { { "next", { 0 } } }));
     lexicon.insert("final", makeEntry("final", { { WordClass::Adjective, 30, 1.0 } }, { { "concluding", { 0 } } }));
     lexicon.insert("year", noun("year", {}));
+    lexicon.insert("rewarding",
+        makeEntry("rewarding", { { WordClass::Verb, 30, 1.0, WordForm::Gerund } }, { { "honoring", { 0 } } }));
+    lexicon.insert("work", noun("work", {}));
+    lexicon.insert("simple", makeEntry("simple", { { WordClass::Adjective, 30, 1.0 } }, {}));
     lexicon.insert("steps", makeEntry("steps", { { WordClass::Noun, 30, 1.0, WordForm::Plural } }, {}));
     const Analysis a(text, lexicon);
     const QString synonym = a.token(word).Synonyms.constFirst();
