@@ -137,7 +137,8 @@ bool isParticle(QStringView lowerWord)
 // "next year", "last week", "the following steps": an adjective that places its noun in a series
 // works like a determiner ("next year" needs no "the"; "following year" does), and it points either in
 // time or in the text, which its synonyms do not tell apart ("the following steps" are listed below,
-// "the next steps" come later).
+// "the next steps" come later). As adverbs the same words place an event in a series ("came last"),
+// where their synonyms order the text instead ("came lastly").
 bool placesInSeries(QStringView lowerWord)
 {
     static const QStringList words { QStringLiteral("next"), QStringLiteral("last"), QStringLiteral("previous"),
