@@ -10,7 +10,6 @@
 
 #include <benchmark/benchmark.h>
 
-
 namespace {
 
 QString articleError;

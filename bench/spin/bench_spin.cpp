@@ -227,7 +227,8 @@ void BM_CopyAll99999TextSizes(benchmark::State& bench)
         for (const qsizetype size : sizes) {
             QString copy(size, Qt::Uninitialized);
             for (qsizetype done = 0; done < size; done += base.size())
-                std::memcpy(copy.data() + done, base.constData(), size_t(qMin(base.size(), size - done)) * sizeof(QChar));
+                std::memcpy(
+                    copy.data() + done, base.constData(), size_t(qMin(base.size(), size - done)) * sizeof(QChar));
             chars += copy.size();
             benchmark::DoNotOptimize(copy.constData());
         }

@@ -33,8 +33,8 @@ QString longArticle(unsigned seed, bool oneParagraph, QString* error)
     QStringList vocabulary;
     for (const QVariantList& row : rows.rows())
         vocabulary.append(row.at(0).toString());
-    for (const char* common : {"the", "a", "of", "and", "to", "in", "is", "it", "that", "was", "for", "on", "with",
-                               "as", "by", "good", "time", "people", "way", "day"})
+    for (const char* common : { "the", "a", "of", "and", "to", "in", "is", "it", "that", "was", "for", "on", "with",
+             "as", "by", "good", "time", "people", "way", "day" })
         vocabulary.append(QString::fromLatin1(common));
     std::mt19937 random(seed);
     QString text;

@@ -54,8 +54,8 @@ struct Program
 {
     Program()
         : settings(QDir(temporary.path()).filePath(QStringLiteral("settings.ini")))
-        , context{state, dialogs, settings, db, temporary.path(), [] {},
-                  QDir(temporary.path()).filePath(QStringLiteral("lock"))}
+        , context { state, dialogs, settings, db, temporary.path(), [] {},
+            QDir(temporary.path()).filePath(QStringLiteral("lock")) }
         , windows(context)
     {
     }
@@ -74,9 +74,18 @@ struct Program
 void prepareArticle(ArticleState& state, int words, qint32 variants)
 {
     static const QStringList vocabulary = {
-        QStringLiteral("river"),  QStringLiteral("stone"),   QStringLiteral("morning"), QStringLiteral("quiet"),
-        QStringLiteral("market"), QStringLiteral("lantern"), QStringLiteral("harbour"), QStringLiteral("garden"),
-        QStringLiteral("winter"), QStringLiteral("letter"),  QStringLiteral("window"),  QStringLiteral("bright"),
+        QStringLiteral("river"),
+        QStringLiteral("stone"),
+        QStringLiteral("morning"),
+        QStringLiteral("quiet"),
+        QStringLiteral("market"),
+        QStringLiteral("lantern"),
+        QStringLiteral("harbour"),
+        QStringLiteral("garden"),
+        QStringLiteral("winter"),
+        QStringLiteral("letter"),
+        QStringLiteral("window"),
+        QStringLiteral("bright"),
     };
     std::mt19937 random(11);
     QString text;
@@ -88,8 +97,8 @@ void prepareArticle(ArticleState& state, int words, qint32 variants)
     state.setTitle(QStringLiteral("A benchmark article"));
     state.WordTokens = tokenize(text);
     for (WordToken& token : state.WordTokens) {
-        token.Synonyms = {token.Text + QStringLiteral("ish"), QStringLiteral("other") + token.Text};
-        token.Chosen = {0, 0};
+        token.Synonyms = { token.Text + QStringLiteral("ish"), QStringLiteral("other") + token.Text };
+        token.Chosen = { 0, 0 };
     }
     state.WordGroups = groupTokens(state.WordTokens);
     spinWithCount(state, variants, true, text);
@@ -185,7 +194,7 @@ void articleWriterOnly(benchmark::State& state)
         state.ResumeTiming();
         for (int k = 0; k < articles.size(); ++k) {
             if (!ArticleWriter::writeArticle(run.target.path(), ArticleListModel::itemText(k + 1), format,
-                                             articles.title(k), articles.text(k))) {
+                    articles.title(k), articles.text(k))) {
                 state.SkipWithError("cannot write the articles");
                 return;
             }
@@ -256,7 +265,7 @@ void saveCheckedArticles(benchmark::State& state)
         bestBaseline = bestBaseline > 0 ? qMin(bestBaseline, plain) : plain;
         run.emptyTarget();
         run.program.dialogs.shown.clear();
-        handled = {clock.nsecsElapsed()};
+        handled = { clock.nsecsElapsed() };
         probe.start();
         frames.start();
         state.ResumeTiming();

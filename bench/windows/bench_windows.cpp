@@ -49,13 +49,8 @@ struct Program
 {
     Program()
         : settings(QDir(temporary.path()).filePath(QStringLiteral("settings.ini")))
-        , context{state,
-                  dialogs,
-                  settings,
-                  db,
-                  QCoreApplication::applicationDirPath(),
-                  [] {},
-                  QDir(temporary.path()).filePath(QStringLiteral("lock"))}
+        , context { state, dialogs, settings, db, QCoreApplication::applicationDirPath(), [] {},
+            QDir(temporary.path()).filePath(QStringLiteral("lock")) }
         , windows(context)
     {
     }
@@ -131,7 +126,7 @@ void nextOnLongArticle(benchmark::State& state)
             back->click();
         form1->editor().setPlainText(text);
         QCoreApplication::processEvents();
-        handled = {clock.nsecsElapsed()};
+        handled = { clock.nsecsElapsed() };
         probe.start();
         state.ResumeTiming();
 

@@ -90,7 +90,8 @@ bool isHyphenPiece(const QString& text, const WordToken& token)
     const qsizetype begin = token.Start - 1;
     const qsizetype end = begin + token.Text.size();
     const auto joins = [&text](qsizetype hyphen, qsizetype next) {
-        return hyphen >= 0 && next >= 0 && next < text.size() && text.at(hyphen) == u'-' && text.at(next).isLetterOrNumber();
+        return hyphen >= 0 && next >= 0 && next < text.size() && text.at(hyphen) == u'-'
+            && text.at(next).isLetterOrNumber();
     };
     return (begin >= 2 && joins(begin - 1, begin - 2)) || (end + 1 < text.size() && joins(end, end + 1));
 }
@@ -154,9 +155,10 @@ bool placesInSeries(QStringView lowerWord)
 bool endsClauseAfterBe(const QString& text, const WordTokens& tokens, qsizetype i)
 {
     static const QStringList be { QStringLiteral("is"), QStringLiteral("are"), QStringLiteral("was"),
-        QStringLiteral("were"), QStringLiteral("be"), QStringLiteral("been"), QStringLiteral("s"),
-        QStringLiteral("re"), QStringLiteral("m") };
-    if (i == 0 || !be.contains(tokens.at(i - 1).Text.toLower()) || !onlyBlanksBetween(text, tokens.at(i - 1), tokens.at(i)))
+        QStringLiteral("were"), QStringLiteral("be"), QStringLiteral("been"), QStringLiteral("s"), QStringLiteral("re"),
+        QStringLiteral("m") };
+    if (i == 0 || !be.contains(tokens.at(i - 1).Text.toLower())
+        || !onlyBlanksBetween(text, tokens.at(i - 1), tokens.at(i)))
         return false;
     const WordToken& token = tokens.at(i);
     qsizetype k = token.Start - 1 + token.Text.size();
@@ -196,12 +198,13 @@ bool addsWordsOnly(const WordSynonym& synonym, const QString& headWord)
 // a word can be. The plural is the thesaurus's, else the one the suffix rules build where the
 // spelling dictionary knew none ("guidances"). Unknown when no plural can be built or the model does
 // not know the singular.
-std::optional<bool> isCountNoun(const LanguageModel& model, const ContextScorer& scorer, const QString& singular,
-    const QString& plural, float gap)
+std::optional<bool> isCountNoun(
+    const LanguageModel& model, const ContextScorer& scorer, const QString& singular, const QString& plural, float gap)
 {
     static const Morphology suffixRules;
-    const QString plurals = plural.isEmpty() ? suffixRules.inflect(singular.toLower(), WordClass::Noun, WordForm::Plural)
-                                             : plural.toLower();
+    const QString plurals = plural.isEmpty()
+        ? suffixRules.inflect(singular.toLower(), WordClass::Noun, WordForm::Plural)
+        : plural.toLower();
     if (plurals.isEmpty())
         return std::nullopt;
     const ContextScorer::Ids one = scorer.phrase(singular.toLower());
@@ -495,16 +498,18 @@ void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& gr
         // synonyms name other measures ("degrees" -> "levels", "miles" -> "statute miles").
         const bool counted = tag.wordClass == WordClass::Noun && i > 0 && !neighbours.startsSentence(i)
             && isNumeral(tokens.at(i - 1).Text) && onlyBlanksBetween(text, tokens.at(i - 1), token);
-        const bool link = tag.wordClass == WordClass::Adverb && neighbours.startsSentence(i) && isSentenceLink(text, token);
+        const bool link
+            = tag.wordClass == WordClass::Adverb && neighbours.startsSentence(i) && isSentenceLink(text, token);
         const bool series = (tag.wordClass == WordClass::Adjective || tag.wordClass == WordClass::Adverb)
             && placesInSeries(neighbours.word(i));
-        const bool predicate = tag.wordClass == WordClass::Verb && tag.form == WordForm::Gerund
-            && endsClauseAfterBe(text, tokens, i);
+        const bool predicate
+            = tag.wordClass == WordClass::Verb && tag.form == WordForm::Gerund && endsClauseAfterBe(text, tokens, i);
         const bool spinnable = !name && !lightVerb && !counted && !link && !series && !predicate
             && !neverSpins(text, token.Start - 1, int(token.Text.size())) && !isHyphenPiece(text, token)
             && isOpenClass(tag.wordClass) && tag.confidence >= rules.minimumConfidence;
         const std::array<int, 4> top = topMeanings(entry);
-        token.Verdicts = QList<OfferVerdict>(token.Synonyms.size(), spinnable ? OfferVerdict::OtherUse : OfferVerdict::WordStays);
+        token.Verdicts
+            = QList<OfferVerdict>(token.Synonyms.size(), spinnable ? OfferVerdict::OtherUse : OfferVerdict::WordStays);
 
         candidates.clear();
         for (qsizetype n = 0; n < entry.synonyms.size() && n < token.Synonyms.size(); ++n) {
@@ -609,7 +614,8 @@ void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& gr
                 candidate.score = delta - (1.0f - rules.frequencyWeight) * (alone - originalAlone);
                 token.ContextScore[candidate.index] = candidate.score;
                 // A phrase is always less likely than one word; rarity is a single word's measure.
-                candidate.rarer = words.size() == 1 && original.size() == 1 && originalAlone - alone > rules.maximumRarity;
+                candidate.rarer
+                    = words.size() == 1 && original.size() == 1 && originalAlone - alone > rules.maximumRarity;
                 candidate.wordy = tag.wordClass == WordClass::Noun && words.size() > 1 && original.size() == 1
                     && originalAlone >= rules.commonNounLevel;
             }
@@ -619,7 +625,8 @@ void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& gr
                     const QString key = singular.toLower();
                     auto it = countNouns.constFind(key);
                     if (it == countNouns.cend())
-                        it = countNouns.insert(key, isCountNoun(*rules.model, *scorer, singular, plural, rules.massNounGap));
+                        it = countNouns.insert(
+                            key, isCountNoun(*rules.model, *scorer, singular, plural, rules.massNounGap));
                     return *it;
                 };
                 const std::optional<bool> wordCounts = countsAsNoun(entry.word, entry.plural);

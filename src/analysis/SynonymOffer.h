@@ -1,7 +1,7 @@
 #pragma once
 
-#include "WordToken.h"
 #include "ContextScorer.h"
+#include "WordToken.h"
 
 #include <functional>
 
@@ -89,6 +89,7 @@ struct OfferRules
 // part of speech and inflection that is not rare, that are not a name put in place of an
 // ordinary word, and that read as well as the original in their neighbours' company (within
 // the margin), best first. Function words, single letters, numbers, pieces of abbreviations and
-// of hyphenated words, and names (a capital inside a sentence) stay as they are. A synonym the user added is always offered. Reads each group's Entry;
-// groups without one (and every group with `everyMeaning`) keep offering all their synonyms.
+// of hyphenated words, and names (a capital inside a sentence) stay as they are. A synonym the user added is always
+// offered. Reads each group's Entry; groups without one (and every group with `everyMeaning`) keep offering all their
+// synonyms.
 void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& groups, const OfferRules& rules);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "WordToken.h"
 #include "WordChars.h" // countWords, the word count on the same rule
+#include "WordToken.h"
 
 // Cuts the analysed text into word occurrences: each a longest run of ASCII
 // letters and digits, with its 1-based start. A text without any word

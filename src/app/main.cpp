@@ -11,9 +11,9 @@
 #include "SharedLanguageModel.h"
 
 #include <QApplication>
-#include <QThreadPool>
 #include <QDir>
 #include <QStandardPaths>
+#include <QThreadPool>
 
 #include <cstdio>
 
@@ -60,14 +60,9 @@ int main(int argc, char* argv[])
     QtDialogService dialogs;
     Settings settings;
     SynonymDatabase db;
-    AppContext context{state,
-                       dialogs,
-                       settings,
-                       db,
-                       QCoreApplication::applicationDirPath(),
-                       [] { QCoreApplication::exit(0); },
-                       qEnvironmentVariable("VELLUMARK_LOCK_FILE"),
-                       QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)};
+    AppContext context { state, dialogs, settings, db, QCoreApplication::applicationDirPath(),
+        [] { QCoreApplication::exit(0); }, qEnvironmentVariable("VELLUMARK_LOCK_FILE"),
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) };
     // Reading the trigram model takes a few tenths of a second: read it while the user types,
     // so the first "Next >" finds it ready.
     const QString modelPath = settings.value(Settings::LanguageModelKey, LanguageModel::defaultPath());

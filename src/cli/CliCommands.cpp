@@ -113,10 +113,9 @@ int runCli(const QStringList& arguments, const QString& defaultDbPath, QTextStre
 
 int runCli(const QStringList& arguments, const DatabaseLocation& defaultDatabase, QTextStream& out, QTextStream& err)
 {
-    CliContext cli{defaultDatabase.path, out, err, defaultDatabase};
+    CliContext cli { defaultDatabase.path, out, err, defaultDatabase };
     QStringList args = arguments;
-    if (!args.isEmpty()
-        && (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h"))) {
+    if (!args.isEmpty() && (args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h"))) {
         out << cliUsage() << Qt::endl;
         return ExitOk;
     }

@@ -19,9 +19,9 @@ QString silentRefusal(const QString& action, MaintenanceOutcome outcome, const Q
 
 int cmdDb(CliContext& cli, const QStringList& args)
 {
-    static const QString usage =
-        QStringLiteral("usage: db add WORD SYNONYM | db change WORD OLD NEW | db delete WORD SYNONYM | "
-                       "db upgrade [--from FILE]");
+    static const QString usage
+        = QStringLiteral("usage: db add WORD SYNONYM | db change WORD OLD NEW | db delete WORD SYNONYM | "
+                         "db upgrade [--from FILE]");
     if (args.isEmpty())
         return cli.fail(usage);
     const QString action = args.first();
@@ -29,8 +29,8 @@ int cmdDb(CliContext& cli, const QStringList& args)
         return cmdDbUpgrade(cli, args.mid(1));
     QStringList values = args.mid(1);
     const qsizetype expected = action == QLatin1String("add") || action == QLatin1String("delete") ? 2
-        : action == QLatin1String("change")                                                      ? 3
-                                                                                                 : -1;
+        : action == QLatin1String("change")                                                        ? 3
+                                                                                                   : -1;
     if (expected < 0)
         return cli.fail(QStringLiteral("unknown db action '%1'\n").arg(action) + usage);
     if (values.size() != expected)
@@ -68,6 +68,6 @@ int cmdDb(CliContext& cli, const QStringList& args)
     case MaintenanceOutcome::Failed:
         break;
     }
-    return cli.failMidway(QStringLiteral("db %1 failed at step %2, nothing changed: %3").arg(action).arg(result.step)
-                        .arg(result.error));
+    return cli.failMidway(
+        QStringLiteral("db %1 failed at step %2, nothing changed: %3").arg(action).arg(result.step).arg(result.error));
 }

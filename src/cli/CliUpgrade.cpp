@@ -30,9 +30,9 @@ int cmdDbUpgrade(CliContext& cli, const QStringList& args)
         QString error;
         if (!prepareUserDatabase(cli.location, &error))
             return cli.failMidway(error);
-        cli.out << QStringLiteral("Made your copy of the synonym database: %1")
-                       .arg(QDir::toNativeSeparators(cli.dbPath))
-                << Qt::endl;
+        cli.out
+            << QStringLiteral("Made your copy of the synonym database: %1").arg(QDir::toNativeSeparators(cli.dbPath))
+            << Qt::endl;
         return ExitOk;
     }
 
@@ -56,9 +56,10 @@ int cmdDbUpgrade(CliContext& cli, const QStringList& args)
             << QStringLiteral("Your previous database is kept as %1.").arg(QDir::toNativeSeparators(result.backupPath))
             << Qt::endl;
     if (result.formerThesaurusMissing)
-        cli.out << QStringLiteral("Your previous database predates meaning data, and the thesaurus it was built from (%1) "
-                                  "cannot be read, so the synonyms you had added could not be told apart from it: none "
-                                  "were taken over. Add them again with 'db add'; the previous database keeps them.")
+        cli.out << QStringLiteral(
+            "Your previous database predates meaning data, and the thesaurus it was built from (%1) "
+            "cannot be read, so the synonyms you had added could not be told apart from it: none "
+            "were taken over. Add them again with 'db add'; the previous database keeps them.")
                        .arg(QString::fromLatin1(FormerThesaurusPath))
                 << Qt::endl;
     return ExitOk;

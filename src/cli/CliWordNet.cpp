@@ -36,7 +36,7 @@ int cmdImportWordNet(CliContext& cli, const QStringList& args)
 
     // Irregular forms from WordNet's own lists, regular ones by rule; hunspell keeps what is not a word out.
     Morphology morphology;
-    for (const WordClass wordClass : {WordClass::Noun, WordClass::Verb, WordClass::Adjective, WordClass::Adverb}) {
+    for (const WordClass wordClass : { WordClass::Noun, WordClass::Verb, WordClass::Adjective, WordClass::Adverb }) {
         QFile list(wordNetExceptionFile(directory, wordClass));
         if (!list.open(QIODevice::ReadOnly))
             return cli.fail(QStringLiteral("cannot read %1: %2").arg(list.fileName(), list.errorString()));

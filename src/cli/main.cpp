@@ -12,7 +12,7 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("vellumark"));
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const DatabaseLocation location = locateDatabase(QCoreApplication::applicationDirPath(),
-                                                     QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    const DatabaseLocation location = locateDatabase(
+        QCoreApplication::applicationDirPath(), QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     return runCli(app.arguments().mid(1), location, out, err);
 }

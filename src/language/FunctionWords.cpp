@@ -345,9 +345,9 @@ namespace {
 // hangs together. The tagger reads them as adverbs; they are never replaced.
 bool isFunctionAdverb(QStringView lower)
 {
-    static const char* const words[] = { "again", "almost", "already", "also", "else", "etc", "even", "ever",
-        "hence", "here", "however", "indeed", "instead", "just", "now", "once", "only", "own", "quite", "rather",
-        "same", "still", "then", "therefore", "thus", "too", "very", "yes" };
+    static const char* const words[] = { "again", "almost", "already", "also", "else", "etc", "even", "ever", "hence",
+        "here", "however", "indeed", "instead", "just", "now", "once", "only", "own", "quite", "rather", "same",
+        "still", "then", "therefore", "thus", "too", "very", "yes" };
     for (const char* word : words)
         if (lower == QLatin1StringView(word))
             return true;

@@ -59,8 +59,8 @@ bool writeStamps(const DatabaseLocation& location, const Stamps& stamps, QString
 {
     QSaveFile file(stampFile(location));
     if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        file.write((FromKey + stamps.from + QLatin1Char('\n') + NoticedKey + stamps.noticed + QLatin1Char('\n'))
-                       .toUtf8());
+        file.write(
+            (FromKey + stamps.from + QLatin1Char('\n') + NoticedKey + stamps.noticed + QLatin1Char('\n')).toUtf8());
         if (file.commit())
             return true;
     }
@@ -111,28 +111,32 @@ bool prepareUserDatabase(const DatabaseLocation& location, QString* error)
         return true;
     const QString folder = QFileInfo(location.path).absolutePath();
     if (!QDir().mkpath(folder))
-        return fail(error, QStringLiteral("Cannot create the folder %1 for your copy of the synonym database.")
-                               .arg(QDir::toNativeSeparators(folder)));
+        return fail(error,
+            QStringLiteral("Cannot create the folder %1 for your copy of the synonym database.")
+                .arg(QDir::toNativeSeparators(folder)));
     QFile source(location.installedPath);
     if (!source.open(QIODevice::ReadOnly))
-        return fail(error, QStringLiteral("Cannot read %1: %2")
-                               .arg(QDir::toNativeSeparators(location.installedPath), source.errorString()));
+        return fail(error,
+            QStringLiteral("Cannot read %1: %2")
+                .arg(QDir::toNativeSeparators(location.installedPath), source.errorString()));
     QTemporaryFile copy(location.path + QStringLiteral(".XXXXXX.tmp"));
     if (!copy.open())
-        return fail(error, QStringLiteral("Cannot create a file in %1: %2")
-                               .arg(QDir::toNativeSeparators(folder), copy.errorString()));
+        return fail(error,
+            QStringLiteral("Cannot create a file in %1: %2").arg(QDir::toNativeSeparators(folder), copy.errorString()));
     QByteArray block;
     while (!(block = source.read(1 << 20)).isEmpty()) {
         if (copy.write(block) != block.size())
-            return fail(error, QStringLiteral("Cannot write %1: %2")
-                                   .arg(QDir::toNativeSeparators(copy.fileName()), copy.errorString()));
+            return fail(error,
+                QStringLiteral("Cannot write %1: %2")
+                    .arg(QDir::toNativeSeparators(copy.fileName()), copy.errorString()));
     }
     if (source.error() != QFileDevice::NoError)
-        return fail(error, QStringLiteral("Cannot read %1: %2")
-                               .arg(QDir::toNativeSeparators(location.installedPath), source.errorString()));
+        return fail(error,
+            QStringLiteral("Cannot read %1: %2")
+                .arg(QDir::toNativeSeparators(location.installedPath), source.errorString()));
     if (!copy.flush())
-        return fail(error, QStringLiteral("Cannot write %1: %2")
-                               .arg(QDir::toNativeSeparators(copy.fileName()), copy.errorString()));
+        return fail(error,
+            QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(copy.fileName()), copy.errorString()));
     // The user edits this copy, whatever the installed file's mode.
     copy.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     copy.close();
@@ -141,8 +145,8 @@ bool prepareUserDatabase(const DatabaseLocation& location, QString* error)
     if (!copy.rename(location.path)) {
         if (QFileInfo::exists(location.path))
             return true;
-        return fail(error, QStringLiteral("Cannot create %1: %2")
-                               .arg(QDir::toNativeSeparators(location.path), copy.errorString()));
+        return fail(error,
+            QStringLiteral("Cannot create %1: %2").arg(QDir::toNativeSeparators(location.path), copy.errorString()));
     }
     copy.setAutoRemove(false);
     Stamps stamps;

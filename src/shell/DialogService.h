@@ -18,8 +18,9 @@ public:
     virtual ~DialogService() = default;
 
     // A message box. `owner` is the window it belongs to (may be null).
-    virtual Answer message(QObject* owner, const QString& text, const QString& title, Icon icon,
-                           Buttons buttons = Buttons::Ok) = 0;
+    virtual Answer message(
+        QObject* owner, const QString& text, const QString& title, Icon icon, Buttons buttons = Buttons::Ok)
+        = 0;
     // The open-file dialog with several files allowed; full paths in the dialog's
     // order, or an empty list on cancel.
     virtual QStringList openFiles(QObject* owner, const QString& title, const QStringList& filters) = 0;
@@ -29,6 +30,6 @@ public:
     // A plain message with the program's title and no icon.
     Answer inform(QObject* owner, const QString& text);
     // The common error report (title "Application Error", warning icon, OK).
-    void reportError(QObject* owner, const QString& description, const QString& window, const QString& procedure,
-                     int step);
+    void reportError(
+        QObject* owner, const QString& description, const QString& window, const QString& procedure, int step);
 };

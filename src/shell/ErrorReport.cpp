@@ -37,9 +37,9 @@ DialogService::Answer DialogService::inform(QObject* owner, const QString& text)
     return message(owner, text, AppText::Title, Icon::None, Buttons::Ok);
 }
 
-void DialogService::reportError(QObject* owner, const QString& description, const QString& window,
-                                const QString& procedure, int step)
+void DialogService::reportError(
+    QObject* owner, const QString& description, const QString& window, const QString& procedure, int step)
 {
     message(owner, errorReportText(description, window, procedure, step), QStringLiteral("Application Error"),
-            Icon::Warning, Buttons::Ok);
+        Icon::Warning, Buttons::Ok);
 }

@@ -13,16 +13,16 @@ ProgramArguments parseProgramArguments(const QStringList& arguments, const QStri
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Rewrites an article into many variants by putting synonyms in place of its words."));
-    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
-                                  QStringLiteral("Show this help and exit."));
-    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")},
-                                     QStringLiteral("Show the version and exit."));
+    const QCommandLineOption help(
+        QStringList { QStringLiteral("h"), QStringLiteral("help") }, QStringLiteral("Show this help and exit."));
+    const QCommandLineOption version(
+        QStringList { QStringLiteral("v"), QStringLiteral("version") }, QStringLiteral("Show the version and exit."));
     parser.addOption(help);
     parser.addOption(version);
     parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 QStringLiteral("Text (.txt) or RTF (.rtf) files to load as the article text, "
-                                                "as \"Load Text From File\" does."),
-                                 QStringLiteral("[FILE...]"));
+        QStringLiteral("Text (.txt) or RTF (.rtf) files to load as the article text, "
+                       "as \"Load Text From File\" does."),
+        QStringLiteral("[FILE...]"));
 
     ProgramArguments result;
     if (!parser.parse(arguments)) {

@@ -7,10 +7,9 @@ const QString Section = QStringLiteral("Vellumark");
 }
 
 Settings::Settings(const QString& iniPath)
-    : m_store(iniPath.isEmpty()
-                  ? std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
-                                                QStringLiteral("Corvantis"), QStringLiteral("Corvantis"))
-                  : std::make_unique<QSettings>(iniPath, QSettings::IniFormat))
+    : m_store(iniPath.isEmpty() ? std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                  QStringLiteral("Corvantis"), QStringLiteral("Corvantis"))
+                                : std::make_unique<QSettings>(iniPath, QSettings::IniFormat))
 {
 }
 

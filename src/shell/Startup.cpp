@@ -85,8 +85,8 @@ StartupResult Startup(const StartupContext& context)
     busy(true);
     if (context.instance && !context.instance->acquire()) {
         busy(false);
-        context.dialogs->message(context.owner, alreadyRunningMessage(), QStringLiteral("Error"),
-                                 DialogService::Icon::None);
+        context.dialogs->message(
+            context.owner, alreadyRunningMessage(), QStringLiteral("Error"), DialogService::Icon::None);
         return StartupResult::AlreadyRunning;
     }
     const DatabaseLocation location = locateDatabase(context.applicationFolder, context.userDataFolder);
@@ -98,14 +98,14 @@ StartupResult Startup(const StartupContext& context)
     }
     if (!FileExists(location.path)) {
         busy(false);
-        context.dialogs->message(context.owner, databaseMissingMessage(location.path), AppText::Title,
-                                 DialogService::Icon::None);
+        context.dialogs->message(
+            context.owner, databaseMissingMessage(location.path), AppText::Title, DialogService::Icon::None);
         return StartupResult::DatabaseMissing;
     }
     if (installedDatabaseChanged(location)) {
         // Told once per installed database; the user's copy is never replaced behind their back.
-        context.dialogs->message(context.owner, installedDatabaseChangedMessage(location), AppText::Title,
-                                 DialogService::Icon::None);
+        context.dialogs->message(
+            context.owner, installedDatabaseChangedMessage(location), AppText::Title, DialogService::Icon::None);
         markInstalledDatabaseNoticed(location);
     }
     if (context.openDatabase) {

@@ -23,4 +23,5 @@ struct ReplacedSpan
 
 // The span token i's replacements take; `allowed` holds every token's synonyms in use (an article
 // that itself changes is left to its own replacements).
-ReplacedSpan replacedSpan(const QString& baseText, const WordTokens& tokens, const QList<QList<int>>& allowed, qint32 i);
+ReplacedSpan replacedSpan(
+    const QString& baseText, const WordTokens& tokens, const QList<QList<int>>& allowed, qint32 i);

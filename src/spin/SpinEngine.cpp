@@ -28,7 +28,6 @@ QString inserted(const WordToken& token, int n, bool matchCase)
     return matchCase ? matchLetterCase(token.Text, synonym) : synonym;
 }
 
-
 // The spread order: the tokens that may change become the slots of one stored
 // spin, and variant j is read from SpreadOrder when its text is wanted.
 qint64 appendSpreadVariants(ArticleState& state, int base, const QList<QList<int>>& allowed, qint64 limit,

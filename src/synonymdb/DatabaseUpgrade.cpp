@@ -30,7 +30,7 @@ bool readPairs(SynonymDatabase& db, QList<Pair>* pairs, QString* error)
     if (!db.openRecordset(&rows, SelectPairs, {}, error))
         return false;
     for (const QVariantList& row : rows.rows())
-        pairs->append({row.value(0).toString(), row.value(1).toString()});
+        pairs->append({ row.value(0).toString(), row.value(1).toString() });
     return true;
 }
 
@@ -55,14 +55,16 @@ bool copyFile(const QString& source, QFile& target, QString* error)
     QByteArray block;
     while (!(block = in.read(1 << 20)).isEmpty()) {
         if (target.write(block) != block.size())
-            return fail(error, QStringLiteral("Cannot write %1: %2")
-                                   .arg(QDir::toNativeSeparators(target.fileName()), target.errorString()));
+            return fail(error,
+                QStringLiteral("Cannot write %1: %2")
+                    .arg(QDir::toNativeSeparators(target.fileName()), target.errorString()));
     }
     if (in.error() != QFileDevice::NoError)
         return fail(error, readError.arg(QDir::toNativeSeparators(source), in.errorString()));
     if (!target.flush())
-        return fail(error, QStringLiteral("Cannot write %1: %2")
-                               .arg(QDir::toNativeSeparators(target.fileName()), target.errorString()));
+        return fail(error,
+            QStringLiteral("Cannot write %1: %2")
+                .arg(QDir::toNativeSeparators(target.fileName()), target.errorString()));
     return true;
 }
 
@@ -93,7 +95,7 @@ bool replaceFile(const QString& source, const QString& target)
 } // namespace
 
 bool upgradeDatabase(const QString& userPath, const QString& installedPath, DatabaseUpgradeResult* result,
-                     QString* error, const QString& formerThesaurus)
+    QString* error, const QString& formerThesaurus)
 {
     QList<Pair> userPairs;
     bool userHasMeanings = false;
@@ -108,8 +110,9 @@ bool upgradeDatabase(const QString& userPath, const QString& installedPath, Data
     // The new database is built beside the user's and only then put in its place.
     QTemporaryFile next(userPath + QStringLiteral(".XXXXXX.tmp"));
     if (!next.open())
-        return fail(error, QStringLiteral("Cannot create a file beside %1: %2")
-                               .arg(QDir::toNativeSeparators(userPath), next.errorString()));
+        return fail(error,
+            QStringLiteral("Cannot create a file beside %1: %2")
+                .arg(QDir::toNativeSeparators(userPath), next.errorString()));
     if (!copyFile(installedPath, next, error))
         return false;
     next.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
@@ -143,8 +146,9 @@ bool upgradeDatabase(const QString& userPath, const QString& installedPath, Data
             known.insert(key);
             const MaintenanceResult added = maintenance.addSynonym(pair.word, pair.synonym);
             if (added.outcome == MaintenanceOutcome::Failed)
-                return fail(error, QStringLiteral("Cannot add '%1' to '%2' in the new database: %3")
-                                       .arg(pair.synonym, pair.word, added.error));
+                return fail(error,
+                    QStringLiteral("Cannot add '%1' to '%2' in the new database: %3")
+                        .arg(pair.synonym, pair.word, added.error));
             if (added.outcome == MaintenanceOutcome::Done)
                 ++kept;
         }

@@ -27,4 +27,4 @@ inline const char* const FormerThesaurusPath = "/usr/share/mythes/th_en_US_v2.da
 // from (`formerThesaurus`); its rows are not the user's and are left out. When that
 // file cannot be read, nothing is taken over and the result says so.
 bool upgradeDatabase(const QString& userPath, const QString& installedPath, DatabaseUpgradeResult* result,
-                     QString* error, const QString& formerThesaurus = QString::fromLatin1(FormerThesaurusPath));
+    QString* error, const QString& formerThesaurus = QString::fromLatin1(FormerThesaurusPath));

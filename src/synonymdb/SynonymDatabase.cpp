@@ -5,9 +5,9 @@
 #include <QHash>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlDriver>
 #include <QSqlRecord>
 
 #include <sqlite3.h>
@@ -20,11 +20,11 @@ namespace {
 
 QAtomicInt connectionCounter;
 
-const QString SynonymLookup = QStringLiteral(
-    "SELECT pat_Synonyms.synonym "
-    "FROM pat_Words INNER JOIN pat_Synonyms ON pat_Words.word_id = pat_Synonyms.word_id "
-    "WHERE pat_Words.word = ? "
-    "GROUP BY pat_Synonyms.synonym ORDER BY pat_Synonyms.synonym");
+const QString SynonymLookup
+    = QStringLiteral("SELECT pat_Synonyms.synonym "
+                     "FROM pat_Words INNER JOIN pat_Synonyms ON pat_Words.word_id = pat_Synonyms.word_id "
+                     "WHERE pat_Words.word = ? "
+                     "GROUP BY pat_Synonyms.synonym ORDER BY pat_Synonyms.synonym");
 
 // Text comparison, grouping and ordering are case-blind through the columns' collation.
 const char* const Schema[] = {
@@ -59,9 +59,9 @@ const char* const Schema[] = {
     "CREATE TABLE IF NOT EXISTS wn_Related (synset_id INTEGER PRIMARY KEY, words TEXT)",
 };
 
-const QString MeaningTablesPresent = QStringLiteral(
-    "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' "
-    "AND name IN ('wn_Synsets', 'wn_Meanings', 'wn_SynonymMeanings', 'wn_Forms')");
+const QString MeaningTablesPresent
+    = QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' "
+                     "AND name IN ('wn_Synsets', 'wn_Meanings', 'wn_SynonymMeanings', 'wn_Forms')");
 const int MeaningTableCount = 4;
 
 // What lookupEntry keeps in memory, read once (again after a change): a query per distinct word costs
@@ -69,8 +69,8 @@ const int MeaningTableCount = 4;
 const char* const LoadWords = "SELECT word_id, word FROM pat_Words";
 const char* const LoadSynonyms = "SELECT syn_id, word_id, synonym FROM pat_Synonyms ORDER BY syn_id";
 const char* const LoadLinks = "SELECT syn_id, meaning_id, tag_count, proper FROM wn_SynonymMeanings";
-const char* const LoadMeanings =
-    "SELECT meaning_id, word_id, synset_id, sense, tag_count, share, proper FROM wn_Meanings ORDER BY meaning_id";
+const char* const LoadMeanings
+    = "SELECT meaning_id, word_id, synset_id, sense, tag_count, share, proper FROM wn_Meanings ORDER BY meaning_id";
 const char* const LoadSynsets = "SELECT synset_id, pos, gloss FROM wn_Synsets";
 const char* const LoadForms = "SELECT base, pos, form, inflected FROM wn_Forms";
 const QString RelatedTablePresent
@@ -271,8 +271,8 @@ bool SynonymDatabase::open(const QString& filePath, QString* error, bool create)
     m_path = filePath;
     m_cache = std::make_unique<Cache>();
     Recordset tables;
-    m_hasMeanings = openRecordset(&tables, MeaningTablesPresent, {}, nullptr)
-        && tables.value().toInt() == MeaningTableCount;
+    m_hasMeanings
+        = openRecordset(&tables, MeaningTablesPresent, {}, nullptr) && tables.value().toInt() == MeaningTableCount;
     return true;
 }
 
@@ -321,8 +321,8 @@ QSqlQuery* SynonymDatabase::prepared(const QString& statement, QString* error)
     return query;
 }
 
-bool SynonymDatabase::openRecordset(Recordset* result, const QString& statement, const QVariantList& values,
-                                    QString* error)
+bool SynonymDatabase::openRecordset(
+    Recordset* result, const QString& statement, const QVariantList& values, QString* error)
 {
     QSqlQuery* query = prepared(statement, error);
     if (!query)
@@ -366,7 +366,7 @@ bool SynonymDatabase::execute(const QString& statement, const QVariantList& valu
 bool SynonymDatabase::lookupSynonyms(const QString& word, QStringList* synonyms, QString* error)
 {
     Recordset result;
-    if (!openRecordset(&result, SynonymLookup, {word}, error))
+    if (!openRecordset(&result, SynonymLookup, { word }, error))
         return false;
     QString text;
     if (!result.atEnd())
@@ -420,7 +420,6 @@ QStringList splitSynonymText(const QString& synonymText)
     return synonymText.split(u'\u00A7');
 }
 
-
 namespace {
 
 // Reads a whole table through SQLite itself: Qt's per-value wrapping would make the read take seconds.
@@ -456,12 +455,12 @@ public:
     QString text(int column) const
     {
         return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column)),
-                                 sqlite3_column_bytes(m_statement, column));
+            sqlite3_column_bytes(m_statement, column));
     }
     QByteArray bytes(int column) const
     {
         return QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column)),
-                          sqlite3_column_bytes(m_statement, column));
+            sqlite3_column_bytes(m_statement, column));
     }
     char letter(int column) const
     {
@@ -519,7 +518,8 @@ const SynonymDatabase::Lexicon* SynonymDatabase::lexicon(QString* error)
     if (m_cache->lexicon)
         return m_cache->lexicon.get();
     const QVariant handle = connection().driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0 || !*static_cast<sqlite3* const*>(handle.data())) {
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0
+        || !*static_cast<sqlite3* const*>(handle.data())) {
         setError(error, QStringLiteral("The database connection is not SQLite"));
         return nullptr;
     }
@@ -535,7 +535,7 @@ const SynonymDatabase::Lexicon* SynonymDatabase::lexicon(QString* error)
     {
         RowReader rows(db, LoadSynonyms);
         while (rows.next())
-            lexicon->synonyms[rows.integer(1)].append({rows.integer(0), rows.text(2)});
+            lexicon->synonyms[rows.integer(1)].append({ rows.integer(0), rows.text(2) });
         if (!rows.ok(error))
             return nullptr;
     }
@@ -543,22 +543,22 @@ const SynonymDatabase::Lexicon* SynonymDatabase::lexicon(QString* error)
         {
             RowReader rows(db, LoadLinks);
             while (rows.next())
-                lexicon->links[rows.integer(0)].append({rows.integer(1), rows.integer(2), rows.integer(3) != 0});
+                lexicon->links[rows.integer(0)].append({ rows.integer(1), rows.integer(2), rows.integer(3) != 0 });
             if (!rows.ok(error))
                 return nullptr;
         }
         {
             RowReader rows(db, LoadMeanings);
             while (rows.next())
-                lexicon->meanings[rows.integer(1)].append({rows.integer(0), rows.integer(2), rows.integer(3),
-                                                           rows.integer(4), rows.real(5), rows.integer(6) != 0});
+                lexicon->meanings[rows.integer(1)].append({ rows.integer(0), rows.integer(2), rows.integer(3),
+                    rows.integer(4), rows.real(5), rows.integer(6) != 0 });
             if (!rows.ok(error))
                 return nullptr;
         }
         {
             RowReader rows(db, LoadSynsets);
             while (rows.next())
-                lexicon->synsets.insert(rows.integer(0), {rows.letter(1), rows.bytes(2), {}});
+                lexicon->synsets.insert(rows.integer(0), { rows.letter(1), rows.bytes(2), {} });
             if (!rows.ok(error))
                 return nullptr;
         }
@@ -580,8 +580,8 @@ const SynonymDatabase::Lexicon* SynonymDatabase::lexicon(QString* error)
                 const char pos = rows.letter(1);
                 const auto form = WordForm(rows.integer(2));
                 const QString inflected = rows.text(3);
-                lexicon->bases[inflected.toLower()].append({base, pos, form});
-                lexicon->forms[base.toLower()].append({pos, form, inflected});
+                lexicon->bases[inflected.toLower()].append({ base, pos, form });
+                lexicon->forms[base.toLower()].append({ pos, form, inflected });
             }
             if (!rows.ok(error))
                 return nullptr;
@@ -633,10 +633,11 @@ bool SynonymDatabase::lookupEntry(const QString& word, WordEntry* entry, QString
     // without that stored form is left out.
     auto gather = [&](const QString& headWord, WordClass onlyClass, WordForm form) {
         const bool own = onlyClass == WordClass::Unknown;
-        const char pos = own ? char(0) : onlyClass == WordClass::Noun ? 'n'
-            : onlyClass == WordClass::Verb                            ? 'v'
-            : onlyClass == WordClass::Adjective                       ? 'a'
-                                                                      : 'r';
+        const char pos = own                    ? char(0)
+            : onlyClass == WordClass::Noun      ? 'n'
+            : onlyClass == WordClass::Verb      ? 'v'
+            : onlyClass == WordClass::Adjective ? 'a'
+                                                : 'r';
         QHash<qint32, qint32> meaningsHere; // meaning id -> its synset
         for (const qint32 wordId : lex->wordIds.value(headWord.toLower())) {
             for (const Lexicon::Meaning& m : lex->meanings.value(wordId)) {
@@ -749,21 +750,21 @@ bool SynonymDatabase::lookupEntry(const QString& word, WordEntry* entry, QString
     for (EntryRows::Synonym& s : rows.synonyms)
         s.synonym.meaning = s.meaningId < 0 ? -1 : rankOf.value(s.meaningId, -1);
     std::stable_sort(rows.synonyms.begin(), rows.synonyms.end(),
-                     [userRank](const EntryRows::Synonym& a, const EntryRows::Synonym& b) {
-                         const int ra = a.synonym.meaning < 0 ? userRank : a.synonym.meaning;
-                         const int rb = b.synonym.meaning < 0 ? userRank : b.synonym.meaning;
-                         if (ra != rb)
-                             return ra < rb;
-                         if (a.synonym.count != b.synonym.count)
-                             return a.synonym.count > b.synonym.count;
-                         // The user's own synonyms keep the lookup's case-blind ascending order.
-                         if (ra == userRank) {
-                             const int byText = a.synonym.text.compare(b.synonym.text, Qt::CaseInsensitive);
-                             if (byText != 0)
-                                 return byText < 0;
-                         }
-                         return a.order < b.order;
-                     });
+        [userRank](const EntryRows::Synonym& a, const EntryRows::Synonym& b) {
+            const int ra = a.synonym.meaning < 0 ? userRank : a.synonym.meaning;
+            const int rb = b.synonym.meaning < 0 ? userRank : b.synonym.meaning;
+            if (ra != rb)
+                return ra < rb;
+            if (a.synonym.count != b.synonym.count)
+                return a.synonym.count > b.synonym.count;
+            // The user's own synonyms keep the lookup's case-blind ascending order.
+            if (ra == userRank) {
+                const int byText = a.synonym.text.compare(b.synonym.text, Qt::CaseInsensitive);
+                if (byText != 0)
+                    return byText < 0;
+            }
+            return a.order < b.order;
+        });
     QHash<QString, qsizetype> listed;
     for (EntryRows::Synonym& s : rows.synonyms) {
         if (s.synonym.text.trimmed().isEmpty() || s.synonym.text.compare(word, Qt::CaseInsensitive) == 0)

@@ -99,8 +99,7 @@ public:
     }
     // Begins, then runs `statements` (an import's clearing of the tables it replaces); on failure
     // the transaction is rolled back when this guard goes.
-    template<typename Statements>
-    bool begin(const Statements& statements, QString* error)
+    template <typename Statements> bool begin(const Statements& statements, QString* error)
     {
         if (!begin(error))
             return false;

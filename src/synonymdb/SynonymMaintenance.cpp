@@ -72,7 +72,7 @@ bool nothingToDo(const QString& oldValue, const QString& newValue)
 MaintenanceResult refused(const QString& what, const QString& reason)
 {
     return outcome(MaintenanceOutcome::Refused, QStringLiteral("The %1 %2. Nothing was stored.").arg(what, reason),
-                   MaintenanceText::ErrorTitle);
+        MaintenanceText::ErrorTitle);
 }
 
 // MAX()+1 of an empty table is NULL: its first row gets the identity 1.
@@ -143,19 +143,19 @@ MaintenanceResult SynonymMaintenance::addSynonym(const QString& word, const QStr
     if (!transaction.begin(&error))
         return failed(AddFindWordStep, error);
     Recordset found;
-    if (!m_db.openRecordset(&found, AddFindWord, {oldValue}, &error))
+    if (!m_db.openRecordset(&found, AddFindWord, { oldValue }, &error))
         return failed(AddFindWordStep, error);
     if (found.atEnd()) {
         Recordset next;
         qint64 newWordId = 0;
         if (!m_db.openRecordset(&next, AddNextWordId, {}, &error) || !nextIdentity(next, &newWordId, &error))
             return failed(AddNextWordIdStep, error);
-        if (!m_db.execute(AddInsertWord, {newWordId, oldValue}, &error))
+        if (!m_db.execute(AddInsertWord, { newWordId, oldValue }, &error))
             return failed(AddInsertWordStep, error);
     }
 
     // Read back rather than trusting the insert, as the word's row is what the synonym must point at.
-    if (!m_db.openRecordset(&found, AddFindWord, {oldValue}, &error))
+    if (!m_db.openRecordset(&found, AddFindWord, { oldValue }, &error))
         return failed(AddFindWordAgainStep, error);
     qint64 wordId = 0;
     if (!foundIdentity(found, &wordId, &error))
@@ -163,7 +163,7 @@ MaintenanceResult SynonymMaintenance::addSynonym(const QString& word, const QStr
     if (wordId < std::numeric_limits<qint32>::min() || wordId > std::numeric_limits<qint32>::max())
         return failed(AddReadWordIdStep, QStringLiteral("The word's identity %1 is out of range").arg(wordId));
 
-    if (!m_db.openRecordset(&found, AddFindSynonym, {wordId, newValue}, &error))
+    if (!m_db.openRecordset(&found, AddFindSynonym, { wordId, newValue }, &error))
         return failed(AddFindSynonymStep, error);
     if (!found.atEnd())
         return outcome(MaintenanceOutcome::AlreadyExisting, MaintenanceText::AlreadyExisting, AppText::Title);
@@ -172,15 +172,15 @@ MaintenanceResult SynonymMaintenance::addSynonym(const QString& word, const QStr
     qint64 newSynId = 0;
     if (!m_db.openRecordset(&next, AddNextSynId, {}, &error) || !nextIdentity(next, &newSynId, &error))
         return failed(AddNextSynIdStep, error);
-    if (!m_db.execute(AddInsertSynonym, {newSynId, wordId, newValue}, &error))
+    if (!m_db.execute(AddInsertSynonym, { newSynId, wordId, newValue }, &error))
         return failed(AddInsertSynonymStep, error);
     if (!transaction.commit(&error))
         return failed(AddInsertSynonymStep, error);
     return outcome(MaintenanceOutcome::Done, MaintenanceText::Added, MaintenanceText::AddedTitle);
 }
 
-MaintenanceResult SynonymMaintenance::changeSynonym(const QString& selectedWord, const QString& oldValue,
-                                                    const QString& newValue)
+MaintenanceResult SynonymMaintenance::changeSynonym(
+    const QString& selectedWord, const QString& oldValue, const QString& newValue)
 {
     const QString typed = newValue.trimmed();
     if (nothingToDo(oldValue, typed))
@@ -193,20 +193,20 @@ MaintenanceResult SynonymMaintenance::changeSynonym(const QString& selectedWord,
     if (!transaction.begin(&error))
         return failed(ChangeFindNewStep, error);
     Recordset found;
-    if (!m_db.openRecordset(&found, ChangeFindSynonym, {selectedWord, typed}, &error))
+    if (!m_db.openRecordset(&found, ChangeFindSynonym, { selectedWord, typed }, &error))
         return failed(ChangeFindNewStep, error);
     if (!found.atEnd())
-        return outcome(MaintenanceOutcome::AlreadyExisting, MaintenanceText::AlreadyExisting,
-                       MaintenanceText::ErrorTitle);
+        return outcome(
+            MaintenanceOutcome::AlreadyExisting, MaintenanceText::AlreadyExisting, MaintenanceText::ErrorTitle);
 
-    if (!m_db.openRecordset(&found, ChangeFindSynonym, {selectedWord, oldValue}, &error))
+    if (!m_db.openRecordset(&found, ChangeFindSynonym, { selectedWord, oldValue }, &error))
         return failed(ChangeFindOldStep, error);
     // The old synonym went away meanwhile (changed or deleted elsewhere): nothing to update.
     if (found.atEnd())
         return outcome(MaintenanceOutcome::NotFound);
 
     qint64 synId = 0;
-    if (!foundIdentity(found, &synId, &error) || !m_db.execute(ChangeUpdate, {typed, synId, oldValue}, &error))
+    if (!foundIdentity(found, &synId, &error) || !m_db.execute(ChangeUpdate, { typed, synId, oldValue }, &error))
         return failed(ChangeUpdateStep, error);
     if (!transaction.commit(&error))
         return failed(ChangeUpdateStep, error);
@@ -220,13 +220,13 @@ MaintenanceResult SynonymMaintenance::deleteSynonym(const QString& selectedWord,
     if (!transaction.begin(&error))
         return failed(DeleteFindStep, error);
     Recordset found;
-    if (!m_db.openRecordset(&found, DeleteFindSynonym, {selectedWord, rowText}, &error))
+    if (!m_db.openRecordset(&found, DeleteFindSynonym, { selectedWord, rowText }, &error))
         return failed(DeleteFindStep, error);
     if (found.atEnd())
         return outcome(MaintenanceOutcome::NotFound);
 
     qint64 synId = 0;
-    if (!foundIdentity(found, &synId, &error) || !m_db.execute(DeleteRow, {synId}, &error))
+    if (!foundIdentity(found, &synId, &error) || !m_db.execute(DeleteRow, { synId }, &error))
         return failed(DeleteRowStep, error);
     if (!transaction.commit(&error))
         return failed(DeleteRowStep, error);

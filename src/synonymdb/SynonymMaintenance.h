@@ -6,8 +6,8 @@ class SynonymDatabase;
 
 // The fixed texts of synonym maintenance, shared by the window and the command-line tool.
 namespace MaintenanceText {
-inline const QString SelectWordFirst =
-    QStringLiteral("Please select any word by clicking on blue word in text above first.");
+inline const QString SelectWordFirst
+    = QStringLiteral("Please select any word by clicking on blue word in text above first.");
 inline const QString AlreadyExisting = QStringLiteral("Synonym already existing.");
 inline const QString ErrorTitle = QStringLiteral("Error");
 inline const QString Updated = QStringLiteral("Synonym entry successfully updated.");
@@ -31,12 +31,12 @@ inline constexpr qsizetype MaxSynonymLength = 100;
 QString refusedValueReason(const QString& value);
 
 enum class MaintenanceOutcome {
-    Done,            // written and committed
-    NothingToDo,     // empty new value, or equal to the old one apart from letter case and blanks
+    Done, // written and committed
+    NothingToDo, // empty new value, or equal to the old one apart from letter case and blanks
     AlreadyExisting, // the word already has the new synonym
-    NotFound,        // the synonym to change or delete is not (or no longer) one of the word's
-    Refused,         // the word or the new value cannot be stored (refusedValueReason); `message` says why
-    Failed,          // a statement failed; the database is as it was before the call
+    NotFound, // the synonym to change or delete is not (or no longer) one of the word's
+    Refused, // the word or the new value cannot be stored (refusedValueReason); `message` says why
+    Failed, // a statement failed; the database is as it was before the call
 };
 
 struct MaintenanceResult

@@ -6,11 +6,11 @@ class SynonymDatabase;
 
 struct ThesaurusImportResult
 {
-    qint64 entriesRead = 0;  // head words in the thesaurus file
-    qint64 wordsAdded = 0;   // rows added to pat_Words
+    qint64 entriesRead = 0; // head words in the thesaurus file
+    qint64 wordsAdded = 0; // rows added to pat_Words
     qint64 synonymsAdded = 0; // rows added to pat_Synonyms
-    qint64 refused = 0;       // head words and synonyms skipped because no row may hold them
-    bool badInput = false;    // on failure: the thesaurus file is at fault, not the database
+    qint64 refused = 0; // head words and synonyms skipped because no row may hold them
+    bool badInput = false; // on failure: the thesaurus file is at fault, not the database
 };
 
 // Imports a MyThes thesaurus (its first line names the encoding) into the
@@ -21,5 +21,5 @@ struct ThesaurusImportResult
 // otherwise existing rows are kept and nothing already there is added again.
 // A head word or synonym that refusedValueReason() names is skipped and counted.
 // Runs in one transaction: on failure the database is unchanged.
-bool importThesaurus(SynonymDatabase& db, const QString& thesaurusPath, bool replace, ThesaurusImportResult* result,
-                     QString* error);
+bool importThesaurus(
+    SynonymDatabase& db, const QString& thesaurusPath, bool replace, ThesaurusImportResult* result, QString* error);

@@ -36,7 +36,7 @@ void ArticleListModel::setChecked(int row, bool checked)
         return;
     m_checked.setBit(row, checked);
     const QModelIndex changed = index(row);
-    Q_EMIT dataChanged(changed, changed, {Qt::CheckStateRole});
+    Q_EMIT dataChanged(changed, changed, { Qt::CheckStateRole });
 }
 
 void ArticleListModel::setAllChecked(bool checked)
@@ -45,7 +45,7 @@ void ArticleListModel::setAllChecked(bool checked)
         return;
     m_checked.fill(checked);
     // One signal for the whole range: the view repaints what it shows.
-    Q_EMIT dataChanged(index(0), index(m_count - 1), {Qt::CheckStateRole});
+    Q_EMIT dataChanged(index(0), index(m_count - 1), { Qt::CheckStateRole });
 }
 
 int ArticleListModel::rowCount(const QModelIndex& parent) const

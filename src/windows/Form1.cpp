@@ -44,7 +44,7 @@ Form1::Form1(Windows& windows)
     ui->setupUi(this);
     m_editor = new RichTextBox(ui->RichTextBox1);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+        | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     connect(ui->PushButton1, &QPushButton::clicked, this, &Form1::PushButton1_Click);
     connect(ui->PushButton2, &QPushButton::clicked, this, &Form1::PushButton2_Click);
     connect(ui->PushButton3, &QPushButton::clicked, this, &Form1::PushButton3_Click);
@@ -130,12 +130,13 @@ void Form1::startNewArticle()
 void Form1::PushButton1_Click()
 {
     m_context.dialogs.inform(this,
-                             QStringLiteral("Paste (or load from file) some long text in the Article Text section. "
-                                            "Use the Load Sample/Example Data button if you do not know what to put "
-                                            "here yet.")
-                                 + QStringLiteral("\r\n\r\n") + QStringLiteral("Questions? Please contact Team "
-                                                                               "Corvantis at ")
-                                 + AppText::ContactPage);
+        QStringLiteral("Paste (or load from file) some long text in the Article Text section. "
+                       "Use the Load Sample/Example Data button if you do not know what to put "
+                       "here yet.")
+            + QStringLiteral("\r\n\r\n")
+            + QStringLiteral("Questions? Please contact Team "
+                             "Corvantis at ")
+            + AppText::ContactPage);
 }
 
 void Form1::PushButton2_Click()
@@ -146,9 +147,9 @@ void Form1::PushButton2_Click()
 
 void Form1::PushButton9_Click()
 {
-    const QStringList paths = m_context.dialogs.openFiles(
-        this, QStringLiteral("Load List(s) - Hold Ctrl to select multiple list files"),
-        {QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*.*)")});
+    const QStringList paths
+        = m_context.dialogs.openFiles(this, QStringLiteral("Load List(s) - Hold Ctrl to select multiple list files"),
+            { QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*.*)") });
     if (paths.isEmpty()) // cancelled
         return;
     loadTextFiles(paths);

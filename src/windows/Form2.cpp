@@ -25,7 +25,7 @@ Form2::Form2(Windows& windows, QWidget* owner)
     ui->setupUi(this);
     // A fixed dialog: no minimise or maximise box; owned, so not in the task bar.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
+        | Qt::WindowCloseButtonHint);
     ui->lblOld->setBuddy(ui->txtOld);
     ui->lblNew->setBuddy(ui->txtNew);
     // Enter in the new value presses "OK"; Escape is "Cancel".

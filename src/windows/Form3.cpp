@@ -131,7 +131,7 @@ Form3::Form3(Windows& windows)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+        | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     m_preview = new RichTextBox(ui->rtbSpin);
     // Nothing reads the preview back; the next preview or save would replace what was typed.
     ui->rtbSpin->setReadOnly(true);

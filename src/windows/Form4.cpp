@@ -56,7 +56,7 @@ Form4::Form4(Windows& windows)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+        | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     m_editor = new RichTextBox(ui->RichTextBox1);
     // Nothing the user could undo: the text arrives from the input window and
     // stays read-only while it is analysed.

@@ -107,7 +107,7 @@ Form5::Form5(Windows& windows, QWidget* owner)
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowCloseButtonHint);
+        | Qt::WindowCloseButtonHint);
     m_list = new ListView(ui->lvwReplacement);
     QHeaderView* header = ui->lvwReplacement->header();
     header->setStretchLastSection(false);
@@ -185,7 +185,8 @@ void Form5::fillChoices(const WordToken& token)
                 ui->chkAll->setChecked(false);
             // Not spun here unless the user ticks it, which always wins.
             if (!offered.contains(j))
-                m_list->setDimmed(row, notOfferedReason(j < token.Verdicts.size() ? token.Verdicts.at(j) : OfferVerdict::ReadsOddly));
+                m_list->setDimmed(
+                    row, notOfferedReason(j < token.Verdicts.size() ? token.Verdicts.at(j) : OfferVerdict::ReadsOddly));
             m_list->addSubItem(row, QStringLiteral("edit"), Icons::edit(), QStringLiteral("Edit"));
             m_list->addSubItem(row, QStringLiteral("delete"), Icons::remove(), QStringLiteral("Delete"));
         }

@@ -23,8 +23,8 @@ qint32 PositionMap::toArticle(qint32 documentPosition) const
 qint32 PositionMap::toDocument(qint32 articlePosition) const
 {
     // Breaks whose LF lies before the position each stand for one character less.
-    const auto before =
-        std::upper_bound(m_afterBreaks.cbegin(), m_afterBreaks.cend(), articlePosition) - m_afterBreaks.cbegin();
+    const auto before
+        = std::upper_bound(m_afterBreaks.cbegin(), m_afterBreaks.cend(), articlePosition) - m_afterBreaks.cbegin();
     const qint32 position = articlePosition - static_cast<qint32>(before);
     // Between CR and LF: after the break.
     if (before < m_breaks.size() && m_afterBreaks.at(before) - 1 == articlePosition)

@@ -24,6 +24,6 @@ public:
     }
 
 private:
-    QList<qint32> m_breaks;       // document positions of the breaks, ascending
-    QList<qint32> m_afterBreaks;  // article position just after each break's LF
+    QList<qint32> m_breaks; // document positions of the breaks, ascending
+    QList<qint32> m_afterBreaks; // article position just after each break's LF
 };

@@ -41,8 +41,8 @@ QString displayText(QString text)
 
 }
 
-DialogService::Answer QtDialogService::message(QObject* owner, const QString& text, const QString& title, Icon icon,
-                                               Buttons buttons)
+DialogService::Answer QtDialogService::message(
+    QObject* owner, const QString& text, const QString& title, Icon icon, Buttons buttons)
 {
     QMessageBox box(ownerWidget(owner));
     box.setWindowTitle(title);

@@ -6,8 +6,8 @@
 class QtDialogService : public DialogService
 {
 public:
-    Answer message(QObject* owner, const QString& text, const QString& title, Icon icon,
-                   Buttons buttons = Buttons::Ok) override;
+    Answer message(
+        QObject* owner, const QString& text, const QString& title, Icon icon, Buttons buttons = Buttons::Ok) override;
     QStringList openFiles(QObject* owner, const QString& title, const QStringList& filters) override;
     QString pickFolder(QObject* owner, const QString& title, const QString& startFolder) override;
 };

@@ -112,7 +112,7 @@ void RichTextBox::setSelectionColour(const QColor& colour)
 void RichTextBox::setSelectionFont(const QString& family, qreal pointSize)
 {
     QTextCharFormat format;
-    format.setFontFamilies(QStringList{family});
+    format.setFontFamilies(QStringList { family });
     format.setFontPointSize(pointSize);
     ++m_formatting;
     m_edit->mergeCurrentCharFormat(format);

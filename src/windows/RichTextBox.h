@@ -94,6 +94,6 @@ private:
     // Compared, never called: while the editor is destroyed its viewport still
     // sends events, when the editor is no longer a QTextEdit.
     const QObject* m_viewport;
-    int m_formatting = 0;  // > 0 while this class changes only formats
+    int m_formatting = 0; // > 0 while this class changes only formats
     int m_settingText = 0; // > 0 while this class replaces the text; it announces the change itself
 };

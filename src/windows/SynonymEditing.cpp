@@ -65,8 +65,7 @@ void addToSynonymDatabase(Windows& windows)
     openForm2(windows, false, form4);
 }
 
-void synonymListReleased(Windows& windows, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
-                         const QPoint& point)
+void synonymListReleased(Windows& windows, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint& point)
 {
     Q_UNUSED(modifiers);
     AppContext& context = windows.context();
@@ -85,11 +84,11 @@ void synonymListReleased(Windows& windows, Qt::MouseButton button, Qt::KeyboardM
     StepRunner steps(context.dialogs, form5, QStringLiteral("Form5"), QStringLiteral("lvwReplacement_MouseUp"));
     const QString rowText = form5->synonymList().text(hit.item + 1);
     if (context.dialogs.message(form5, MaintenanceText::ConfirmDelete, MaintenanceText::ConfirmDeleteTitle,
-                                DialogService::Icon::Question, DialogService::Buttons::YesNo)
+            DialogService::Icon::Question, DialogService::Buttons::YesNo)
         != DialogService::Answer::Yes)
         return;
-    const MaintenanceResult result =
-        SynonymMaintenance(context.db).deleteSynonym(windows.form4()->selectedWord(), rowText);
+    const MaintenanceResult result
+        = SynonymMaintenance(context.db).deleteSynonym(windows.form4()->selectedWord(), rowText);
     if (result.outcome == MaintenanceOutcome::Failed) {
         steps.fail(result.step, result.error);
         return;

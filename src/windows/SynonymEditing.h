@@ -18,7 +18,7 @@ void addToSynonymDatabase(Windows& windows);
 // viewport): the left button on the "Edit" column opens Form2 in edit mode,
 // modal over Form5; on the "Delete" column it deletes the row's synonym after
 // asking. Reported under "Form5.lvwReplacement_MouseUp".
-void synonymListReleased(Windows& windows, Qt::MouseButton button, Qt::KeyboardModifiers modifiers,
-                         const QPoint& point);
+void synonymListReleased(
+    Windows& windows, Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint& point);
 
 }

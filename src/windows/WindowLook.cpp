@@ -37,7 +37,7 @@ void applyWindowColours(QWidget* window)
             || qobject_cast<QLabel*>(child)) {
             paintBackground(child);
         } else if (qobject_cast<QLineEdit*>(child) || qobject_cast<QTextEdit*>(child)
-                   || qobject_cast<QAbstractItemView*>(child)) {
+            || qobject_cast<QAbstractItemView*>(child)) {
             QPalette palette = child->palette();
             palette.setColor(QPalette::Base, Qt::white);
             palette.setColor(QPalette::Text, Qt::black);

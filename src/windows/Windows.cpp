@@ -119,7 +119,7 @@ void Windows::attachForm4(Form4* form)
 void Windows::attachForm5(Form5* form)
 {
     QObject::connect(form, &Form5::synonymListReleased, form,
-                     [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint& point) {
-                         SynonymEditing::synonymListReleased(*this, button, modifiers, point);
-                     });
+        [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint& point) {
+            SynonymEditing::synonymListReleased(*this, button, modifiers, point);
+        });
 }

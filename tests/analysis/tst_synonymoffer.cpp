@@ -408,7 +408,8 @@ void TestSynonymOffer::partOfSpeechInContext()
     // The others belong to another part of speech here, and are marked so.
     const WordToken& token = analysis.token(word);
     for (qsizetype n = 0; n < token.Synonyms.size(); ++n)
-        QCOMPARE(token.Verdicts.at(n), offered.contains(token.Synonyms.at(n)) ? OfferVerdict::Offered : OfferVerdict::OtherUse);
+        QCOMPARE(token.Verdicts.at(n),
+            offered.contains(token.Synonyms.at(n)) ? OfferVerdict::Offered : OfferVerdict::OtherUse);
 }
 
 void TestSynonymOffer::synonymsOwnUse_data()
@@ -449,7 +450,8 @@ void TestSynonymOffer::synonymsOwnUse()
     s.allUses = allUses;
     Lexicon lexicon = commonWords();
     lexicon.insert("prepared", entry);
-    QCOMPARE(Analysis("The dog is prepared.", lexicon).offered("prepared"), offered ? QStringList { synonym } : QStringList());
+    QCOMPARE(Analysis("The dog is prepared.", lexicon).offered("prepared"),
+        offered ? QStringList { synonym } : QStringList());
 }
 
 void TestSynonymOffer::synonymUsedInTheTaggedClass_data()
@@ -468,9 +470,9 @@ void TestSynonymOffer::synonymUsedInTheTaggedClass()
     QFETCH(QString, text);
     QFETCH(QStringList, offered);
 
-    auto entry = std::make_shared<WordEntry>(*makeEntry("repair",
-        { { WordClass::Verb, 30, 0.8 }, { WordClass::Noun, 10, 1.0 } },
-        { { "fix", { 0, 1 } }, { "mend", { 0 } }, { "mending", { 1 } } }));
+    auto entry = std::make_shared<WordEntry>(
+        *makeEntry("repair", { { WordClass::Verb, 30, 0.8 }, { WordClass::Noun, 10, 1.0 } },
+            { { "fix", { 0, 1 } }, { "mend", { 0 } }, { "mending", { 1 } } }));
     entry->synonyms[0].usesByClass = { 2, 36, 0, 0 };
     entry->synonyms[0].allUses = 38;
     Lexicon lexicon = commonWords();
@@ -491,13 +493,12 @@ void TestSynonymOffer::meaningReadFromNeighbours_data()
     QTest::newRow("a factory") << "The plant hires workers for industrial labor in three buildings." << 1
                                << QStringList { "works" };
     QTest::newRow("no clue either way") << "The plant is big." << 1 << QStringList { "works", "flora" };
-    QTest::newRow("a clue among the neighbouring meanings") << "Dig around the shrubs and the plant." << 1
-                                                             << QStringList { "flora" };
+    QTest::newRow("a clue among the neighbouring meanings")
+        << "Dig around the shrubs and the plant." << 1 << QStringList { "flora" };
     QTest::newRow("the rule turned off") << garden << 0 << QStringList { "works", "flora" };
     // Forty words of other matter between the clue and the word: too far to tell.
-    QTest::newRow("the clue out of reach")
-        << "The living " + QStringLiteral("and the dog ").repeated(14) + "saw the plant." << 1
-        << QStringList { "works", "flora" };
+    QTest::newRow("the clue out of reach") << "The living " + QStringLiteral("and the dog ").repeated(14)
+            + "saw the plant." << 1 << QStringList { "works", "flora" };
 }
 
 // "plant": two common noun meanings, each told by the words of its definition.
@@ -585,21 +586,33 @@ void TestSynonymOffer::wordLeftByItsPlace_data()
     QTest::addColumn<bool>("offered");
 
     // A unit counted by a number: "160 levels" is no temperature.
-    QTest::newRow("counted by digits") << "The water reached 160 degrees today." << "degrees" << false;
-    QTest::newRow("counted by a number word") << "The dog turned ninety degrees." << "degrees" << false;
-    QTest::newRow("not counted") << "The degrees of heat vary." << "degrees" << true;
+    QTest::newRow("counted by digits") << "The water reached 160 degrees today."
+                                       << "degrees" << false;
+    QTest::newRow("counted by a number word") << "The dog turned ninety degrees."
+                                              << "degrees" << false;
+    QTest::newRow("not counted") << "The degrees of heat vary."
+                                 << "degrees" << true;
     // An adverb that opens its sentence before a comma links it to the one before.
-    QTest::newRow("linking the sentence") << "Finally, the dog slept." << "Finally" << false;
-    QTest::newRow("inside the sentence") << "The dog finally slept." << "finally" << true;
-    QTest::newRow("opening without a comma") << "Finally the dog slept." << "Finally" << true;
+    QTest::newRow("linking the sentence") << "Finally, the dog slept."
+                                          << "Finally" << false;
+    QTest::newRow("inside the sentence") << "The dog finally slept."
+                                         << "finally" << true;
+    QTest::newRow("opening without a comma") << "Finally the dog slept."
+                                             << "Finally" << true;
     // An adjective that places its noun in a series works like a determiner.
-    QTest::newRow("next, with no determiner") << "Next year the dog slept." << "Next" << false;
-    QTest::newRow("following, pointing in the text") << "The following steps are simple." << "following" << false;
-    QTest::newRow("another adjective of order") << "The final steps are simple." << "final" << true;
+    QTest::newRow("next, with no determiner") << "Next year the dog slept."
+                                              << "Next" << false;
+    QTest::newRow("following, pointing in the text") << "The following steps are simple."
+                                                     << "following" << false;
+    QTest::newRow("another adjective of order") << "The final steps are simple."
+                                                << "final" << true;
     // An "-ing" word after "be" that ends its clause may be an adjective.
-    QTest::newRow("-ing after be before a comma") << "The work is rewarding, and simple." << "rewarding" << false;
-    QTest::newRow("-ing after be before and") << "The work is rewarding and simple." << "rewarding" << false;
-    QTest::newRow("-ing after be with an object") << "The work is rewarding the dog." << "rewarding" << true;
+    QTest::newRow("-ing after be before a comma") << "The work is rewarding, and simple."
+                                                  << "rewarding" << false;
+    QTest::newRow("-ing after be before and") << "The work is rewarding and simple."
+                                              << "rewarding" << false;
+    QTest::newRow("-ing after be with an object") << "The work is rewarding the dog."
+                                                  << "rewarding" << true;
 }
 
 void TestSynonymOffer::wordLeftByItsPlace()
@@ -609,8 +622,8 @@ void TestSynonymOffer::wordLeftByItsPlace()
     QFETCH(bool, offered);
 
     Lexicon lexicon = commonWords();
-    lexicon.insert("degrees",
-        makeEntry("degrees", { { WordClass::Noun, 30, 1.0, WordForm::Plural } }, { { "levels", { 0 } } }));
+    lexicon.insert(
+        "degrees", makeEntry("degrees", { { WordClass::Noun, 30, 1.0, WordForm::Plural } }, { { "levels", { 0 } } }));
     lexicon.insert("finally", makeEntry("finally", { { WordClass::Adverb, 30, 1.0 } }, { { "eventually", { 0 } } }));
     lexicon.insert("water", noun("water", {}));
     lexicon.insert("heat", noun("heat", {}));
@@ -636,19 +649,22 @@ void TestSynonymOffer::synonymThatIsNoNewWording_data()
     QTest::addColumn<QStringList>("synonyms");
     QTest::addColumn<QStringList>("offered");
 
-    QTest::newRow("the word with more words") << "The call ended." << "call"
-                                              << QStringList { "phone call", "ring" } << QStringList { "ring" };
-    QTest::newRow("the word and a particle") << "We open the box." << "open"
-                                             << QStringList { "open up", "unlock" } << QStringList { "unlock" };
-    QTest::newRow("the word inside a phrase") << "We open the box." << "open"
-                                    << QStringList { "break open", "prise open" } << QStringList {};
+    QTest::newRow("the word with more words")
+        << "The call ended."
+        << "call" << QStringList { "phone call", "ring" } << QStringList { "ring" };
+    QTest::newRow("the word and a particle")
+        << "We open the box."
+        << "open" << QStringList { "open up", "unlock" } << QStringList { "unlock" };
+    QTest::newRow("the word inside a phrase") << "We open the box."
+                                              << "open" << QStringList { "break open", "prise open" } << QStringList {};
     // "let children pick" is no "allow children pick": only a verb of the same kind replaces it.
-    QTest::newRow("a verb with a bare infinitive") << "We watch the dog run." << "watch"
-                                                   << QStringList { "observe", "see" } << QStringList { "see" };
-    QTest::newRow("an abbreviation") << "The hour passed." << "hour"
-                                     << QStringList { "hr", "time" } << QStringList { "time" };
-    QTest::newRow("one word holding the other") << "The hour passed." << "hour"
-                                                << QStringList { "hourglass" } << QStringList { "hourglass" };
+    QTest::newRow("a verb with a bare infinitive")
+        << "We watch the dog run."
+        << "watch" << QStringList { "observe", "see" } << QStringList { "see" };
+    QTest::newRow("an abbreviation") << "The hour passed."
+                                     << "hour" << QStringList { "hr", "time" } << QStringList { "time" };
+    QTest::newRow("one word holding the other") << "The hour passed."
+                                                << "hour" << QStringList { "hourglass" } << QStringList { "hourglass" };
 }
 
 void TestSynonymOffer::synonymThatIsNoNewWording()
@@ -658,7 +674,8 @@ void TestSynonymOffer::synonymThatIsNoNewWording()
     QFETCH(QStringList, synonyms);
     QFETCH(QStringList, offered);
 
-    const WordClass c = word == QLatin1String("open") || word == QLatin1String("watch") ? WordClass::Verb : WordClass::Noun;
+    const WordClass c
+        = word == QLatin1String("open") || word == QLatin1String("watch") ? WordClass::Verb : WordClass::Noun;
     QList<Synonym> list;
     for (const QString& s : std::as_const(synonyms))
         list.append({ s, { 0 } });
@@ -671,8 +688,8 @@ void TestSynonymOffer::synonymThatIsNoNewWording()
     for (qsizetype n = 0; n < token.Synonyms.size(); ++n) {
         const QString& synonym = token.Synonyms.at(n);
         const OfferVerdict expected = offered.contains(synonym) ? OfferVerdict::Offered
-            : word == QLatin1String("watch")                     ? OfferVerdict::OtherUse
-                                                                 : OfferVerdict::NoNewWording;
+            : word == QLatin1String("watch")                    ? OfferVerdict::OtherUse
+                                                                : OfferVerdict::NoNewWording;
         QCOMPARE(token.Verdicts.at(n), expected);
     }
 }
@@ -698,7 +715,8 @@ void TestSynonymOffer::verbWithSpreadUses()
 
     Lexicon lexicon = commonWords();
     lexicon.insert("set",
-        makeEntry("set", { { WordClass::Verb, int(uses * share), share }, { WordClass::Verb, uses - int(uses * share), 1 - share } },
+        makeEntry("set",
+            { { WordClass::Verb, int(uses * share), share }, { WordClass::Verb, uses - int(uses * share), 1 - share } },
             { { "put", { 0 } } }));
     lexicon.insert("budget", noun("budget", {}));
     QCOMPARE(Analysis("We set a budget.", lexicon).offered("set"), offered ? QStringList { "put" } : QStringList());
@@ -819,7 +837,8 @@ void TestSynonymOffer::phrasalVerbNeedsTheStrictMargin()
     lexicon.insert("put", makeEntry("put", { { WordClass::Verb, 30, 1.0 } }, { { "place", { 0 } } }));
     lexicon.insert("lights", makeEntry("lights", { { WordClass::Noun, 20, 1.0, WordForm::Plural } }, {}));
     lexicon.insert("heaters", makeEntry("heaters", { { WordClass::Noun, 20, 1.0, WordForm::Plural } }, {}));
-    const Analysis particle("Put the most urgent ones first. They use heaters and put up holiday lights.", lexicon, rules);
+    const Analysis particle(
+        "Put the most urgent ones first. They use heaters and put up holiday lights.", lexicon, rules);
     const WordToken& put = particle.tokens.at(0);
     const WordToken& putUp = particle.tokens.at(10);
     QCOMPARE(putUp.Text, QStringLiteral("put"));
@@ -836,9 +855,12 @@ void TestSynonymOffer::commonNounTakesNoPhrase_data()
     QTest::addColumn<QString>("synonym");
     QTest::addColumn<bool>("offered");
 
-    QTest::newRow("a common noun, a phrase") << "job" << "line of work" << false;
-    QTest::newRow("a common noun, a word") << "job" << "occupation" << true;
-    QTest::newRow("a rare noun, a phrase") << "birders" << "bird watchers" << true;
+    QTest::newRow("a common noun, a phrase") << "job"
+                                             << "line of work" << false;
+    QTest::newRow("a common noun, a word") << "job"
+                                           << "occupation" << true;
+    QTest::newRow("a rare noun, a phrase") << "birders"
+                                           << "bird watchers" << true;
 }
 
 // WordNet's phrases for a common noun are its definitions, not what a writer would put in its place.
@@ -869,18 +891,30 @@ void TestSynonymOffer::nounCountsLikeTheWord_data()
     QTest::addColumn<float>("gap");
     QTest::addColumn<bool>("offered");
 
-    QTest::newRow("a count noun, a mass synonym") << "The new technology works." << "technology"
-                                                  << "engineering" << "" << 2.0f << false;
-    QTest::newRow("the check turned off") << "The new technology works." << "technology"
-                                          << "engineering" << "" << 0.0f << true;
-    QTest::newRow("a noun that is its own plural, a count synonym") << "We protect waterfowl here." << "waterfowl"
-                                                                    << "water bird" << "water birds" << 2.0f << false;
-    QTest::newRow("both mass nouns") << "She gave guidance freely." << "guidance"
-                                     << "counseling" << "" << 2.0f << true;
-    QTest::newRow("both count nouns") << "The new car works." << "car"
-                                      << "automobile" << "automobiles" << 2.0f << true;
-    QTest::newRow("a plural is not judged") << "The new cars work." << "cars"
-                                            << "engineering" << "" << 2.0f << true;
+    QTest::newRow("a count noun, a mass synonym") << "The new technology works."
+                                                  << "technology"
+                                                  << "engineering"
+                                                  << "" << 2.0f << false;
+    QTest::newRow("the check turned off") << "The new technology works."
+                                          << "technology"
+                                          << "engineering"
+                                          << "" << 0.0f << true;
+    QTest::newRow("a noun that is its own plural, a count synonym") << "We protect waterfowl here."
+                                                                    << "waterfowl"
+                                                                    << "water bird"
+                                                                    << "water birds" << 2.0f << false;
+    QTest::newRow("both mass nouns") << "She gave guidance freely."
+                                     << "guidance"
+                                     << "counseling"
+                                     << "" << 2.0f << true;
+    QTest::newRow("both count nouns") << "The new car works."
+                                      << "car"
+                                      << "automobile"
+                                      << "automobiles" << 2.0f << true;
+    QTest::newRow("a plural is not judged") << "The new cars work."
+                                            << "cars"
+                                            << "engineering"
+                                            << "" << 2.0f << true;
 }
 
 // A singular noun is replaced only by a noun that counts alike: the model tells a count noun by how
@@ -897,7 +931,8 @@ void TestSynonymOffer::nounCountsLikeTheWord()
     QFETCH(bool, offered);
 
     const WordForm form = word == QLatin1String("cars") ? WordForm::Plural : WordForm::Base;
-    auto entry = std::make_shared<WordEntry>(*makeEntry(word, { { WordClass::Noun, 30, 1.0, form } }, { { synonym, { 0 } } }));
+    auto entry
+        = std::make_shared<WordEntry>(*makeEntry(word, { { WordClass::Noun, 30, 1.0, form } }, { { synonym, { 0 } } }));
     static const QHash<QString, QString> plurals { { "technology", "technologies" }, { "waterfowl", "waterfowls" },
         { "car", "cars" } };
     entry->plural = plurals.value(word);

@@ -32,17 +32,17 @@ void TestTokenizer::tokenize_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<Tokens>("expected");
-    QTest::newRow("two words") << "Hello world." << Tokens{{"Hello", 1}, {"world", 7}};
-    QTest::newRow("apostrophe splits") << "don't" << Tokens{{"don", 1}, {"t", 5}};
-    QTest::newRow("hyphen splits") << "well-known" << Tokens{{"well", 1}, {"known", 6}};
-    QTest::newRow("accented letter separates") << QString::fromUtf8("café") << Tokens{{"caf", 1}};
-    QTest::newRow("letters and digits") << "abc123" << Tokens{{"abc123", 1}};
-    QTest::newRow("abbreviation") << "B.C." << Tokens{{"B", 1}, {"C", 3}};
-    QTest::newRow("separator runs") << "a , b" << Tokens{{"a", 1}, {"b", 5}};
-    QTest::newRow("leading separators") << "  ...go" << Tokens{{"go", 6}};
-    QTest::newRow("ends in a word") << "x y" << Tokens{{"x", 1}, {"y", 3}};
-    QTest::newRow("line break counts two") << "one\r\ntwo" << Tokens{{"one", 1}, {"two", 6}};
-    QTest::newRow("full-width letter separates") << QString::fromUtf8("aＡb") << Tokens{{"a", 1}, {"b", 3}};
+    QTest::newRow("two words") << "Hello world." << Tokens { { "Hello", 1 }, { "world", 7 } };
+    QTest::newRow("apostrophe splits") << "don't" << Tokens { { "don", 1 }, { "t", 5 } };
+    QTest::newRow("hyphen splits") << "well-known" << Tokens { { "well", 1 }, { "known", 6 } };
+    QTest::newRow("accented letter separates") << QString::fromUtf8("café") << Tokens { { "caf", 1 } };
+    QTest::newRow("letters and digits") << "abc123" << Tokens { { "abc123", 1 } };
+    QTest::newRow("abbreviation") << "B.C." << Tokens { { "B", 1 }, { "C", 3 } };
+    QTest::newRow("separator runs") << "a , b" << Tokens { { "a", 1 }, { "b", 5 } };
+    QTest::newRow("leading separators") << "  ...go" << Tokens { { "go", 6 } };
+    QTest::newRow("ends in a word") << "x y" << Tokens { { "x", 1 }, { "y", 3 } };
+    QTest::newRow("line break counts two") << "one\r\ntwo" << Tokens { { "one", 1 }, { "two", 6 } };
+    QTest::newRow("full-width letter separates") << QString::fromUtf8("aＡb") << Tokens { { "a", 1 }, { "b", 3 } };
 }
 
 void TestTokenizer::tokenize()
@@ -52,7 +52,7 @@ void TestTokenizer::tokenize()
     const WordTokens tokens = ::tokenize(text);
     Tokens actual;
     for (const WordToken& t : tokens) {
-        actual.append({t.Text, t.Start});
+        actual.append({ t.Text, t.Start });
         QVERIFY(t.Synonyms.isEmpty() && t.Chosen.isEmpty() && t.HasChoice == 0);
     }
     QCOMPARE(actual, expected);
@@ -65,11 +65,11 @@ void TestTokenizer::groupsIgnoreCase()
     const WordGroups groups = groupTokens(tokens);
     QCOMPARE(groups.size(), 3);
     QCOMPARE(groups[0].Word, QStringLiteral("The"));
-    QCOMPARE(groups[0].Tokens, QList<qint32>({0, 3}));
+    QCOMPARE(groups[0].Tokens, QList<qint32>({ 0, 3 }));
     QCOMPARE(groups[1].Word, QStringLiteral("cat"));
-    QCOMPARE(groups[1].Tokens, QList<qint32>({1, 4}));
+    QCOMPARE(groups[1].Tokens, QList<qint32>({ 1, 4 }));
     QCOMPARE(groups[2].Word, QStringLiteral("saw"));
-    QCOMPARE(groups[2].Tokens, QList<qint32>({2}));
+    QCOMPARE(groups[2].Tokens, QList<qint32>({ 2 }));
 }
 
 void TestTokenizer::textWithoutWordsHasOneEmptyTokenAndGroup()
@@ -81,7 +81,7 @@ void TestTokenizer::textWithoutWordsHasOneEmptyTokenAndGroup()
     const WordGroups groups = groupTokens(tokens);
     QCOMPARE(groups.size(), 1);
     QVERIFY(groups[0].Word.isEmpty());
-    QCOMPARE(groups[0].Tokens, QList<qint32>({0, 0}));
+    QCOMPARE(groups[0].Tokens, QList<qint32>({ 0, 0 }));
 }
 
 void TestTokenizer::countWords_data()
@@ -109,7 +109,7 @@ void TestTokenizer::countWords()
 void TestTokenizer::discoveryServesEveryOccurrenceOfAGroup()
 {
     QTemporaryDir dir;
-    const QString path = createTestDatabase(dir.path(), {{"the", {"a", "this"}}, {"cat", {"feline"}}});
+    const QString path = createTestDatabase(dir.path(), { { "the", { "a", "this" } }, { "cat", { "feline" } } });
     SynonymDatabase db;
     QString error;
     QVERIFY(db.open(path, &error));
@@ -123,11 +123,11 @@ void TestTokenizer::discoveryServesEveryOccurrenceOfAGroup()
             return true;
         },
         &error));
-    QCOMPARE(called, QStringList({"The", "cat", "and", "dog"}));
-    QCOMPARE(tokens[0].Synonyms, QStringList({"a", "this"}));
-    QCOMPARE(tokens[3].Synonyms, QStringList({"a", "this"}));
-    QCOMPARE(tokens[3].Chosen, QList<quint8>({0, 0}));
-    QCOMPARE(tokens[1].Synonyms, QStringList({"feline"}));
+    QCOMPARE(called, QStringList({ "The", "cat", "and", "dog" }));
+    QCOMPARE(tokens[0].Synonyms, QStringList({ "a", "this" }));
+    QCOMPARE(tokens[3].Synonyms, QStringList({ "a", "this" }));
+    QCOMPARE(tokens[3].Chosen, QList<quint8>({ 0, 0 }));
+    QCOMPARE(tokens[1].Synonyms, QStringList({ "feline" }));
     QVERIFY(tokens[4].Synonyms.isEmpty());
     QVERIFY(tokens[4].Chosen.isEmpty());
 }
@@ -136,7 +136,7 @@ void TestTokenizer::failingDatabaseIsReportedOnce()
 {
     SynonymDatabase unopened;
     WordTokens tokens = ::tokenize(QStringLiteral("one two three two"));
-    tokens[0].Synonyms = {"stale"};
+    tokens[0].Synonyms = { "stale" };
     WordGroups groups = groupTokens(tokens);
     QString error;
     int calls = 0;

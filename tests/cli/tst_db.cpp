@@ -39,8 +39,8 @@ void TestCliDb::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    m_path = createTestDatabase(m_dir->path(), {{QStringLiteral("happy"), {"glad", "cheerful"}},
-                                                {QStringLiteral("fast"), {"quick"}}});
+    m_path = createTestDatabase(m_dir->path(),
+        { { QStringLiteral("happy"), { "glad", "cheerful" } }, { QStringLiteral("fast"), { "quick" } } });
     QVERIFY(!m_path.isEmpty());
 }
 
@@ -55,52 +55,54 @@ void TestCliDb::db_data()
     const QStringList none;
     const QString already = QStringLiteral("Synonym already existing.\n");
 
-    QTest::newRow("add to a known word") << QStringList{"add", "happy", "joyful"} << 0
-                                         << "Synonym entry successfully added.\n" << none
-                                         << QStringList{"S|4|1|joyful"};
+    QTest::newRow("add to a known word") << QStringList { "add", "happy", "joyful" } << 0
+                                         << "Synonym entry successfully added.\n"
+                                         << none << QStringList { "S|4|1|joyful" };
     QTest::newRow("add creates the word in lower case")
-        << QStringList{"add", "The", " Big "} << 0 << "Synonym entry successfully added.\n" << none
-        << QStringList{"W|3|the", "S|4|3|Big"};
-    QTest::newRow("add with quotes") << QStringList{"add", "fast", "rock 'n' roll"} << 0
-                                     << "Synonym entry successfully added.\n" << none
-                                     << QStringList{"S|4|2|rock 'n' roll"};
-    QTest::newRow("add a duplicate in another case") << QStringList{"add", "Happy", "GLAD"} << 1 << already << none
-                                                     << none;
-    QTest::newRow("add a blank synonym")
-        << QStringList{"add", "happy", "  "} << 1 << "Nothing to add: the synonym is empty or the word itself.\n"
-        << none << none;
-    QTest::newRow("change") << QStringList{"change", "happy", "glad", "joyful"} << 0
-                            << "Synonym entry successfully updated.\n" << QStringList{"S|1|1|glad"}
-                            << QStringList{"S|1|1|joyful"};
+        << QStringList { "add", "The", " Big " } << 0 << "Synonym entry successfully added.\n"
+        << none << QStringList { "W|3|the", "S|4|3|Big" };
+    QTest::newRow("add with quotes") << QStringList { "add", "fast", "rock 'n' roll" } << 0
+                                     << "Synonym entry successfully added.\n"
+                                     << none << QStringList { "S|4|2|rock 'n' roll" };
+    QTest::newRow("add a duplicate in another case")
+        << QStringList { "add", "Happy", "GLAD" } << 1 << already << none << none;
+    QTest::newRow("add a blank synonym") << QStringList { "add", "happy", "  " } << 1
+                                         << "Nothing to add: the synonym is empty or the word itself.\n"
+                                         << none << none;
+    QTest::newRow("change") << QStringList { "change", "happy", "glad", "joyful" } << 0
+                            << "Synonym entry successfully updated.\n"
+                            << QStringList { "S|1|1|glad" } << QStringList { "S|1|1|joyful" };
     QTest::newRow("change into an existing synonym")
-        << QStringList{"change", "happy", "glad", "Cheerful"} << 1 << already << none << none;
-    QTest::newRow("change a missing synonym") << QStringList{"change", "happy", "sad", "blue"} << 1
-                                              << "'sad' is not a synonym of 'happy'.\n" << none << none;
-    QTest::newRow("change to the same text")
-        << QStringList{"change", "happy", "glad", "GLAD"} << 1
-        << "Nothing to change: the new value is empty or equal to the old one.\n" << none << none;
-    QTest::newRow("delete") << QStringList{"delete", "Happy", "glad"} << 0 << "Synonym entry successfully deleted.\n"
-                            << QStringList{"S|1|1|glad"} << none;
-    QTest::newRow("delete another word's synonym") << QStringList{"delete", "happy", "quick"} << 1
-                                                   << "'quick' is not a synonym of 'happy'.\n" << none << none;
-    QTest::newRow("no action") << QStringList{} << 2 << "" << none << none;
-    QTest::newRow("unknown action") << QStringList{"rename", "happy", "glad"} << 2 << "" << none << none;
-    QTest::newRow("add missing its synonym") << QStringList{"add", "happy"} << 2 << "" << none << none;
+        << QStringList { "change", "happy", "glad", "Cheerful" } << 1 << already << none << none;
+    QTest::newRow("change a missing synonym")
+        << QStringList { "change", "happy", "sad", "blue" } << 1 << "'sad' is not a synonym of 'happy'.\n"
+        << none << none;
+    QTest::newRow("change to the same text") << QStringList { "change", "happy", "glad", "GLAD" } << 1
+                                             << "Nothing to change: the new value is empty or equal to the old one.\n"
+                                             << none << none;
+    QTest::newRow("delete") << QStringList { "delete", "Happy", "glad" } << 0 << "Synonym entry successfully deleted.\n"
+                            << QStringList { "S|1|1|glad" } << none;
+    QTest::newRow("delete another word's synonym")
+        << QStringList { "delete", "happy", "quick" } << 1 << "'quick' is not a synonym of 'happy'.\n"
+        << none << none;
+    QTest::newRow("no action") << QStringList {} << 2 << "" << none << none;
+    QTest::newRow("unknown action") << QStringList { "rename", "happy", "glad" } << 2 << "" << none << none;
+    QTest::newRow("add missing its synonym") << QStringList { "add", "happy" } << 2 << "" << none << none;
     QTest::newRow("delete with one argument too many")
-        << QStringList{"delete", "happy", "glad", "cheerful"} << 2 << "" << none << none;
-    QTest::newRow("change missing its new value") << QStringList{"change", "happy", "glad"} << 2 << "" << none
-                                                  << none;
-    QTest::newRow("blank word") << QStringList{"add", " ", "big"} << 2 << "" << none << none;
-    QTest::newRow("synonym holding the row delimiter") << QStringList{"add", "happy", "a\u00A7b"} << 2 << "" << none
-                                                       << none;
-    QTest::newRow("the row delimiter alone") << QStringList{"add", "happy", "\u00A7"} << 2 << "" << none << none;
-    QTest::newRow("synonym with a line break") << QStringList{"add", "happy", "a\nb"} << 2 << "" << none << none;
-    QTest::newRow("synonym over 100 characters") << QStringList{"add", "happy", QString(101, u'y')} << 2 << ""
-                                                 << none << none;
-    QTest::newRow("word with a control character") << QStringList{"add", "ha\x1bppy", "glad"} << 2 << "" << none
-                                                   << none;
+        << QStringList { "delete", "happy", "glad", "cheerful" } << 2 << "" << none << none;
+    QTest::newRow("change missing its new value")
+        << QStringList { "change", "happy", "glad" } << 2 << "" << none << none;
+    QTest::newRow("blank word") << QStringList { "add", " ", "big" } << 2 << "" << none << none;
+    QTest::newRow("synonym holding the row delimiter")
+        << QStringList { "add", "happy", "a\u00A7b" } << 2 << "" << none << none;
+    QTest::newRow("the row delimiter alone") << QStringList { "add", "happy", "\u00A7" } << 2 << "" << none << none;
+    QTest::newRow("synonym with a line break") << QStringList { "add", "happy", "a\nb" } << 2 << "" << none << none;
+    QTest::newRow("synonym over 100 characters")
+        << QStringList { "add", "happy", QString(101, u'y') } << 2 << "" << none << none;
+    QTest::newRow("word with a control character")
+        << QStringList { "add", "ha\x1bppy", "glad" } << 2 << "" << none << none;
     QTest::newRow("change into a value with the delimiter")
-        << QStringList{"change", "happy", "glad", "gl\u00A7d"} << 2 << "" << none << none;
+        << QStringList { "change", "happy", "glad", "gl\u00A7d" } << 2 << "" << none << none;
 }
 
 void TestCliDb::db()
@@ -117,7 +119,7 @@ void TestCliDb::db()
     expected += added;
     expected.sort();
 
-    const CliRun run = runTool(QStringList{"--db", m_path, "db"} + args);
+    const CliRun run = runTool(QStringList { "--db", m_path, "db" } + args);
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.out, out);
     QCOMPARE(run.err.isEmpty(), exitCode != 2);
@@ -127,7 +129,7 @@ void TestCliDb::db()
 void TestCliDb::missingDatabaseIsNotCreated()
 {
     const QString path = m_dir->filePath(QStringLiteral("missing.mdb"));
-    const CliRun run = runTool({"--db", path, "db", "add", "happy", "joyful"});
+    const CliRun run = runTool({ "--db", path, "db", "add", "happy", "joyful" });
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.out.isEmpty());
     QVERIFY(run.err.contains(path));
@@ -141,7 +143,7 @@ void TestCliDb::damagedDatabaseFailsTheEnvironment()
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QVERIFY(file.write(QByteArray(4096, 'x')) == 4096);
     file.close();
-    const CliRun run = runTool({"--db", m_path, "db", "add", "happy", "joyful"});
+    const CliRun run = runTool({ "--db", m_path, "db", "add", "happy", "joyful" });
     QCOMPARE(run.exitCode, int(ExitFailed));
     QVERIFY(run.out.isEmpty());
     QVERIFY2(run.err.contains(m_path), qPrintable(run.err));
@@ -155,15 +157,15 @@ void TestCliDb::databaseFailureChangesNothing()
         QVERIFY2(db.open(m_path, &error), qPrintable(error));
         QVERIFY2(db.execute(QStringLiteral("CREATE TRIGGER sabotage BEFORE INSERT ON pat_Synonyms "
                                            "BEGIN SELECT RAISE(ABORT, 'boom'); END"),
-                            {}, &error),
-                 qPrintable(error));
+                     {}, &error),
+            qPrintable(error));
     }
     const QStringList before = dumpRows(m_path);
-    const CliRun run = runTool({"--db", m_path, "db", "add", "Brand", "new"});
+    const CliRun run = runTool({ "--db", m_path, "db", "add", "Brand", "new" });
     QCOMPARE(run.exitCode, int(ExitFailed));
     QVERIFY(run.out.isEmpty());
-    QVERIFY2(run.err.contains(QLatin1String("step 142")) && run.err.contains(QLatin1String("boom")),
-             qPrintable(run.err));
+    QVERIFY2(
+        run.err.contains(QLatin1String("step 142")) && run.err.contains(QLatin1String("boom")), qPrintable(run.err));
     QCOMPARE(dumpRows(m_path), before); // the word "brand" went back out with the failed synonym
 }
 
@@ -177,7 +179,7 @@ void TestCliDb::failedImportLeavesNoNewFile()
     file.write("\x1b]0;owned\x07\x1b[2J\nhappy|1\n(adj)|glad\n");
     file.close();
     const QString fresh = m_dir->filePath(QStringLiteral("new.mdb"));
-    const CliRun run = runTool({"--db", fresh, "import-thesaurus", thesaurus});
+    const CliRun run = runTool({ "--db", fresh, "import-thesaurus", thesaurus });
     QCOMPARE(run.exitCode, int(ExitBadInput));
     QVERIFY(!QFileInfo::exists(fresh));
     QVERIFY(!QFileInfo::exists(fresh + QStringLiteral("-journal")));
@@ -186,7 +188,7 @@ void TestCliDb::failedImportLeavesNoNewFile()
 
     // An existing database stays, as the import changed nothing in it.
     const QStringList before = dumpRows(m_path);
-    QCOMPARE(runTool({"--db", m_path, "import-thesaurus", thesaurus}).exitCode, int(ExitBadInput));
+    QCOMPARE(runTool({ "--db", m_path, "import-thesaurus", thesaurus }).exitCode, int(ExitBadInput));
     QCOMPARE(dumpRows(m_path), before);
 }
 

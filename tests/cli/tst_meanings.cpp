@@ -37,56 +37,59 @@ void TestMeanings::initTestCase()
     QVERIFY(m_dir.isValid());
     const QDir dir(m_dir.path());
     QVERIFY(writeFile(dir.filePath("data.noun"),
-                      "00001740 06 n 02 use 0 usage 0 000 | the act of using; \"he warned against the use\"\n"
-                      "00001800 06 n 03 use 1 purpose 0 role 0 000 | what something is used for\n"));
-    QVERIFY(writeFile(dir.filePath("data.verb"), "00003000 34 v 02 use 0 employ 0 000 01 + 08 00 | put into service\n"));
-    for (const char* name : {"data.adj", "data.adv", "noun.exc", "verb.exc", "adj.exc", "adv.exc"})
+        "00001740 06 n 02 use 0 usage 0 000 | the act of using; \"he warned against the use\"\n"
+        "00001800 06 n 03 use 1 purpose 0 role 0 000 | what something is used for\n"));
+    QVERIFY(
+        writeFile(dir.filePath("data.verb"), "00003000 34 v 02 use 0 employ 0 000 01 + 08 00 | put into service\n"));
+    for (const char* name : { "data.adj", "data.adv", "noun.exc", "verb.exc", "adj.exc", "adv.exc" })
         QVERIFY(writeFile(dir.filePath(name), ""));
-    QVERIFY(writeFile(dir.filePath("index.sense"), "employ%2:34:00:: 00003000 1 5\n"
-                                                   "purpose%1:06:00:: 00001800 1 9\n"
-                                                   "role%1:06:00:: 00001800 2 2\n"
-                                                   "usage%1:06:00:: 00001740 1 3\n"
-                                                   "use%1:06:00:: 00001740 1 20\n"
-                                                   "use%1:06:01:: 00001800 2 5\n"
-                                                   "use%2:34:00:: 00003000 1 60\n"));
+    QVERIFY(writeFile(dir.filePath("index.sense"),
+        "employ%2:34:00:: 00003000 1 5\n"
+        "purpose%1:06:00:: 00001800 1 9\n"
+        "role%1:06:00:: 00001800 2 2\n"
+        "usage%1:06:00:: 00001740 1 3\n"
+        "use%1:06:00:: 00001740 1 20\n"
+        "use%1:06:01:: 00001800 2 5\n"
+        "use%2:34:00:: 00003000 1 60\n"));
     m_db = dir.filePath(QStringLiteral("Words.mdb"));
-    const CliRun imported = runTool({"--db", m_db, "import-wordnet", "--replace", m_dir.path()});
+    const CliRun imported = runTool({ "--db", m_db, "import-wordnet", "--replace", m_dir.path() });
     QCOMPARE(imported.exitCode, int(ExitOk));
     QVERIFY2(imported.out.contains(QLatin1String("3 synsets")), qPrintable(imported.out));
-    QCOMPARE(runTool({"--db", m_db, "db", "add", "use", "exploit"}).exitCode, int(ExitOk));
+    QCOMPARE(runTool({ "--db", m_db, "db", "add", "use", "exploit" }).exitCode, int(ExitOk));
 }
 
 void TestMeanings::meaningsAreGroupedMostCommonFirst()
 {
-    const CliRun run = runTool({"--db", m_db, "synonyms", "--meanings", "Use"});
+    const CliRun run = runTool({ "--db", m_db, "synonyms", "--meanings", "Use" });
     QCOMPARE(run.exitCode, int(ExitOk));
-    QCOMPARE(run.out, QStringLiteral("verb \u2014 put into service\n"
-                                     "  employ\n"
-                                     "noun \u2014 the act of using\n"
-                                     "  usage\n"
-                                     "noun \u2014 what something is used for\n"
-                                     "  purpose\n"
-                                     "  role\n"
-                                     "added by the user\n"
-                                     "  exploit\n"));
+    QCOMPARE(run.out,
+        QStringLiteral("verb \u2014 put into service\n"
+                       "  employ\n"
+                       "noun \u2014 the act of using\n"
+                       "  usage\n"
+                       "noun \u2014 what something is used for\n"
+                       "  purpose\n"
+                       "  role\n"
+                       "added by the user\n"
+                       "  exploit\n"));
     // Without --meanings the flat list is as it always was.
-    const CliRun flat = runTool({"--db", m_db, "synonyms", "use"});
+    const CliRun flat = runTool({ "--db", m_db, "synonyms", "use" });
     QCOMPARE(flat.out, QStringLiteral("employ\nexploit\npurpose\nrole\nusage\n"));
 }
 
 void TestMeanings::badArguments_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    QTest::newRow("two words") << QStringList{"synonyms", "--meanings", "use", "role"};
-    QTest::newRow("no word") << QStringList{"synonyms", "--meanings"};
-    QTest::newRow("unknown option") << QStringList{"import-wordnet", "--fast"};
-    QTest::newRow("missing directory") << QStringList{"import-wordnet", "/nonexistent/wordnet"};
+    QTest::newRow("two words") << QStringList { "synonyms", "--meanings", "use", "role" };
+    QTest::newRow("no word") << QStringList { "synonyms", "--meanings" };
+    QTest::newRow("unknown option") << QStringList { "import-wordnet", "--fast" };
+    QTest::newRow("missing directory") << QStringList { "import-wordnet", "/nonexistent/wordnet" };
 }
 
 void TestMeanings::badArguments()
 {
     QFETCH(QStringList, arguments);
-    const CliRun run = runTool(QStringList{"--db", m_db} + arguments);
+    const CliRun run = runTool(QStringList { "--db", m_db } + arguments);
     QCOMPARE(run.exitCode, int(ExitBadInput));
     QVERIFY(run.out.isEmpty());
     QVERIFY(!run.err.isEmpty());

@@ -47,10 +47,10 @@ QStringList pairs(const QString& path)
     QString error;
     if (!db.open(path, &error)
         || !db.openRecordset(&rows,
-                             QStringLiteral("SELECT pat_Words.word, pat_Synonyms.synonym FROM pat_Words INNER JOIN "
-                                            "pat_Synonyms ON pat_Words.word_id = pat_Synonyms.word_id"),
-                             {}, &error))
-        return {QStringLiteral("read failed: ") + error};
+            QStringLiteral("SELECT pat_Words.word, pat_Synonyms.synonym FROM pat_Words INNER JOIN "
+                           "pat_Synonyms ON pat_Words.word_id = pat_Synonyms.word_id"),
+            {}, &error))
+        return { QStringLiteral("read failed: ") + error };
     QStringList lines;
     for (const QVariantList& row : rows.rows())
         lines.append(row.at(0).toString() + QLatin1Char('=') + row.at(1).toString());
@@ -88,8 +88,8 @@ void TestCliUserDatabase::init()
     QVERIFY(root.mkpath(QStringLiteral("prefix/bin")));
     QVERIFY(root.mkpath(QStringLiteral("prefix/share/vellumark")));
     m_installed = createTestDatabase(root.filePath(QStringLiteral("prefix/share/vellumark")),
-                                     {{QStringLiteral("happy"), {QStringLiteral("glad"), QStringLiteral("cheerful")}},
-                                      {QStringLiteral("fast"), {QStringLiteral("quick")}}});
+        { { QStringLiteral("happy"), { QStringLiteral("glad"), QStringLiteral("cheerful") } },
+            { QStringLiteral("fast"), { QStringLiteral("quick") } } });
     QVERIFY(!m_installed.isEmpty());
     m_location = locateDatabase(root.filePath(QStringLiteral("prefix/bin")), root.filePath(QStringLiteral("data")));
     QVERIFY(m_location.perUser);
@@ -99,13 +99,13 @@ void TestCliUserDatabase::init()
 void TestCliUserDatabase::firstUseCopiesAndEditsGoToTheCopy()
 {
     const QByteArray installedHash = hashOf(m_installed);
-    CliRun run = runTool({QStringLiteral("synonyms"), QStringLiteral("happy")}, m_location);
+    CliRun run = runTool({ QStringLiteral("synonyms"), QStringLiteral("happy") }, m_location);
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QStringLiteral("cheerful\nglad\n"));
     QVERIFY(QFileInfo(m_location.path).isFile());
 
-    run = runTool({QStringLiteral("db"), QStringLiteral("add"), QStringLiteral("happy"), QStringLiteral("jolly")},
-                  m_location);
+    run = runTool(
+        { QStringLiteral("db"), QStringLiteral("add"), QStringLiteral("happy"), QStringLiteral("jolly") }, m_location);
     QCOMPARE(run.exitCode, 0);
     QVERIFY(pairs(m_location.path).contains(QStringLiteral("happy=jolly")));
     QVERIFY(!pairs(m_installed).contains(QStringLiteral("happy=jolly")));
@@ -113,22 +113,23 @@ void TestCliUserDatabase::firstUseCopiesAndEditsGoToTheCopy()
 
     // With --db the user's copy is neither made nor used.
     QTemporaryDir other;
-    const QString given = createTestDatabase(other.path(), {{QStringLiteral("happy"), {QStringLiteral("merry")}}});
+    const QString given
+        = createTestDatabase(other.path(), { { QStringLiteral("happy"), { QStringLiteral("merry") } } });
     QVERIFY(QFile::remove(m_location.path));
-    run = runTool({QStringLiteral("--db"), given, QStringLiteral("synonyms"), QStringLiteral("happy")}, m_location);
+    run = runTool({ QStringLiteral("--db"), given, QStringLiteral("synonyms"), QStringLiteral("happy") }, m_location);
     QCOMPARE(run.out, QStringLiteral("merry\n"));
     QVERIFY(!QFileInfo::exists(m_location.path));
 }
 
 void TestCliUserDatabase::upgradeKeepsTheUsersAdditions()
 {
-    for (const QStringList& add : {QStringList{QStringLiteral("happy"), QStringLiteral("jolly")},
-                                   QStringList{QStringLiteral("Slow"), QStringLiteral("sluggish")},
-                                   QStringList{QStringLiteral("fast"), QStringLiteral("Rapid")}})
-        QCOMPARE(runTool(QStringList{QStringLiteral("db"), QStringLiteral("add")} + add, m_location).exitCode, 0);
+    for (const QStringList& add : { QStringList { QStringLiteral("happy"), QStringLiteral("jolly") },
+             QStringList { QStringLiteral("Slow"), QStringLiteral("sluggish") },
+             QStringList { QStringLiteral("fast"), QStringLiteral("Rapid") } })
+        QCOMPARE(runTool(QStringList { QStringLiteral("db"), QStringLiteral("add") } + add, m_location).exitCode, 0);
     const QByteArray before = hashOf(m_location.path);
     // Before a new database is installed there is nothing to take.
-    CliRun run = runTool({QStringLiteral("db"), QStringLiteral("upgrade")}, m_location);
+    CliRun run = runTool({ QStringLiteral("db"), QStringLiteral("upgrade") }, m_location);
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.contains(QStringLiteral("nothing to do")), qPrintable(run.out));
     QCOMPARE(hashOf(m_location.path), before);
@@ -136,32 +137,32 @@ void TestCliUserDatabase::upgradeKeepsTheUsersAdditions()
     // The new installed database: "jolly" is in it now (in capitals), "cheerful" is
     // gone, and it has a table the user's copy never had.
     QTemporaryDir next;
-    const QString v2 = createTestDatabase(
-        next.path(), {{QStringLiteral("happy"), {QStringLiteral("glad"), QStringLiteral("JOLLY")}},
-                      {QStringLiteral("fast"), {QStringLiteral("quick"), QStringLiteral("speedy")}}});
+    const QString v2 = createTestDatabase(next.path(),
+        { { QStringLiteral("happy"), { QStringLiteral("glad"), QStringLiteral("JOLLY") } },
+            { QStringLiteral("fast"), { QStringLiteral("quick"), QStringLiteral("speedy") } } });
     {
         SynonymDatabase db;
         QString error;
         QVERIFY2(db.open(v2, &error), qPrintable(error));
         QVERIFY2(db.execute(QStringLiteral("CREATE TABLE meanings (word_id INTEGER, gloss TEXT)"), {}, &error),
-                 qPrintable(error));
+            qPrintable(error));
         QVERIFY2(db.execute(QStringLiteral("INSERT INTO meanings VALUES (1, 'feeling joy')"), {}, &error),
-                 qPrintable(error));
+            qPrintable(error));
     }
     QVERIFY(QFile::remove(m_installed));
     QVERIFY(QFile::copy(v2, m_installed));
     QVERIFY(installedDatabaseChanged(m_location));
     const QByteArray installedHash = hashOf(m_installed);
 
-    run = runTool({QStringLiteral("db"), QStringLiteral("upgrade")}, m_location);
+    run = runTool({ QStringLiteral("db"), QStringLiteral("upgrade") }, m_location);
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.contains(QStringLiteral("the 3 synonym(s) you had added")), qPrintable(run.out));
     // The user's rows the new database lacks, added back by the maintenance code
     // (head words lower case); "jolly" is not doubled, "cheerful" counts as the user's.
     QCOMPARE(pairs(m_location.path),
-             QStringList({QStringLiteral("fast=quick"), QStringLiteral("fast=Rapid"), QStringLiteral("fast=speedy"),
-                          QStringLiteral("happy=cheerful"), QStringLiteral("happy=glad"), QStringLiteral("happy=JOLLY"),
-                          QStringLiteral("slow=sluggish")}));
+        QStringList({ QStringLiteral("fast=quick"), QStringLiteral("fast=Rapid"), QStringLiteral("fast=speedy"),
+            QStringLiteral("happy=cheerful"), QStringLiteral("happy=glad"), QStringLiteral("happy=JOLLY"),
+            QStringLiteral("slow=sluggish") }));
     {
         SynonymDatabase db;
         Recordset gloss;
@@ -173,12 +174,12 @@ void TestCliUserDatabase::upgradeKeepsTheUsersAdditions()
     QCOMPARE(hashOf(m_location.path + QStringLiteral(".bak")), before);
     QCOMPARE(hashOf(m_installed), installedHash);
     QVERIFY(!installedDatabaseChanged(m_location));
-    QCOMPARE(QDir(QFileInfo(m_location.path).absolutePath()).entryList({QStringLiteral("*.tmp")}), QStringList());
+    QCOMPARE(QDir(QFileInfo(m_location.path).absolutePath()).entryList({ QStringLiteral("*.tmp") }), QStringList());
 
     // Taking the same database again by name changes nothing: the same rows are the user's.
     const QStringList upgraded = pairs(m_location.path);
-    run = runTool({QStringLiteral("db"), QStringLiteral("upgrade"), QStringLiteral("--from"), m_installed},
-                  m_location);
+    run = runTool(
+        { QStringLiteral("db"), QStringLiteral("upgrade"), QStringLiteral("--from"), m_installed }, m_location);
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.contains(QStringLiteral("the 3 synonym(s)")), qPrintable(run.out));
     QCOMPARE(pairs(m_location.path), upgraded);
@@ -189,23 +190,23 @@ void TestCliUserDatabase::upgradeRefusals_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
     // USER stands for the user's copy, NOTDB for a file that is no database.
-    QTest::newRow("--db without --from") << QStringList{"--db", "USER", "db", "upgrade"}
+    QTest::newRow("--db without --from") << QStringList { "--db", "USER", "db", "upgrade" }
                                          << "not a copy of an installed database";
-    QTest::newRow("missing --from file") << QStringList{"db", "upgrade", "--from", "/nonexistent/Words.mdb"}
+    QTest::newRow("missing --from file") << QStringList { "db", "upgrade", "--from", "/nonexistent/Words.mdb" }
                                          << "/nonexistent/Words.mdb not found";
-    QTest::newRow("--from itself") << QStringList{"db", "upgrade", "--from", "USER"} << "from itself";
-    QTest::newRow("--from no database") << QStringList{"db", "upgrade", "--from", "NOTDB"} << "nothing changed";
-    QTest::newRow("extra argument") << QStringList{"db", "upgrade", "now"} << "usage: db upgrade";
+    QTest::newRow("--from itself") << QStringList { "db", "upgrade", "--from", "USER" } << "from itself";
+    QTest::newRow("--from no database") << QStringList { "db", "upgrade", "--from", "NOTDB" } << "nothing changed";
+    QTest::newRow("extra argument") << QStringList { "db", "upgrade", "now" } << "usage: db upgrade";
 }
 
 void TestCliUserDatabase::upgradeRefusals()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
-    QCOMPARE(runTool({QStringLiteral("db"), QStringLiteral("add"), QStringLiteral("happy"), QStringLiteral("jolly")},
-                     m_location)
+    QCOMPARE(runTool({ QStringLiteral("db"), QStringLiteral("add"), QStringLiteral("happy"), QStringLiteral("jolly") },
+                 m_location)
                  .exitCode,
-             0);
+        0);
     const QString notDb = m_root->filePath(QStringLiteral("notdb.mdb"));
     QFile file(notDb);
     QVERIFY(file.open(QIODevice::WriteOnly));
@@ -220,16 +221,16 @@ void TestCliUserDatabase::upgradeRefusals()
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
     QCOMPARE(hashOf(m_location.path), before);
     QVERIFY(!QFileInfo::exists(m_location.path + QStringLiteral(".bak")));
-    QCOMPARE(QDir(QFileInfo(m_location.path).absolutePath()).entryList({QStringLiteral("*.tmp")}), QStringList());
+    QCOMPARE(QDir(QFileInfo(m_location.path).absolutePath()).entryList({ QStringLiteral("*.tmp") }), QStringList());
 }
 
 void TestCliUserDatabase::helpAndVersion_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("start");
-    QTest::newRow("--help") << QStringList{"--help"} << "usage: vellumark-cli [--db PATH] COMMAND";
-    QTest::newRow("-h") << QStringList{"-h"} << "usage: vellumark-cli [--db PATH] COMMAND";
-    QTest::newRow("--version") << QStringList{"--version"} << "vellumark-cli 0.";
+    QTest::newRow("--help") << QStringList { "--help" } << "usage: vellumark-cli [--db PATH] COMMAND";
+    QTest::newRow("-h") << QStringList { "-h" } << "usage: vellumark-cli [--db PATH] COMMAND";
+    QTest::newRow("--version") << QStringList { "--version" } << "vellumark-cli 0.";
 }
 
 void TestCliUserDatabase::helpAndVersion()

@@ -1,5 +1,5 @@
-#include "RtfReader.h"
 #include "FailingDevice.h"
+#include "RtfReader.h"
 #include "RtfWriter.h"
 
 #include <QBuffer>

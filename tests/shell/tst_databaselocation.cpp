@@ -75,17 +75,22 @@ private Q_SLOTS:
 
 void TestDatabaseLocation::chooseDatabase_data()
 {
-    QTest::addColumn<bool>("beside");         // Words.mdb in the program's folder
+    QTest::addColumn<bool>("beside"); // Words.mdb in the program's folder
     QTest::addColumn<bool>("besideReadOnly"); // ... and not writable
-    QTest::addColumn<bool>("installed");      // share/vellumark/Words.mdb
-    QTest::addColumn<QString>("expected");    // "beside", "user" or "missing"
-    QTest::addColumn<QString>("source");      // what the user's copy is made from
+    QTest::addColumn<bool>("installed"); // share/vellumark/Words.mdb
+    QTest::addColumn<QString>("expected"); // "beside", "user" or "missing"
+    QTest::addColumn<QString>("source"); // what the user's copy is made from
 
-    QTest::newRow("build folder: writable beside the program") << true << false << true << "beside" << "";
-    QTest::newRow("installed: nothing beside the program") << false << false << true << "user" << "installed";
-    QTest::newRow("read-only beside the program, installed too") << true << true << true << "user" << "installed";
-    QTest::newRow("read-only beside the program, nothing installed") << true << true << false << "user" << "beside";
-    QTest::newRow("nothing anywhere") << false << false << false << "missing" << "";
+    QTest::newRow("build folder: writable beside the program") << true << false << true << "beside"
+                                                               << "";
+    QTest::newRow("installed: nothing beside the program") << false << false << true << "user"
+                                                           << "installed";
+    QTest::newRow("read-only beside the program, installed too") << true << true << true << "user"
+                                                                 << "installed";
+    QTest::newRow("read-only beside the program, nothing installed") << true << true << false << "user"
+                                                                     << "beside";
+    QTest::newRow("nothing anywhere") << false << false << false << "missing"
+                                      << "";
 }
 
 void TestDatabaseLocation::chooseDatabase()
@@ -111,8 +116,8 @@ void TestDatabaseLocation::chooseDatabase()
     if (expected == QLatin1String("user")) {
         QCOMPARE(location.path, layout.userCopy());
         QVERIFY(location.perUser);
-        QCOMPARE(location.installedPath, source == QLatin1String("installed") ? layout.installed()
-                                                                              : layout.besideProgram());
+        QCOMPARE(
+            location.installedPath, source == QLatin1String("installed") ? layout.installed() : layout.besideProgram());
     } else {
         // Either the program folder's database is used or the start-up finds it missing there.
         QCOMPARE(location.path, layout.besideProgram());
@@ -134,7 +139,7 @@ void TestDatabaseLocation::firstStartCopiesAndLaterStartsKeepTheCopy()
     QCOMPARE(dialogs.texts(), QStringList());
     QCOMPARE(InstalledLayout::read(layout.userCopy()), QByteArray("installed v1"));
     // No temporary file is left beside the copy.
-    QCOMPARE(QDir(layout.data()).entryList({QStringLiteral("*.tmp")}, QDir::Files), QStringList());
+    QCOMPARE(QDir(layout.data()).entryList({ QStringLiteral("*.tmp") }, QDir::Files), QStringList());
 
     // The user's edits stay: a later start does not copy again.
     QVERIFY(InstalledLayout::write(layout.userCopy(), "installed v1 + my synonyms"));
@@ -151,17 +156,17 @@ void TestDatabaseLocation::readOnlyInstalledDatabaseGivesWritableCopy()
 {
     InstalledLayout layout;
     QVERIFY(InstalledLayout::write(layout.installed(), "installed"));
-    QVERIFY(QFile::setPermissions(layout.installed(), QFileDevice::ReadOwner | QFileDevice::ReadGroup
-                                                           | QFileDevice::ReadOther));
-    QVERIFY(QFile::setPermissions(QFileInfo(layout.installed()).absolutePath(),
-                                  QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    QVERIFY(QFile::setPermissions(
+        layout.installed(), QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    QVERIFY(QFile::setPermissions(
+        QFileInfo(layout.installed()).absolutePath(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     FakeDialogService dialogs;
     QCOMPARE(layout.start(dialogs), StartupResult::Ready);
     QVERIFY(QFile::permissions(layout.userCopy()).testFlag(QFileDevice::WriteOwner));
     QVERIFY(InstalledLayout::write(layout.userCopy(), "edited"));
     QCOMPARE(InstalledLayout::read(layout.installed()), QByteArray("installed"));
     QFile::setPermissions(QFileInfo(layout.installed()).absolutePath(),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 void TestDatabaseLocation::missingInstalledDatabaseIsReportedAsMissing()
@@ -171,7 +176,7 @@ void TestDatabaseLocation::missingInstalledDatabaseIsReportedAsMissing()
     bool opened = false;
     QCOMPARE(layout.start(dialogs, &opened), StartupResult::DatabaseMissing);
     QVERIFY(!opened);
-    QCOMPARE(dialogs.texts(), QStringList({databaseMissingMessage(layout.besideProgram())}));
+    QCOMPARE(dialogs.texts(), QStringList({ databaseMissingMessage(layout.besideProgram()) }));
     QVERIFY(dialogs.texts().first().contains(QStringLiteral("Looked for: ") + layout.besideProgram()));
     QVERIFY(!QFileInfo::exists(layout.data()));
 }
@@ -189,7 +194,7 @@ void TestDatabaseLocation::unwritableDataFolderIsReported()
     QVERIFY(!opened);
     QCOMPARE(dialogs.messages.size(), 1);
     QVERIFY2(dialogs.messages.first().text.contains(QDir::toNativeSeparators(layout.data())),
-             qPrintable(dialogs.messages.first().text));
+        qPrintable(dialogs.messages.first().text));
 }
 
 void TestDatabaseLocation::newerInstalledDatabaseIsToldOnce()
@@ -207,7 +212,7 @@ void TestDatabaseLocation::newerInstalledDatabaseIsToldOnce()
     bool opened = false;
     QCOMPARE(layout.start(dialogs, &opened), StartupResult::Ready);
     QVERIFY(opened); // the start goes on with the user's copy
-    QCOMPARE(dialogs.texts(), QStringList({installedDatabaseChangedMessage(location)}));
+    QCOMPARE(dialogs.texts(), QStringList({ installedDatabaseChangedMessage(location) }));
     QVERIFY(dialogs.texts().first().contains(QStringLiteral("vellumark-cli db upgrade")));
     QCOMPARE(InstalledLayout::read(layout.userCopy()), QByteArray("v1 + mine"));
 
@@ -230,15 +235,15 @@ void TestDatabaseLocation::programArguments_data()
     QTest::addColumn<QStringList>("files"); // relative to the current folder "/work"
 
     using A = ProgramArguments::Action;
-    QTest::newRow("no arguments") << QStringList{} << int(A::Run) << QStringList{};
-    QTest::newRow("files in their order") << QStringList{"b.txt", "/tmp/a.rtf", "../c d.txt"} << int(A::Run)
-                                          << QStringList{"/work/b.txt", "/tmp/a.rtf", "/c d.txt"};
-    QTest::newRow("a file named like an option after --") << QStringList{"--", "--help"} << int(A::Run)
-                                                          << QStringList{"/work/--help"};
-    QTest::newRow("--help") << QStringList{"--help"} << int(A::Help) << QStringList{};
-    QTest::newRow("-h with a file") << QStringList{"-h", "a.txt"} << int(A::Help) << QStringList{};
-    QTest::newRow("--version") << QStringList{"--version"} << int(A::Version) << QStringList{};
-    QTest::newRow("unknown option") << QStringList{"--frobnicate"} << int(A::Error) << QStringList{};
+    QTest::newRow("no arguments") << QStringList {} << int(A::Run) << QStringList {};
+    QTest::newRow("files in their order") << QStringList { "b.txt", "/tmp/a.rtf", "../c d.txt" } << int(A::Run)
+                                          << QStringList { "/work/b.txt", "/tmp/a.rtf", "/c d.txt" };
+    QTest::newRow("a file named like an option after --")
+        << QStringList { "--", "--help" } << int(A::Run) << QStringList { "/work/--help" };
+    QTest::newRow("--help") << QStringList { "--help" } << int(A::Help) << QStringList {};
+    QTest::newRow("-h with a file") << QStringList { "-h", "a.txt" } << int(A::Help) << QStringList {};
+    QTest::newRow("--version") << QStringList { "--version" } << int(A::Version) << QStringList {};
+    QTest::newRow("unknown option") << QStringList { "--frobnicate" } << int(A::Error) << QStringList {};
 }
 
 void TestDatabaseLocation::programArguments()
@@ -246,14 +251,14 @@ void TestDatabaseLocation::programArguments()
     QFETCH(QStringList, arguments);
     QFETCH(int, action);
     QFETCH(QStringList, files);
-    const ProgramArguments parsed =
-        parseProgramArguments(QStringList{QStringLiteral("/usr/bin/vellumark")} + arguments, QStringLiteral("/work"));
+    const ProgramArguments parsed = parseProgramArguments(
+        QStringList { QStringLiteral("/usr/bin/vellumark") } + arguments, QStringLiteral("/work"));
     QCOMPARE(int(parsed.action), action);
     QCOMPARE(parsed.files, files);
     switch (parsed.action) {
     case ProgramArguments::Action::Help:
-        QVERIFY2(parsed.text.startsWith(QStringLiteral("Usage: vellumark [options] [FILE...]")),
-                 qPrintable(parsed.text));
+        QVERIFY2(
+            parsed.text.startsWith(QStringLiteral("Usage: vellumark [options] [FILE...]")), qPrintable(parsed.text));
         QVERIFY(parsed.text.contains(QStringLiteral("--version")));
         break;
     case ProgramArguments::Action::Version:

@@ -36,9 +36,9 @@ void TestShell::errorReportIsExact()
 {
     const QString text = errorReportText(QStringLiteral("D"), QStringLiteral("Form1"), QStringLiteral("Startup"), 116);
     QCOMPARE(text,
-             QStringLiteral("D\r\nin Vellumark2021/08/31.Form1.Startup at line 116\r\rPlease email screenshot of this "
-                            "message to ")
-                 + AppText::SupportEmail);
+        QStringLiteral("D\r\nin Vellumark2021/08/31.Form1.Startup at line 116\r\rPlease email screenshot of this "
+                       "message to ")
+            + AppText::SupportEmail);
 }
 
 void TestShell::stepRunnerReportsAndGoesOn()
@@ -46,16 +46,27 @@ void TestShell::stepRunnerReportsAndGoesOn()
     FakeDialogService dialogs;
     StepRunner steps(dialogs, nullptr, QStringLiteral("Form4"), QStringLiteral("PushButton8_Click"));
     QStringList ran;
-    QVERIFY(steps.run(100, [&](QString*) { ran << "100"; return true; }));
-    QVERIFY(!steps.run(102, [&](QString* e) { ran << "102"; *e = QStringLiteral("boom"); return false; }));
-    QVERIFY(steps.run(104, [&](QString*) { ran << "104"; return true; }));
-    QCOMPARE(ran, QStringList({"100", "102", "104"}));
+    QVERIFY(steps.run(100, [&](QString*) {
+        ran << "100";
+        return true;
+    }));
+    QVERIFY(!steps.run(102, [&](QString* e) {
+        ran << "102";
+        *e = QStringLiteral("boom");
+        return false;
+    }));
+    QVERIFY(steps.run(104, [&](QString*) {
+        ran << "104";
+        return true;
+    }));
+    QCOMPARE(ran, QStringList({ "100", "102", "104" }));
     QCOMPARE(dialogs.messages.size(), 1);
     const auto& shown = dialogs.messages.first();
     QCOMPARE(shown.title, QStringLiteral("Application Error"));
     QCOMPARE(shown.icon, DialogService::Icon::Warning);
     QCOMPARE(shown.buttons, DialogService::Buttons::Ok);
-    QVERIFY(shown.text.startsWith(QStringLiteral("boom\r\nin Vellumark2021/08/31.Form4.PushButton8_Click at line 102\r\r")));
+    QVERIFY(shown.text.startsWith(
+        QStringLiteral("boom\r\nin Vellumark2021/08/31.Form4.PushButton8_Click at line 102\r\r")));
     QCOMPARE(steps.failures(), 1);
 }
 
@@ -64,18 +75,39 @@ void TestShell::normalizePath_data()
     QTest::addColumn<QString>("input");
     QTest::addColumn<QString>("separator");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("drive root joined") << "C:\\\\Words.mdb" << "\\" << "C:\\Words.mdb";
-    QTest::newRow("one leading becomes two") << "\\server\\share" << "\\" << "\\\\server\\share";
-    QTest::newRow("three leading become two") << "\\\\\\server\\\\a" << "\\" << "\\\\server\\a";
-    QTest::newRow("only backslashes") << "\\\\\\\\\\" << "\\" << "\\\\";
-    QTest::newRow("three in a row become two") << "a\\\\\\b" << "\\" << "a\\\\b";
-    QTest::newRow("four in a row become two") << "a\\\\\\\\b" << "\\" << "a\\\\b";
-    QTest::newRow("connection string") << "Data Source=C:\\\\Words.mdb;" << "\\" << "Data Source=C:\\Words.mdb;";
-    QTest::newRow("nothing to do") << "C:\\dir\\file" << "\\" << "C:\\dir\\file";
-    QTest::newRow("empty") << "" << "\\" << "";
-    QTest::newRow("slash separator inside") << "home/u/Desktop//Article 1.txt" << "/"
+    QTest::newRow("drive root joined") << "C:\\\\Words.mdb"
+                                       << "\\"
+                                       << "C:\\Words.mdb";
+    QTest::newRow("one leading becomes two") << "\\server\\share"
+                                             << "\\"
+                                             << "\\\\server\\share";
+    QTest::newRow("three leading become two") << "\\\\\\server\\\\a"
+                                              << "\\"
+                                              << "\\\\server\\a";
+    QTest::newRow("only backslashes") << "\\\\\\\\\\"
+                                      << "\\"
+                                      << "\\\\";
+    QTest::newRow("three in a row become two") << "a\\\\\\b"
+                                               << "\\"
+                                               << "a\\\\b";
+    QTest::newRow("four in a row become two") << "a\\\\\\\\b"
+                                              << "\\"
+                                              << "a\\\\b";
+    QTest::newRow("connection string") << "Data Source=C:\\\\Words.mdb;"
+                                       << "\\"
+                                       << "Data Source=C:\\Words.mdb;";
+    QTest::newRow("nothing to do") << "C:\\dir\\file"
+                                   << "\\"
+                                   << "C:\\dir\\file";
+    QTest::newRow("empty") << ""
+                           << "\\"
+                           << "";
+    QTest::newRow("slash separator inside") << "home/u/Desktop//Article 1.txt"
+                                            << "/"
                                             << "home/u/Desktop/Article 1.txt";
-    QTest::newRow("slash root") << "///tmp" << "/" << "//tmp";
+    QTest::newRow("slash root") << "///tmp"
+                                << "/"
+                                << "//tmp";
 }
 
 void TestShell::normalizePath()
@@ -107,7 +139,7 @@ void TestShell::fileAndPathTests()
     QVERIFY(!FileExists(QString()));
     QVERIFY(!FolderExists(QString()));
     QCOMPARE(joinPath(dir.path() + QLatin1Char('/'), QStringLiteral("Article 1.txt")),
-             dir.path() + QStringLiteral("/Article 1.txt"));
+        dir.path() + QStringLiteral("/Article 1.txt"));
     QCOMPARE(joinPath(dir.path(), QStringLiteral("Article 1.txt")), dir.path() + QStringLiteral("/Article 1.txt"));
 }
 
@@ -142,8 +174,8 @@ void TestShell::startupRefusesSecondInstanceFirst()
     QCOMPARE(Startup(context), StartupResult::AlreadyRunning);
     QCOMPARE(dialogs.messages.size(), 1);
     QCOMPARE(dialogs.messages.first().text,
-             QStringLiteral("Vellumark is already running.\r\nTo prevent concurrency, the current instance will be "
-                            "terminated."));
+        QStringLiteral("Vellumark is already running.\r\nTo prevent concurrency, the current instance will be "
+                       "terminated."));
     QCOMPARE(dialogs.messages.first().title, QStringLiteral("Error"));
     QCOMPARE(dialogs.messages.first().icon, DialogService::Icon::None);
     QVERIFY(first.acquire()); // the running instance is not touched
@@ -155,7 +187,7 @@ void TestShell::instanceLockIsKeyedToTheUser()
     QTemporaryDir runtime; // 0700, as a runtime folder must be; keeps parallel runs apart
     QTemporaryDir otherTemp;
     QVERIFY(runtime.isValid() && otherTemp.isValid());
-    const char* const names[] = {"XDG_RUNTIME_DIR", "TMPDIR", "USER"};
+    const char* const names[] = { "XDG_RUNTIME_DIR", "TMPDIR", "USER" };
     QList<std::optional<QByteArray>> saved;
     for (const char* name : names)
         saved.append(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
@@ -205,11 +237,11 @@ void TestShell::startupNeedsDatabaseFile()
     QCOMPARE(Startup(context), StartupResult::DatabaseMissing);
     QVERIFY(!opened);
     const QString looked = dir.filePath(QStringLiteral("Words.mdb"));
-    QCOMPARE(dialogs.texts(), QStringList({databaseMissingMessage(looked)}));
+    QCOMPARE(dialogs.texts(), QStringList({ databaseMissingMessage(looked) }));
     QCOMPARE(databaseMissingMessage(looked),
-             QStringLiteral("Error 4839: Vellumark database is missing.\r\n\r\nLooked for: ") + looked
-                 + QStringLiteral("\r\n\r\nPlease reinstall the software and email a screenshot of this message to ")
-                 + AppText::SupportEmail);
+        QStringLiteral("Error 4839: Vellumark database is missing.\r\n\r\nLooked for: ") + looked
+            + QStringLiteral("\r\n\r\nPlease reinstall the software and email a screenshot of this message to ")
+            + AppText::SupportEmail);
     QCOMPARE(dialogs.messages.first().title, QStringLiteral("Vellumark"));
 }
 
@@ -228,8 +260,8 @@ void TestShell::startupReportsOpenFailureAndGoesOn()
     context.applicationFolder = dir.path();
     context.openDatabase = [](StepRunner& steps) { steps.fail(116, QStringLiteral("D")); };
     QCOMPARE(Startup(context), StartupResult::Ready);
-    QCOMPARE(dialogs.texts(), QStringList({errorReportText(QStringLiteral("D"), QStringLiteral("Form1"),
-                                                           QStringLiteral("Startup"), 116)}));
+    QCOMPARE(dialogs.texts(),
+        QStringList({ errorReportText(QStringLiteral("D"), QStringLiteral("Form1"), QStringLiteral("Startup"), 116) }));
 }
 
 QTEST_GUILESS_MAIN(TestShell)

@@ -82,7 +82,8 @@ SpreadReference spreadReference(
     qint32 end = 0; // in the base, of the last one made
     auto standsAt = [&](qint32 at, const QString& word) {
         auto letter = [](QChar c) { return c.isLetterOrNumber() && c.unicode() < 128; };
-        return !word.isEmpty() && at >= end && base.mid(at, word.size()) == word && (at == 0 || !letter(base.at(at - 1)))
+        return !word.isEmpty() && at >= end && base.mid(at, word.size()) == word
+            && (at == 0 || !letter(base.at(at - 1)))
             && (at + word.size() >= base.size() || !letter(base.at(at + word.size())));
     };
     size_t slot = 0;
@@ -778,7 +779,8 @@ void TestSpinEngine::spinOfAMiddleElement()
     spinText(state, QStringLiteral("100"), false, QStringLiteral("good dog runs"));
 
     state.CurrentArticle = 2;
-    analyseWithTable(state, QStringLiteral("fine cat runs"), Synonyms { { "fine", { "good" } }, { "runs", { "races" } } });
+    analyseWithTable(
+        state, QStringLiteral("fine cat runs"), Synonyms { { "fine", { "good" } }, { "runs", { "races" } } });
     choose(state, QStringLiteral("fine"), { 0 });
     choose(state, QStringLiteral("runs"), { 0 });
     const SpinResult result = spinText(state, QStringLiteral("100"), false, QStringLiteral("fine cat runs"));

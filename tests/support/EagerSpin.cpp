@@ -78,7 +78,8 @@ void eagerSpin(QList<EagerArticle>& articles, int current, const WordTokens& tok
             const WordToken& before = tokens.at(i - 1);
             const qsizetype gapStart = before.Start - 1 + before.Text.size();
             gap = baseText.mid(gapStart, token.Start - 1 - gapStart);
-            const bool blanks = !gap.isEmpty() && std::all_of(gap.cbegin(), gap.cend(), [](QChar c) { return c == u' ' || c == u'\t'; });
+            const bool blanks = !gap.isEmpty()
+                && std::all_of(gap.cbegin(), gap.cend(), [](QChar c) { return c == u' ' || c == u'\t'; });
             const QString lower = before.Text.toLower();
             if (blanks && (lower == QLatin1String("a") || lower == QLatin1String("an")))
                 article = before.Text;

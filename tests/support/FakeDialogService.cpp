@@ -1,9 +1,9 @@
 #include "FakeDialogService.h"
 
-DialogService::Answer FakeDialogService::message(QObject*, const QString& text, const QString& title, Icon icon,
-                                                 Buttons buttons)
+DialogService::Answer FakeDialogService::message(
+    QObject*, const QString& text, const QString& title, Icon icon, Buttons buttons)
 {
-    messages.append({text, title, icon, buttons});
+    messages.append({ text, title, icon, buttons });
     if (!answers.isEmpty())
         return answers.dequeue();
     return buttons == Buttons::YesNo ? Answer::Yes : Answer::Ok;

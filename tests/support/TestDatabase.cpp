@@ -21,9 +21,9 @@ QStringList dumpRows(SynonymDatabase& db)
     Recordset synonyms;
     QString error;
     if (!db.openRecordset(&words, QStringLiteral("SELECT word_id, word FROM pat_Words"), {}, &error)
-        || !db.openRecordset(&synonyms, QStringLiteral("SELECT syn_id, word_id, synonym FROM pat_Synonyms"), {},
-            &error))
-        return {QStringLiteral("dump failed: ") + error};
+        || !db.openRecordset(
+            &synonyms, QStringLiteral("SELECT syn_id, word_id, synonym FROM pat_Synonyms"), {}, &error))
+        return { QStringLiteral("dump failed: ") + error };
     QStringList lines;
     for (const QVariantList& row : words.rows())
         lines.append(QStringLiteral("W|%1|%2").arg(cell(row.at(0)), cell(row.at(1))));
@@ -38,7 +38,7 @@ QStringList dumpRows(const QString& path)
     SynonymDatabase db;
     QString error;
     if (!db.open(path, &error))
-        return {QStringLiteral("dump failed: ") + error};
+        return { QStringLiteral("dump failed: ") + error };
     return dumpRows(db);
 }
 
@@ -56,11 +56,11 @@ QString createTestDatabase(const QString& folder, const QList<TestWord>& words)
     int synId = 0;
     for (const TestWord& entry : words) {
         ++wordId;
-        if (!db.execute(QStringLiteral("INSERT INTO pat_Words VALUES (?, ?)"), {wordId, entry.word}, &error))
+        if (!db.execute(QStringLiteral("INSERT INTO pat_Words VALUES (?, ?)"), { wordId, entry.word }, &error))
             return QString();
         for (const QString& synonym : entry.synonyms)
-            if (!db.execute(QStringLiteral("INSERT INTO pat_Synonyms VALUES (?, ?, ?)"), {++synId, wordId, synonym},
-                            &error))
+            if (!db.execute(
+                    QStringLiteral("INSERT INTO pat_Synonyms VALUES (?, ?, ?)"), { ++synId, wordId, synonym }, &error))
                 return QString();
     }
     return db.commit(&error) ? path : QString();

@@ -36,11 +36,8 @@ void TestLookup::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     const QString path = createTestDatabase(m_dir.path(),
-                                            {{"happy", {"glad", "cheerful", "Glad"}},
-                                             {"lonely", {}},
-                                             {"blank", {""}},
-                                             {"clock", {"o'clock", "rock 'n' roll"}},
-                                             {"the", {"this", "a"}}});
+        { { "happy", { "glad", "cheerful", "Glad" } }, { "lonely", {} }, { "blank", { "" } },
+            { "clock", { "o'clock", "rock 'n' roll" } }, { "the", { "this", "a" } } });
     QVERIFY(!path.isEmpty());
     QString error;
     QVERIFY2(m_db.open(path, &error), qPrintable(error));
@@ -50,19 +47,19 @@ void TestLookup::lookup_data()
 {
     QTest::addColumn<QString>("word");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("case-blind word, merged and ordered") << "Happy" << QStringList{"cheerful", "glad"};
-    QTest::newRow("all capitals") << "THE" << QStringList{"a", "this"};
-    QTest::newRow("unknown word") << "zebra" << QStringList{};
-    QTest::newRow("word without synonyms") << "lonely" << QStringList{};
-    QTest::newRow("only an empty synonym") << "blank" << QStringList{};
-    QTest::newRow("quotes inside synonyms") << "clock" << QStringList{"o'clock", "rock 'n' roll"};
+    QTest::newRow("case-blind word, merged and ordered") << "Happy" << QStringList { "cheerful", "glad" };
+    QTest::newRow("all capitals") << "THE" << QStringList { "a", "this" };
+    QTest::newRow("unknown word") << "zebra" << QStringList {};
+    QTest::newRow("word without synonyms") << "lonely" << QStringList {};
+    QTest::newRow("only an empty synonym") << "blank" << QStringList {};
+    QTest::newRow("quotes inside synonyms") << "clock" << QStringList { "o'clock", "rock 'n' roll" };
 }
 
 void TestLookup::lookup()
 {
     QFETCH(QString, word);
     QFETCH(QStringList, expected);
-    QStringList synonyms{"stale"};
+    QStringList synonyms { "stale" };
     QString error;
     QVERIFY2(m_db.lookupSynonyms(word, &synonyms, &error), qPrintable(error));
     // Which case variant of "glad" survives the grouping is the engine's choice.
@@ -85,7 +82,8 @@ void TestLookup::failedQueryKeepsPreviousResult()
 {
     Recordset result;
     QString error;
-    QVERIFY(m_db.openRecordset(&result, QStringLiteral("SELECT word FROM pat_Words WHERE word = ?"), {"happy"}, &error));
+    QVERIFY(
+        m_db.openRecordset(&result, QStringLiteral("SELECT word FROM pat_Words WHERE word = ?"), { "happy" }, &error));
     QCOMPARE(result.value().toString(), QStringLiteral("happy"));
     QVERIFY(!m_db.openRecordset(&result, QStringLiteral("SELECT nope FROM nowhere"), {}, &error));
     QVERIFY(!error.isEmpty());
@@ -163,13 +161,13 @@ void TestLookup::importThesaurusFiltersAndMerges()
 {
     QTemporaryDir dir;
     const QString th = writeThesaurus(dir, "ISO8859-1",
-                                      QStringLiteral("happy|2\n"
-                                                     "(adj)|blessed (similar term)|glad (related term)|unhappy (antonym)\n"
-                                                     "(adj)|felicitous|fortunate (similar term)|Happy|emotion (generic term)\n"
-                                                     "ice cream|1\n(noun)|frozen dessert\n"
-                                                     "caf\u00e9|1\n(noun)|coffee shop\n"
-                                                     "Happy|1\n(adj)|Felicitous|caf\u00e9 au lait\n"
-                                                     "go|1\n(verb)|run\n"));
+        QStringLiteral("happy|2\n"
+                       "(adj)|blessed (similar term)|glad (related term)|unhappy (antonym)\n"
+                       "(adj)|felicitous|fortunate (similar term)|Happy|emotion (generic term)\n"
+                       "ice cream|1\n(noun)|frozen dessert\n"
+                       "caf\u00e9|1\n(noun)|coffee shop\n"
+                       "Happy|1\n(adj)|Felicitous|caf\u00e9 au lait\n"
+                       "go|1\n(verb)|run\n"));
     QVERIFY(!th.isEmpty());
     SynonymDatabase db;
     QString error;
@@ -180,7 +178,7 @@ void TestLookup::importThesaurusFiltersAndMerges()
     QCOMPARE(result.wordsAdded, 2); // happy and go; "ice cream" and "café" cannot be tokens
     QStringList synonyms;
     QVERIFY(db.lookupSynonyms(QStringLiteral("happy"), &synonyms, &error));
-    QCOMPARE(synonyms, QStringList({"blessed", QString::fromUtf8("caf\u00e9 au lait"), "felicitous", "fortunate"}));
+    QCOMPARE(synonyms, QStringList({ "blessed", QString::fromUtf8("caf\u00e9 au lait"), "felicitous", "fortunate" }));
     QVERIFY(db.lookupSynonyms(QStringLiteral("ice"), &synonyms, &error));
     QVERIFY(synonyms.isEmpty());
 }
@@ -188,7 +186,7 @@ void TestLookup::importThesaurusFiltersAndMerges()
 void TestLookup::importKeepsExistingRowsWithoutReplace()
 {
     QTemporaryDir dir;
-    const QString path = createTestDatabase(dir.path(), {{"go", {"run", "walk"}}});
+    const QString path = createTestDatabase(dir.path(), { { "go", { "run", "walk" } } });
     const QString th = writeThesaurus(dir, "UTF-8", QStringLiteral("go|1\n(verb)|Run|travel\nsea|1\n(noun)|ocean\n"));
     SynonymDatabase db;
     QString error;
@@ -199,7 +197,7 @@ void TestLookup::importKeepsExistingRowsWithoutReplace()
     QCOMPARE(result.synonymsAdded, 2); // travel, ocean
     QStringList synonyms;
     QVERIFY(db.lookupSynonyms(QStringLiteral("go"), &synonyms, &error));
-    QCOMPARE(synonyms, QStringList({"run", "travel", "walk"}));
+    QCOMPARE(synonyms, QStringList({ "run", "travel", "walk" }));
     Recordset ids;
     QVERIFY(db.openRecordset(&ids, QStringLiteral("SELECT MAX(syn_id), COUNT(*) FROM pat_Synonyms"), {}, &error));
     QCOMPARE(ids.rows().first().at(0).toInt(), 4);
@@ -211,8 +209,8 @@ void TestLookup::importSkipsValuesNoRowMayHold()
     QTemporaryDir dir;
     const QString longWord = QString(101, u'w');
     const QString th = writeThesaurus(dir, "UTF-8",
-                                      QStringLiteral("happy|1\n(adj)|glad|a\u00A7b|\u00A7|tab\there|") + QString(101, u's')
-                                          + QStringLiteral("\n") + longWord + QStringLiteral("|1\n(noun)|word\n"));
+        QStringLiteral("happy|1\n(adj)|glad|a\u00A7b|\u00A7|tab\there|") + QString(101, u's') + QStringLiteral("\n")
+            + longWord + QStringLiteral("|1\n(noun)|word\n"));
     QVERIFY(!th.isEmpty());
     SynonymDatabase db;
     QString error;
@@ -225,7 +223,7 @@ void TestLookup::importSkipsValuesNoRowMayHold()
     QCOMPARE(result.synonymsAdded, 1);
     QStringList synonyms;
     QVERIFY(db.lookupSynonyms(QStringLiteral("happy"), &synonyms, &error));
-    QCOMPARE(synonyms, QStringList({"glad"}));
+    QCOMPARE(synonyms, QStringList({ "glad" }));
 }
 
 void TestLookup::importRejectsBadFiles_data()
@@ -233,14 +231,15 @@ void TestLookup::importRejectsBadFiles_data()
     QTest::addColumn<QByteArray>("content");
     QTest::newRow("unknown encoding") << QByteArray("KLINGON-8\nhappy|1\n(adj)|glad\n");
     QTest::newRow("not an entry") << QByteArray("UTF-8\nhappy glad\n");
-    QTest::newRow("bad utf-8") << QByteArray("UTF-8\nhappy|1\n(adj)|gl\xff\xfe" "d\n");
+    QTest::newRow("bad utf-8") << QByteArray("UTF-8\nhappy|1\n(adj)|gl\xff\xfe"
+                                             "d\n");
 }
 
 void TestLookup::importRejectsBadFiles()
 {
     QFETCH(QByteArray, content);
     QTemporaryDir dir;
-    const QString path = createTestDatabase(dir.path(), {{"keep", {"me"}}});
+    const QString path = createTestDatabase(dir.path(), { { "keep", { "me" } } });
     const QString th = dir.filePath(QStringLiteral("bad.dat"));
     QFile f(th);
     QVERIFY(f.open(QIODevice::WriteOnly));
@@ -253,7 +252,7 @@ void TestLookup::importRejectsBadFiles()
     QVERIFY(!error.isEmpty());
     QStringList synonyms;
     QVERIFY(db.lookupSynonyms(QStringLiteral("keep"), &synonyms, &error));
-    QCOMPARE(synonyms, QStringList({"me"})); // nothing was emptied
+    QCOMPARE(synonyms, QStringList({ "me" })); // nothing was emptied
 }
 
 QTEST_GUILESS_MAIN(TestLookup)

@@ -20,7 +20,7 @@ Q_DECLARE_METATYPE(TestWord)
 
 char* toString(MaintenanceOutcome outcome)
 {
-    static const char* const names[] = {"Done", "NothingToDo", "AlreadyExisting", "NotFound", "Refused", "Failed"};
+    static const char* const names[] = { "Done", "NothingToDo", "AlreadyExisting", "NotFound", "Refused", "Failed" };
     return qstrdup(names[static_cast<int>(outcome)]);
 }
 
@@ -125,10 +125,9 @@ void TestMaintenance::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
-    const QString path = createTestDatabase(m_dir->path(), {{QStringLiteral("happy"), {"glad", "cheerful"}},
-                                                            {QStringLiteral("fast"), {"quick", "rapid"}},
-                                                            {QStringLiteral("lone"), {"only"}},
-                                                            {QStringLiteral("twice"), {"dup", "DUP"}}});
+    const QString path = createTestDatabase(m_dir->path(),
+        { { QStringLiteral("happy"), { "glad", "cheerful" } }, { QStringLiteral("fast"), { "quick", "rapid" } },
+            { QStringLiteral("lone"), { "only" } }, { QStringLiteral("twice"), { "dup", "DUP" } } });
     QVERIFY(!path.isEmpty());
     m_db = std::make_unique<SynonymDatabase>();
     QString error;
@@ -158,47 +157,59 @@ void TestMaintenance::add_data()
     const QString already = QStringLiteral("Synonym already existing.");
 
     QTest::newRow("new head word gets the next ids, stored lower case")
-        << "The" << "Big" << done << added << addedTitle << QStringList{"W|5|the", "S|8|5|Big"};
-    QTest::newRow("existing head word") << "happy" << "joyful" << done << added << addedTitle
-                                        << QStringList{"S|8|1|joyful"};
+        << "The"
+        << "Big" << done << added << addedTitle << QStringList { "W|5|the", "S|8|5|Big" };
+    QTest::newRow("existing head word") << "happy"
+                                        << "joyful" << done << added << addedTitle << QStringList { "S|8|1|joyful" };
     QTest::newRow("head word found whatever its case")
-        << "HAPPY" << "joyful" << done << added << addedTitle << QStringList{"S|8|1|joyful"};
+        << "HAPPY"
+        << "joyful" << done << added << addedTitle << QStringList { "S|8|1|joyful" };
     QTest::newRow("synonym trimmed, letter case kept")
-        << "happy" << "  Joyful Mood \t" << done << added << addedTitle << QStringList{"S|8|1|Joyful Mood"};
+        << "happy"
+        << "  Joyful Mood \t" << done << added << addedTitle << QStringList { "S|8|1|Joyful Mood" };
     QTest::newRow("another word's synonym is no duplicate")
-        << "happy" << "quick" << done << added << addedTitle << QStringList{"S|8|1|quick"};
-    QTest::newRow("duplicate in another letter case")
-        << "happy" << "GLAD" << existing << already << "Vellumark" << QStringList{};
+        << "happy"
+        << "quick" << done << added << addedTitle << QStringList { "S|8|1|quick" };
+    QTest::newRow("duplicate in another letter case") << "happy"
+                                                      << "GLAD" << existing << already << "Vellumark" << QStringList {};
     QTest::newRow("duplicate with surrounding blanks")
-        << "fast" << " Quick " << existing << already << "Vellumark" << QStringList{};
-    QTest::newRow("empty synonym") << "happy" << "" << nothing << "" << "" << QStringList{};
-    QTest::newRow("blank synonym") << "happy" << " \t " << nothing << "" << "" << QStringList{};
-    QTest::newRow("synonym equal to the word apart from case and blanks")
-        << "happy" << " Happy " << nothing << "" << "" << QStringList{};
-    QTest::newRow("blank word") << "  " << "big" << nothing << "" << "" << QStringList{};
+        << "fast"
+        << " Quick " << existing << already << "Vellumark" << QStringList {};
+    QTest::newRow("empty synonym") << "happy"
+                                   << "" << nothing << ""
+                                   << "" << QStringList {};
+    QTest::newRow("blank synonym") << "happy"
+                                   << " \t " << nothing << ""
+                                   << "" << QStringList {};
+    QTest::newRow("synonym equal to the word apart from case and blanks") << "happy"
+                                                                          << " Happy " << nothing << ""
+                                                                          << "" << QStringList {};
+    QTest::newRow("blank word") << "  "
+                                << "big" << nothing << ""
+                                << "" << QStringList {};
 
     // Values no row may hold: the lookup would split them, or they would break an article's lines.
     const auto refused = MaintenanceOutcome::Refused;
     const QString error = MaintenanceText::ErrorTitle;
     const QString delimiter = QStringLiteral("The synonym contains \"\u00A7\". Nothing was stored.");
-    QTest::newRow("synonym holding the row delimiter") << "happy" << "a\u00A7b" << refused << delimiter << error
-                                                       << QStringList{};
-    QTest::newRow("the row delimiter alone") << "happy" << " \u00A7 " << refused << delimiter << error
-                                             << QStringList{};
-    QTest::newRow("line break inside") << "happy" << "a\nb" << refused
-                                       << "The synonym contains a line break. Nothing was stored." << error
-                                       << QStringList{};
-    QTest::newRow("tab inside") << "happy" << "a\tb" << refused
-                                << "The synonym contains a control character. Nothing was stored." << error
-                                << QStringList{};
+    QTest::newRow("synonym holding the row delimiter") << "happy"
+                                                       << "a\u00A7b" << refused << delimiter << error << QStringList {};
+    QTest::newRow("the row delimiter alone") << "happy"
+                                             << " \u00A7 " << refused << delimiter << error << QStringList {};
+    QTest::newRow("line break inside") << "happy"
+                                       << "a\nb" << refused << "The synonym contains a line break. Nothing was stored."
+                                       << error << QStringList {};
+    QTest::newRow("tab inside") << "happy"
+                                << "a\tb" << refused << "The synonym contains a control character. Nothing was stored."
+                                << error << QStringList {};
     QTest::newRow("101 characters") << "happy" << QString(101, u'x') << refused
                                     << "The synonym is longer than 100 characters. Nothing was stored." << error
-                                    << QStringList{};
+                                    << QStringList {};
     QTest::newRow("100 characters") << "happy" << QString(100, u'x') << done << added << addedTitle
-                                    << QStringList{QStringLiteral("S|8|1|") + QString(100, u'x')};
+                                    << QStringList { QStringLiteral("S|8|1|") + QString(100, u'x') };
     QTest::newRow("head word with a control character")
-        << "ha\x01ppy" << "glad" << refused << "The word contains a control character. Nothing was stored." << error
-        << QStringList{};
+        << "ha\x01ppy"
+        << "glad" << refused << "The word contains a control character. Nothing was stored." << error << QStringList {};
 }
 
 void TestMaintenance::add()
@@ -227,9 +238,9 @@ void TestMaintenance::firstRowsGetIdentityOne_data()
     QTest::addColumn<QList<TestWord>>("words");
     QTest::addColumn<QStringList>("after");
 
-    QTest::newRow("both tables empty") << QList<TestWord>{} << QStringList{"S|1|1|big", "W|1|large"};
+    QTest::newRow("both tables empty") << QList<TestWord> {} << QStringList { "S|1|1|big", "W|1|large" };
     QTest::newRow("word without synonyms")
-        << QList<TestWord>{{QStringLiteral("large"), {}}} << QStringList{"S|1|1|big", "W|1|large"};
+        << QList<TestWord> { { QStringLiteral("large"), {} } } << QStringList { "S|1|1|big", "W|1|large" };
 }
 
 void TestMaintenance::firstRowsGetIdentityOne()
@@ -244,8 +255,7 @@ void TestMaintenance::firstRowsGetIdentityOne()
     QString error;
     QVERIFY2(db.open(path, &error), qPrintable(error));
     SynonymMaintenance maintenance(db);
-    QCOMPARE(maintenance.addSynonym(QStringLiteral("Large"), QStringLiteral("big")).outcome,
-             MaintenanceOutcome::Done);
+    QCOMPARE(maintenance.addSynonym(QStringLiteral("Large"), QStringLiteral("big")).outcome, MaintenanceOutcome::Done);
     QCOMPARE(dumpRows(db), after);
 }
 
@@ -265,38 +275,63 @@ void TestMaintenance::change_data()
     const QString updatedTitle = MaintenanceText::UpdatedTitle;
     const QStringList none;
 
-    QTest::newRow("plain change") << "happy" << "glad" << "joyful" << done << updated << updatedTitle
-                                  << QStringList{"S|1|1|glad"} << QStringList{"S|1|1|joyful"};
+    QTest::newRow("plain change") << "happy"
+                                  << "glad"
+                                  << "joyful" << done << updated << updatedTitle << QStringList { "S|1|1|glad" }
+                                  << QStringList { "S|1|1|joyful" };
     QTest::newRow("word as written in the article, new value trimmed with its case")
-        << "Happy" << "glad" << "  Joyful " << done << updated << updatedTitle << QStringList{"S|1|1|glad"}
-        << QStringList{"S|1|1|Joyful"};
+        << "Happy"
+        << "glad"
+        << "  Joyful " << done << updated << updatedTitle << QStringList { "S|1|1|glad" }
+        << QStringList { "S|1|1|Joyful" };
     QTest::newRow("old value matched whatever its case")
-        << "happy" << "GLAD" << "joyful" << done << updated << updatedTitle << QStringList{"S|1|1|glad"}
-        << QStringList{"S|1|1|joyful"};
+        << "happy"
+        << "GLAD"
+        << "joyful" << done << updated << updatedTitle << QStringList { "S|1|1|glad" }
+        << QStringList { "S|1|1|joyful" };
     QTest::newRow("another word's synonym is no obstacle")
-        << "happy" << "glad" << "quick" << done << updated << updatedTitle << QStringList{"S|1|1|glad"}
-        << QStringList{"S|1|1|quick"};
+        << "happy"
+        << "glad"
+        << "quick" << done << updated << updatedTitle << QStringList { "S|1|1|glad" } << QStringList { "S|1|1|quick" };
     QTest::newRow("into a synonym the word already has")
-        << "happy" << "glad" << "CHEERFUL" << MaintenanceOutcome::AlreadyExisting << "Synonym already existing."
+        << "happy"
+        << "glad"
+        << "CHEERFUL" << MaintenanceOutcome::AlreadyExisting << "Synonym already existing."
         << "Error" << none << none;
-    QTest::newRow("old value vanished") << "happy" << "sad" << "blue" << MaintenanceOutcome::NotFound << ""
+    QTest::newRow("old value vanished") << "happy"
+                                        << "sad"
+                                        << "blue" << MaintenanceOutcome::NotFound << ""
                                         << "" << none << none;
-    QTest::newRow("old value belongs to another word")
-        << "happy" << "quick" << "swift" << MaintenanceOutcome::NotFound << "" << "" << none << none;
-    QTest::newRow("word without a row") << "slow" << "glad" << "swift" << MaintenanceOutcome::NotFound << ""
+    QTest::newRow("old value belongs to another word") << "happy"
+                                                       << "quick"
+                                                       << "swift" << MaintenanceOutcome::NotFound << ""
+                                                       << "" << none << none;
+    QTest::newRow("word without a row") << "slow"
+                                        << "glad"
+                                        << "swift" << MaintenanceOutcome::NotFound << ""
                                         << "" << none << none;
-    QTest::newRow("empty new value") << "happy" << "glad" << "" << MaintenanceOutcome::NothingToDo << "" << ""
-                                     << none << none;
-    QTest::newRow("blank new value") << "happy" << "glad" << "   " << MaintenanceOutcome::NothingToDo << ""
+    QTest::newRow("empty new value") << "happy"
+                                     << "glad"
+                                     << "" << MaintenanceOutcome::NothingToDo << ""
                                      << "" << none << none;
-    QTest::newRow("new value equal apart from case and blanks")
-        << "happy" << " glad" << "GLAD " << MaintenanceOutcome::NothingToDo << "" << "" << none << none;
+    QTest::newRow("blank new value") << "happy"
+                                     << "glad"
+                                     << "   " << MaintenanceOutcome::NothingToDo << ""
+                                     << "" << none << none;
+    QTest::newRow("new value equal apart from case and blanks") << "happy"
+                                                                << " glad"
+                                                                << "GLAD " << MaintenanceOutcome::NothingToDo << ""
+                                                                << "" << none << none;
     QTest::newRow("new value holding the row delimiter")
-        << "happy" << "glad" << "gl\u00A7ad" << MaintenanceOutcome::Refused
-        << "The new value contains \"\u00A7\". Nothing was stored." << MaintenanceText::ErrorTitle << none << none;
+        << "happy"
+        << "glad"
+        << "gl\u00A7ad" << MaintenanceOutcome::Refused << "The new value contains \"\u00A7\". Nothing was stored."
+        << MaintenanceText::ErrorTitle << none << none;
     QTest::newRow("new value with a line break")
-        << "happy" << "glad" << "very\r\nglad" << MaintenanceOutcome::Refused
-        << "The new value contains a line break. Nothing was stored." << MaintenanceText::ErrorTitle << none << none;
+        << "happy"
+        << "glad"
+        << "very\r\nglad" << MaintenanceOutcome::Refused << "The new value contains a line break. Nothing was stored."
+        << MaintenanceText::ErrorTitle << none << none;
 }
 
 void TestMaintenance::change()
@@ -327,14 +362,20 @@ void TestMaintenance::deleteSynonym_data()
     QTest::addColumn<MaintenanceOutcome>("outcome");
     QTest::addColumn<QStringList>("removed");
 
-    QTest::newRow("one synonym") << "happy" << "glad" << MaintenanceOutcome::Done << QStringList{"S|1|1|glad"};
+    QTest::newRow("one synonym") << "happy"
+                                 << "glad" << MaintenanceOutcome::Done << QStringList { "S|1|1|glad" };
     QTest::newRow("word and synonym in other letter case")
-        << "Happy" << "GLAD" << MaintenanceOutcome::Done << QStringList{"S|1|1|glad"};
+        << "Happy"
+        << "GLAD" << MaintenanceOutcome::Done << QStringList { "S|1|1|glad" };
     QTest::newRow("last synonym goes, head word stays")
-        << "lone" << "only" << MaintenanceOutcome::Done << QStringList{"S|5|3|only"};
-    QTest::newRow("synonym vanished") << "happy" << "sad" << MaintenanceOutcome::NotFound << QStringList{};
-    QTest::newRow("another word's synonym") << "happy" << "quick" << MaintenanceOutcome::NotFound << QStringList{};
-    QTest::newRow("word without a row") << "slow" << "quick" << MaintenanceOutcome::NotFound << QStringList{};
+        << "lone"
+        << "only" << MaintenanceOutcome::Done << QStringList { "S|5|3|only" };
+    QTest::newRow("synonym vanished") << "happy"
+                                      << "sad" << MaintenanceOutcome::NotFound << QStringList {};
+    QTest::newRow("another word's synonym") << "happy"
+                                            << "quick" << MaintenanceOutcome::NotFound << QStringList {};
+    QTest::newRow("word without a row") << "slow"
+                                        << "quick" << MaintenanceOutcome::NotFound << QStringList {};
 }
 
 void TestMaintenance::deleteSynonym()
@@ -357,11 +398,11 @@ void TestMaintenance::deleteTakesOneOfTwoCaseVariants()
 {
     const QStringList before = dumpRows(*m_db);
     SynonymMaintenance maintenance(*m_db);
-    QCOMPARE(maintenance.deleteSynonym(QStringLiteral("twice"), QStringLiteral("dup")).outcome,
-             MaintenanceOutcome::Done);
+    QCOMPARE(
+        maintenance.deleteSynonym(QStringLiteral("twice"), QStringLiteral("dup")).outcome, MaintenanceOutcome::Done);
     const QStringList after = dumpRows(*m_db);
-    const bool firstGone = after == changed(before, {"S|6|4|dup"}, {});
-    const bool secondGone = after == changed(before, {"S|7|4|DUP"}, {});
+    const bool firstGone = after == changed(before, { "S|6|4|dup" }, {});
+    const bool secondGone = after == changed(before, { "S|7|4|DUP" }, {});
     QVERIFY2(firstGone || secondGone, qPrintable(after.join(u' ')));
 }
 
@@ -388,7 +429,7 @@ void TestMaintenance::awkwardTextIsStoredAndFound()
     const QString happy = QStringLiteral("happy");
 
     QCOMPARE(maintenance.addSynonym(happy, text).outcome, MaintenanceOutcome::Done);
-    QCOMPARE(dumpRows(*m_db), changed(original, {}, {QStringLiteral("S|8|1|") + text}));
+    QCOMPARE(dumpRows(*m_db), changed(original, {}, { QStringLiteral("S|8|1|") + text }));
     QStringList synonyms;
     QString error;
     QVERIFY2(m_db->lookupSynonyms(happy, &synonyms, &error), qPrintable(error));
@@ -397,16 +438,16 @@ void TestMaintenance::awkwardTextIsStoredAndFound()
 
     const QString renamed = text + QStringLiteral(" again");
     QCOMPARE(maintenance.changeSynonym(happy, text, renamed).outcome, MaintenanceOutcome::Done);
-    QCOMPARE(dumpRows(*m_db), changed(original, {}, {QStringLiteral("S|8|1|") + renamed}));
+    QCOMPARE(dumpRows(*m_db), changed(original, {}, { QStringLiteral("S|8|1|") + renamed }));
     QCOMPARE(maintenance.deleteSynonym(happy, renamed).outcome, MaintenanceOutcome::Done);
     QCOMPARE(dumpRows(*m_db), original);
 
     // The same text as a head word.
     QCOMPARE(maintenance.addSynonym(text, QStringLiteral("big")).outcome, MaintenanceOutcome::Done);
     QCOMPARE(dumpRows(*m_db),
-             changed(original, {}, {QStringLiteral("W|5|") + text.toLower(), QStringLiteral("S|8|5|big")}));
+        changed(original, {}, { QStringLiteral("W|5|") + text.toLower(), QStringLiteral("S|8|5|big") }));
     QVERIFY2(m_db->lookupSynonyms(text, &synonyms, &error), qPrintable(error));
-    QCOMPARE(synonyms, QStringList{QStringLiteral("big")});
+    QCOMPARE(synonyms, QStringList { QStringLiteral("big") });
 }
 
 void TestMaintenance::failureLeavesDatabaseUnchanged_data()
@@ -420,8 +461,8 @@ void TestMaintenance::failureLeavesDatabaseUnchanged_data()
 
     const QString failSynonymInsert = QStringLiteral(
         "CREATE TRIGGER sabotage BEFORE INSERT ON pat_Synonyms BEGIN SELECT RAISE(ABORT, 'boom'); END");
-    const QString failWordInsert =
-        QStringLiteral("CREATE TRIGGER sabotage BEFORE INSERT ON pat_Words BEGIN SELECT RAISE(ABORT, 'boom'); END");
+    const QString failWordInsert
+        = QStringLiteral("CREATE TRIGGER sabotage BEFORE INSERT ON pat_Words BEGIN SELECT RAISE(ABORT, 'boom'); END");
     const QString dropTrigger = QStringLiteral("DROP TRIGGER sabotage");
     const QString hideWords = QStringLiteral("ALTER TABLE pat_Words RENAME TO hidden");
     const QString showWords = QStringLiteral("ALTER TABLE hidden RENAME TO pat_Words");
@@ -429,29 +470,29 @@ void TestMaintenance::failureLeavesDatabaseUnchanged_data()
     const QString showSynonyms = QStringLiteral("ALTER TABLE hidden RENAME TO pat_Synonyms");
 
     QTest::newRow("add: synonym insert fails after the word insert")
-        << failSynonymInsert << dropTrigger << "add" << QStringList{"The", "Big"} << 142 << "boom";
+        << failSynonymInsert << dropTrigger << "add" << QStringList { "The", "Big" } << 142 << "boom";
     QTest::newRow("add: synonym insert fails for a known word")
-        << failSynonymInsert << dropTrigger << "add" << QStringList{"happy", "joyful"} << 142 << "boom";
+        << failSynonymInsert << dropTrigger << "add" << QStringList { "happy", "joyful" } << 142 << "boom";
     QTest::newRow("add: word insert fails")
-        << failWordInsert << dropTrigger << "add" << QStringList{"The", "Big"} << 130 << "boom";
+        << failWordInsert << dropTrigger << "add" << QStringList { "The", "Big" } << 130 << "boom";
     QTest::newRow("add: word look-up fails")
-        << hideWords << showWords << "add" << QStringList{"The", "Big"} << 124 << "pat_Words";
+        << hideWords << showWords << "add" << QStringList { "The", "Big" } << 124 << "pat_Words";
     QTest::newRow("add: synonym look-up fails after the word insert")
-        << hideSynonyms << showSynonyms << "add" << QStringList{"The", "Big"} << 136 << "pat_Synonyms";
+        << hideSynonyms << showSynonyms << "add" << QStringList { "The", "Big" } << 136 << "pat_Synonyms";
     QTest::newRow("add: head word row without identity")
         << "UPDATE pat_Words SET word_id = NULL WHERE word = 'happy'"
-        << "UPDATE pat_Words SET word_id = 1 WHERE word = 'happy'" << "add" << QStringList{"happy", "joyful"} << 134
-        << "identity";
+        << "UPDATE pat_Words SET word_id = 1 WHERE word = 'happy'"
+        << "add" << QStringList { "happy", "joyful" } << 134 << "identity";
     QTest::newRow("change: look-up fails")
-        << hideWords << showWords << "change" << QStringList{"happy", "glad", "joyful"} << 106 << "pat_Words";
+        << hideWords << showWords << "change" << QStringList { "happy", "glad", "joyful" } << 106 << "pat_Words";
     QTest::newRow("change: update fails")
-        << "CREATE TRIGGER sabotage BEFORE UPDATE ON pat_Synonyms BEGIN SELECT RAISE(ABORT, 'boom'); END"
-        << dropTrigger << "change" << QStringList{"happy", "glad", "joyful"} << 114 << "boom";
+        << "CREATE TRIGGER sabotage BEFORE UPDATE ON pat_Synonyms BEGIN SELECT RAISE(ABORT, 'boom'); END" << dropTrigger
+        << "change" << QStringList { "happy", "glad", "joyful" } << 114 << "boom";
     QTest::newRow("delete: look-up fails")
-        << hideSynonyms << showSynonyms << "delete" << QStringList{"happy", "glad"} << 120 << "pat_Synonyms";
+        << hideSynonyms << showSynonyms << "delete" << QStringList { "happy", "glad" } << 120 << "pat_Synonyms";
     QTest::newRow("delete: delete fails")
-        << "CREATE TRIGGER sabotage BEFORE DELETE ON pat_Synonyms BEGIN SELECT RAISE(ABORT, 'boom'); END"
-        << dropTrigger << "delete" << QStringList{"happy", "glad"} << 124 << "boom";
+        << "CREATE TRIGGER sabotage BEFORE DELETE ON pat_Synonyms BEGIN SELECT RAISE(ABORT, 'boom'); END" << dropTrigger
+        << "delete" << QStringList { "happy", "glad" } << 124 << "boom";
 }
 
 void TestMaintenance::failureLeavesDatabaseUnchanged()
@@ -484,10 +525,10 @@ void TestMaintenance::closedDatabaseFailsAtFirstStep()
     SynonymDatabase closed;
     SynonymMaintenance maintenance(closed);
     const MaintenanceResult added = maintenance.addSynonym(QStringLiteral("happy"), QStringLiteral("joyful"));
-    const MaintenanceResult changedSynonym =
-        maintenance.changeSynonym(QStringLiteral("happy"), QStringLiteral("glad"), QStringLiteral("joyful"));
+    const MaintenanceResult changedSynonym
+        = maintenance.changeSynonym(QStringLiteral("happy"), QStringLiteral("glad"), QStringLiteral("joyful"));
     const MaintenanceResult deleted = maintenance.deleteSynonym(QStringLiteral("happy"), QStringLiteral("glad"));
-    for (const MaintenanceResult& result : {added, changedSynonym, deleted}) {
+    for (const MaintenanceResult& result : { added, changedSynonym, deleted }) {
         QCOMPARE(result.outcome, MaintenanceOutcome::Failed);
         QVERIFY(!result.error.isEmpty());
     }
@@ -514,7 +555,7 @@ void TestMaintenance::addWaitsForAnotherWriter()
     }
     QVERIFY2(result.outcome == MaintenanceOutcome::Done, qPrintable(result.error));
     QVERIFY2(waited >= 250, qPrintable(QString::number(waited)));
-    QCOMPARE(dumpRows(*m_db), changed(before, {}, {"W|99|held", "S|8|1|joyful"}));
+    QCOMPARE(dumpRows(*m_db), changed(before, {}, { "W|99|held", "S|8|1|joyful" }));
 }
 
 void TestMaintenance::lockPastTheTimeoutIsReportedAsBusy()
@@ -531,7 +572,7 @@ void TestMaintenance::lockPastTheTimeoutIsReportedAsBusy()
     }
     QCOMPARE(result.outcome, MaintenanceOutcome::Failed);
     QVERIFY2(result.error.startsWith(QStringLiteral("The synonym database is busy")), qPrintable(result.error));
-    QCOMPARE(dumpRows(*m_db), changed(before, {}, {"W|99|held"})); // only the other program's row
+    QCOMPARE(dumpRows(*m_db), changed(before, {}, { "W|99|held" })); // only the other program's row
 }
 
 QTEST_GUILESS_MAIN(TestMaintenance)

@@ -185,13 +185,13 @@ void TestWordNet::importKeepsMeaningsAndFrequencies()
     // The words of the broader meaning, less those the meaning has itself ("device", "for").
     QCOMPARE(first.related, QStringLiteral("appliance durable goods home office use"));
     QCOMPARE(entry.meanings.at(1).related, QString());
-    QCOMPARE(texts(entry), (QStringList{"gimmick", "appliance"}));
+    QCOMPARE(texts(entry), (QStringList { "gimmick", "appliance" }));
     QCOMPARE(entry.synonyms.at(0).meaning, 0);
     QCOMPARE(entry.synonyms.at(0).count, 3);
     QCOMPARE(entry.synonyms.at(1).meaning, 1);
     QCOMPARE(entry.synonyms.at(1).classBits, quint8(NounBit));
     // The synonym word's own tagged uses, for judging how usual it is in the class.
-    QCOMPARE(entry.synonyms.at(1).usesByClass, (std::array<qint32, 4>{9, 0, 0, 0}));
+    QCOMPARE(entry.synonyms.at(1).usesByClass, (std::array<qint32, 4> { 9, 0, 0, 0 }));
     QCOMPARE(entry.synonyms.at(1).allUses, 9);
     QCOMPARE(entry.classCounts[0], 16);
     QCOMPARE(entry.classMeanings[0], 2);
@@ -201,8 +201,8 @@ void TestWordNet::importKeepsMeaningsAndFrequencies()
 
     // The noun "rotating" is also rotate's "-ing": the verb's uses count among all of its uses.
     QVERIFY(m_db.lookupEntry(QStringLiteral("rotation"), &entry, &error));
-    QCOMPARE(texts(entry), QStringList{"rotating"});
-    QCOMPARE(entry.synonyms.at(0).usesByClass, (std::array<qint32, 4>{1, 0, 0, 0}));
+    QCOMPARE(texts(entry), QStringList { "rotating" });
+    QCOMPARE(entry.synonyms.at(0).usesByClass, (std::array<qint32, 4> { 1, 0, 0, 0 }));
     QCOMPARE(entry.synonyms.at(0).allUses, 1 + 7);
 
     // "child" has one meaning: nothing to tell apart, so its neighbours' words are not kept.
@@ -219,22 +219,22 @@ void TestWordNet::importKeepsMeaningsAndFrequencies()
     QCOMPARE(entry.meanings.at(1).wordClass, WordClass::Adjective);
     QCOMPARE(entry.meanings.at(0).share, 0.8);
     QVERIFY(m_db.lookupEntry(QStringLiteral("turn"), &entry, &error));
-    QCOMPARE(texts(entry), (QStringList{"rotate", "show up"}));
+    QCOMPARE(texts(entry), (QStringList { "rotate", "show up" }));
     QVERIFY(entry.plural.isEmpty()); // no noun
     QVERIFY(entry.synonyms.at(0).plural.isEmpty());
 
     // The flat lookup sees the same synonyms, phrases with blanks.
     QStringList flat;
     QVERIFY(m_db.lookupSynonyms(QStringLiteral("turn"), &flat, &error));
-    QCOMPARE(flat, (QStringList{"rotate", "show up"}));
+    QCOMPARE(flat, (QStringList { "rotate", "show up" }));
     // Only single tokens are head words; phrases are synonyms only.
     QVERIFY(m_db.lookupSynonyms(QStringLiteral("show up"), &flat, &error));
     QVERIFY(flat.isEmpty());
 
     Recordset rows;
     QVERIFY(m_db.openRecordset(&rows, QStringLiteral("SELECT base, pos FROM wn_Exceptions WHERE form = ?"),
-                               {QStringLiteral("children")}, &error));
-    QCOMPARE(rows.rows(), (QList<QVariantList>{{QStringLiteral("child"), QStringLiteral("n")}}));
+        { QStringLiteral("children") }, &error));
+    QCOMPARE(rows.rows(), (QList<QVariantList> { { QStringLiteral("child"), QStringLiteral("n") } }));
 }
 
 void TestWordNet::properNamesAreFlagged()
@@ -244,13 +244,13 @@ void TestWordNet::properNamesAreFlagged()
     QVERIFY(m_db.lookupEntry(QStringLiteral("in"), &entry, &error));
     QCOMPARE(entry.meanings.size(), 1);
     QVERIFY(entry.meanings.at(0).proper); // written "IN" in that synset
-    QCOMPARE(texts(entry), (QStringList{"Indiana", "Hoosier State"}));
+    QCOMPARE(texts(entry), (QStringList { "Indiana", "Hoosier State" }));
     QVERIFY(entry.synonyms.at(0).proper);
     QVERIFY(entry.synonyms.at(1).proper);
     QCOMPARE(entry.synonyms.at(0).count, 5);
 
     QVERIFY(m_db.lookupEntry(QStringLiteral("kid"), &entry, &error));
-    QCOMPARE(texts(entry), QStringList{"child"});
+    QCOMPARE(texts(entry), QStringList { "child" });
     QVERIFY(!entry.synonyms.at(0).proper);
 }
 
@@ -260,17 +260,17 @@ void TestWordNet::inflectedWordTakesBaseMeaningsInflected_data()
     QTest::addColumn<QStringList>("synonyms");
     QTest::addColumn<QString>("headWord");
     QTest::addColumn<WordForm>("form");
-    QTest::newRow("regular plural") << "devices" << QStringList{"gimmicks", "appliances"} << "device"
+    QTest::newRow("regular plural") << "devices" << QStringList { "gimmicks", "appliances" } << "device"
                                     << WordForm::Plural;
-    QTest::newRow("irregular plural") << "children" << QStringList{"kids"} << "child" << WordForm::Plural;
-    QTest::newRow("irregular base of a plural") << "kids" << QStringList{"children"} << "kid" << WordForm::Plural;
+    QTest::newRow("irregular plural") << "children" << QStringList { "kids" } << "child" << WordForm::Plural;
+    QTest::newRow("irregular base of a plural") << "kids" << QStringList { "children" } << "kid" << WordForm::Plural;
     // Past and past participle read alike; the phrase inflects its verb, irregularly for the participle.
     QTest::newRow("verb, phrase inflected")
-        << "turned" << QStringList{"rotated", "showed up", "shown up"} << "turn" << WordForm::Past;
-    QTest::newRow("gerund") << "turning" << QStringList{"rotating", "showing up"} << "turn" << WordForm::Gerund;
+        << "turned" << QStringList { "rotated", "showed up", "shown up" } << "turn" << WordForm::Past;
+    QTest::newRow("gerund") << "turning" << QStringList { "rotating", "showing up" } << "turn" << WordForm::Gerund;
     QTest::newRow("comparative; a form the dictionary lacks is left out")
-        << "simpler" << QStringList{"easier"} << "simple" << WordForm::Comparative;
-    QTest::newRow("not a form of anything") << "quicklier" << QStringList{} << "" << WordForm::Base;
+        << "simpler" << QStringList { "easier" } << "simple" << WordForm::Comparative;
+    QTest::newRow("not a form of anything") << "quicklier" << QStringList {} << "" << WordForm::Base;
 }
 
 void TestWordNet::inflectedWordTakesBaseMeaningsInflected()
@@ -306,13 +306,13 @@ void TestWordNet::userEditsShowInTheEntry()
     WordEntry entry;
     QString error;
     QVERIFY(m_db.lookupEntry(QStringLiteral("device"), &entry, &error));
-    QCOMPARE(texts(entry), (QStringList{"appliance", "gadget"}));
+    QCOMPARE(texts(entry), (QStringList { "appliance", "gadget" }));
     QCOMPARE(entry.synonyms.at(1).meaning, -1);
     QCOMPARE(entry.synonyms.at(1).classBits, quint8(0));
     // Even a word WordNet does not know gets the user's synonym.
     QVERIFY(maintenance.addSynonym(QStringLiteral("gizmo"), QStringLiteral("widget")).done());
     QVERIFY(m_db.lookupEntry(QStringLiteral("gizmo"), &entry, &error));
-    QCOMPARE(texts(entry), QStringList{"widget"});
+    QCOMPARE(texts(entry), QStringList { "widget" });
     QCOMPARE(entry.synonyms.at(0).meaning, -1);
     QVERIFY(entry.meanings.isEmpty());
 }
@@ -340,8 +340,8 @@ void TestWordNet::failedImportChangesNothing()
 {
     const QString broken = m_dir.filePath(QStringLiteral("broken"));
     QVERIFY(QDir().mkpath(broken));
-    for (const char* name : {"data.noun", "data.verb", "data.adj", "data.adv", "index.sense", "noun.exc",
-                             "verb.exc", "adj.exc"}) // adv.exc is missing: the import fails at its end
+    for (const char* name : { "data.noun", "data.verb", "data.adj", "data.adv", "index.sense", "noun.exc", "verb.exc",
+             "adj.exc" }) // adv.exc is missing: the import fails at its end
         QVERIFY(QFile::copy(QDir(m_wordnet).filePath(name), QDir(broken).filePath(name)));
     SynonymDatabase db;
     QString error;
@@ -351,7 +351,7 @@ void TestWordNet::failedImportChangesNothing()
     QVERIFY(error.contains(QLatin1String("adv.exc")));
     QStringList flat;
     QVERIFY(db.lookupSynonyms(QStringLiteral("happy"), &flat, &error));
-    QCOMPARE(flat, QStringList{"glad"});
+    QCOMPARE(flat, QStringList { "glad" });
     Recordset rows;
     QVERIFY(db.openRecordset(&rows, QStringLiteral("SELECT COUNT(*) FROM wn_Synsets"), {}, &error));
     QCOMPARE(rows.value().toInt(), 0);
@@ -366,8 +366,8 @@ void TestWordNet::databaseWithoutMeaningTablesStillWorks()
         QVERIFY(old.open());
         QSqlQuery q(old);
         QVERIFY(q.exec(QStringLiteral("CREATE TABLE pat_Words (word_id INTEGER, word TEXT COLLATE NOCASE)")));
-        QVERIFY(q.exec(
-            QStringLiteral("CREATE TABLE pat_Synonyms (syn_id INTEGER, word_id INTEGER, synonym TEXT COLLATE NOCASE)")));
+        QVERIFY(q.exec(QStringLiteral(
+            "CREATE TABLE pat_Synonyms (syn_id INTEGER, word_id INTEGER, synonym TEXT COLLATE NOCASE)")));
         QVERIFY(q.exec(QStringLiteral("INSERT INTO pat_Words VALUES (1, 'happy')")));
         QVERIFY(q.exec(QStringLiteral("INSERT INTO pat_Synonyms VALUES (1, 1, 'glad'), (2, 1, 'cheerful')")));
         q = QSqlQuery();
@@ -381,7 +381,7 @@ void TestWordNet::databaseWithoutMeaningTablesStillWorks()
     QVERIFY(!db.hasMeanings());
     WordEntry entry;
     QVERIFY2(db.lookupEntry(QStringLiteral("Happy"), &entry, &error), qPrintable(error));
-    QCOMPARE(texts(entry), (QStringList{"cheerful", "glad"}));
+    QCOMPARE(texts(entry), (QStringList { "cheerful", "glad" }));
     QCOMPARE(entry.synonyms.at(0).meaning, -1);
     QVERIFY(entry.meanings.isEmpty());
     QVERIFY(db.lookupEntry(QStringLiteral("happier"), &entry, &error));
@@ -389,7 +389,7 @@ void TestWordNet::databaseWithoutMeaningTablesStillWorks()
     QVERIFY(SynonymMaintenance(db).addSynonym(QStringLiteral("happy"), QStringLiteral("joyful")).done());
     QStringList flat;
     QVERIFY(db.lookupSynonyms(QStringLiteral("happy"), &flat, &error));
-    QCOMPARE(flat, (QStringList{"cheerful", "glad", "joyful"}));
+    QCOMPARE(flat, (QStringList { "cheerful", "glad", "joyful" }));
 }
 
 // A database built before the neighbours' words were kept: meanings, without their related words.
@@ -412,7 +412,7 @@ void TestWordNet::databaseWithoutRelatedWordsStillWorks()
     QCOMPARE(entry.meanings.size(), 2);
     QCOMPARE(entry.meanings.at(0).gloss, QStringLiteral("an instrumentality invented for a particular purpose"));
     QCOMPARE(entry.meanings.at(0).related, QString());
-    QCOMPARE(texts(entry), (QStringList{"gimmick", "appliance"}));
+    QCOMPARE(texts(entry), (QStringList { "gimmick", "appliance" }));
 }
 
 void TestWordNet::upgradeLeavesTheFormerThesaurusOut_data()
@@ -442,7 +442,8 @@ void TestWordNet::upgradeLeavesTheFormerThesaurusOut()
         SynonymDatabase user;
         QVERIFY2(user.open(userPath, &error, true), qPrintable(error));
         for (const char* table : { "wn_Synsets", "wn_Meanings", "wn_SynonymMeanings", "wn_Exceptions", "wn_Forms" })
-            QVERIFY2(user.execute(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table)), {}, &error), qPrintable(error));
+            QVERIFY2(
+                user.execute(QStringLiteral("DROP TABLE %1").arg(QLatin1String(table)), {}, &error), qPrintable(error));
         SynonymMaintenance maintenance(user);
         for (const char* synonym : { "contraption", "gadget", "doohickey" })
             QCOMPARE(maintenance.addSynonym(QStringLiteral("device"), QString::fromLatin1(synonym)).outcome,

@@ -33,9 +33,8 @@ void watchModalDialogs()
     static QTimer* watch = nullptr;
     if (watch || !qApp)
         return;
-    const int limitMs = qEnvironmentVariableIsSet("VM_MODAL_LIMIT_MS")
-        ? qEnvironmentVariableIntValue("VM_MODAL_LIMIT_MS")
-        : 20000;
+    const int limitMs
+        = qEnvironmentVariableIsSet("VM_MODAL_LIMIT_MS") ? qEnvironmentVariableIntValue("VM_MODAL_LIMIT_MS") : 20000;
     watch = new QTimer(qApp);
     watch->setInterval(qBound(10, limitMs / 4, 250));
     QObject::connect(watch, &QTimer::timeout, [limitMs] {
@@ -104,8 +103,8 @@ WindowsFixture::WindowsFixture(const QList<TestWord>& words, Database database, 
     settings = std::make_unique<Settings>(QDir(path).filePath(QStringLiteral("settings.ini")));
     if (protection == AutoProtection::Off)
         settings->setValue(Settings::AutoProtectKey, QStringLiteral("0"));
-    context.reset(new AppContext{state, dialogs, *settings, db, path, [this] { ++endCount; },
-                                 QDir(path).filePath(QStringLiteral("vellumark.lock"))});
+    context.reset(new AppContext { state, dialogs, *settings, db, path, [this] { ++endCount; },
+        QDir(path).filePath(QStringLiteral("vellumark.lock")) });
     windows = std::make_unique<Windows>(*context);
 }
 
@@ -117,13 +116,13 @@ WindowsFixture::~WindowsFixture()
 QList<TestWord> WindowsFixture::standardWords()
 {
     return {
-        {QStringLiteral("the"), {QStringLiteral("this"), QStringLiteral("a")}},
-        {QStringLiteral("first"), {QStringLiteral("initial"), QStringLiteral("1st")}},
-        {QStringLiteral("smaller"), {QStringLiteral("littler"), QStringLiteral("tinier")}},
-        {QStringLiteral("big"), {QStringLiteral("large"), QStringLiteral("huge"), QStringLiteral("great")}},
-        {QStringLiteral("day"), {QStringLiteral("daytime")}},
-        {QStringLiteral("cat"), {QStringLiteral("feline")}},
-        {QStringLiteral("dog"), {}},
+        { QStringLiteral("the"), { QStringLiteral("this"), QStringLiteral("a") } },
+        { QStringLiteral("first"), { QStringLiteral("initial"), QStringLiteral("1st") } },
+        { QStringLiteral("smaller"), { QStringLiteral("littler"), QStringLiteral("tinier") } },
+        { QStringLiteral("big"), { QStringLiteral("large"), QStringLiteral("huge"), QStringLiteral("great") } },
+        { QStringLiteral("day"), { QStringLiteral("daytime") } },
+        { QStringLiteral("cat"), { QStringLiteral("feline") } },
+        { QStringLiteral("dog"), {} },
     };
 }
 

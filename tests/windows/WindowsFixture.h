@@ -30,7 +30,6 @@ void clickRowCheckBox(QTreeWidget* tree, QTreeWidgetItem* row);
 QList<bool> rowTicks(Form5* form);
 bool option1Selected(Form5* form);
 
-
 // One program run in a temporary application folder: a fixture Words.mdb (or a
 // missing, misplaced or broken one), its own settings file and lock, and a fake
 // dialog service. Ending the program is only counted.
@@ -64,8 +63,7 @@ public:
 
     // Clicks the push button `name` of `window`.
     static void click(QWidget* window, const char* name);
-    template<class T>
-    static T* child(QWidget* window, const char* name)
+    template <class T> static T* child(QWidget* window, const char* name)
     {
         return window->findChild<T*>(QString::fromLatin1(name));
     }

@@ -284,14 +284,14 @@ void TestAdapters::messageBoxIsAsAsked()
         QVERIFY(toPress);
         toPress->click();
     });
-    const DialogService::Answer given =
-        dialogs.message(nullptr, QStringLiteral("first\r\nsecond\r\rthird"), QStringLiteral("Some Title"), icon, buttons);
+    const DialogService::Answer given = dialogs.message(
+        nullptr, QStringLiteral("first\r\nsecond\r\rthird"), QStringLiteral("Some Title"), icon, buttons);
     QCOMPARE(given, answer);
     QCOMPARE(title, QStringLiteral("Some Title"));
     QCOMPARE(text, QStringLiteral("first\nsecond\n\nthird"));
     QCOMPARE(shownIcon, boxIcon);
     captions.sort();
-    QCOMPARE(captions, (buttons == DialogService::Buttons::Ok ? QStringList{"OK"} : QStringList{"No", "Yes"}));
+    QCOMPARE(captions, (buttons == DialogService::Buttons::Ok ? QStringList { "OK" } : QStringList { "No", "Yes" }));
 }
 
 QTEST_MAIN(TestAdapters)

@@ -46,9 +46,9 @@ QList<QPair<QString, bool>> wordColours(const RichTextBox& box)
             anyBlue = anyBlue || blue;
         }
         if (anyBlue != allBlue) // partly coloured words are always wrong
-            words.append({match.captured() + QStringLiteral(" (partly)"), true});
+            words.append({ match.captured() + QStringLiteral(" (partly)"), true });
         else
-            words.append({match.captured(), allBlue});
+            words.append({ match.captured(), allBlue });
     }
     return words;
 }
@@ -100,7 +100,7 @@ void TestAnalysis::emptyInputIsRefused()
     run.form1()->show();
     run.analyse(text);
     if (refused) {
-        QCOMPARE(run.dialogs.texts(), QStringList{QStringLiteral("Please load some text above first.")});
+        QCOMPARE(run.dialogs.texts(), QStringList { QStringLiteral("Please load some text above first.") });
         QCOMPARE(run.dialogs.messages.first().title, QStringLiteral("Vellumark"));
         QCOMPARE(run.dialogs.messages.first().icon, DialogService::Icon::None);
         QVERIFY(run.form1()->isVisible());
@@ -130,7 +130,7 @@ void TestAnalysis::sampleIsAnalysed()
     QCOMPARE(editor.plainText(), SampleArticle::text().chopped(1)); // the last blank is trimmed away
 
     // Blue: exactly the words with two or more synonyms, in any letter case.
-    const QStringList blueWords{QStringLiteral("the"), QStringLiteral("first"), QStringLiteral("smaller")};
+    const QStringList blueWords { QStringLiteral("the"), QStringLiteral("first"), QStringLiteral("smaller") };
     int blueCount = 0;
     for (const auto& [word, blue] : wordColours(editor)) {
         QCOMPARE(blue, blueWords.contains(word.toLower()));
@@ -164,14 +164,14 @@ void TestAnalysis::wordsWithOneSynonymStayBlack()
     WindowsFixture run;
     QVERIFY(run.start());
     run.analyse(QStringLiteral("The cat and the dog"));
-    const QList<QPair<QString, bool>> expected{{"The", true}, {"cat", false}, {"and", false}, {"the", true},
-                                               {"dog", false}};
+    const QList<QPair<QString, bool>> expected { { "The", true }, { "cat", false }, { "and", false }, { "the", true },
+        { "dog", false } };
     QCOMPARE(wordColours(run.form4()->editor()), expected);
     const WordTokens& tokens = run.state.WordTokens;
-    QCOMPARE(tokens.at(0).Synonyms, (QStringList{"a", "this"}));
-    QCOMPARE(tokens.at(3).Synonyms, (QStringList{"a", "this"}));
-    QCOMPARE(tokens.at(1).Synonyms, QStringList{"feline"});
-    QCOMPARE(tokens.at(1).Chosen, QList<quint8>{0});
+    QCOMPARE(tokens.at(0).Synonyms, (QStringList { "a", "this" }));
+    QCOMPARE(tokens.at(3).Synonyms, (QStringList { "a", "this" }));
+    QCOMPARE(tokens.at(1).Synonyms, QStringList { "feline" });
+    QCOMPARE(tokens.at(1).Chosen, QList<quint8> { 0 });
     QVERIFY(tokens.at(4).Synonyms.isEmpty());
     QVERIFY(tokens.at(4).Chosen.isEmpty());
 }
@@ -210,11 +210,11 @@ void TestAnalysis::secondAnalysisStartsAfresh()
     WindowsFixture run;
     QVERIFY(run.start());
     run.analyse(QStringLiteral("big dog big"));
-    run.state.WordTokens[0].Chosen = {1, 1, 0};
+    run.state.WordTokens[0].Chosen = { 1, 1, 0 };
     WindowsFixture::click(run.form4(), "PushButton1");
     WindowsFixture::click(run.form1(), "PushButton3");
     QVERIFY(run.windows->flow().TextAnalysed);
-    QCOMPARE(run.state.WordTokens.at(0).Chosen, (QList<quint8>{0, 0, 0}));
+    QCOMPARE(run.state.WordTokens.at(0).Chosen, (QList<quint8> { 0, 0, 0 }));
     QCOMPARE(wordColours(run.form4()->editor()).first(), (QPair<QString, bool>("big", true)));
 }
 
@@ -227,7 +227,7 @@ void TestAnalysis::failingDatabaseIsReportedOncePerAnalysis()
     QCOMPARE(run.dialogs.errors().size(), 1);
     QVERIFY2(run.dialogs.errors().first().text.contains(
                  QStringLiteral("in Vellumark2021/08/31.Form1.PushButton3_Click at line 206")),
-             qPrintable(run.dialogs.errors().first().text));
+        qPrintable(run.dialogs.errors().first().text));
     // The analysis goes on: nothing is blue, the editor is ready for clicks.
     QVERIFY(run.windows->flow().TextAnalysed);
     QVERIFY(run.form4()->editor().isLocked());
@@ -271,7 +271,7 @@ void TestAnalysis::backReturnsTheTextUncoloured()
     // The base format went over with the text.
     QTextCursor cursor(run.form1()->editor().widget()->document());
     cursor.setPosition(2);
-    QCOMPARE(cursor.charFormat().fontFamilies().toStringList(), QStringList{QStringLiteral("Arial")});
+    QCOMPARE(cursor.charFormat().fontFamilies().toStringList(), QStringList { QStringLiteral("Arial") });
     QCOMPARE(cursor.charFormat().fontPointSize(), 9.0);
 }
 

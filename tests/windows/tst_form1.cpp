@@ -67,7 +67,7 @@ void TestForm1::startup()
     QCOMPARE(run.dialogs.messages.size(), 1);
     const auto shown = run.dialogs.messages.first();
     QVERIFY2(shown.text.contains(QStringLiteral("\r\n\r\nLooked for: ") + run.context->applicationFolder),
-             qPrintable(shown.text));
+        qPrintable(shown.text));
     QVERIFY(shown.text.startsWith(QStringLiteral("Error 4839: Vellumark database is missing.\r\n\r\n")));
     QCOMPARE(shown.title, QStringLiteral("Vellumark"));
     QCOMPARE(shown.icon, DialogService::Icon::None);
@@ -85,8 +85,8 @@ void TestForm1::secondInstanceIsRefusedFirst()
     QCOMPARE(run.dialogs.messages.size(), 1);
     QCOMPARE(run.dialogs.messages.first().title, QStringLiteral("Error"));
     QCOMPARE(run.dialogs.messages.first().text,
-             QStringLiteral("Vellumark is already running.\r\nTo prevent concurrency, the current instance will be "
-                            "terminated."));
+        QStringLiteral("Vellumark is already running.\r\nTo prevent concurrency, the current instance will be "
+                       "terminated."));
     QCOMPARE(run.dialogs.messages.first().icon, DialogService::Icon::None);
     QCOMPARE(run.endCount, 1);
 }
@@ -99,13 +99,13 @@ void TestForm1::brokenDatabaseIsReportedAndStartGoesOn()
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.first().text.contains(QStringLiteral("\r\nin Vellumark2021/08/31.Form1.Startup at line 116\r\r"
                                                          "Please email screenshot of this message to ")),
-             qPrintable(errors.first().text));
+        qPrintable(errors.first().text));
     // The file, what is wrong with it in plain words, and what to do.
     const QString path = QDir(run.context->applicationFolder).filePath(QStringLiteral("Words.mdb"));
     QVERIFY2(errors.first().text.startsWith(QStringLiteral("The synonym database %1 cannot be used: the file is "
                                                            "damaged or is not a synonym database")
                                                 .arg(path)),
-             qPrintable(errors.first().text));
+        qPrintable(errors.first().text));
     QVERIFY2(errors.first().text.contains(QStringLiteral("Restore it from a backup")), qPrintable(errors.first().text));
     QCOMPARE(run.endCount, 0);
     QVERIFY(!run.db.isOpen());
@@ -134,8 +134,8 @@ void TestForm1::lookOfTheWindow()
     auto* frame = WindowsFixture::child<QGroupBox>(form, "Frame3");
     QCOMPARE(frame->palette().color(QPalette::Window), buttonFace);
     QCOMPARE(WindowsFixture::child<QLineEdit>(form, "txtTitle")->palette().color(QPalette::Base), QColor(Qt::white));
-    QCOMPARE(WindowsFixture::child<QTextEdit>(form, "RichTextBox1")->palette().color(QPalette::Base),
-             QColor(Qt::white));
+    QCOMPARE(
+        WindowsFixture::child<QTextEdit>(form, "RichTextBox1")->palette().color(QPalette::Base), QColor(Qt::white));
 
     // Reachable by assistive technology: buttons by caption, text boxes by their frame.
     QCOMPARE(WindowsFixture::child<QLineEdit>(form, "txtTitle")->accessibleName(), QStringLiteral("Article Title"));
@@ -189,10 +189,10 @@ void TestForm1::help()
     QCOMPARE(run.dialogs.messages.size(), 1);
     const auto shown = run.dialogs.messages.first();
     QCOMPARE(shown.text,
-             QStringLiteral("Paste (or load from file) some long text in the Article Text section. Use the Load "
-                            "Sample/Example Data button if you do not know what to put here yet.\r\n\r\nQuestions? "
-                            "Please contact Team Corvantis at ")
-                 + AppText::ContactPage);
+        QStringLiteral("Paste (or load from file) some long text in the Article Text section. Use the Load "
+                       "Sample/Example Data button if you do not know what to put here yet.\r\n\r\nQuestions? "
+                       "Please contact Team Corvantis at ")
+            + AppText::ContactPage);
     QCOMPARE(shown.title, QStringLiteral("Vellumark"));
     QCOMPARE(shown.icon, DialogService::Icon::None);
     QCOMPARE(shown.buttons, DialogService::Buttons::Ok);
@@ -235,28 +235,26 @@ void TestForm1::loadTextFromFiles_data()
     QTest::addColumn<QString>("expected");
     QTest::addColumn<QStringList>("messages");
     QTest::newRow("cancelled") << QStringList() << QStringLiteral("before") << QStringList();
-    QTest::newRow("one file") << QStringList{"a.txt=First line\nsecond line"}
+    QTest::newRow("one file") << QStringList { "a.txt=First line\nsecond line" }
                               << QStringLiteral("First line\r\nsecond line\r\n") << QStringList();
     QTest::newRow("three files in the dialog's order")
-        << QStringList{"c.txt=gamma\r\n", "a.txt=alpha", "b.txt=beta"}
+        << QStringList { "c.txt=gamma\r\n", "a.txt=alpha", "b.txt=beta" }
         << QStringLiteral("gamma\r\n\r\nalpha\r\n\r\nbeta\r\n") << QStringList();
     QTest::newRow("a vanished file between two others")
-        << QStringList{"a.txt=alpha", "gone.txt", "b.txt=beta"} << QStringLiteral("alpha\r\n\r\nbeta\r\n")
-        << QStringList{"File not found"};
-    QTest::newRow("the only file vanished") << QStringList{"gone.txt"} << QStringLiteral("\r\n")
-                                            << QStringList{"File not found"};
-    QTest::newRow("an RTF file gives its text")
-        << QStringList{"a.rtf={\\rtf1\\ansi Hello \\b bold\\b0  world.}"} << QStringLiteral("Hello bold world.\r\n")
-        << QStringList();
-    QTest::newRow("a broken RTF file")
-        << QStringList{"a.rtf={\\rtf1\\ansi {\\b unclosed"} << QStringLiteral("\r\n")
-        << QStringList{"in Vellumark2021/08/31.Form1.PushButton9_Click at line 122"};
+        << QStringList { "a.txt=alpha", "gone.txt", "b.txt=beta" } << QStringLiteral("alpha\r\n\r\nbeta\r\n")
+        << QStringList { "File not found" };
+    QTest::newRow("the only file vanished")
+        << QStringList { "gone.txt" } << QStringLiteral("\r\n") << QStringList { "File not found" };
+    QTest::newRow("an RTF file gives its text") << QStringList { "a.rtf={\\rtf1\\ansi Hello \\b bold\\b0  world.}" }
+                                                << QStringLiteral("Hello bold world.\r\n") << QStringList();
+    QTest::newRow("a broken RTF file") << QStringList { "a.rtf={\\rtf1\\ansi {\\b unclosed" } << QStringLiteral("\r\n")
+                                       << QStringList { "in Vellumark2021/08/31.Form1.PushButton9_Click at line 122" };
     QTest::newRow("a folder cannot be read")
-        << QStringList{"dir/"} << QStringLiteral("\r\n")
-        << QStringList{"in Vellumark2021/08/31.Form1.PushButton9_Click at line 122"};
+        << QStringList { "dir/" } << QStringLiteral("\r\n")
+        << QStringList { "in Vellumark2021/08/31.Form1.PushButton9_Click at line 122" };
     QTest::newRow("a folder among several")
-        << QStringList{"a.txt=alpha", "dir/"} << QStringLiteral("alpha\r\n")
-        << QStringList{"in Vellumark2021/08/31.Form1.PushButton9_Click at line 138"};
+        << QStringList { "a.txt=alpha", "dir/" } << QStringLiteral("alpha\r\n")
+        << QStringList { "in Vellumark2021/08/31.Form1.PushButton9_Click at line 138" };
 }
 
 void TestForm1::loadTextFromFiles()
@@ -285,9 +283,9 @@ void TestForm1::loadTextFromFiles()
     WindowsFixture::click(run.form1(), "PushButton9");
 
     QCOMPARE(run.dialogs.fileDialogTitles,
-             QStringList{QStringLiteral("Load List(s) - Hold Ctrl to select multiple list files")});
+        QStringList { QStringLiteral("Load List(s) - Hold Ctrl to select multiple list files") });
     QCOMPARE(run.dialogs.fileDialogFilters,
-             (QStringList{QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*.*)")}));
+        (QStringList { QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*.*)") }));
     QCOMPARE(run.form1()->editor().plainText(), expected);
     QCOMPARE(run.dialogs.messages.size(), messages.size());
     for (int i = 0; i < messages.size(); ++i) {

@@ -25,7 +25,7 @@ namespace {
 const QString Text = QStringLiteral("The big cat Sat");
 constexpr qint32 BigCaret = 4;
 constexpr qint32 SatCaret = 12;
-const QStringList BigSynonyms = {QStringLiteral("great"), QStringLiteral("huge"), QStringLiteral("large")};
+const QStringList BigSynonyms = { QStringLiteral("great"), QStringLiteral("huge"), QStringLiteral("large") };
 
 // What a test saw of Form2 while it was open.
 struct Seen
@@ -151,8 +151,12 @@ void TestForm2::lookOfTheWindow_data()
     QTest::addColumn<QString>("oldLabel");
     QTest::addColumn<QString>("newLabel");
     QTest::addColumn<QString>("oldValue");
-    QTest::newRow("add: the selected word in lower case") << false << "Main Word" << "New Synonym" << "sat";
-    QTest::newRow("change: the row's synonym") << true << "Old Value" << "New Value" << "huge";
+    QTest::newRow("add: the selected word in lower case") << false << "Main Word"
+                                                          << "New Synonym"
+                                                          << "sat";
+    QTest::newRow("change: the row's synonym") << true << "Old Value"
+                                               << "New Value"
+                                               << "huge";
 }
 
 void TestForm2::lookOfTheWindow()
@@ -178,10 +182,10 @@ void TestForm2::lookOfTheWindow()
         fixed = form->minimumSize() == form->maximumSize();
         modal = form->isModal();
         flags = form->windowFlags();
-        accessibleNames = {WindowsFixture::child<QLineEdit>(form, "txtOld")->accessibleName(),
-                           WindowsFixture::child<QLineEdit>(form, "txtNew")->accessibleName()};
-        buttons = {WindowsFixture::child<QPushButton>(form, "PushButton1")->text(),
-                   WindowsFixture::child<QPushButton>(form, "PushButton2")->text()};
+        accessibleNames = { WindowsFixture::child<QLineEdit>(form, "txtOld")->accessibleName(),
+            WindowsFixture::child<QLineEdit>(form, "txtNew")->accessibleName() };
+        buttons = { WindowsFixture::child<QPushButton>(form, "PushButton1")->text(),
+            WindowsFixture::child<QPushButton>(form, "PushButton2")->text() };
         record(form);
     });
     if (edit)
@@ -196,8 +200,8 @@ void TestForm2::lookOfTheWindow()
     QCOMPARE(seen.oldValue, oldValue);
     QVERIFY(!seen.oldEnabled);
     QCOMPARE(seen.newValue, QString());
-    QCOMPARE(accessibleNames, (QStringList{oldLabel, newLabel}));
-    QCOMPARE(buttons, (QStringList{QStringLiteral("OK"), QStringLiteral("Cancel")}));
+    QCOMPARE(accessibleNames, (QStringList { oldLabel, newLabel }));
+    QCOMPARE(buttons, (QStringList { QStringLiteral("OK"), QStringLiteral("Cancel") }));
     // Modal over the window it was opened from, a fixed dialog without minimise or maximise box.
     QCOMPARE(seen.owner, edit ? static_cast<QWidget*>(run.form5()) : static_cast<QWidget*>(run.form4()));
     QVERIFY(modal);
@@ -223,7 +227,7 @@ void TestForm2::addWithoutSelectedWord()
     WindowsFixture::click(run.form4(), "PushButton7");
     QVERIFY(!driver.shown());
     QCOMPARE(run.dialogs.texts(),
-             QStringList{QStringLiteral("Please select any word by clicking on blue word in text above first.")});
+        QStringList { QStringLiteral("Please select any word by clicking on blue word in text above first.") });
     QCOMPARE(run.dialogs.messages.first().title, QStringLiteral("Vellumark"));
 }
 
@@ -236,21 +240,23 @@ void TestForm2::add_data()
     QTest::addColumn<QString>("headWord");
     QTest::addColumn<QStringList>("synonyms");
     QTest::newRow("new synonym keeps its case, loses its blanks")
-        << BigCaret << "  Enormous " << MaintenanceText::Added << "Add Successful" << "big"
-        << QStringList{"Enormous", "great", "huge", "large"};
-    QTest::newRow("new head word in lower case")
-        << SatCaret << "perched" << MaintenanceText::Added << "Add Successful" << "sat" << QStringList{"perched"};
+        << BigCaret << "  Enormous " << MaintenanceText::Added << "Add Successful"
+        << "big" << QStringList { "Enormous", "great", "huge", "large" };
+    QTest::newRow("new head word in lower case") << SatCaret << "perched" << MaintenanceText::Added << "Add Successful"
+                                                 << "sat" << QStringList { "perched" };
     QTest::newRow("already there in another case: stays open")
-        << BigCaret << "LARGE" << MaintenanceText::AlreadyExisting << "Vellumark" << "big" << BigSynonyms;
+        << BigCaret << "LARGE" << MaintenanceText::AlreadyExisting << "Vellumark"
+        << "big" << BigSynonyms;
     QTest::newRow("blank value: nothing") << BigCaret << "   " << QString() << QString() << "big" << BigSynonyms;
     QTest::newRow("the word itself: nothing") << BigCaret << " BIG" << QString() << QString() << "big" << BigSynonyms;
     QTest::newRow("row delimiter inside: refused, stays open")
         << BigCaret << "vast\u00A7wide" << QStringLiteral("The synonym contains \"\u00A7\". Nothing was stored.")
-        << "Error" << "big" << BigSynonyms;
+        << "Error"
+        << "big" << BigSynonyms;
     QTest::newRow("over 100 characters: refused, stays open")
         << BigCaret << QString(101, u'v')
-        << QStringLiteral("The synonym is longer than 100 characters. Nothing was stored.") << "Error" << "big"
-        << BigSynonyms;
+        << QStringLiteral("The synonym is longer than 100 characters. Nothing was stored.") << "Error"
+        << "big" << BigSynonyms;
 }
 
 void TestForm2::add()
@@ -270,7 +276,7 @@ void TestForm2::add()
     QVERIFY(driver.shown());
     QCOMPARE(synonymsOf(run, headWord), synonyms);
     const bool added = message == MaintenanceText::Added;
-    QCOMPARE(run.dialogs.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(run.dialogs.texts(), message.isEmpty() ? QStringList() : QStringList { message });
     if (!message.isEmpty())
         QCOMPARE(run.dialogs.messages.first().title, title);
     QCOMPARE(seen.openAfterOk, !added);
@@ -278,8 +284,8 @@ void TestForm2::add()
         verifyBackInInput(run);
         Recordset stored;
         QString error;
-        QVERIFY(run.db.openRecordset(&stored, QStringLiteral("SELECT word FROM pat_Words WHERE lower(word) = ?"),
-                                     {headWord}, &error));
+        QVERIFY(run.db.openRecordset(
+            &stored, QStringLiteral("SELECT word FROM pat_Words WHERE lower(word) = ?"), { headWord }, &error));
         QCOMPARE(stored.rowCount(), 1);
         QCOMPARE(stored.value().toString(), headWord);
     } else {
@@ -297,7 +303,7 @@ void TestForm2::change_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("synonyms");
-    const QStringList changed = {"enormous", "great", "large"};
+    const QStringList changed = { "enormous", "great", "large" };
     QTest::newRow("changed") << "enormous" << int(Press::Ok) << MaintenanceText::Updated << "Update Successful"
                              << changed;
     QTest::newRow("changed with Enter") << "enormous" << int(Press::Enter) << MaintenanceText::Updated
@@ -326,7 +332,7 @@ void TestForm2::change()
     QVERIFY(driver.shown());
     QCOMPARE(seen.oldValue, QStringLiteral("huge"));
     QCOMPARE(synonymsOf(run, QStringLiteral("big")), synonyms);
-    QCOMPARE(run.dialogs.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(run.dialogs.texts(), message.isEmpty() ? QStringList() : QStringList { message });
     if (!message.isEmpty())
         QCOMPARE(run.dialogs.messages.first().title, title);
     const bool changed = message == MaintenanceText::Updated;
@@ -378,7 +384,7 @@ void TestForm2::deleteSynonym_data()
 {
     QTest::addColumn<bool>("yes");
     QTest::addColumn<QStringList>("synonyms");
-    QTest::newRow("Yes deletes the row") << true << QStringList{"great", "large"};
+    QTest::newRow("Yes deletes the row") << true << QStringList { "great", "large" };
     QTest::newRow("No deletes nothing") << false << BigSynonyms;
 }
 
@@ -415,7 +421,8 @@ void TestForm2::deleteSynonym()
     // The head word stays even without synonyms left.
     Recordset head;
     QString error;
-    QVERIFY(run.db.openRecordset(&head, QStringLiteral("SELECT word_id FROM pat_Words WHERE word = 'big'"), {}, &error));
+    QVERIFY(
+        run.db.openRecordset(&head, QStringLiteral("SELECT word_id FROM pat_Words WHERE word = 'big'"), {}, &error));
     QCOMPARE(head.rowCount(), 1);
 }
 
@@ -425,9 +432,15 @@ void TestForm2::failedStatementIsReported_data()
     QTest::addColumn<QString>("trigger");
     QTest::addColumn<QString>("location");
     QTest::addColumn<int>("step");
-    QTest::newRow("add: the insert fails") << "add" << "INSERT" << "Form2.PushButton1_Click" << 142;
-    QTest::newRow("change: the update fails") << "change" << "UPDATE" << "Form2.PushButton1_Click" << 114;
-    QTest::newRow("delete: the delete fails") << "delete" << "DELETE" << "Form5.lvwReplacement_MouseUp" << 124;
+    QTest::newRow("add: the insert fails") << "add"
+                                           << "INSERT"
+                                           << "Form2.PushButton1_Click" << 142;
+    QTest::newRow("change: the update fails") << "change"
+                                              << "UPDATE"
+                                              << "Form2.PushButton1_Click" << 114;
+    QTest::newRow("delete: the delete fails") << "delete"
+                                              << "DELETE"
+                                              << "Form5.lvwReplacement_MouseUp" << 124;
 }
 
 void TestForm2::failedStatementIsReported()
@@ -442,8 +455,8 @@ void TestForm2::failedStatementIsReported()
     QVERIFY2(run.db.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE %1 ON pat_Synonyms "
                                            "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END")
                                 .arg(trigger),
-                            {}, &error),
-             qPrintable(error));
+                 {}, &error),
+        qPrintable(error));
 
     Seen seen;
     Form2Driver driver(typeAndPress(&seen, QStringLiteral("enormous")));
@@ -454,8 +467,9 @@ void TestForm2::failedStatementIsReported()
 
     const auto errors = run.dialogs.errors();
     QCOMPARE(errors.size(), 1);
-    QVERIFY2(errors.first().text.contains(QStringLiteral("in Vellumark2021/08/31.%1 at line %2").arg(location).arg(step)),
-             qPrintable(errors.first().text));
+    QVERIFY2(
+        errors.first().text.contains(QStringLiteral("in Vellumark2021/08/31.%1 at line %2").arg(location).arg(step)),
+        qPrintable(errors.first().text));
     QVERIFY2(errors.first().text.contains(QStringLiteral("refused by the test")), qPrintable(errors.first().text));
     // No success message and no way back: the window keeps the user's input.
     for (const QString& text : run.dialogs.texts())

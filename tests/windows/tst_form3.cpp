@@ -35,17 +35,21 @@ namespace {
 
 const QString Example = QStringLiteral("good dog runs");
 const QStringList ExampleArticles = {
-    QStringLiteral("good dog runs"),       QStringLiteral("excellent dog runs"), QStringLiteral("fine dog runs"),
-    QStringLiteral("good dog races"),      QStringLiteral("excellent dog races"), QStringLiteral("fine dog races"),
+    QStringLiteral("good dog runs"),
+    QStringLiteral("excellent dog runs"),
+    QStringLiteral("fine dog runs"),
+    QStringLiteral("good dog races"),
+    QStringLiteral("excellent dog races"),
+    QStringLiteral("fine dog races"),
 };
 const QString MissingFolderMessage = QStringLiteral("Folder does not exist. Please select another folder.");
 
 QList<TestWord> exampleWords()
 {
     return {
-        {QStringLiteral("good"), {QStringLiteral("excellent"), QStringLiteral("fine")}},
-        {QStringLiteral("dog"), {QStringLiteral("hound"), QStringLiteral("puppy")}},
-        {QStringLiteral("runs"), {QStringLiteral("races")}},
+        { QStringLiteral("good"), { QStringLiteral("excellent"), QStringLiteral("fine") } },
+        { QStringLiteral("dog"), { QStringLiteral("hound"), QStringLiteral("puppy") } },
+        { QStringLiteral("runs"), { QStringLiteral("races") } },
     };
 }
 
@@ -62,7 +66,7 @@ void chooseAllSynonyms(WindowsFixture& run, qint32 caret)
 // The worked example up to "Start Spinning >": both synonyms of "good" and the
 // one of "runs" chosen, none for "dog", "selected words only".
 bool spinExample(WindowsFixture& run, const QString& countText = QStringLiteral("100"),
-                 const QString& title = QStringLiteral("Dogs"), bool closeForm5 = false)
+    const QString& title = QStringLiteral("Dogs"), bool closeForm5 = false)
 {
     VERIFY_OR_RETURN_FALSE(run.start());
     run.form1()->setArticleTitle(title);
@@ -152,12 +156,12 @@ void TestForm3::lookOfTheWindow()
         QVERIFY2(form->rect().contains(child->geometry()), qPrintable(child->objectName()));
 
     const QList<std::pair<const char*, QString>> captions = {
-        {"PushButton1", QStringLiteral("< Back To Edit Selected Article")},
-        {"PushButton6", QStringLiteral("Load Another One Article")},
-        {"PushButton2", QStringLiteral("Check All")},
-        {"PushButton3", QStringLiteral("Uncheck All")},
-        {"PushButton5", QStringLiteral("...")},
-        {"PushButton4", QStringLiteral("Save Checked Articles")},
+        { "PushButton1", QStringLiteral("< Back To Edit Selected Article") },
+        { "PushButton6", QStringLiteral("Load Another One Article") },
+        { "PushButton2", QStringLiteral("Check All") },
+        { "PushButton3", QStringLiteral("Uncheck All") },
+        { "PushButton5", QStringLiteral("...") },
+        { "PushButton4", QStringLiteral("Save Checked Articles") },
     };
     for (const auto& [name, caption] : captions) {
         auto* button = WindowsFixture::child<QPushButton>(form, name);
@@ -187,7 +191,7 @@ void TestForm3::lookOfTheWindow()
     QCOMPARE(list->accessibleName(), QStringLiteral("Article Number"));
     QCOMPARE(WindowsFixture::child<QTextEdit>(form, "rtbSpin")->accessibleName(), QStringLiteral("Article Preview"));
     QCOMPARE(WindowsFixture::child<QLineEdit>(form, "Text1")->accessibleName(),
-             QStringLiteral("Save Results To This Folder"));
+        QStringLiteral("Save Results To This Folder"));
     QVERIFY(!WindowsFixture::child<QPushButton>(form, "PushButton5")->accessibleName().isEmpty());
 }
 
@@ -219,7 +223,7 @@ void TestForm3::startSpinningFillsTheList()
     if (reportedStep)
         QVERIFY2(errors.first().text.contains(
                      QStringLiteral("in Vellumark2021/08/31.Form4.PushButton8_Click at line %1").arg(reportedStep)),
-                 qPrintable(errors.first().text));
+            qPrintable(errors.first().text));
 
     Form3* form = run.windows->form3();
     QVERIFY(form->isVisible());
@@ -330,7 +334,7 @@ void TestForm3::backWithoutSelectedItemIsReported()
     const auto errors = run.dialogs.errors();
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.first().text.contains(QStringLiteral("in Vellumark2021/08/31.Form3.PushButton1_Click at line 100")),
-             qPrintable(errors.first().text));
+        qPrintable(errors.first().text));
     QCOMPARE(run.state.CurrentArticle, 2);
     // The other steps run with the article it held.
     QCOMPARE(run.form4()->editor().plainText(), ExampleArticles.at(2));
@@ -427,7 +431,8 @@ void TestForm3::folderPicker_data()
     QTest::addColumn<QString>("picked");
     QTest::addColumn<QString>("expected");
     const QString separator(pathSeparator());
-    QTest::newRow("chosen folder") << "/srv/articles" << "/srv/articles" + separator;
+    QTest::newRow("chosen folder") << "/srv/articles"
+                                   << "/srv/articles" + separator;
     QTest::newRow("root: two separators, still the root") << separator << separator + separator;
     QTest::newRow("cancelled: no change") << QString() << "unchanged";
 }
@@ -444,8 +449,8 @@ void TestForm3::folderPicker()
     run.dialogs.folders.enqueue(picked);
     WindowsFixture::click(form, "PushButton5");
 
-    QCOMPARE(run.dialogs.folderTitles, QStringList{QStringLiteral("Please select folder:")});
-    QCOMPARE(run.dialogs.folderStarts, QStringList{QStringLiteral("/start/here")});
+    QCOMPARE(run.dialogs.folderTitles, QStringList { QStringLiteral("Please select folder:") });
+    QCOMPARE(run.dialogs.folderStarts, QStringList { QStringLiteral("/start/here") });
     QCOMPARE(form->saveFolder(), expected);
     QCOMPARE(run.settings->value(QStringLiteral("Text1")), expected);
     QCOMPARE(run.settings->value(QStringLiteral("LastFolderDot")), QStringLiteral("/start/here"));
@@ -492,9 +497,10 @@ void TestForm3::saveCheckedArticles()
     QCOMPARE(completed.first().first().toInt(), 2);
     QCOMPARE(run.dialogs.messages.first().title, QStringLiteral("Vellumark"));
     const QStringList written = QDir(target.path()).entryList(QDir::Files, QDir::Name);
-    QCOMPARE(written, (QStringList{"Article 1" + extension, "Article 3" + extension}));
-    for (int row : {0, 2}) {
-        const QByteArray bytes = readFile(QDir(target.path()).filePath(QStringLiteral("Article %1").arg(row + 1) + extension));
+    QCOMPARE(written, (QStringList { "Article 1" + extension, "Article 3" + extension }));
+    for (int row : { 0, 2 }) {
+        const QByteArray bytes
+            = readFile(QDir(target.path()).filePath(QStringLiteral("Article %1").arg(row + 1) + extension));
         const QString expected = content(QStringLiteral("Dogs"), ExampleArticles.at(row));
         if (!rtf) {
             QCOMPARE(bytes, expected.toUtf8());
@@ -539,9 +545,9 @@ void TestForm3::saveRefusesMissingFolder()
     run.dialogs.clear();
     WindowsFixture::click(form, "PushButton4");
 
-    QCOMPARE(run.dialogs.texts(), QStringList{MissingFolderMessage});
+    QCOMPARE(run.dialogs.texts(), QStringList { MissingFolderMessage });
     QCOMPARE(run.dialogs.messages.first().title, QStringLiteral("Vellumark"));
-    QCOMPARE(QDir(target.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"file"});
+    QCOMPARE(QDir(target.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList { "file" });
     QVERIFY(!BusyPointer::isBusy());
 }
 
@@ -715,7 +721,7 @@ void TestForm3::closingDuringSaveEndsIt()
     WindowsFixture::click(form, "PushButton4");
     events.stop();
     QCOMPARE(run.endCount, 1);
-    QCOMPARE(QDir(target.path()).entryList(QDir::Files), QStringList{QStringLiteral("Article 1.txt")});
+    QCOMPARE(QDir(target.path()).entryList(QDir::Files), QStringList { QStringLiteral("Article 1.txt") });
     // The articles were not all saved: closing asked first (and the fake said yes).
     QCOMPARE(run.dialogs.texts(),
         QStringList { QStringLiteral("Quit Vellumark? 2 generated articles have not been saved.") });

@@ -52,7 +52,7 @@ void TestArticleListModel::fill()
     model.fill(count, checked);
     QCOMPARE(model.rowCount(), count);
     QCOMPARE(model.count(), count);
-    for (int row : {0, 1, count / 2, count - 1}) {
+    for (int row : { 0, 1, count / 2, count - 1 }) {
         if (row < 0 || row >= count)
             continue;
         QCOMPARE(model.data(model.index(row)).toString(), QStringLiteral("Article %1").arg(row + 1));
@@ -76,10 +76,10 @@ void TestArticleListModel::ticksSetOneByOneAndAllAtOnce()
     QList<bool> ticks;
     for (int row = 0; row < 4; ++row)
         ticks.append(model.isChecked(row));
-    QCOMPARE(ticks, (QList<bool>{true, false, true, true}));
+    QCOMPARE(ticks, (QList<bool> { true, false, true, true }));
 
     model.setChecked(1, false); // no change, no signal
-    model.setChecked(9, true);  // no such row
+    model.setChecked(9, true); // no such row
     QCOMPARE(changed.size(), 1);
 
     changed.clear();

@@ -52,13 +52,13 @@ void TestForm4::lookOfTheWindow()
     for (QWidget* child : form->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         QVERIFY2(form->rect().contains(child->geometry()), qPrintable(child->objectName()));
     const QColor buttonFace = QApplication::palette().color(QPalette::Button);
-    for (const char* frame : {"Frame1", "Frame2", "Frame3", "Frame6"})
+    for (const char* frame : { "Frame1", "Frame2", "Frame3", "Frame6" })
         QCOMPARE(WindowsFixture::child<QGroupBox>(form, frame)->palette().color(QPalette::Window), buttonFace);
     auto* selection = WindowsFixture::child<QLineEdit>(form, "txtSelection");
     QVERIFY(selection->isReadOnly());
     QCOMPARE(selection->accessibleName(), QStringLiteral("Currently Selected Word"));
     QCOMPARE(WindowsFixture::child<QLineEdit>(form, "Text1")->accessibleName(),
-             QStringLiteral("How Many Articles You Want To Create?"));
+        QStringLiteral("How Many Articles You Want To Create?"));
     QCOMPARE(WindowsFixture::child<QLabel>(form, "lblWords")->text(), QStringLiteral("0"));
     QCOMPARE(WindowsFixture::child<QLabel>(form, "Label6")->text(), QStringLiteral(" Word Density:"));
     const QFont editorFont = form->editor().widget()->font();
@@ -91,13 +91,19 @@ void TestForm4::wordCount_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("count");
-    QTest::newRow("empty") << "" << "0";
-    QTest::newRow("apostrophe splits") << "don't" << "2";
-    QTest::newRow("hyphen splits") << "e-mail" << "2";
+    QTest::newRow("empty") << ""
+                           << "0";
+    QTest::newRow("apostrophe splits") << "don't"
+                                       << "2";
+    QTest::newRow("hyphen splits") << "e-mail"
+                                   << "2";
     QTest::newRow("accented letter separates") << QStringLiteral("caf\u00e9") << "1";
-    QTest::newRow("letters and digits") << "x1y2" << "1";
-    QTest::newRow("thousands separator") << "1,000" << "2";
-    QTest::newRow("line breaks and tabs") << "one\r\ntwo\tthree\r\n\r\nfour" << "4";
+    QTest::newRow("letters and digits") << "x1y2"
+                                        << "1";
+    QTest::newRow("thousands separator") << "1,000"
+                                         << "2";
+    QTest::newRow("line breaks and tabs") << "one\r\ntwo\tthree\r\n\r\nfour"
+                                          << "4";
 }
 
 void TestForm4::wordCount()
@@ -133,7 +139,7 @@ void TestForm4::textChangeResetsTheEditor()
     QTextCursor cursor(editor.widget()->document());
     cursor.setPosition(6);
     QCOMPARE(cursor.charFormat().foreground().color(), QColor(Qt::black));
-    QCOMPARE(cursor.charFormat().fontFamilies().toStringList(), QStringList{QStringLiteral("Arial")});
+    QCOMPARE(cursor.charFormat().fontFamilies().toStringList(), QStringList { QStringLiteral("Arial") });
     QCOMPARE(cursor.charFormat().fontPointSize(), 9.0);
     // The analysis stays as it was.
     QVERIFY(run.windows->flow().TextAnalysed);
@@ -212,19 +218,25 @@ void TestForm4::clearingTheSelectedWordClearsDensityAndList()
 void TestForm4::articleCount_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("shown");   // the field afterwards
+    QTest::addColumn<QString>("shown"); // the field afterwards
     QTest::addColumn<QString>("message"); // empty: none
     QTest::addColumn<bool>("focusBack");
     const QString notNumeric = QStringLiteral("Must be a numeric entry.");
     const QString limit = QStringLiteral("Limit is 99999.");
     const QString half = QStringLiteral("2") + QLocale::system().decimalPoint() + QStringLiteral("5");
-    QTest::newRow("letters") << "abc" << "abc" << notNumeric << true;
-    QTest::newRow("empty") << "" << "" << notNumeric << true;
-    QTest::newRow("above the limit") << "100000" << "99999" << limit << false;
-    QTest::newRow("the limit itself") << "99999" << "99999" << QString() << false;
-    QTest::newRow("negative") << "-5" << "-5" << QString() << false;
+    QTest::newRow("letters") << "abc"
+                             << "abc" << notNumeric << true;
+    QTest::newRow("empty") << ""
+                           << "" << notNumeric << true;
+    QTest::newRow("above the limit") << "100000"
+                                     << "99999" << limit << false;
+    QTest::newRow("the limit itself") << "99999"
+                                      << "99999" << QString() << false;
+    QTest::newRow("negative") << "-5"
+                              << "-5" << QString() << false;
     QTest::newRow("fraction in the user's notation") << half << half << QString() << false;
-    QTest::newRow("blanks around") << " 42 " << " 42 " << QString() << false;
+    QTest::newRow("blanks around") << " 42 "
+                                   << " 42 " << QString() << false;
 }
 
 void TestForm4::articleCount()
@@ -252,7 +264,7 @@ void TestForm4::articleCount()
     WindowsFixture::child<QPushButton>(form, "PushButton8")->setFocus();
     QCOMPARE(field->text(), shown);
     QCOMPARE(run.settings->value(QStringLiteral("Articles")), shown);
-    QCOMPARE(run.dialogs.texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(run.dialogs.texts(), message.isEmpty() ? QStringList() : QStringList { message });
     if (!message.isEmpty())
         QCOMPARE(run.dialogs.messages.first().title, QStringLiteral("Vellumark"));
     QCOMPARE(field->hasFocus(), focusBack);
@@ -277,7 +289,7 @@ void TestForm4::questionMarkShowsTheLimit()
     WindowsFixture run;
     QVERIFY(run.start());
     WindowsFixture::click(run.form4(), "PushButton3");
-    QCOMPARE(run.dialogs.texts(), QStringList{QStringLiteral("Limit is 99999.")});
+    QCOMPARE(run.dialogs.texts(), QStringList { QStringLiteral("Limit is 99999.") });
     QCOMPARE(run.dialogs.messages.first().title, QStringLiteral("Vellumark"));
     QCOMPARE(run.dialogs.messages.first().buttons, DialogService::Buttons::Ok);
 }

@@ -42,9 +42,9 @@ QStringList rowTexts(Form5* form)
 const QString SizeHeading = QStringLiteral("adjective \u2014 above average in size or number or quantity");
 const QString BoastHeading = QStringLiteral("adverb \u2014 in a boastful manner");
 const QString OwnHeading = QStringLiteral("Added by you");
-const QStringList BigInListOrder = {"large", "huge", "great", "boastfully", "vauntingly", "grand"};
+const QStringList BigInListOrder = { "large", "huge", "great", "boastfully", "vauntingly", "grand" };
 // As the window shows them: within the size meaning "huge" reads best here, "great" reads oddly.
-const QStringList BigAsShown = {"huge", "large", "great", "boastfully", "vauntingly", "grand"};
+const QStringList BigAsShown = { "huge", "large", "great", "boastfully", "vauntingly", "grand" };
 
 std::shared_ptr<WordEntry> bigEntry()
 {
@@ -58,16 +58,16 @@ std::shared_ptr<WordEntry> bigEntry()
         m.headWord = QStringLiteral("big");
         return m;
     };
-    entry->meanings = {meaning(WordClass::Adjective, "above average in size or number or quantity", 0.8),
-                       meaning(WordClass::Adverb, "in a boastful manner", 0.6),
-                       meaning(WordClass::Adjective, "conspicuous in position or importance", 0.05)};
-    const QList<int> meaningOf = {0, 0, 0, 1, 1, -1};
+    entry->meanings = { meaning(WordClass::Adjective, "above average in size or number or quantity", 0.8),
+        meaning(WordClass::Adverb, "in a boastful manner", 0.6),
+        meaning(WordClass::Adjective, "conspicuous in position or importance", 0.05) };
+    const QList<int> meaningOf = { 0, 0, 0, 1, 1, -1 };
     for (qsizetype n = 0; n < BigInListOrder.size(); ++n) {
         WordSynonym synonym;
         synonym.text = BigInListOrder.at(n);
         synonym.meaning = meaningOf.at(n);
         if (synonym.meaning >= 0)
-            synonym.meanings = {synonym.meaning};
+            synonym.meanings = { synonym.meaning };
         entry->synonyms.append(synonym);
     }
     return entry;
@@ -89,10 +89,10 @@ void analyseWithBigMeanings(WindowsFixture& run, const QString& text)
         token.Synonyms = BigInListOrder;
         token.Chosen = QList<quint8>(BigInListOrder.size(), 0);
         token.OfferJudged = true;
-        token.Offered = {1, 0, 5};
-        token.ContextScore = {-0.5f, 0.2f, -3.0f, 0.0f, 0.0f, 0.0f};
-        token.Verdicts = {OfferVerdict::Offered, OfferVerdict::Offered, OfferVerdict::ReadsOddly,
-                          OfferVerdict::OtherUse, OfferVerdict::OtherUse, OfferVerdict::Offered};
+        token.Offered = { 1, 0, 5 };
+        token.ContextScore = { -0.5f, 0.2f, -3.0f, 0.0f, 0.0f, 0.0f };
+        token.Verdicts = { OfferVerdict::Offered, OfferVerdict::Offered, OfferVerdict::ReadsOddly,
+            OfferVerdict::OtherUse, OfferVerdict::OtherUse, OfferVerdict::Offered };
     }
 }
 
@@ -221,13 +221,13 @@ void TestForm5::refillShowsTheChoices_data()
     QTest::addColumn<bool>("selectAllEnabled");
     QTest::addColumn<bool>("option1");
     // "big" has great, huge, large; "dog" has none.
-    QTest::newRow("nothing chosen") << 1 << QList<quint8>{0, 0, 0} << QList<bool>{false, false, false} << false << true
-                                    << false;
-    QTest::newRow("some chosen") << 1 << QList<quint8>{1, 0, 1} << QList<bool>{true, false, true} << false << true
+    QTest::newRow("nothing chosen") << 1 << QList<quint8> { 0, 0, 0 } << QList<bool> { false, false, false } << false
+                                    << true << false;
+    QTest::newRow("some chosen") << 1 << QList<quint8> { 1, 0, 1 } << QList<bool> { true, false, true } << false << true
                                  << false;
-    QTest::newRow("everything chosen") << 1 << QList<quint8>{1, 1, 1} << QList<bool>{true, true, true} << true << true
-                                       << false;
-    QTest::newRow("a word without synonyms") << 5 << QList<quint8>{} << QList<bool>{} << false << false << true;
+    QTest::newRow("everything chosen") << 1 << QList<quint8> { 1, 1, 1 } << QList<bool> { true, true, true } << true
+                                       << true << false;
+    QTest::newRow("a word without synonyms") << 5 << QList<quint8> {} << QList<bool> {} << false << false << true;
 }
 
 void TestForm5::refillShowsTheChoices()
@@ -281,16 +281,16 @@ void TestForm5::selectAllStoresForTheSelectedOccurrenceOnly()
     run.clickWordAt(4);
     Form5* form = run.form5();
     selectAll(form)->click();
-    QCOMPARE(rowTicks(form), (QList<bool>{true, true, true}));
-    QCOMPARE(run.state.WordTokens.at(1).Chosen, (QList<quint8>{1, 1, 1}));
-    QCOMPARE(run.state.WordTokens.at(0).Chosen, (QList<quint8>{0, 0, 0}));
-    QCOMPARE(run.state.WordTokens.at(2).Chosen, (QList<quint8>{0, 0, 0}));
+    QCOMPARE(rowTicks(form), (QList<bool> { true, true, true }));
+    QCOMPARE(run.state.WordTokens.at(1).Chosen, (QList<quint8> { 1, 1, 1 }));
+    QCOMPARE(run.state.WordTokens.at(0).Chosen, (QList<quint8> { 0, 0, 0 }));
+    QCOMPARE(run.state.WordTokens.at(2).Chosen, (QList<quint8> { 0, 0, 0 }));
     run.clickWordAt(0);
-    QCOMPARE(rowTicks(form), (QList<bool>{false, false, false}));
+    QCOMPARE(rowTicks(form), (QList<bool> { false, false, false }));
     run.clickWordAt(4);
     QVERIFY(selectAll(form)->isChecked());
     selectAll(form)->click();
-    QCOMPARE(run.state.WordTokens.at(1).Chosen, (QList<quint8>{0, 0, 0}));
+    QCOMPARE(run.state.WordTokens.at(1).Chosen, (QList<quint8> { 0, 0, 0 }));
 }
 
 void TestForm5::useForAllOccurrencesIgnoresLetterCase()
@@ -305,12 +305,12 @@ void TestForm5::useForAllOccurrencesIgnoresLetterCase()
     form->synonymList().setChecked(3, true);
     WindowsFixture::child<QRadioButton>(form, "Option1")->setChecked(true);
     WindowsFixture::click(form, "PushButton5");
-    for (const int token : {0, 2, 4})
-        QCOMPARE(run.state.WordTokens.at(token).Chosen, (QList<quint8>{1, 0, 1}));
-    QCOMPARE(run.state.WordTokens.at(3).Chosen, QList<quint8>{0});
+    for (const int token : { 0, 2, 4 })
+        QCOMPARE(run.state.WordTokens.at(token).Chosen, (QList<quint8> { 1, 0, 1 }));
+    QCOMPARE(run.state.WordTokens.at(3).Chosen, QList<quint8> { 0 });
     // The list is refilled from the stored choices, for the same word.
     QCOMPARE(run.windows->flow().CurrentToken, 2);
-    QCOMPARE(rowTicks(form), (QList<bool>{true, false, true}));
+    QCOMPARE(rowTicks(form), (QList<bool> { true, false, true }));
     QVERIFY(!selectAll(form)->isChecked());
     QVERIFY(!option1Selected(form));
 }
@@ -320,15 +320,15 @@ void TestForm5::clearForAllOccurrences()
     WindowsFixture run;
     QVERIFY(run.start());
     run.analyse(QStringLiteral("big dog Big cat BIG"));
-    for (const int token : {0, 2, 4})
-        run.state.WordTokens[token].Chosen = {1, 1, 1};
+    for (const int token : { 0, 2, 4 })
+        run.state.WordTokens[token].Chosen = { 1, 1, 1 };
     run.clickWordAt(17);
     Form5* form = run.form5();
     QVERIFY(selectAll(form)->isChecked());
     WindowsFixture::click(form, "PushButton6");
-    for (const int token : {0, 2, 4})
-        QCOMPARE(run.state.WordTokens.at(token).Chosen, (QList<quint8>{0, 0, 0}));
-    QCOMPARE(rowTicks(form), (QList<bool>{false, false, false}));
+    for (const int token : { 0, 2, 4 })
+        QCOMPARE(run.state.WordTokens.at(token).Chosen, (QList<quint8> { 0, 0, 0 }));
+    QCOMPARE(rowTicks(form), (QList<bool> { false, false, false }));
     QVERIFY(!selectAll(form)->isChecked());
 }
 
@@ -337,20 +337,20 @@ void TestForm5::allOccurrenceButtonsNeedRows()
     WindowsFixture run;
     QVERIFY(run.start());
     run.analyse(QStringLiteral("big dog big"));
-    run.state.WordTokens[0].Chosen = {1, 0, 0};
+    run.state.WordTokens[0].Chosen = { 1, 0, 0 };
     run.clickWordAt(5); // "dog": no rows
     Form5* form = run.form5();
     WindowsFixture::click(form, "PushButton5");
     WindowsFixture::click(form, "PushButton6");
-    QCOMPARE(run.state.WordTokens.at(0).Chosen, (QList<quint8>{1, 0, 0}));
-    QCOMPARE(run.state.WordTokens.at(2).Chosen, (QList<quint8>{0, 0, 0}));
+    QCOMPARE(run.state.WordTokens.at(0).Chosen, (QList<quint8> { 1, 0, 0 }));
+    QCOMPARE(run.state.WordTokens.at(2).Chosen, (QList<quint8> { 0, 0, 0 }));
 
     // While nothing is analysed the buttons do nothing either.
     run.clickWordAt(0);
     run.windows->flow().TextAnalysed = false;
     form->synonymList().setChecked(2, true);
     WindowsFixture::click(form, "PushButton5");
-    QCOMPARE(run.state.WordTokens.at(2).Chosen, (QList<quint8>{0, 0, 0}));
+    QCOMPARE(run.state.WordTokens.at(2).Chosen, (QList<quint8> { 0, 0, 0 }));
 }
 
 void TestForm5::backKeepsTheSelectedWordAndItsTicks()
@@ -399,7 +399,7 @@ void TestForm5::spinOptions()
 
     WindowsFixture::click(run.form4(), "PushButton2");
     QCOMPARE(run.dialogs.texts(),
-             QStringList{QStringLiteral("Please select any word by clicking on blue word in text above first.")});
+        QStringList { QStringLiteral("Please select any word by clicking on blue word in text above first.") });
     QCOMPARE(run.dialogs.messages.first().title, QStringLiteral("Vellumark"));
     QVERIFY(!run.form5()->isVisible());
 
@@ -443,7 +443,7 @@ void TestForm5::lookOfTheWindow()
     QCOMPARE(list->header()->sectionSize(1), 67);
     QCOMPARE(list->header()->sectionSize(2), 67);
     QCOMPARE(WindowsFixture::child<QLineEdit>(form, "txtSelection")->accessibleName(),
-             QStringLiteral("Currently Selected Word"));
+        QStringLiteral("Currently Selected Word"));
     QVERIFY(!WindowsFixture::child<QLineEdit>(form, "txtSelection")->isReadOnly());
 }
 
@@ -453,7 +453,7 @@ void TestForm5::meaningsHeadTheirSynonyms()
     analyseWithBigMeanings(run, QStringLiteral("big dog Big"));
     if (QTest::currentTestFailed())
         return;
-    run.state.WordTokens[2].Chosen = {0, 1, 0, 0, 0, 1}; // huge and grand
+    run.state.WordTokens[2].Chosen = { 0, 1, 0, 0, 0, 1 }; // huge and grand
     // As the analysis marks a synonym whose meaning the text around the word does not speak for.
     run.state.WordTokens[0].Verdicts[4] = OfferVerdict::OtherMeaningHere; // vauntingly
     run.clickWordAt(0);
@@ -464,13 +464,13 @@ void TestForm5::meaningsHeadTheirSynonyms()
     QCOMPARE(list.headingText(1), SizeHeading);
     QCOMPARE(list.headingText(2), BoastHeading);
     QCOMPARE(list.headingText(3), OwnHeading);
-    QCOMPARE(rowsByHeading(list), (QList<QStringList>{{"huge", "large", "great"}, {"boastfully", "vauntingly"},
-                                                       {"grand"}}));
+    QCOMPARE(rowsByHeading(list),
+        (QList<QStringList> { { "huge", "large", "great" }, { "boastfully", "vauntingly" }, { "grand" } }));
     QCOMPARE(rowTexts(form), BigAsShown);
     QCOMPARE(list.headingOf(2), 1);
     QCOMPARE(list.headingOf(6), 3);
     // Only the synonyms this occurrence is not spun with by default are grey, and they can be ticked.
-    const QList<bool> dimmed = {false, false, true, true, true, false};
+    const QList<bool> dimmed = { false, false, true, true, true, false };
     for (int item = 1; item <= list.count(); ++item)
         QCOMPARE(list.isDimmed(item), dimmed.at(item - 1));
     QTreeWidgetItem* great = list.widget()->topLevelItem(0)->child(2);
@@ -478,8 +478,9 @@ void TestForm5::meaningsHeadTheirSynonyms()
     QCOMPARE(great->toolTip(0), QStringLiteral("reads oddly here"));
     // The tip says why: "big" is an adjective here, and "boastfully" an adverb.
     QCOMPARE(list.widget()->topLevelItem(1)->child(0)->toolTip(0),
-             QStringLiteral("another part of speech or form, or a rare meaning"));
-    QCOMPARE(list.widget()->topLevelItem(1)->child(1)->toolTip(0), QStringLiteral("the text here is about another meaning"));
+        QStringLiteral("another part of speech or form, or a rare meaning"));
+    QCOMPARE(
+        list.widget()->topLevelItem(1)->child(1)->toolTip(0), QStringLiteral("the text here is about another meaning"));
     QVERIFY(great->flags().testFlag(Qt::ItemIsUserCheckable));
     QVERIFY(great->flags().testFlag(Qt::ItemIsEnabled));
     QVERIFY(great->foreground(0).color() != list.widget()->topLevelItem(0)->child(0)->foreground(0).color());
@@ -496,7 +497,7 @@ void TestForm5::meaningsHeadTheirSynonyms()
 
     // Another occurrence's choices land on the rows of their synonyms, and the headings follow.
     run.clickWordAt(9);
-    QCOMPARE(rowTicks(form), (QList<bool>{true, false, false, false, false, true}));
+    QCOMPARE(rowTicks(form), (QList<bool> { true, false, false, false, false, true }));
     QCOMPARE(list.headingState(1), Qt::PartiallyChecked);
     QCOMPARE(list.headingState(2), Qt::Unchecked);
     QCOMPARE(list.headingState(3), Qt::Checked);
@@ -520,15 +521,15 @@ void TestForm5::meaningTickStoresTheOccurrencesChoices()
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(list.headingState(1), Qt::Checked);
-    QCOMPARE(rowTicks(form), (QList<bool>{true, true, true, false, false, false}));
-    QCOMPARE(run.state.WordTokens.at(2).Chosen, (QList<quint8>{1, 1, 1, 0, 0, 0}));
+    QCOMPARE(rowTicks(form), (QList<bool> { true, true, true, false, false, false }));
+    QCOMPARE(run.state.WordTokens.at(2).Chosen, (QList<quint8> { 1, 1, 1, 0, 0, 0 }));
     QCOMPARE(run.state.WordTokens.at(0).Chosen, QList<quint8>(6, 0));
 
     clickHeadingCheckBox(form, 2);
-    QCOMPARE(run.state.WordTokens.at(2).Chosen, (QList<quint8>{1, 1, 1, 1, 1, 0}));
+    QCOMPARE(run.state.WordTokens.at(2).Chosen, (QList<quint8> { 1, 1, 1, 1, 1, 0 }));
     clickHeadingCheckBox(form, 1);
     QCOMPARE(list.headingState(1), Qt::Unchecked);
-    QCOMPARE(run.state.WordTokens.at(2).Chosen, (QList<quint8>{0, 0, 0, 1, 1, 0}));
+    QCOMPARE(run.state.WordTokens.at(2).Chosen, (QList<quint8> { 0, 0, 0, 1, 1, 0 }));
 
     // A hand tick shows in its heading and is stored at once ("huge", the second synonym).
     form->synonymList().setChecked(1, true);
@@ -537,19 +538,19 @@ void TestForm5::meaningTickStoresTheOccurrencesChoices()
     // A partly ticked meaning is ticked whole by the next click.
     clickHeadingCheckBox(form, 1);
     QCOMPARE(list.headingState(1), Qt::Checked);
-    QCOMPARE(run.state.WordTokens.at(2).Chosen, (QList<quint8>{1, 1, 1, 1, 1, 0}));
+    QCOMPARE(run.state.WordTokens.at(2).Chosen, (QList<quint8> { 1, 1, 1, 1, 1, 0 }));
 
     // While the list is being refilled nothing is stored.
     run.windows->flow().FillingChoices = true;
     clickHeadingCheckBox(form, 3);
     QCOMPARE(list.headingState(3), Qt::Checked);
-    QCOMPARE(run.state.WordTokens.at(2).Chosen, (QList<quint8>{1, 1, 1, 1, 1, 0}));
+    QCOMPARE(run.state.WordTokens.at(2).Chosen, (QList<quint8> { 1, 1, 1, 1, 1, 0 }));
     run.windows->flow().FillingChoices = false;
 
     // The refill shows what was stored.
     run.clickWordAt(0);
     run.clickWordAt(9);
-    QCOMPARE(rowTicks(form), (QList<bool>{true, true, true, true, true, false}));
+    QCOMPARE(rowTicks(form), (QList<bool> { true, true, true, true, true, false }));
     QCOMPARE(list.headingState(3), Qt::Unchecked);
 }
 
@@ -578,13 +579,13 @@ void TestForm5::choicesFollowTheSynonymsNotTheRows()
     form->synonymList().setChecked(6, true);
     WindowsFixture::child<QRadioButton>(form, "Option1")->setChecked(true);
     WindowsFixture::click(form, "PushButton5");
-    for (const int token : {0, 2, 4})
-        QCOMPARE(run.state.WordTokens.at(token).Chosen, (QList<quint8>{0, 1, 0, 0, 0, 1}));
-    QCOMPARE(rowTicks(form), (QList<bool>{true, false, false, false, false, true}));
+    for (const int token : { 0, 2, 4 })
+        QCOMPARE(run.state.WordTokens.at(token).Chosen, (QList<quint8> { 0, 1, 0, 0, 0, 1 }));
+    QCOMPARE(rowTicks(form), (QList<bool> { true, false, false, false, false, true }));
     QCOMPARE(rowTexts(form), BigAsShown);
 
     WindowsFixture::click(form, "PushButton6");
-    for (const int token : {0, 2, 4})
+    for (const int token : { 0, 2, 4 })
         QCOMPARE(run.state.WordTokens.at(token).Chosen, QList<quint8>(6, 0));
     QCOMPARE(rowTicks(form), QList<bool>(6, false));
 }
@@ -621,7 +622,7 @@ void TestForm5::deleteActsOnTheRowsSynonym()
     QStringList left;
     QString error;
     QVERIFY(run.db.lookupSynonyms(QStringLiteral("big"), &left, &error));
-    QCOMPARE(left, (QStringList{"great", "huge"}));
+    QCOMPARE(left, (QStringList { "great", "huge" }));
 }
 
 QTEST_MAIN(TestForm5)

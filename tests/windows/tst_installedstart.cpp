@@ -47,7 +47,7 @@ void TestInstalledStart::installedProgramWorksOnTheUsersCopy()
     QVERIFY(dir.mkpath(QStringLiteral("usr/bin")));
     QVERIFY(dir.mkpath(QStringLiteral("usr/share/vellumark")));
     const QString installed = createTestDatabase(dir.filePath(QStringLiteral("usr/share/vellumark")),
-                                                 {{QStringLiteral("happy"), {QStringLiteral("glad")}}});
+        { { QStringLiteral("happy"), { QStringLiteral("glad") } } });
     QVERIFY(!installed.isEmpty());
     QVERIFY(QFile::setPermissions(installed, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
     const QByteArray installedHash = hashOf(installed);
@@ -58,14 +58,8 @@ void TestInstalledStart::installedProgramWorksOnTheUsersCopy()
     Settings settings(dir.filePath(QStringLiteral("settings.ini")));
     SynonymDatabase db;
     int ended = 0;
-    AppContext context{state,
-                       dialogs,
-                       settings,
-                       db,
-                       dir.filePath(QStringLiteral("usr/bin")),
-                       [&ended] { ++ended; },
-                       dir.filePath(QStringLiteral("vm.lock")),
-                       QFileInfo(userCopy).absolutePath()};
+    AppContext context { state, dialogs, settings, db, dir.filePath(QStringLiteral("usr/bin")), [&ended] { ++ended; },
+        dir.filePath(QStringLiteral("vm.lock")), QFileInfo(userCopy).absolutePath() };
     {
         Windows windows(context);
         QVERIFY(windows.start());
@@ -77,7 +71,7 @@ void TestInstalledStart::installedProgramWorksOnTheUsersCopy()
         QVERIFY(maintenance.addSynonym(QStringLiteral("happy"), QStringLiteral("jolly")).done());
         QStringList synonyms;
         QVERIFY(db.lookupSynonyms(QStringLiteral("happy"), &synonyms, nullptr));
-        QCOMPARE(synonyms, QStringList({QStringLiteral("glad"), QStringLiteral("jolly")}));
+        QCOMPARE(synonyms, QStringList({ QStringLiteral("glad"), QStringLiteral("jolly") }));
     }
     db.close();
     QCOMPARE(hashOf(installed), installedHash);
@@ -87,22 +81,22 @@ void TestInstalledStart::installedProgramWorksOnTheUsersCopy()
     QVERIFY(again.open(userCopy, nullptr));
     QStringList synonyms;
     QVERIFY(again.lookupSynonyms(QStringLiteral("happy"), &synonyms, nullptr));
-    QCOMPARE(synonyms, QStringList({QStringLiteral("glad"), QStringLiteral("jolly")}));
+    QCOMPARE(synonyms, QStringList({ QStringLiteral("glad"), QStringLiteral("jolly") }));
 }
 
 void TestInstalledStart::filesOnTheCommandLine_data()
 {
     QTest::addColumn<QStringList>("files"); // "name=content"; "name" alone: not there
     QTest::addColumn<QString>("expected");
-    QTest::newRow("one file") << QStringList{"a.txt=First line\nsecond line"}
+    QTest::newRow("one file") << QStringList { "a.txt=First line\nsecond line" }
                               << QStringLiteral("First line\r\nsecond line\r\n");
-    QTest::newRow("files in the given order") << QStringList{"c.txt=gamma\r\n", "a.txt=alpha", "b.txt=beta"}
+    QTest::newRow("files in the given order") << QStringList { "c.txt=gamma\r\n", "a.txt=alpha", "b.txt=beta" }
                                               << QStringLiteral("gamma\r\n\r\nalpha\r\n\r\nbeta\r\n");
-    QTest::newRow("a missing file") << QStringList{"a.txt=alpha", "gone.txt", "b.txt=beta"}
+    QTest::newRow("a missing file") << QStringList { "a.txt=alpha", "gone.txt", "b.txt=beta" }
                                     << QStringLiteral("alpha\r\n\r\nbeta\r\n");
-    QTest::newRow("an RTF file") << QStringList{"a.rtf={\\rtf1\\ansi Hello \\b bold\\b0  world.}"}
+    QTest::newRow("an RTF file") << QStringList { "a.rtf={\\rtf1\\ansi Hello \\b bold\\b0  world.}" }
                                  << QStringLiteral("Hello bold world.\r\n");
-    QTest::newRow("a broken RTF file") << QStringList{"a.rtf={\\rtf1\\ansi {\\b unclosed"} << QStringLiteral("\r\n");
+    QTest::newRow("a broken RTF file") << QStringList { "a.rtf={\\rtf1\\ansi {\\b unclosed" } << QStringLiteral("\r\n");
 }
 
 // Files named on the command line load as the same files picked in "Load Text

@@ -27,9 +27,9 @@ const QString MatchCaseCaption = QStringLiteral("Match the letter case of the re
 QList<TestWord> dogWords()
 {
     return {
-        {QStringLiteral("good"), {QStringLiteral("excellent"), QStringLiteral("fine")}},
-        {QStringLiteral("dog"), {QStringLiteral("hound"), QStringLiteral("puppy")}},
-        {QStringLiteral("runs"), {QStringLiteral("races")}},
+        { QStringLiteral("good"), { QStringLiteral("excellent"), QStringLiteral("fine") } },
+        { QStringLiteral("dog"), { QStringLiteral("hound"), QStringLiteral("puppy") } },
+        { QStringLiteral("runs"), { QStringLiteral("races") } },
     };
 }
 
@@ -105,9 +105,8 @@ void TestUniqueOptions::optionsInTheSpinEditor()
     const QColor buttonFace = QApplication::palette().color(QPalette::Button);
     QRect above = count->geometry().united(question->geometry());
     auto* protect = WindowsFixture::child<QCheckBox>(form, "chkProtect");
-    const std::pair<QCheckBox*, QString> options[] = {{spreadBox(form), SpreadCaption},
-                                                      {matchCaseBox(form), MatchCaseCaption},
-                                                      {protect, QStringLiteral("Protect names and numbers")}};
+    const std::pair<QCheckBox*, QString> options[] = { { spreadBox(form), SpreadCaption },
+        { matchCaseBox(form), MatchCaseCaption }, { protect, QStringLiteral("Protect names and numbers") } };
     for (const auto& [box, caption] : options) {
         QVERIFY(box);
         QCOMPARE(box->parentWidget(), frame);
@@ -172,10 +171,14 @@ void TestUniqueOptions::optionsAreStored_data()
     QTest::addColumn<bool>("spread"); // ticked at load
     QTest::addColumn<bool>("matchCase");
     QTest::newRow("never stored: both off") << QString() << QString() << false << false;
-    QTest::newRow("spread stored ticked") << "1" << "0" << true << false;
-    QTest::newRow("letter case stored ticked") << "0" << "1" << false << true;
-    QTest::newRow("both stored ticked") << "1" << "1" << true << true;
-    QTest::newRow("unknown stored value: off") << "yes" << "" << false << false;
+    QTest::newRow("spread stored ticked") << "1"
+                                          << "0" << true << false;
+    QTest::newRow("letter case stored ticked") << "0"
+                                               << "1" << false << true;
+    QTest::newRow("both stored ticked") << "1"
+                                        << "1" << true << true;
+    QTest::newRow("unknown stored value: off") << "yes"
+                                               << "" << false << false;
 }
 
 // Each toggle is written at once under its own key and leaves the other and
@@ -203,10 +206,10 @@ void TestUniqueOptions::optionsAreStored()
     QTest::mouseClick(spreadBox(run.form4()), Qt::LeftButton, {}, QPoint(6, spreadBox(run.form4())->height() / 2));
     QCOMPARE(run.settings->value(QStringLiteral("SpreadChanges")), spread ? QStringLiteral("0") : QStringLiteral("1"));
     QCOMPARE(run.settings->value(QStringLiteral("MatchLetterCase"), QStringLiteral("none")),
-             storedMatchCase.isNull() ? QStringLiteral("none") : storedMatchCase);
+        storedMatchCase.isNull() ? QStringLiteral("none") : storedMatchCase);
     QTest::keyClick(matchCaseBox(run.form4()), Qt::Key_Space);
-    QCOMPARE(run.settings->value(QStringLiteral("MatchLetterCase")),
-             matchCase ? QStringLiteral("0") : QStringLiteral("1"));
+    QCOMPARE(
+        run.settings->value(QStringLiteral("MatchLetterCase")), matchCase ? QStringLiteral("0") : QStringLiteral("1"));
     QCOMPARE(run.settings->value(QStringLiteral("Articles")), QStringLiteral("100"));
 
     // The store's file holds them, and a new set of windows reads them back.
@@ -227,9 +230,9 @@ void TestUniqueOptions::startSpinningPassesTheOptions_data()
     QTest::addColumn<bool>("matchCase");
     QTest::addColumn<QStringList>("goodWords"); // "good" and its synonyms as they should appear
 
-    const QStringList lower = {"good", "excellent", "fine"};
-    const QStringList capitalised = {"Good", "Excellent", "Fine"};
-    const QStringList asStored = {"Good", "excellent", "fine"};
+    const QStringList lower = { "good", "excellent", "fine" };
+    const QStringList capitalised = { "Good", "Excellent", "Fine" };
+    const QStringList asStored = { "Good", "excellent", "fine" };
     QTest::newRow("first order") << "good dog runs" << false << false << lower;
     QTest::newRow("first order, letter case matched") << "Good dog runs" << false << true << capitalised;
     QTest::newRow("first order, letter case as stored") << "Good dog runs" << false << false << asStored;
@@ -249,8 +252,8 @@ void TestUniqueOptions::startSpinningPassesTheOptions()
     QFETCH(bool, matchCase);
     QFETCH(QStringList, goodWords);
     QStringList firstOrder;
-    for (const QString runs : {"runs", "races"})
-        for (const QString dog : {"dog", "hound", "puppy"})
+    for (const QString runs : { "runs", "races" })
+        for (const QString dog : { "dog", "hound", "puppy" })
             for (const QString& good : goodWords)
                 firstOrder.append(good + QLatin1Char(' ') + dog + QLatin1Char(' ') + runs);
 
@@ -274,7 +277,7 @@ void TestUniqueOptions::startSpinningPassesTheOptions()
             QVERIFY(run.state.SpunArticles.isSpreadVariant(k));
         QVERIFY(run.state.SpunArticles.changedWords(1) > 1);
         // The same as the engine gives for the editor's text with both options.
-        spin(before, SpinRequest{QStringLiteral("100"), true, text, spread, matchCase});
+        spin(before, SpinRequest { QStringLiteral("100"), true, text, spread, matchCase });
         QCOMPARE(texts, articleTexts(before));
     }
     Form3* form = run.windows->form3();
@@ -287,7 +290,7 @@ void TestUniqueOptions::startSpinningPassesTheOptions()
 void TestUniqueOptions::changedShareFollowsThePreview()
 {
     const QString base = QStringLiteral("Good dog runs");
-    for (const bool spread : {false, true}) {
+    for (const bool spread : { false, true }) {
         WindowsFixture run(dogWords());
         QVERIFY(spinWithOptions(run, base, spread, true));
         Form3* form = run.windows->form3();
@@ -296,8 +299,8 @@ void TestUniqueOptions::changedShareFollowsThePreview()
 
         // Words that differ from the base's at the same place, out of three.
         const QStringList baseWords = base.split(QLatin1Char(' '));
-        const QStringList shares = {QStringLiteral("0.0"), QStringLiteral("33.3"), QStringLiteral("66.7"),
-                                    QStringLiteral("100.0")};
+        const QStringList shares
+            = { QStringLiteral("0.0"), QStringLiteral("33.3"), QStringLiteral("66.7"), QStringLiteral("100.0") };
         for (int item = 1; item <= run.state.SpunArticles.size(); ++item) {
             if (item > 1)
                 QTest::keyClick(view, Qt::Key_Down);
@@ -311,8 +314,8 @@ void TestUniqueOptions::changedShareFollowsThePreview()
 
         const QRect second = view->visualRect(form->articleList().index(1));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, second.center());
-        QCOMPARE(changedLabel(form), spread ? QStringLiteral("Changed: 66.7 % of words")
-                                            : QStringLiteral("Changed: 33.3 % of words"));
+        QCOMPARE(changedLabel(form),
+            spread ? QStringLiteral("Changed: 66.7 % of words") : QStringLiteral("Changed: 33.3 % of words"));
 
         // The save previews the selected article again at its end: an article
         // stored in its place meanwhile shows its own share.
