@@ -2,6 +2,7 @@
 
 #include "SynonymDiscovery.h"
 #include "Tokenizer.h"
+#include "Verdicts.h"
 #include "WorkProgress.h"
 
 ArticleAnalysis::ArticleAnalysis(const QString& text)
@@ -27,5 +28,9 @@ bool ArticleAnalysis::run(SynonymDatabase* db, OfferRules rules, WorkProgress* p
         return false;
     rules.afterOccurrence = step;
     offerSynonyms(text, tokens, groups, rules);
-    return !stopped;
+    if (stopped)
+        return false;
+    if (verdicts)
+        applyVerdicts(tokens, groups, *verdicts);
+    return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SynonymOffer.h"
+#include "VerdictStore.h"
 #include "WordToken.h"
 
 #include <QString>
@@ -29,4 +30,6 @@ struct ArticleAnalysis
     WordGroups groups;
     // The first lookup that failed; the groups after it went on without synonyms.
     QString lookupError;
+    // The user's remembered verdicts, laid over the offer when run() finishes; null for none.
+    const VerdictMap* verdicts = nullptr;
 };

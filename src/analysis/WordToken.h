@@ -26,6 +26,7 @@ enum class OfferVerdict : quint8 {
     OtherMeaningHere, // the text around the word speaks for another of its meanings
     ReadsOddly, // reads worse than the original among its neighbours, or is a far rarer word
     NoNewWording, // only adds words to the word ("phone calls" for "calls"), or is an abbreviation
+    UserRejected, // the user rejected this synonym for this word once; never offered again
 };
 
 // One occurrence of a word in the analysed text. Positions count from 1 and a
