@@ -19,9 +19,12 @@ QString cliUsage()
         "  import-thesaurus [--replace] FILE\n"
         "  import-wordnet [--replace] [DIR]\n"
         "  spin [--count M] [--title T] [--all-synonyms] [--choose WORD=SYN[,SYN...]]... [--format txt|rtf] "
-        "[--spread] [--match-case] [--every-meaning] [--no-context] [--lm PATH] [PROTECTION] --out DIR FILE\n"
+        "[--spread] [--match-case] [--every-meaning] [--no-context] [--lm PATH] [--approved-only] [PROTECTION] "
+        "--out DIR FILE\n"
         "  spintax [--all-synonyms] [--choose WORD=SYN[,SYN...]]... [--every-meaning] [--no-context] [--lm PATH] "
-        "[PROTECTION] FILE\n"
+        "[--approved-only] [PROTECTION] FILE\n"
+        "  review [--apply VERDICTS.tsv] [--every-meaning] [--no-context] [--lm PATH] [PROTECTION] FILE\n"
+        "  verdicts export FILE | verdicts import FILE | verdicts forget WORD SYNONYM [POS]\n"
         "    PROTECTION: [--protect WORD[,WORD...]]... [--protect-file FILE]... [--no-auto-protect] "
         "[--protect-stored]\n"
         "  db add WORD SYNONYM | db change WORD OLD NEW | db delete WORD SYNONYM\n"
@@ -145,6 +148,10 @@ int runCli(const QStringList& arguments, const DatabaseLocation& defaultDatabase
         return cmdSpintax(cli, args);
     if (command == QLatin1String("db"))
         return cmdDb(cli, args);
+    if (command == QLatin1String("review"))
+        return cmdReview(cli, args);
+    if (command == QLatin1String("verdicts"))
+        return cmdVerdicts(cli, args);
     if (command == QLatin1String("--help") || command == QLatin1String("help")) {
         out << cliUsage() << Qt::endl;
         return ExitOk;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "ArticleState.h"
 #include "DatabaseLocation.h"
+#include "VerdictStore.h"
 
 #include <QString>
 #include <QStringList>
@@ -54,3 +56,19 @@ int cmdSpin(CliContext& cli, const QStringList& args);
 int cmdSpintax(CliContext& cli, const QStringList& args);
 int cmdDb(CliContext& cli, const QStringList& args);
 int cmdDbUpgrade(CliContext& cli, const QStringList& args);
+int cmdReview(CliContext& cli, const QStringList& args);
+int cmdVerdicts(CliContext& cli, const QStringList& args);
+
+// An article FILE read and analysed as spintax does it, with the user's verdicts laid over the offer.
+struct AnalysedArticle
+{
+    ArticleState state;
+    QString text; // as analysed: line breaks as CR LF, blanks trimmed
+};
+// Reads the options spintax takes (see cliUsage) and FILE from `args`, and analyses it. On failure prints
+// the error and returns false, with `cli.failure` set.
+bool analyseArticleFile(CliContext& cli, const QString& command, const QStringList& args, const VerdictMap& verdicts,
+    AnalysedArticle* article);
+// Opens the user's verdicts beside the database. Without `create` a missing file gives an empty store
+// that stays closed. Prints the error and returns false when the file cannot be used.
+bool openVerdicts(CliContext& cli, VerdictStore& store, bool create);

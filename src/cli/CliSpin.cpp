@@ -17,6 +17,7 @@
 #include "Spintax.h"
 #include "SynonymDatabase.h"
 #include "SynonymOffer.h"
+#include "Verdicts.h"
 #include "WordProtection.h"
 
 #include <QDir>
@@ -49,6 +50,8 @@ struct SpinOptions
     // The list kept in the user's settings is read only when asked for, so a script gives the
     // same articles on every machine.
     bool protectStored = false;
+    // Spin only with the synonyms the user accepted in a review.
+    bool approvedOnly = false;
     ArticleFormat format = ArticleFormat::Text;
     QString outDir;
     QString file;
@@ -83,10 +86,35 @@ bool parseChoice(const QString& value, QPair<QString, QStringList>* choice, QStr
     return true;
 }
 
-// Reads the options shared by spin and spintax, and those of spin when `forSpin`.
-bool parseOptions(const QStringList& args, bool forSpin, SpinOptions* options, QString* error)
+// Sets the option of a flag that takes no value; false when `arg` is none.
+bool setFlag(const QString& arg, bool forSpin, SpinOptions* options)
 {
-    const QString command = forSpin ? QStringLiteral("spin") : QStringLiteral("spintax");
+    if (arg == QLatin1String("--all-synonyms"))
+        options->allSynonyms = true;
+    else if (arg == QLatin1String("--every-meaning"))
+        options->everyMeaning = true;
+    else if (arg == QLatin1String("--no-context"))
+        options->context = false;
+    else if (arg == QLatin1String("--no-auto-protect"))
+        options->autoProtect = false;
+    else if (arg == QLatin1String("--protect-stored"))
+        options->protectStored = true;
+    else if (arg == QLatin1String("--approved-only"))
+        // Accepted pairs reach another article only through what it offers, which the tool spins
+        // with "--all-synonyms" alone.
+        options->approvedOnly = options->allSynonyms = true;
+    else if (forSpin && arg == QLatin1String("--spread"))
+        options->settings.spreadChanges = true;
+    else if (forSpin && arg == QLatin1String("--match-case"))
+        options->settings.matchLetterCase = true;
+    else
+        return false;
+    return true;
+}
+
+// Reads the options shared by spin, spintax and review, and those of spin when `forSpin`.
+bool parseOptions(const QString& command, const QStringList& args, bool forSpin, SpinOptions* options, QString* error)
+{
     bool optionsEnded = false; // after "--" every argument is a FILE, even one that starts with "--"
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString& arg = args.at(i);
@@ -111,12 +139,8 @@ bool parseOptions(const QStringList& args, bool forSpin, SpinOptions* options, Q
             *error = QStringLiteral("%1 needs a value").arg(arg);
             return false;
         }
-        if (arg == QLatin1String("--all-synonyms")) {
-            options->allSynonyms = true;
-        } else if (arg == QLatin1String("--every-meaning")) {
-            options->everyMeaning = true;
-        } else if (arg == QLatin1String("--no-context")) {
-            options->context = false;
+        if (setFlag(arg, forSpin, options)) {
+            continue;
         } else if (arg == QLatin1String("--lm")) {
             options->modelPath = args.at(++i);
         } else if (arg == QLatin1String("--protect")) {
@@ -125,14 +149,6 @@ bool parseOptions(const QStringList& args, bool forSpin, SpinOptions* options, Q
                     options->protect.append(word.trimmed());
         } else if (arg == QLatin1String("--protect-file")) {
             options->protectFiles.append(args.at(++i));
-        } else if (arg == QLatin1String("--no-auto-protect")) {
-            options->autoProtect = false;
-        } else if (arg == QLatin1String("--protect-stored")) {
-            options->protectStored = true;
-        } else if (forSpin && arg == QLatin1String("--spread")) {
-            options->settings.spreadChanges = true;
-        } else if (forSpin && arg == QLatin1String("--match-case")) {
-            options->settings.matchLetterCase = true;
         } else if (arg == QLatin1String("--choose")) {
             QPair<QString, QStringList> choice;
             if (!parseChoice(args.at(++i), &choice, error))
@@ -197,28 +213,27 @@ bool protectedEntries(const SpinOptions& options, QStringList* entries, QString*
     return true;
 }
 
-// Reads FILE and analyses it as "Next >" does, then applies the choices as
-// "Use For All Occurences" does. On failure prints the error and returns false.
-bool analyseArticle(CliContext& cli, const SpinOptions& options, ArticleState* state, QString* analysed)
+// Reads the article at `path` as "Next >" takes it; prints the error and returns false when it
+// cannot be used.
+bool readArticle(CliContext& cli, const QString& path, QString* analysed)
 {
     // A FIFO or a device would be read until it ends, which may be never.
-    const QFileInfo info(options.file);
+    const QFileInfo info(path);
     if (info.exists() && !info.isFile()) {
-        cli.fail(QStringLiteral("%1 is not a regular file").arg(options.file));
+        cli.fail(QStringLiteral("%1 is not a regular file").arg(path));
         return false;
     }
     if (info.size() > MaxArticleFileBytes) {
         cli.fail(QStringLiteral("%1 is %2 bytes; articles of up to %3 bytes (5 MiB) are taken")
-                     .arg(options.file)
+                     .arg(path)
                      .arg(info.size())
                      .arg(MaxArticleFileBytes));
         return false;
     }
-    const ArticleFileResult file = ArticleFileReader::readFile(options.file);
+    const ArticleFileResult file = ArticleFileReader::readFile(path);
     if (!file.loaded()) {
-        cli.fail(file.status == ArticleFileResult::Status::NotFound
-                ? QStringLiteral("%1: %2").arg(options.file, file.error)
-                : file.error);
+        cli.fail(file.status == ArticleFileResult::Status::NotFound ? QStringLiteral("%1: %2").arg(path, file.error)
+                                                                    : file.error);
         return false;
     }
     // Line breaks as CR LF whatever the file used, as the editor holds them;
@@ -226,10 +241,19 @@ bool analyseArticle(CliContext& cli, const SpinOptions& options, ArticleState* s
     *analysed = trimBlanks(PlainTextDecoder::normalizeLineBreaks(file.text));
     // Line breaks and tabs alone are no article either, as an empty file is not.
     if (analysed->trimmed().isEmpty()) {
-        cli.fail(QStringLiteral("%1 holds no article text").arg(options.file));
+        cli.fail(QStringLiteral("%1 holds no article text").arg(path));
         return false;
     }
+    return true;
+}
 
+// Reads FILE and analyses it as "Next >" does, then applies the choices as
+// "Use For All Occurences" does. On failure prints the error and returns false.
+bool analyseArticle(
+    CliContext& cli, const SpinOptions& options, const VerdictMap& verdicts, ArticleState* state, QString* analysed)
+{
+    if (!readArticle(cli, options.file, analysed))
+        return false;
     ProtectionRules protection;
     protection.automatic = options.autoProtect;
     QStringList entries;
@@ -252,6 +276,7 @@ bool analyseArticle(CliContext& cli, const SpinOptions& options, ArticleState* s
         if (!rules.model)
             cli.err << QStringLiteral("Context scoring is off: %1").arg(modelError) << Qt::endl;
     }
+    analysis.verdicts = &verdicts;
     analysis.run(&db, rules, nullptr);
     if (!analysis.lookupError.isEmpty()) {
         cli.failMidway(QStringLiteral("synonym lookup failed: %1").arg(analysis.lookupError));
@@ -260,6 +285,8 @@ bool analyseArticle(CliContext& cli, const SpinOptions& options, ArticleState* s
     state->WordTokens = std::move(analysis.tokens);
     state->WordGroups = std::move(analysis.groups);
     protectWords(*analysed, state->WordTokens, protection);
+    if (options.approvedOnly)
+        keepApprovedOnly(state->WordTokens, state->WordGroups, verdicts);
 
     for (const auto& [word, synonyms] : options.choices) {
         const qsizetype g = SpinChoices::findGroup(state->WordGroups, word);
@@ -305,7 +332,7 @@ int cmdSpin(CliContext& cli, const QStringList& args)
 {
     SpinOptions options;
     QString error;
-    if (!parseOptions(args, true, &options, &error))
+    if (!parseOptions(QStringLiteral("spin"), args, true, &options, &error))
         return cli.fail(error);
     if (options.outDir.isEmpty())
         return cli.fail(QStringLiteral("spin needs --out DIR"));
@@ -320,9 +347,12 @@ int cmdSpin(CliContext& cli, const QStringList& args)
                             .arg(ArticleCountLimit)
                             .arg(options.countText));
 
+    VerdictStore verdicts;
+    if (!openVerdicts(cli, verdicts, false))
+        return cli.failure;
     ArticleState state;
     QString analysed;
-    if (!analyseArticle(cli, options, &state, &analysed))
+    if (!analyseArticle(cli, options, verdicts.verdicts(), &state, &analysed))
         return cli.failure;
     state.setTitle(options.title);
     const SpinResult result = spinWithCount(state, count, options.allSynonyms, analysed, options.settings);
@@ -355,13 +385,28 @@ int cmdSpintax(CliContext& cli, const QStringList& args)
 {
     SpinOptions options;
     QString error;
-    if (!parseOptions(args, false, &options, &error))
+    if (!parseOptions(QStringLiteral("spintax"), args, false, &options, &error))
         return cli.fail(error);
+    VerdictStore verdicts;
+    if (!openVerdicts(cli, verdicts, false))
+        return cli.failure;
     ArticleState state;
     QString analysed;
-    if (!analyseArticle(cli, options, &state, &analysed))
+    if (!analyseArticle(cli, options, verdicts.verdicts(), &state, &analysed))
         return cli.failure;
     markChoices(state.WordTokens);
     cli.out << spintaxText(analysed, state.WordTokens, options.allSynonyms) << Qt::endl;
     return ExitOk;
+}
+
+bool analyseArticleFile(CliContext& cli, const QString& command, const QStringList& args, const VerdictMap& verdicts,
+    AnalysedArticle* article)
+{
+    SpinOptions options;
+    QString error;
+    if (!parseOptions(command, args, false, &options, &error)) {
+        cli.fail(error);
+        return false;
+    }
+    return analyseArticle(cli, options, verdicts, &article->state, &article->text);
 }
