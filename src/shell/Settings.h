@@ -23,6 +23,8 @@ public:
     static inline const QString AutoProtectKey = QStringLiteral("ProtectNamesAndNumbers");
     // The user's protected words and phrases, one a line.
     static inline const QString ProtectedWordsKey = QStringLiteral("ProtectedWords");
+    // "Spin only with changes I accepted" ("1"); off unless stored.
+    static inline const QString ApprovedOnlyKey = QStringLiteral("ApprovedOnly");
     static inline const QString ArticlesDefault = QStringLiteral("100");
 
     // The user's own store; or, with a path, an INI file at that path.

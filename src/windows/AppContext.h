@@ -8,6 +8,7 @@ class ArticleState;
 class DialogService;
 class Settings;
 class SynonymDatabase;
+class VerdictStore;
 
 // What every window works with. One object for the whole run; tests build their
 // own with a fake dialog service, a settings file and a fixture database.
@@ -26,4 +27,7 @@ struct AppContext
     // Where an installed program keeps the user's copy of the database; empty to
     // use only Words.mdb in the application folder.
     QString userDataFolder = {};
+    // The user's remembered verdicts on proposed changes, opened beside the database at the start;
+    // null when they cannot be kept.
+    VerdictStore* verdicts = nullptr;
 };

@@ -27,6 +27,7 @@
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QShortcut>
 #include <QTimer>
 
 namespace {
@@ -70,6 +71,9 @@ Form4::Form4(Windows& windows)
     connect(ui->PushButton3, &QPushButton::clicked, this, &Form4::PushButton3_Click);
     connect(ui->PushButton7, &QPushButton::clicked, this, &Form4::addToSynonymDatabaseClicked);
     connect(ui->PushButton8, &QPushButton::clicked, this, &Form4::startSpinningClicked);
+    connect(ui->cmdReview, &QPushButton::clicked, this, &Form4::reviewChangesClicked);
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this), &QShortcut::activated, this,
+        &Form4::reviewChangesClicked);
     connect(m_editor, &RichTextBox::changed, this, &Form4::RichTextBox1_Change);
     connect(m_editor, &RichTextBox::clicked, this, &Form4::SelectWordAtCaret);
     connect(ui->txtSelection, &QLineEdit::textChanged, this, &Form4::txtSelection_Change);
@@ -224,7 +228,7 @@ void Form4::SelectWordAtCaret()
 
 void Form4::setAnalysing(bool analysing)
 {
-    for (QPushButton* button : { ui->PushButton2, ui->PushButton7, ui->PushButton8 })
+    for (QPushButton* button : { ui->PushButton2, ui->PushButton7, ui->PushButton8, ui->cmdReview })
         button->setEnabled(!analysing);
 }
 

@@ -69,6 +69,8 @@ Q_SIGNALS:
     // the spin and to the synonym editor, which connect here.
     void startSpinningClicked();
     void addToSynonymDatabaseClicked();
+    // "Review Changes..." or Ctrl+R: the hub opens the review.
+    void reviewChangesClicked();
 
 public Q_SLOTS:
     // "< Back": discards the analysis and returns the text to the input window.

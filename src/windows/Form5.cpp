@@ -9,6 +9,8 @@
 #include "Icons.h"
 #include "ListView.h"
 #include "SpinChoices.h"
+#include "VerdictStore.h"
+#include "Verdicts.h"
 #include "WindowLook.h"
 #include "Windows.h"
 #include "WordEntry.h"
@@ -16,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QLocale>
 #include <QScopedValueRollback>
 
 #include <algorithm>
@@ -44,11 +47,26 @@ QString notOfferedReason(OfferVerdict verdict)
         return QCoreApplication::translate("Form5", "the text here is about another meaning");
     case OfferVerdict::NoNewWording:
         return QCoreApplication::translate("Form5", "only adds words to this one, or is an abbreviation");
+    case OfferVerdict::UserRejected:
+        return QCoreApplication::translate("Form5", "you rejected it");
     case OfferVerdict::Offered:
     case OfferVerdict::ReadsOddly:
         break;
     }
     return QCoreApplication::translate("Form5", "reads oddly here");
+}
+
+// What a grey synonym's tip says; a rejection names its day, so the user can tell it from a rule.
+QString greyReason(const WordToken& token, const WordEntry* entry, int j, const VerdictStore* verdicts)
+{
+    const OfferVerdict verdict = j < token.Verdicts.size() ? token.Verdicts.at(j) : OfferVerdict::ReadsOddly;
+    const VerdictRecord* record = verdict == OfferVerdict::UserRejected && verdicts
+        ? findVerdict(verdicts->verdicts(), verdictKeyOf(token, entry, j))
+        : nullptr;
+    if (!record)
+        return notOfferedReason(verdict);
+    return QCoreApplication::translate("Form5", "you rejected it on %1")
+        .arg(QLocale().toString(record->date, QLocale::ShortFormat));
 }
 
 QString meaningHeading(const WordMeaning& meaning, const QString& word)
@@ -185,8 +203,7 @@ void Form5::fillChoices(const WordToken& token)
                 ui->chkAll->setChecked(false);
             // Not spun here unless the user ticks it, which always wins.
             if (!offered.contains(j))
-                m_list->setDimmed(
-                    row, notOfferedReason(j < token.Verdicts.size() ? token.Verdicts.at(j) : OfferVerdict::ReadsOddly));
+                m_list->setDimmed(row, greyReason(token, entry, j, m_context.verdicts));
             m_list->addSubItem(row, QStringLiteral("edit"), Icons::edit(), QStringLiteral("Edit"));
             m_list->addSubItem(row, QStringLiteral("delete"), Icons::remove(), QStringLiteral("Delete"));
         }

@@ -9,7 +9,10 @@
 #include "Form4.h"
 #include "Form5.h"
 #include "RichTextBox.h"
+#include "Settings.h"
 #include "SpinEngine.h"
+#include "VerdictStore.h"
+#include "Verdicts.h"
 #include "Windows.h"
 
 #include <QScopedValueRollback>
@@ -26,6 +29,33 @@ const QString NoSynonymsMessage
 const QString NothingTickedMessage = QStringLiteral(
     "Nothing to spin: \"Use synonym for selected words only\" is set and no synonym is ticked. "
     "Click a blue word and tick its synonyms in \"Spin Options\", or choose \"Use synonym for all words\" there.");
+
+// "Spin only with changes I accepted" narrows the offer for the spin alone: the editor and "Spin
+// Options" keep showing the article's whole offer, and the setting can be turned off again.
+class ApprovedOnlySpin
+{
+public:
+    explicit ApprovedOnlySpin(AppContext& context)
+        : m_state(context.state)
+    {
+        if (context.settings.value(Settings::ApprovedOnlyKey) != QLatin1String("1"))
+            return;
+        m_kept = m_state.WordTokens;
+        keepApprovedOnly(
+            m_state.WordTokens, m_state.WordGroups, context.verdicts ? context.verdicts->verdicts() : VerdictMap());
+    }
+    ~ApprovedOnlySpin()
+    {
+        if (m_kept)
+            m_state.WordTokens = std::move(*m_kept);
+    }
+    ApprovedOnlySpin(const ApprovedOnlySpin&) = delete;
+    ApprovedOnlySpin& operator=(const ApprovedOnlySpin&) = delete;
+
+private:
+    ArticleState& m_state;
+    std::optional<WordTokens> m_kept;
+};
 
 // A spin that could change no word would list the original alone; the user is told why instead.
 bool refuseEmptySpin(Windows& windows)
@@ -49,6 +79,7 @@ void startSpinning(Windows& windows)
     const QScopedValueRollback spinning(flow.SpinInProgress, true);
     AppContext& context = windows.context();
     Form4* form4 = windows.form4();
+    const ApprovedOnlySpin approvedOnly(context);
     if (form4->refuseReplacedText() || refuseEmptySpin(windows))
         return;
     StepRunner steps(context.dialogs, form4, QStringLiteral("Form4"), QStringLiteral("PushButton8_Click"));

@@ -14,6 +14,7 @@
 #include "SpinChoices.h"
 #include "SynonymDatabase.h"
 #include "SynonymOffer.h"
+#include "VerdictStore.h"
 #include "WindowFlow.h"
 #include "WordProtection.h"
 #include "WorkProgress.h"
@@ -130,6 +131,7 @@ bool analyseText(AppContext& context, WindowFlow& flow, RichTextBox& editor, Pro
     AnalysisProgress progress(analysis.steps() + analysis.tokens.size(), pacer, strip, flow);
 
     OfferRules rules = offerRules(context, flow, editor);
+    analysis.verdicts = context.verdicts ? &context.verdicts->verdicts() : nullptr;
     if (analysis.run(&context.db, rules, &progress)) {
         if (!analysis.lookupError.isEmpty())
             steps.fail(LookupStep, analysis.lookupError);
@@ -148,6 +150,13 @@ bool analyseText(AppContext& context, WindowFlow& flow, RichTextBox& editor, Pro
     editor.setSelectionStart(0);
     editor.setLocked(true);
     return true;
+}
+
+void recolourWords(RichTextBox& editor, const WordTokens& tokens)
+{
+    RichTextBox::ColourBatch colours(editor);
+    for (const WordToken& token : tokens)
+        colours.colour(qMax(0, token.Start - 1), token.Text.size(), wordColour(token));
 }
 
 void reprotectWords(AppContext& context, RichTextBox& editor)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WordToken.h"
+
 #include <QColor>
 
 struct AppContext;
@@ -24,3 +26,6 @@ bool analyseText(AppContext& context, WindowFlow& flow, RichTextBox& editor, Pro
 // Protects the analysed words again after the user's list or the "Protect names and numbers"
 // setting changed, and recolours the words whose protection changed.
 void reprotectWords(AppContext& context, RichTextBox& editor);
+
+// Colours every word again by what it offers now (a review took synonyms off some).
+void recolourWords(RichTextBox& editor, const WordTokens& tokens);

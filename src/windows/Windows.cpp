@@ -8,8 +8,13 @@
 #include "Form3.h"
 #include "Form4.h"
 #include "Form5.h"
+#include "ReviewDialog.h"
+#include "RichTextBox.h"
 #include "SpinHandoff.h"
+#include "SynonymDatabase.h"
 #include "SynonymEditing.h"
+#include "TextAnalysis.h"
+#include "VerdictStore.h"
 
 Windows::Windows(AppContext& context)
     : m_context(context)
@@ -18,6 +23,7 @@ Windows::Windows(AppContext& context)
 
 Windows::~Windows()
 {
+    delete m_review.data();
     delete m_form5.data();
     m_form4.reset();
     m_form1.reset();
@@ -25,7 +31,45 @@ Windows::~Windows()
 
 bool Windows::start()
 {
-    return form1()->load();
+    if (!form1()->load())
+        return false;
+    openVerdicts();
+    return true;
+}
+
+void Windows::openVerdicts()
+{
+    if (!m_context.db.isOpen())
+        return;
+    auto store = std::make_unique<VerdictStore>();
+    QString error;
+    if (!store->open(VerdictStore::pathBeside(m_context.db.filePath()), &error))
+        return;
+    m_verdicts = std::move(store);
+    m_context.verdicts = m_verdicts.get();
+}
+
+ReviewDialog* Windows::reviewDialog() const
+{
+    return m_review.data();
+}
+
+void Windows::openReview()
+{
+    if (m_flow.busy() || !m_flow.TextAnalysed || m_flow.TextReplaced)
+        return;
+    if (m_review && m_review->isVisible()) {
+        m_review->raise();
+        return;
+    }
+    // One closed a moment ago may still wait for its deletion.
+    delete m_review.data();
+    Form4* editor = form4();
+    m_review = new ReviewDialog(m_context, m_context.verdicts, editor->editor().plainText(), editor);
+    m_review->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(m_review.data(), &QDialog::finished, editor,
+        [this] { recolourWords(m_form4->editor(), m_context.state.WordTokens); });
+    m_review->open();
 }
 
 Form1* Windows::form1()
@@ -109,6 +153,7 @@ void Windows::destroyForm5()
 void Windows::attachForm4(Form4* form)
 {
     QObject::connect(form, &Form4::startSpinningClicked, form, [this] { startSpinning(*this); });
+    QObject::connect(form, &Form4::reviewChangesClicked, form, [this] { openReview(); });
     QObject::connect(form, &Form4::addToSynonymDatabaseClicked, form, [this] {
         // A synonym edit while words are looked up would change what the analysis reads.
         if (!m_flow.busy())

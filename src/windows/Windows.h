@@ -12,6 +12,8 @@ class Form3;
 class Form4;
 class Form5;
 class QWidget;
+class ReviewDialog;
+class VerdictStore;
 
 // Creates the windows when they are first used and hands them to each other.
 // Form1 and Form4 live for the whole run once created (shown and hidden, never
@@ -56,6 +58,11 @@ public:
     bool useSynonymsForAllWords() const;
     void setUseSynonymsForAllWords(bool all);
 
+    // "Review Changes" (the spin editor's button and key): opens the review of the analysed
+    // article's proposed changes over the editor.
+    void openReview();
+    ReviewDialog* reviewDialog() const;
+
     // Whether closing a window may end the program: with generated articles not saved yet,
     // the user is asked once. `owner` is the window being closed.
     bool mayQuit(QWidget* owner);
@@ -63,6 +70,8 @@ public:
 private:
     void attachForm4(Form4* form);
     void attachForm5(Form5* form);
+    // The verdicts beside the database just opened; the program works on without them.
+    void openVerdicts();
 
     AppContext& m_context;
     WindowFlow m_flow;
@@ -70,4 +79,6 @@ private:
     std::unique_ptr<Form4> m_form4;
     QPointer<Form5> m_form5;
     std::unique_ptr<Form3> m_form3;
+    QPointer<ReviewDialog> m_review;
+    std::unique_ptr<VerdictStore> m_verdicts;
 };
