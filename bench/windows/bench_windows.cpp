@@ -1,7 +1,8 @@
 // "Next >" on a 20,000-word article against the bundled database, from the
 // click to the locked, coloured editor (also with 1,000 protected words and
-// phrases of the user's), a word click in that article, and a "Start Spinning >"
-// there that is refused because nothing would change.
+// phrases of the user's), a word click in that article, a "Start Spinning >"
+// there that is refused because nothing would change, and opening "Review
+// Changes" there and each of its keys.
 // Runs headless unless QT_QPA_PLATFORM says otherwise:
 //   build/bin/bench_windows
 #include "AppContext.h"
@@ -10,15 +11,19 @@
 #include "Form1.h"
 #include "Form4.h"
 #include "LongArticle.h"
+#include "ReviewDialog.h"
+#include "ReviewSession.h"
 #include "RichTextBox.h"
 #include "Settings.h"
 #include "SynonymDatabase.h"
+#include "VerdictStore.h"
 #include "Windows.h"
 #include "WordProtection.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -218,6 +223,80 @@ void refusedSpinInLongArticle(benchmark::State& state)
     state.counters["words"] = double(program.state.WordTokens.size());
 }
 BENCHMARK(refusedSpinInLongArticle)->Unit(benchmark::kMicrosecond);
+
+// The review's verdicts go to a file of the benchmark's own, never beside the bundled database.
+bool useOwnVerdicts(Program& program, VerdictStore& store, benchmark::State& state)
+{
+    QString error;
+    if (!store.open(QDir(program.temporary.path()).filePath(QStringLiteral("Verdicts.sqlite")), &error)) {
+        state.SkipWithError(qPrintable(error));
+        return false;
+    }
+    program.context.verdicts = &store;
+    return true;
+}
+
+// "Review Changes" on the long article: from the click to the dialog showing its first change.
+void openReviewOnLongArticle(benchmark::State& state)
+{
+    Program program;
+    VerdictStore store;
+    if (!analyseLongArticle(program, state) || !useOwnVerdicts(program, store, state))
+        return;
+    auto* review = program.windows.form4()->findChild<QPushButton*>(QStringLiteral("cmdReview"));
+    for (auto _ : state) {
+        review->click();
+        state.PauseTiming();
+        if (!program.windows.reviewDialog()) {
+            state.SkipWithError("the review did not open");
+            return;
+        }
+        state.counters["changes"] = double(program.windows.reviewDialog()->session().size());
+        program.windows.reviewDialog()->close();
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        state.ResumeTiming();
+    }
+    state.counters["words"] = double(program.state.WordTokens.size());
+}
+BENCHMARK(openReviewOnLongArticle)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// One key in the review of the long article, from the key press to the next change shown: Enter
+// accepts (and writes the verdict), N rejects (the word's every occurrence loses the pair), Space
+// skips, Right moves. Arg: the key.
+void reviewKeyOnLongArticle(benchmark::State& state)
+{
+    Program program;
+    VerdictStore store;
+    if (!analyseLongArticle(program, state) || !useOwnVerdicts(program, store, state))
+        return;
+    program.windows.openReview();
+    ReviewDialog* dialog = program.windows.reviewDialog();
+    if (!dialog) {
+        state.SkipWithError("the review did not open");
+        return;
+    }
+    const int key = int(state.range(0));
+    qint64 longest = 0;
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        clock.start();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(dialog, &press);
+        longest = qMax(longest, clock.nsecsElapsed());
+    }
+    state.counters["longest_ms"] = double(longest) / 1e6;
+    state.counters["changes"] = double(dialog->session().size());
+    state.counters["reviewed"] = double(dialog->session().reviewed());
+}
+BENCHMARK(reviewKeyOnLongArticle)
+    ->Arg(Qt::Key_Return)
+    ->Arg(Qt::Key_N)
+    ->Arg(Qt::Key_Space)
+    ->Arg(Qt::Key_Right)
+    ->ArgName("key")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(200);
 
 }
 
