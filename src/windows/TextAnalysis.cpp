@@ -129,11 +129,10 @@ bool analyseText(AppContext& context, WindowFlow& flow, RichTextBox& editor, Pro
     // Colouring takes one step per word after the analysis's own.
     AnalysisProgress progress(analysis.steps() + analysis.tokens.size(), pacer, strip, flow);
 
-    OfferRules rules = offerRules(context, flow, editor);
+    const AnalysisRules rules { offerRules(context, flow, editor), protectionRules(context) };
     if (analysis.run(&context.db, rules, &progress)) {
         if (!analysis.lookupError.isEmpty())
             steps.fail(LookupStep, analysis.lookupError);
-        protectWords(analysis.text, analysis.tokens, protectionRules(context));
         colourWords(editor, analysis.tokens, analysis.steps(), pacer, progress);
     }
     // "< Back" ran meanwhile.

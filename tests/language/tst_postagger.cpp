@@ -1,3 +1,4 @@
+#include "Contractions.h"
 #include "FunctionWords.h"
 #include "PosTagger.h"
 
@@ -104,6 +105,8 @@ private Q_SLOTS:
     void closedClass();
     void neverSpins_data();
     void neverSpins();
+    void auxiliaryAndContraction_data();
+    void auxiliaryAndContraction();
 };
 
 void TestPosTagger::classInContext_data()
@@ -323,6 +326,39 @@ void TestPosTagger::neverSpins()
     QFETCH(int, length);
     QFETCH(bool, expected);
     QCOMPARE(::neverSpins(text, start, length), expected);
+}
+
+void TestPosTagger::auxiliaryAndContraction_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<int>("verb");
+    QTest::addColumn<bool>("start");
+    QTest::addColumn<bool>("ending");
+    using A = AuxiliaryVerb;
+    QTest::newRow("is") << "is" << int(A::Be) << false << false;
+    QTest::newRow("isn of isn't") << "isn" << int(A::Be) << true << false;
+    QTest::newRow("m of I'm") << "m" << int(A::Be) << false << true;
+    QTest::newRow("ve of we've") << "ve" << int(A::Have) << false << true;
+    QTest::newRow("don of don't") << "don" << int(A::Do) << true << false;
+    QTest::newRow("done") << "done" << int(A::Do) << false << false;
+    QTest::newRow("ll of we'll") << "ll" << int(A::Modal) << false << true;
+    QTest::newRow("won of won't") << "won" << int(A::Modal) << true << false;
+    QTest::newRow("can") << "can" << int(A::Modal) << false << false;
+    QTest::newRow("t of don't") << "t" << int(A::None) << false << true;
+    QTest::newRow("s of it's") << "s" << int(A::None) << false << true;
+    QTest::newRow("not") << "not" << int(A::None) << false << false;
+    QTest::newRow("open word") << "house" << int(A::None) << false << false;
+}
+
+void TestPosTagger::auxiliaryAndContraction()
+{
+    QFETCH(QString, word);
+    QFETCH(int, verb);
+    QFETCH(bool, start);
+    QFETCH(bool, ending);
+    QCOMPARE(int(auxiliaryVerb(word)), verb);
+    QCOMPARE(isContractionStart(word), start);
+    QCOMPARE(isContractionEnding(word), ending);
 }
 
 QTEST_APPLESS_MAIN(TestPosTagger)
