@@ -101,7 +101,7 @@ void TestCliProtect::spintaxKeepsProtectedWords_data()
     QTest::newRow("--protect-file") << dogs << QStringList { "--all-synonyms", "--protect-file", "%LIST%" }
                                     << "{good|excellent|fine} dog runs";
     QTest::newRow("protected though chosen")
-        << dogs << QStringList { "--choose", "dog=hound", "--protect", "dog" } << "good dog runs";
+        << dogs << QStringList { "--selected-only", "--choose", "dog=hound", "--protect", "dog" } << "good dog runs";
     QTest::newRow("stored list unused without --protect-stored")
         << dogs << QStringList { "--all-synonyms" } << "{good|excellent|fine} {dog|canine|hound} {runs|races}";
     QTest::newRow("--protect-stored") << dogs << QStringList { "--all-synonyms", "--protect-stored" }
