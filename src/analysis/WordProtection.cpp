@@ -240,15 +240,15 @@ QStringList parseProtectedList(const QString& lines)
 
 QStringList storedProtectedList(const Settings& settings)
 {
-    return parseProtectedList(settings.value(Settings::ProtectedWordsKey));
+    return parseProtectedList(settings.protectedWords());
 }
 
 void storeProtectedList(Settings& settings, const QStringList& entries)
 {
-    settings.setValue(Settings::ProtectedWordsKey, entries.join(u'\n'));
+    settings.setProtectedWords(entries.join(u'\n'));
 }
 
 bool storedAutomaticProtection(const Settings& settings)
 {
-    return settings.value(Settings::AutoProtectKey, QStringLiteral("1")) != QLatin1String("0");
+    return settings.automaticProtection();
 }

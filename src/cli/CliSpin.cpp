@@ -210,7 +210,7 @@ bool protectedEntries(const SpinOptions& options, QStringList* entries, QString*
 }
 
 // Reads FILE and analyses it as "Next >" does, then applies the choices as
-// "Use For All Occurences" does. On failure prints the error and returns false.
+// "Use For All Occurrences" does. On failure prints the error and returns false.
 bool analyseArticle(CliContext& cli, const SpinOptions& options, ArticleState* state, QString* analysed)
 {
     // A FIFO or a device would be read until it ends, which may be never.
