@@ -25,6 +25,8 @@ private Q_SLOTS:
     void initTestCase();
     void meaningsAreGroupedMostCommonFirst();
     void explainNamesTheRules();
+    void wordWithoutSynonyms_data();
+    void wordWithoutSynonyms();
     void badArguments_data();
     void badArguments();
 
@@ -92,6 +94,25 @@ void TestMeanings::explainNamesTheRules()
     QVERIFY2(first.contains(QStringLiteral("  + exploit\n")), qPrintable(run.out));
     // The explanation replaces the spintax text.
     QVERIFY(!run.out.contains(u'{'));
+}
+
+// Nothing on stdout would look like a tool that failed to print: it says so on stderr, with exit code 1.
+void TestMeanings::wordWithoutSynonyms_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("word");
+    QTest::newRow("unknown word") << QStringList { "synonyms", "zebra" } << "zebra";
+    QTest::newRow("unknown word, by meaning") << QStringList { "synonyms", "--meanings", "zebra" } << "zebra";
+}
+
+void TestMeanings::wordWithoutSynonyms()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, word);
+    const CliRun run = runTool(QStringList { "--db", m_db } + arguments);
+    QCOMPARE(run.exitCode, int(ExitRefused));
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(run.err.contains(QStringLiteral("'%1' has no synonyms").arg(word)), qPrintable(run.err));
 }
 
 void TestMeanings::badArguments_data()
