@@ -37,6 +37,7 @@ struct SpinOptions
     bool allSynonyms = true;
     bool everyMeaning = false; // every synonym of every meaning, unjudged
     bool context = true; // judge synonyms by their neighbours with the trigram model
+    bool explain = false; // spintax: say why each synonym is or is not offered
     QString modelPath = LanguageModel::defaultPath();
     SpinSettings settings;
     QList<QPair<QString, QStringList>> choices; // in the order given; a later one for a word wins
@@ -96,6 +97,8 @@ bool readSwitch(const QString& arg, bool forSpin, SpinOptions* options)
         options->autoProtect = false;
     else if (arg == QLatin1String("--protect-stored"))
         options->protectStored = true;
+    else if (!forSpin && arg == QLatin1String("--explain"))
+        options->explain = true;
     else if (forSpin && arg == QLatin1String("--spread"))
         options->settings.spreadChanges = true;
     else if (forSpin && arg == QLatin1String("--match-case"))
@@ -302,6 +305,35 @@ bool cliArticleCount(const QString& text, qint32* count)
     return true;
 }
 
+// Per occurrence with synonyms: the word and its place, then each synonym, "+" when it is offered,
+// "-" with the rule that refused it otherwise.
+void printOfferReasons(CliContext& cli, const WordTokens& tokens)
+{
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const WordToken& token = tokens.at(i);
+        if (token.Synonyms.isEmpty())
+            continue;
+        cli.out << QStringLiteral("%1 (word %2)").arg(token.Text).arg(i + 1) << '\n';
+        // A word that stays says so once.
+        const OfferRule* stays = token.Rules.isEmpty() ? nullptr : token.Rules.constFirst();
+        if (stays && stays->verdict == OfferVerdict::WordStays) {
+            cli.out << QStringLiteral("  = stays \u2014 %1").arg(offerRuleText(*stays)) << '\n';
+            continue;
+        }
+        const QList<int> offered = offeredSynonyms(token);
+        for (qsizetype n = 0; n < token.Synonyms.size(); ++n) {
+            const OfferRule* rule = n < token.Rules.size() ? token.Rules.at(n) : nullptr;
+            if (offered.contains(int(n)))
+                cli.out << QStringLiteral("  + %1").arg(token.Synonyms.at(n)) << '\n';
+            else
+                cli.out << QStringLiteral("  - %1 \u2014 %2")
+                               .arg(token.Synonyms.at(n), rule ? offerRuleText(*rule) : QStringLiteral("not judged"))
+                        << '\n';
+        }
+    }
+    cli.out.flush();
+}
+
 } // namespace
 
 int cmdSpin(CliContext& cli, const QStringList& args)
@@ -368,6 +400,10 @@ int cmdSpintax(CliContext& cli, const QStringList& args)
     QString analysed;
     if (!analyseArticle(cli, options, &state, &analysed))
         return cli.failure;
+    if (options.explain) {
+        printOfferReasons(cli, state.WordTokens);
+        return ExitOk;
+    }
     markChoices(state.WordTokens);
     cli.out << spintaxText(analysed, state.WordTokens, options.allSynonyms) << Qt::endl;
     return ExitOk;

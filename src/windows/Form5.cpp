@@ -8,6 +8,7 @@
 #include "Icons.h"
 #include "ListView.h"
 #include "SpinChoices.h"
+#include "SynonymOffer.h"
 #include "WindowHub.h"
 #include "WindowLook.h"
 #include "WordEntry.h"
@@ -49,6 +50,15 @@ QString notOfferedReason(OfferVerdict verdict)
         break;
     }
     return QCoreApplication::translate("Form5", "reads oddly here");
+}
+
+// The named rule behind the verdict when the analysis recorded one, else the verdict's general reason.
+QString notOfferedReason(const WordToken& token, int synonym)
+{
+    const OfferVerdict verdict
+        = synonym < token.Verdicts.size() ? token.Verdicts.at(synonym) : OfferVerdict::ReadsOddly;
+    const OfferRule* rule = synonym < token.Rules.size() ? token.Rules.at(synonym) : nullptr;
+    return rule && rule->verdict == verdict ? offerRuleText(*rule) : notOfferedReason(verdict);
 }
 
 QString meaningHeading(const WordMeaning& meaning, const QString& word)
@@ -188,8 +198,7 @@ void Form5::fillChoices(const WordToken& token)
                 ui->chkAll->setChecked(false);
             // Not spun here unless the user ticks it, which always wins.
             if (!offered.contains(j))
-                m_list->setDimmed(
-                    row, notOfferedReason(j < token.Verdicts.size() ? token.Verdicts.at(j) : OfferVerdict::ReadsOddly));
+                m_list->setDimmed(row, notOfferedReason(token, j));
             m_list->addSubItem(row, QStringLiteral("edit"), Icons::edit(), QStringLiteral("Edit"));
             m_list->addSubItem(row, QStringLiteral("delete"), Icons::remove(), QStringLiteral("Delete"));
         }

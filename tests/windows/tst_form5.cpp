@@ -93,6 +93,7 @@ void analyseWithBigMeanings(WindowsFixture& run, const QString& text)
         token.ContextScore = { -0.5f, 0.2f, -3.0f, 0.0f, 0.0f, 0.0f };
         token.Verdicts = { OfferVerdict::Offered, OfferVerdict::Offered, OfferVerdict::ReadsOddly,
             OfferVerdict::OtherUse, OfferVerdict::OtherUse, OfferVerdict::Offered };
+        token.Rules.clear(); // the real analysis judged other synonyms
     }
 }
 
