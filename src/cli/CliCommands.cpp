@@ -19,11 +19,15 @@ QString cliUsage()
         "  import-thesaurus [--replace] FILE\n"
         "  import-wordnet [--replace] [DIR]\n"
         "  spin [--count M] [--title T] [--all-synonyms] [--choose WORD=SYN[,SYN...]]... [--format txt|rtf] "
-        "[--spread] [--match-case] [--every-meaning] [--no-context] [--lm PATH] [PROTECTION] --out DIR FILE\n"
-        "  spintax [--all-synonyms] [--choose WORD=SYN[,SYN...]]... [--every-meaning] [--no-context] [--lm PATH] "
+        "[--spread] [--match-case] [--every-meaning] [--no-context] [--lm PATH] [PROTECTION] [--spintax] --out DIR "
+        "FILE\n"
+        "  spintax [--spintax] [--all-synonyms] [--choose WORD=SYN[,SYN...]]... [--every-meaning] [--no-context] [--lm "
+        "PATH] "
         "[PROTECTION] FILE\n"
         "    PROTECTION: [--protect WORD[,WORD...]]... [--protect-file FILE]... [--no-auto-protect] "
         "[--protect-stored]\n"
+        "    --spintax: FILE is a spintax document ({a|b} groups, nested to any depth)\n"
+        "  count FILE: how many texts a spintax document stands for\n"
         "  db add WORD SYNONYM | db change WORD OLD NEW | db delete WORD SYNONYM\n"
         "  db upgrade [--from FILE]\n"
         "Without --db the tool uses Words.mdb beside it, or, when installed, your own copy of the\n"
@@ -143,6 +147,8 @@ int runCli(const QStringList& arguments, const DatabaseLocation& defaultDatabase
         return cmdSpin(cli, args);
     if (command == QLatin1String("spintax"))
         return cmdSpintax(cli, args);
+    if (command == QLatin1String("count"))
+        return cmdCount(cli, args);
     if (command == QLatin1String("db"))
         return cmdDb(cli, args);
     if (command == QLatin1String("--help") || command == QLatin1String("help")) {
