@@ -20,13 +20,16 @@ QString cliUsage()
         "  import-thesaurus [--replace] FILE\n"
         "  import-wordnet [--replace] [DIR]\n"
         "  spin [--count M] [--title T] [--selected-only] [--choose WORD=SYN[,SYN...]]... [--format txt|rtf] "
-        "[--spread] [--match-case] [--every-meaning] [--no-context] [--lm PATH] [PROTECTION] --out DIR FILE\n"
-        "  spintax [--selected-only] [--choose WORD=SYN[,SYN...]]... [--every-meaning] [--no-context] [--lm PATH] "
-        "[--explain] [PROTECTION] FILE\n"
+        "[--spread] [--match-case] [--every-meaning] [--no-context] [--lm PATH] [PROTECTION] [--spintax] --out DIR "
+        "FILE\n"
+        "  spintax [--spintax] [--selected-only] [--choose WORD=SYN[,SYN...]]... [--every-meaning] [--no-context] "
+        "[--lm PATH] [--explain] [PROTECTION] FILE\n"
         "    --explain: each word's synonyms, + offered, - not offered with the rule that refused it\n"
         "    Every word with synonyms may change; with --selected-only only the words given with --choose.\n"
         "    PROTECTION: [--protect WORD[,WORD...]]... [--protect-file FILE]... [--no-auto-protect] "
         "[--protect-stored]\n"
+        "    --spintax: FILE is a spintax document ({a|b} groups, nested to any depth)\n"
+        "  count FILE: how many texts a spintax document stands for\n"
         "  db add WORD SYNONYM | db change WORD OLD NEW | db delete WORD SYNONYM\n"
         "  db upgrade [--from FILE]\n"
         "Without --db the tool uses Words.mdb beside it, or, when installed, your own copy of the\n"
@@ -159,6 +162,8 @@ int runCli(const QStringList& arguments, const DatabaseLocation& defaultDatabase
         return cmdSpin(cli, args);
     if (command == QLatin1String("spintax"))
         return cmdSpintax(cli, args);
+    if (command == QLatin1String("count"))
+        return cmdCount(cli, args);
     if (command == QLatin1String("db"))
         return cmdDb(cli, args);
     if (command == QLatin1String("--help") || command == QLatin1String("help")) {

@@ -52,5 +52,6 @@ int cmdImportThesaurus(CliContext& cli, const QStringList& args);
 int cmdImportWordNet(CliContext& cli, const QStringList& args);
 int cmdSpin(CliContext& cli, const QStringList& args);
 int cmdSpintax(CliContext& cli, const QStringList& args);
+int cmdCount(CliContext& cli, const QStringList& args);
 int cmdDb(CliContext& cli, const QStringList& args);
 int cmdDbUpgrade(CliContext& cli, const QStringList& args);

@@ -15,8 +15,11 @@
 #include "SpinChoices.h"
 #include "SpinEngine.h"
 #include "Spintax.h"
+#include "SpintaxDocument.h"
+#include "SpintaxSpin.h"
 #include "SynonymDatabase.h"
 #include "SynonymOffer.h"
+#include "Tokenizer.h"
 #include "Uniqueness.h"
 #include "WordProtection.h"
 
@@ -49,6 +52,7 @@ struct SpinOptions
     // same articles on every machine.
     bool protectStored = false;
     ArticleFormat format = ArticleFormat::Text;
+    bool spintax = false; // FILE is a spintax document
     QString outDir;
     QString file;
 };
@@ -99,6 +103,8 @@ bool readSwitch(const QString& arg, bool forSpin, SpinOptions* options)
         options->protectStored = true;
     else if (!forSpin && arg == QLatin1String("--explain"))
         options->explain = true;
+    else if (arg == QLatin1String("--spintax"))
+        options->spintax = true;
     else if (forSpin && arg == QLatin1String("--spread"))
         options->settings.spreadChanges = true;
     else if (forSpin && arg == QLatin1String("--match-case"))
@@ -212,46 +218,51 @@ bool protectedEntries(const SpinOptions& options, QStringList* entries, QString*
     return true;
 }
 
-// Reads FILE and analyses it as "Next >" does, then applies the choices as
-// "Use For All Occurrences" does. On failure prints the error and returns false.
-bool analyseArticle(CliContext& cli, const SpinOptions& options, ArticleState* state, QString* analysed)
+// Reads FILE as the article loader does, with line breaks as CR LF whatever the
+// file used, as the editor holds them. On failure prints the error and returns false.
+bool readTextFile(CliContext& cli, const QString& path, QString* text)
 {
     // A FIFO or a device would be read until it ends, which may be never.
-    const QFileInfo info(options.file);
+    const QFileInfo info(path);
     if (info.exists() && !info.isFile()) {
-        cli.fail(QStringLiteral("%1 is not a regular file").arg(options.file));
+        cli.fail(QStringLiteral("%1 is not a regular file").arg(path));
         return false;
     }
-    const ArticleFileResult file = ArticleFileReader::readFile(options.file);
+    const ArticleFileResult file = ArticleFileReader::readFile(path);
     if (!file.loaded()) {
-        cli.fail(file.status == ArticleFileResult::Status::NotFound
-                ? QStringLiteral("%1: %2").arg(options.file, file.error)
-                : file.error);
+        cli.fail(file.status == ArticleFileResult::Status::NotFound ? QStringLiteral("%1: %2").arg(path, file.error)
+                                                                    : file.error);
         return false;
     }
-    // Line breaks as CR LF whatever the file used, as the editor holds them;
-    // blanks only trimmed, as "Next >" trims.
-    *analysed = trimBlanks(PlainTextDecoder::normalizeLineBreaks(file.text));
-    // Line breaks and tabs alone are no article either, as an empty file is not.
-    if (analysed->trimmed().isEmpty()) {
-        cli.fail(QStringLiteral("%1 holds no article text").arg(options.file));
-        return false;
-    }
+    *text = PlainTextDecoder::normalizeLineBreaks(file.text);
+    return true;
+}
 
-    AnalysisRules rules;
-    rules.protection.automatic = options.autoProtect;
+// The protection the options ask for; false with the error printed when a --protect-file cannot be read.
+bool protectionRules(CliContext& cli, const SpinOptions& options, ProtectionRules* protection)
+{
+    protection->automatic = options.autoProtect;
     QStringList entries;
-    QString protectError;
-    if (!protectedEntries(options, &entries, &protectError)) {
-        cli.fail(protectError);
+    QString error;
+    if (!protectedEntries(options, &entries, &error)) {
+        cli.fail(error);
         return false;
     }
-    rules.protection.list = ProtectedList(entries);
+    protection->list = ProtectedList(entries);
+    return true;
+}
 
+// Analyses `text` as "Next >" does, then applies the choices as "Use For All
+// Occurrences" does. On failure prints the error and returns false.
+bool analyseText(CliContext& cli, const SpinOptions& options, const QString& text, ArticleState* state)
+{
+    AnalysisRules rules;
+    if (!protectionRules(cli, options, &rules.protection))
+        return false;
     SynonymDatabase db;
     if (!cli.openDatabase(db))
         return false;
-    ArticleAnalysis analysis(*analysed);
+    ArticleAnalysis analysis(text);
     rules.offer.everyMeaning = options.everyMeaning;
     if (options.context && !options.everyMeaning) {
         QString modelError;
@@ -286,6 +297,59 @@ bool analyseArticle(CliContext& cli, const SpinOptions& options, ArticleState* s
                 [state](qint32 u) { return state->WordTokens.at(u).Protected != Protection::None; }))
             cli.err << QStringLiteral("--choose: '%1' is protected and stays as it is").arg(word) << Qt::endl;
     }
+    return true;
+}
+
+// Reads FILE and analyses it as "Next >" does. On failure prints the error and returns false.
+bool analyseArticle(CliContext& cli, const SpinOptions& options, ArticleState* state, QString* analysed)
+{
+    QString text;
+    if (!readTextFile(cli, options.file, &text))
+        return false;
+    // Blanks only trimmed, as "Next >" trims.
+    *analysed = trimBlanks(text);
+    // Line breaks and tabs alone are no article either, as an empty file is not.
+    if (analysed->trimmed().isEmpty()) {
+        cli.fail(QStringLiteral("%1 holds no article text").arg(options.file));
+        return false;
+    }
+    return analyseText(cli, options, *analysed, state);
+}
+
+// Reads a spintax document. The line break that ends the file ends its last
+// line and is no part of the text (the spintax command prints one after the
+// text); blanks at either end are trimmed as an article's are.
+bool readSpintaxFile(CliContext& cli, const QString& path, SpintaxDocument* document)
+{
+    QString text;
+    if (!readTextFile(cli, path, &text))
+        return false;
+    if (text.endsWith(QLatin1String("\r\n")))
+        text.chop(2);
+    SpintaxError error;
+    if (!SpintaxDocument::read(trimBlanks(text), document, &error)) {
+        cli.fail(QStringLiteral("%1: %2").arg(path, error.toString()));
+        return false;
+    }
+    return true;
+}
+
+// Reads a spintax document and the words of its base text: analysed for
+// synonyms when the options may spin words outside its groups, otherwise only
+// told apart and protected, for the share of words changed.
+bool prepareSpintax(CliContext& cli, const SpinOptions& options, SpintaxDocument* document, ArticleState* state)
+{
+    if (!readSpintaxFile(cli, options.file, document))
+        return false;
+    const QString base = document->baseText();
+    if (options.allSynonyms || !options.choices.isEmpty())
+        return analyseText(cli, options, base, state);
+    ProtectionRules protection;
+    if (!protectionRules(cli, options, &protection))
+        return false;
+    state->WordTokens = tokenize(base);
+    state->WordGroups = groupTokens(state->WordTokens);
+    protectWords(base, state->WordTokens, protection);
     return true;
 }
 
@@ -334,34 +398,9 @@ void printOfferReasons(CliContext& cli, const WordTokens& tokens)
     cli.out.flush();
 }
 
-} // namespace
-
-int cmdSpin(CliContext& cli, const QStringList& args)
+// Writes every article of the spin into --out and prints what it did.
+int writeSpunArticles(CliContext& cli, const SpinOptions& options, const ArticleState& state, const SpinResult& result)
 {
-    SpinOptions options;
-    QString error;
-    if (!parseOptions(args, true, &options, &error))
-        return cli.fail(error);
-    if (options.outDir.isEmpty())
-        return cli.fail(QStringLiteral("spin needs --out DIR"));
-    const QFileInfo outDir(options.outDir);
-    if (!outDir.exists())
-        return cli.fail(QStringLiteral("folder %1 does not exist").arg(options.outDir));
-    if (!outDir.isDir())
-        return cli.fail(QStringLiteral("%1 is not a folder").arg(options.outDir));
-    qint32 count = 0;
-    if (!cliArticleCount(options.countText, &count))
-        return cli.fail(QStringLiteral("--count must be a whole number from 1 to %1, got '%2'")
-                            .arg(ArticleCountLimit)
-                            .arg(options.countText));
-
-    ArticleState state;
-    QString analysed;
-    if (!analyseArticle(cli, options, &state, &analysed))
-        return cli.failure;
-    state.setTitle(options.title);
-    const SpinResult result = spinWithCount(state, count, options.allSynonyms, analysed, options.settings);
-
     const SpunArticleList& articles = state.SpunArticles;
     const QString where = QDir::toNativeSeparators(QDir(options.outDir).absolutePath());
     const ArticleSource source { articles.size(), [&articles](int k) { return articles.title(k); },
@@ -390,6 +429,47 @@ int cmdSpin(CliContext& cli, const QStringList& args)
     return ExitOk;
 }
 
+} // namespace
+
+int cmdSpin(CliContext& cli, const QStringList& args)
+{
+    SpinOptions options;
+    QString error;
+    if (!parseOptions(args, true, &options, &error))
+        return cli.fail(error);
+    if (options.outDir.isEmpty())
+        return cli.fail(QStringLiteral("spin needs --out DIR"));
+    const QFileInfo outDir(options.outDir);
+    if (!outDir.exists())
+        return cli.fail(QStringLiteral("folder %1 does not exist").arg(options.outDir));
+    if (!outDir.isDir())
+        return cli.fail(QStringLiteral("%1 is not a folder").arg(options.outDir));
+    qint32 count = 0;
+    if (!cliArticleCount(options.countText, &count))
+        return cli.fail(QStringLiteral("--count must be a whole number from 1 to %1, got '%2'")
+                            .arg(ArticleCountLimit)
+                            .arg(options.countText));
+
+    ArticleState state;
+    SpinResult result;
+    if (options.spintax) {
+        SpintaxDocument document;
+        if (!prepareSpintax(cli, options, &document, &state))
+            return cli.failure;
+        state.setTitle(options.title);
+        QString spinError;
+        if (!spinSpintax(state, document, count, options.allSynonyms, options.settings, &result, &spinError))
+            return cli.fail(QStringLiteral("%1: %2").arg(options.file, spinError));
+    } else {
+        QString analysed;
+        if (!analyseArticle(cli, options, &state, &analysed))
+            return cli.failure;
+        state.setTitle(options.title);
+        result = spinWithCount(state, count, options.allSynonyms, analysed, options.settings);
+    }
+    return writeSpunArticles(cli, options, state, result);
+}
+
 int cmdSpintax(CliContext& cli, const QStringList& args)
 {
     SpinOptions options;
@@ -397,6 +477,13 @@ int cmdSpintax(CliContext& cli, const QStringList& args)
     if (!parseOptions(args, false, &options, &error))
         return cli.fail(error);
     ArticleState state;
+    if (options.spintax) {
+        SpintaxDocument document;
+        if (!prepareSpintax(cli, options, &document, &state))
+            return cli.failure;
+        cli.out << spintaxWithWordGroups(document, state.WordTokens, options.allSynonyms) << Qt::endl;
+        return ExitOk;
+    }
     QString analysed;
     if (!analyseArticle(cli, options, &state, &analysed))
         return cli.failure;
@@ -406,5 +493,26 @@ int cmdSpintax(CliContext& cli, const QStringList& args)
     }
     markChoices(state.WordTokens);
     cli.out << spintaxText(analysed, state.WordTokens, options.allSynonyms) << Qt::endl;
+    return ExitOk;
+}
+
+int cmdCount(CliContext& cli, const QStringList& args)
+{
+    QStringList files;
+    bool optionsEnded = false;
+    for (const QString& arg : args) {
+        if (!optionsEnded && arg == QLatin1String("--"))
+            optionsEnded = true;
+        else if (!optionsEnded && arg.startsWith(QLatin1String("--")))
+            return cli.fail(QStringLiteral("unknown count option '%1'").arg(arg));
+        else
+            files.append(arg);
+    }
+    if (files.size() != 1)
+        return cli.fail(QStringLiteral("count takes one FILE"));
+    SpintaxDocument document;
+    if (!readSpintaxFile(cli, files.first(), &document))
+        return cli.failure;
+    cli.out << SpintaxDocument::combinationsText(document.combinations()) << Qt::endl;
     return ExitOk;
 }

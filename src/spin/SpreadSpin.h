@@ -22,6 +22,9 @@ struct SpreadSpin
         // they are this word standing whole; otherwise the slot changes nothing.
         QString word;
         QStringList options; // what may stand in its place, as it is inserted
+        // The slot replaces exactly its span, whatever stands around it and even
+        // when its word is empty: a spintax group, whose text is what the document says.
+        bool exact = false;
     };
 
     QString baseText;
