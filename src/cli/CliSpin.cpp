@@ -10,6 +10,7 @@
 #include "ChangeSummary.h"
 #include "LanguageModel.h"
 #include "PlainTextDecoder.h"
+#include "SentenceSites.h"
 #include "Settings.h"
 #include "SharedLanguageModel.h"
 #include "SpinChoices.h"
@@ -49,6 +50,7 @@ struct SpinOptions
     // The list kept in the user's settings is read only when asked for, so a script gives the
     // same articles on every machine.
     bool protectStored = false;
+    RewriteSettings rewrites; // every rule family unless --no-rewrites or --rewrites LIST
     ArticleFormat format = ArticleFormat::Text;
     QString outDir;
     QString file;
@@ -83,6 +85,26 @@ bool parseChoice(const QString& value, QPair<QString, QStringList>* choice, QStr
     return true;
 }
 
+// "--rewrites phrases,clauses": only the families named, each by its name in the settings.
+bool parseRewriteList(const QString& value, RewriteSettings* rewrites, QString* error)
+{
+    RewriteFamilies families = RewriteFamilies::none();
+    for (const QString& part : value.split(u',', Qt::SkipEmptyParts)) {
+        RewriteFamily family;
+        if (!rewriteFamilyFromName(part.trimmed(), &family)) {
+            QStringList names;
+            for (int f = 0; f < RewriteFamilyCount; ++f)
+                names.append(rewriteFamilyName(RewriteFamily(f)));
+            *error = QStringLiteral("--rewrites: '%1' is no rule family (%2)").arg(part.trimmed(), names.join(u','));
+            return false;
+        }
+        families.set(family, true);
+    }
+    rewrites->enabled = true;
+    rewrites->families = families;
+    return true;
+}
+
 // Reads the options shared by spin and spintax, and those of spin when `forSpin`.
 bool parseOptions(const QStringList& args, bool forSpin, SpinOptions* options, QString* error)
 {
@@ -103,7 +125,8 @@ bool parseOptions(const QStringList& args, bool forSpin, SpinOptions* options, Q
             continue;
         }
         const bool takesValue = arg == QLatin1String("--choose") || arg == QLatin1String("--lm")
-            || arg == QLatin1String("--protect") || arg == QLatin1String("--protect-file")
+            || arg == QLatin1String("--rewrites") || arg == QLatin1String("--protect")
+            || arg == QLatin1String("--protect-file")
             || (forSpin
                 && (arg == QLatin1String("--count") || arg == QLatin1String("--title")
                     || arg == QLatin1String("--format") || arg == QLatin1String("--out")));
@@ -125,6 +148,11 @@ bool parseOptions(const QStringList& args, bool forSpin, SpinOptions* options, Q
                     options->protect.append(word.trimmed());
         } else if (arg == QLatin1String("--protect-file")) {
             options->protectFiles.append(args.at(++i));
+        } else if (arg == QLatin1String("--no-rewrites")) {
+            options->rewrites.enabled = false;
+        } else if (arg == QLatin1String("--rewrites")) {
+            if (!parseRewriteList(args.at(++i), &options->rewrites, error))
+                return false;
         } else if (arg == QLatin1String("--no-auto-protect")) {
             options->autoProtect = false;
         } else if (arg == QLatin1String("--protect-stored")) {
@@ -280,6 +308,7 @@ bool analyseArticle(CliContext& cli, const SpinOptions& options, ArticleState* s
                 [state](qint32 u) { return state->WordTokens.at(u).Protected != Protection::None; }))
             cli.err << QStringLiteral("--choose: '%1' is protected and stays as it is").arg(word) << Qt::endl;
     }
+    state->SentenceSites = findSentenceSites(*analysed, state->WordTokens, options.rewrites.inUse());
     return true;
 }
 
@@ -362,6 +391,6 @@ int cmdSpintax(CliContext& cli, const QStringList& args)
     if (!analyseArticle(cli, options, &state, &analysed))
         return cli.failure;
     markChoices(state.WordTokens);
-    cli.out << spintaxText(analysed, state.WordTokens, options.allSynonyms) << Qt::endl;
+    cli.out << spintaxText(analysed, state.WordTokens, options.allSynonyms, state.SentenceSites) << Qt::endl;
     return ExitOk;
 }

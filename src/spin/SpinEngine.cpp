@@ -2,6 +2,7 @@
 
 #include "LetterCase.h"
 #include "ReplacedSpan.h"
+#include "SpinSlots.h"
 #include "SpreadOrder.h"
 #include "WordProtection.h"
 
@@ -28,30 +29,19 @@ QString inserted(const WordToken& token, int n, bool matchCase)
     return matchCase ? matchLetterCase(token.Text, synonym) : synonym;
 }
 
-// The spread order: the tokens that may change become the slots of one stored
-// spin, and variant j is read from SpreadOrder when its text is wanted.
-qint64 appendSpreadVariants(ArticleState& state, int base, const QList<QList<int>>& allowed, qint64 limit,
-    const QString& baseText, bool matchCase, int* first)
+// The spread order: the slots become the slots of one stored spin, and variant
+// j is read from SpreadOrder when its text is wanted.
+qint64 appendSpreadVariants(
+    ArticleState& state, int base, QList<SpreadSpin::Slot> slots, qint64 limit, const QString& baseText, int* first)
 {
-    const WordTokens& tokens = state.WordTokens;
     SpreadSpin spin;
     spin.baseText = baseText;
-    spin.wordCount = unprotectedWordCount(tokens);
+    spin.wordCount = unprotectedWordCount(state.WordTokens);
     std::vector<quint32> radices;
-    for (qint32 i = 0; i < tokens.size(); ++i) {
-        if (allowed.at(i).isEmpty())
-            continue;
-        const WordToken& token = tokens.at(i);
-        SpreadSpin::Slot slot;
-        slot.token = i;
-        const ReplacedSpan span = replacedSpan(baseText, tokens, allowed, i);
-        slot.start = span.start;
-        slot.word = span.text;
-        for (const int n : allowed.at(i))
-            slot.options.append(span.replacement(inserted(token, n, matchCase)));
+    radices.reserve(slots.size());
+    for (const SpreadSpin::Slot& slot : std::as_const(slots))
         radices.push_back(static_cast<quint32>(1 + slot.options.size()));
-        spin.tokens.append(std::move(slot));
-    }
+    spin.tokens = std::move(slots);
     auto order = std::make_shared<const SpreadOrder>(std::move(radices));
     const qint64 count = order->variantCount(limit);
     if (count == 0)
@@ -60,6 +50,41 @@ qint64 appendSpreadVariants(ArticleState& state, int base, const QList<QList<int
     *first = state.SpunArticles.appendSpreadVariants(
         base, std::move(spin), static_cast<qint32>(count), state.ArticleTitle);
     return count;
+}
+
+// The enumeration in text order over slots that nest (sentence slots among
+// them): as the word-by-word enumeration, each variant one option in one slot
+// away from its source, its text built from the choices along its line.
+qint64 appendOrderSlotVariants(
+    ArticleState& state, int base, QList<SpreadSpin::Slot> slots, qint64 limit, const QString& baseText)
+{
+    SpunArticleList& articles = state.SpunArticles;
+    SpreadSpin spin;
+    spin.baseText = baseText;
+    spin.wordCount = unprotectedWordCount(state.WordTokens);
+    spin.tokens = std::move(slots);
+    const qint32 slotCount = static_cast<qint32>(spin.tokens.size());
+    std::vector<quint32> options;
+    for (const SpreadSpin::Slot& slot : std::as_const(spin.tokens))
+        options.push_back(static_cast<quint32>(slot.options.size()));
+    const int stored = articles.storeSlots(std::move(spin));
+    const int first = articles.size();
+    articles.reserve(static_cast<int>(first + std::min<qint64>(limit, 1 << 20)));
+    qint64 made = 0;
+    for (qint32 s = 0; s < slotCount; ++s) {
+        for (quint32 n = 1; n <= options[size_t(s)]; ++n) {
+            const int sources = 1 + articles.size() - first;
+            for (int j = 0; j < sources; ++j) {
+                const int source = j == 0 ? base : first + j - 1;
+                if (articles.lastSlot(source) == s)
+                    continue; // this source already carries an option of slot s
+                articles.appendSlotVariant(source, stored, s, n, state.ArticleTitle);
+                if (++made >= limit)
+                    return made;
+            }
+        }
+    }
+    return made;
 }
 
 } // namespace
@@ -144,9 +169,20 @@ SpinResult spinWithCount(ArticleState& state, qint32 count, bool useSynonymsForA
     const qint64 limit = std::max<qint64>(count, 1);
     if (settings.spreadChanges) {
         int first = -1;
-        result.variantCount = static_cast<int>(
-            appendSpreadVariants(state, base, allowed, limit, baseText, settings.matchLetterCase, &first));
+        QList<SpreadSpin::Slot> slots = wordSlots(baseText, tokens, allowed, settings.matchLetterCase);
+        if (anySiteEnabled(state.SentenceSites))
+            slots = withSentenceSlots(slots, baseText, tokens, state.SentenceSites);
+        result.variantCount
+            = static_cast<int>(appendSpreadVariants(state, base, std::move(slots), limit, baseText, &first));
         result.firstVariant = first;
+        return result;
+    }
+    if (anySiteEnabled(state.SentenceSites)) {
+        const int first = articles.size();
+        QList<SpreadSpin::Slot> slots = withSentenceSlots(
+            wordSlots(baseText, tokens, allowed, settings.matchLetterCase), baseText, tokens, state.SentenceSites);
+        result.variantCount = static_cast<int>(appendOrderSlotVariants(state, base, std::move(slots), limit, baseText));
+        result.firstVariant = result.variantCount > 0 ? first : -1;
         return result;
     }
     const qint64 expected = possibleVariants(allowed, limit);
