@@ -93,12 +93,24 @@ void findPhraseSites(QStringView, const Lexemes& lexemes, QList<RewriteSite>* si
         const QList<const PhraseTable::Entry*> found = table.matchesAt(lexemes, i);
         if (found.isEmpty())
             continue;
-        const PhraseTable::Entry& entry = *found.first();
-        const Lexeme& last = lexemes.at(i + entry.from.size() - 1);
-        const QString rule = QStringLiteral("\"%1\" as \"%2\"").arg(entry.from.join(u' '), entry.to);
-        sites->append(oneFormSite(RewriteFamily::Phrases, rule, lexemes.at(i).start, last.end,
-            { newText(inCaseOf(lexemes.at(i), entry.to)) }));
-        i += entry.from.size() - 1;
+        // Every entry for the same words is one more form of one site: "about 50" may read
+        // "approximately 50" or "around 50" in different variants.
+        const qsizetype length = found.first()->from.size();
+        const Lexeme& last = lexemes.at(i + length - 1);
+        RewriteSite site = oneFormSite(RewriteFamily::Phrases,
+            QStringLiteral("\"%1\" in other words").arg(found.first()->from.join(u' ')), lexemes.at(i).start, last.end,
+            {});
+        site.forms.clear();
+        QStringList written;
+        for (const PhraseTable::Entry* entry : found) {
+            const QString text = inCaseOf(lexemes.at(i), entry->to);
+            if (entry->from.size() != length || written.contains(text))
+                continue;
+            written.append(text);
+            site.forms.append(RewriteForm { { newText(text) } });
+        }
+        sites->append(site);
+        i += length - 1;
     }
 }
 

@@ -29,6 +29,40 @@ QString inserted(const WordToken& token, int n, bool matchCase)
     return matchCase ? matchLetterCase(token.Text, synonym) : synonym;
 }
 
+// With this many combinations a spread spin of 99,999 variants cannot come
+// near repeating itself, however its choices are weighted.
+constexpr qint64 PlentyOfCombinations = qint64(1) << 40;
+constexpr int SentenceFormWeight = 3;
+
+// A sentence form is a safer change than a synonym and changes more of what
+// duplicate checkers compare, so in a spread spin with plenty of combinations
+// each form of a sentence slot is listed three times: the slot takes one of
+// its forms in about three variants of four instead of one of two. Listing a
+// form again only adds choices that write the same text.
+void weightSentenceForms(QList<SpreadSpin::Slot>& slots)
+{
+    std::vector<quint32> radices;
+    bool sentences = false;
+    for (const SpreadSpin::Slot& slot : std::as_const(slots)) {
+        radices.push_back(static_cast<quint32>(1 + slot.options.size()));
+        sentences = sentences || slot.isSentence();
+    }
+    if (!sentences || SpreadOrder::variantCount(radices, PlentyOfCombinations) < PlentyOfCombinations)
+        return;
+    for (SpreadSpin::Slot& slot : slots) {
+        if (!slot.isSentence())
+            continue;
+        const QStringList options = slot.options;
+        const QList<RewriteForm> forms = slot.forms;
+        const QList<qint32> changes = slot.formChanges;
+        for (int n = 1; n < SentenceFormWeight; ++n) {
+            slot.options += options;
+            slot.forms += forms;
+            slot.formChanges += changes;
+        }
+    }
+}
+
 // The spread order: the slots become the slots of one stored spin, and variant
 // j is read from SpreadOrder when its text is wanted.
 qint64 appendSpreadVariants(
@@ -170,8 +204,10 @@ SpinResult spinWithCount(ArticleState& state, qint32 count, bool useSynonymsForA
     if (settings.spreadChanges) {
         int first = -1;
         QList<SpreadSpin::Slot> slots = wordSlots(baseText, tokens, allowed, settings.matchLetterCase);
-        if (anySiteEnabled(state.SentenceSites))
+        if (anySiteEnabled(state.SentenceSites)) {
             slots = withSentenceSlots(slots, baseText, tokens, state.SentenceSites);
+            weightSentenceForms(slots);
+        }
         result.variantCount
             = static_cast<int>(appendSpreadVariants(state, base, std::move(slots), limit, baseText, &first));
         result.firstVariant = first;

@@ -150,7 +150,7 @@ void TestSentenceRewrites::phrases_data()
     row("capital taken along", "phrases", "Prior to painting, sand the board.", { "Before painting, sand the board." });
     row("inflected verb phrase", "phrases", "She made sure the door was locked.",
         { "She ensured the door was locked." });
-    row("make sure to stays", "phrases", "Make sure to lock the door.", {});
+    row("make sure to is no ensure to", "phrases", "Make sure to lock the door.", { "Be sure to lock the door." });
     row("more than before a number", "phrases", "The trip took more than 3 hours.", { "The trip took over 3 hours." });
     row("more than after the", "phrases", "It costs the more than 3 others.", {});
     row("more than before a word", "phrases", "It is more than enough.", {});
