@@ -1,5 +1,6 @@
 #include "ArticleFileReader.h"
 
+#include "ArticleSize.h"
 #include "Paths.h"
 #include "PlainTextDecoder.h"
 #include "RtfReader.h"
@@ -77,6 +78,12 @@ ArticleFileResult ArticleFileReader::readFile(const QString& path)
     if (!decode(data, &result.text, &reason)) {
         result.text.clear();
         return failure(tr("not a valid RTF document: %1").arg(reason));
+    }
+    // The limit is the text's, as the analysis holds it, so a file in another encoding or in RTF
+    // is taken exactly when the same text pasted into the window is.
+    if (const QString tooLarge = articleSizeError(result.text); !tooLarge.isEmpty()) {
+        result.text.clear();
+        return failure(tooLarge);
     }
     result.status = ArticleFileResult::Status::Loaded;
     return result;
