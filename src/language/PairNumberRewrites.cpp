@@ -18,22 +18,23 @@ bool isFixedPair(const QString& a, const QString& b)
                  "give take", "hit miss", "nuts bolts", "odds ends", "peace quiet", "safe sound", "sick tired",
                  "wear tear", "loud clear", "short sweet", "neat tidy", "first foremost", "null void", "life death",
                  "checks balances", "bed breakfast", "macaroni cheese", "read write", "reading writing", "dos don'ts",
-                 "ups downs", "bits pieces", "friends family", "mom dad", "mother father", "men women", "boys girls",
-                 "sooner later", "now then", "more more", "over over", "again again", "old new", "young old",
-                 "north south", "east west", "left right", "up down", "in out", "on off", "yes no", "heating cooling",
-                 "terms conditions", "do's don'ts", "wait see", "hide seek", "trial errors", "cut paste", "copy paste",
-                 "search rescue", "fish wildlife", "kith kin", "tooth nail", "heart soul", "flesh blood", "body soul",
-                 "pen paper", "hustle bustle", "ebb flow", "fits starts", "strengths weaknesses", "before after",
-                 "first second", "start finish", "beginning end", "past present", "present future", "import export",
-                 "input output", "buy sell", "buying selling", "sales service", "name address", "date time",
-                 "day night", "morning evening", "week month", "month year", "birth death" })
+                 "ups downs", "bits pieces", "mom dad", "mother father", "sooner later", "now then", "more more",
+                 "over over", "again again", "more less", "now never", "dead alive", "rain shine", "true false",
+                 "trick treat", "right wrong", "win lose", "give take", "north south", "east west", "left right",
+                 "up down", "in out", "on off", "yes no", "heating cooling", "terms conditions", "do's don'ts",
+                 "wait see", "hide seek", "trial errors", "cut paste", "copy paste", "search rescue", "fish wildlife",
+                 "kith kin", "tooth nail", "heart soul", "flesh blood", "body soul", "pen paper", "hustle bustle",
+                 "ebb flow", "fits starts", "strengths weaknesses", "before after", "first second", "start finish",
+                 "beginning end", "past present", "present future", "import export", "input output", "buy sell",
+                 "buying selling", "sales service", "name address", "date time", "day night", "morning evening",
+                 "week month", "month year", "birth death" })
             set.insert(QString::fromLatin1(p));
         return set;
     }();
     return fixed.contains(a + u' ' + b) || fixed.contains(b + u' ' + a);
 }
 
-// Words after which "A and B" are two nouns or two adjectives of one phrase: a determiner, a
+// Words after which "A and B" (or "A or B") are two nouns or two adjectives of one phrase: a determiner, a
 // preposition or a linking verb. Not "a"/"an", whose sound would then follow the other word.
 bool opensPair(const QString& lower)
 {
@@ -42,7 +43,8 @@ bool opensPair(const QString& lower)
         for (const char* w : { "the", "your", "their", "our", "his", "her", "its", "my", "this", "these", "those", "of",
                  "for", "with", "in", "on", "about", "some", "many", "all", "more", "most", "is", "are", "was", "were",
                  "be", "been", "become", "becomes", "seem", "seems", "look", "looks", "feel", "feels", "stay", "stays",
-                 "remain", "remains", "keep", "as", "any", "no", "other", "such", "into", "through", "like" })
+                 "remain", "remains", "keep", "as", "any", "no", "other", "such", "into", "through", "like", "at", "by",
+                 "under", "over", "without", "including", "among", "than", "every", "each", "several", "few" })
             set.insert(QString::fromLatin1(w));
         return set;
     }();
@@ -52,12 +54,13 @@ bool opensPair(const QString& lower)
 bool pairWord(const Lexeme& w)
 {
     return w.isWord() && !w.capital && w.lower.size() > 2 && !isFunctionWord(w.lower) && !w.lower.endsWith(u"ly")
-        && !w.lower.endsWith(u"ed") && !w.lower.contains(u'\'');
+        && !(w.lower.size() > 4 && w.lower.endsWith(u"ed")) && !w.lower.contains(u'\'');
 }
 
 bool swappable(const Lexemes& lexemes, qsizetype i)
 {
-    if (i < 2 || i + 1 >= lexemes.size() || lexemes.at(i).lower != QLatin1String("and"))
+    if (i < 2 || i + 1 >= lexemes.size()
+        || (lexemes.at(i).lower != QLatin1String("and") && lexemes.at(i).lower != QLatin1String("or")))
         return false;
     const Lexeme& a = lexemes.at(i - 1);
     const Lexeme& b = lexemes.at(i + 1);
@@ -81,8 +84,9 @@ void findPairSites(const Lexemes& lexemes, QList<RewriteSite>* sites)
             continue;
         const Lexeme& a = lexemes.at(i - 1);
         const Lexeme& b = lexemes.at(i + 1);
-        sites->append(oneFormSite(RewriteFamily::Pairs, QStringLiteral("\"A and B\" as \"B and A\""), a.start, b.end,
-            { keptPiece(b.start, b.end), newText(QStringLiteral(" and ")), keptPiece(a.start, a.end) }));
+        const QString joint = lexemes.at(i).lower;
+        sites->append(oneFormSite(RewriteFamily::Pairs, QStringLiteral("\"A %1 B\" as \"B %1 A\"").arg(joint), a.start,
+            b.end, { keptPiece(b.start, b.end), newText(u' ' + joint + u' '), keptPiece(a.start, a.end) }));
     }
 }
 

@@ -26,7 +26,10 @@ bool parseCondition(const QString& text, PhraseTable::Condition* condition, bool
         if (!c.startsWith(QLatin1String(prefix)))
             continue;
         condition->kind = kind;
-        const QStringList words = c.mid(qsizetype(qstrlen(prefix))).split(u',', Qt::SkipEmptyParts);
+        const QString list = c.mid(qsizetype(qstrlen(prefix))).trimmed();
+        // A list of the comma alone names the comma.
+        const QStringList words
+            = list == QLatin1String(",") ? QStringList { list } : list.split(u',', Qt::SkipEmptyParts);
         for (const QString& w : words) {
             const QString word = w.trimmed();
             const bool named

@@ -158,6 +158,8 @@ void TestSentenceRewrites::phrases_data()
     row("a lot of before a mass noun", "phrases", "We spent a lot of money.", {});
     row("for example both ways", "phrases", "Some fruits, for instance pears, ripen late.",
         { "Some fruits, for example pears, ripen late." });
+    row("several forms", "phrases", "It took about 5 hours.",
+        { "It took approximately 5 hours.", "It took around 5 hours.", "It took roughly 5 hours." });
     row("is able to", "phrases", "The tank is able to hold ten gallons.", { "The tank can hold ten gallons." });
 }
 
@@ -177,6 +179,7 @@ void TestSentenceRewrites::pairs_data()
     row("capitalised words", "pairs", "Visit the Fish and Wildlife office.", {});
     row("after a or an", "pairs", "Take an apple and pear.", {});
     row("verbs in order", "pairs", "Try to stop and think.", {});
+    row("or", "pairs", "Choose the red or blue cups.", { "Choose the blue or red cups." });
 }
 
 void TestSentenceRewrites::numbers_data()
