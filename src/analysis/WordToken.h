@@ -17,6 +17,7 @@ enum class Protection : quint8 {
     Number, // holds a digit
     Address, // part of an e-mail or web address
     Listed, // on the user's list of protected words and phrases
+    Quoted, // inside quotation marks: a direct quote is someone's own words
 };
 
 // Why an occurrence is or is not spun with one of its synonyms when the user has chosen none.

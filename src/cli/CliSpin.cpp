@@ -10,6 +10,7 @@
 #include "ChangeSummary.h"
 #include "LanguageModel.h"
 #include "PlainTextDecoder.h"
+#include "SentenceSites.h"
 #include "Settings.h"
 #include "SharedLanguageModel.h"
 #include "SpinChoices.h"
@@ -51,6 +52,7 @@ struct SpinOptions
     // The list kept in the user's settings is read only when asked for, so a script gives the
     // same articles on every machine.
     bool protectStored = false;
+    RewriteSettings rewrites; // every rule family unless --no-rewrites or --rewrites LIST
     ArticleFormat format = ArticleFormat::Text;
     bool spintax = false; // FILE is a spintax document
     QString outDir;
@@ -86,6 +88,26 @@ bool parseChoice(const QString& value, QPair<QString, QStringList>* choice, QStr
     return true;
 }
 
+// "--rewrites phrases,clauses": only the families named, each by its name in the settings.
+bool parseRewriteList(const QString& value, RewriteSettings* rewrites, QString* error)
+{
+    RewriteFamilies families = RewriteFamilies::none();
+    for (const QString& part : value.split(u',', Qt::SkipEmptyParts)) {
+        RewriteFamily family;
+        if (!rewriteFamilyFromName(part.trimmed(), &family)) {
+            QStringList names;
+            for (int f = 0; f < RewriteFamilyCount; ++f)
+                names.append(rewriteFamilyName(RewriteFamily(f)));
+            *error = QStringLiteral("--rewrites: '%1' is no rule family (%2)").arg(part.trimmed(), names.join(u','));
+            return false;
+        }
+        families.set(family, true);
+    }
+    rewrites->enabled = true;
+    rewrites->families = families;
+    return true;
+}
+
 // An option without a value; false when `arg` is none of them.
 bool readSwitch(const QString& arg, bool forSpin, SpinOptions* options)
 {
@@ -105,6 +127,8 @@ bool readSwitch(const QString& arg, bool forSpin, SpinOptions* options)
         options->explain = true;
     else if (arg == QLatin1String("--spintax"))
         options->spintax = true;
+    else if (arg == QLatin1String("--no-rewrites"))
+        options->rewrites.enabled = false;
     else if (forSpin && arg == QLatin1String("--spread"))
         options->settings.spreadChanges = true;
     else if (forSpin && arg == QLatin1String("--match-case"))
@@ -116,8 +140,8 @@ bool readSwitch(const QString& arg, bool forSpin, SpinOptions* options)
 
 bool takesValue(const QString& arg, bool forSpin)
 {
-    return arg == QLatin1String("--choose") || arg == QLatin1String("--lm") || arg == QLatin1String("--protect")
-        || arg == QLatin1String("--protect-file")
+    return arg == QLatin1String("--choose") || arg == QLatin1String("--lm") || arg == QLatin1String("--rewrites")
+        || arg == QLatin1String("--protect") || arg == QLatin1String("--protect-file")
         || (forSpin
             && (arg == QLatin1String("--count") || arg == QLatin1String("--title") || arg == QLatin1String("--format")
                 || arg == QLatin1String("--out")));
@@ -134,6 +158,8 @@ bool readValue(const QString& arg, const QString& value, SpinOptions* options, Q
                 options->protect.append(word.trimmed());
     } else if (arg == QLatin1String("--protect-file")) {
         options->protectFiles.append(value);
+    } else if (arg == QLatin1String("--rewrites")) {
+        return parseRewriteList(value, &options->rewrites, error);
     } else if (arg == QLatin1String("--choose")) {
         QPair<QString, QStringList> choice;
         if (!parseChoice(value, &choice, error))
@@ -313,7 +339,10 @@ bool analyseArticle(CliContext& cli, const SpinOptions& options, ArticleState* s
         cli.fail(QStringLiteral("%1 holds no article text").arg(options.file));
         return false;
     }
-    return analyseText(cli, options, *analysed, state);
+    if (!analyseText(cli, options, *analysed, state))
+        return false;
+    state->SentenceSites = findSentenceSites(*analysed, state->WordTokens, options.rewrites.inUse());
+    return true;
 }
 
 // Reads a spintax document. The line break that ends the file ends its last
@@ -492,7 +521,7 @@ int cmdSpintax(CliContext& cli, const QStringList& args)
         return ExitOk;
     }
     markChoices(state.WordTokens);
-    cli.out << spintaxText(analysed, state.WordTokens, options.allSynonyms) << Qt::endl;
+    cli.out << spintaxText(analysed, state.WordTokens, options.allSynonyms, state.SentenceSites) << Qt::endl;
     return ExitOk;
 }
 

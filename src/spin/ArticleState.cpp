@@ -9,6 +9,7 @@ void ArticleState::reset()
 {
     WordTokens.clear();
     WordGroups.clear();
+    SentenceSites.clear();
     SpunArticles.clear();
     SpunArticles.appendEmpty();
     CurrentArticle = SpunArticles.upperBound();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SentenceSites.h"
 #include "SpunArticles.h"
 #include "WordToken.h"
 
@@ -21,6 +22,9 @@ public:
 
     ::WordTokens WordTokens;
     ::WordGroups WordGroups;
+    // Where the spin may rewrite the form of a sentence (findSentenceSites); empty when sentences
+    // are not rewritten.
+    ::SentenceSites SentenceSites;
     SpunArticleList SpunArticles;
     qint32 CurrentArticle = 0;
     QString ArticleTitle;

@@ -9,6 +9,7 @@
 #include "LanguageModel.h"
 #include "ProgressStrip.h"
 #include "RichTextBox.h"
+#include "SentenceSites.h"
 #include "Settings.h"
 #include "SharedLanguageModel.h"
 #include "SpinChoices.h"
@@ -121,6 +122,7 @@ bool analyseText(AppContext& context, RichTextBox& editor, ProgressStrip& strip,
     ArticleAnalysis analysis(editor.plainText());
     state.WordTokens = analysis.tokens;
     state.WordGroups = analysis.groups;
+    state.SentenceSites.clear();
     EventPacer pacer;
     // Colouring takes one step per word after the analysis's own.
     AnalysisProgress progress(analysis.steps() + analysis.tokens.size(), pacer, strip, run.wanted);
@@ -137,6 +139,7 @@ bool analyseText(AppContext& context, RichTextBox& editor, ProgressStrip& strip,
     SpinChoices::restoreChoices(run.choicesToRestore, analysis.text, analysis.tokens, analysis.groups);
     state.WordTokens = std::move(analysis.tokens);
     state.WordGroups = std::move(analysis.groups);
+    state.SentenceSites = findSentenceSites(analysis.text, state.WordTokens, RewriteSettings().inUse());
     editor.setSelectionStart(0);
     editor.setLocked(true);
     return true;
@@ -150,6 +153,8 @@ void reprotectWords(AppContext& context, RichTextBox& editor)
     for (const WordToken& token : std::as_const(tokens))
         before.append(token.Protected);
     protectWords(editor.plainText(), tokens, protectionRules(context));
+    // A site may rewrite no protected word: the sites follow the new protection.
+    context.state.SentenceSites = findSentenceSites(editor.plainText(), tokens, RewriteSettings().inUse());
     RichTextBox::ColourBatch colours(editor);
     for (qsizetype i = 0; i < tokens.size(); ++i) {
         const WordToken& token = tokens.at(i);
