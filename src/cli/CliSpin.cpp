@@ -38,6 +38,7 @@ struct SpinOptions
     bool everyMeaning = false; // every synonym of every meaning, unjudged
     bool context = true; // judge synonyms by their neighbours with the trigram model
     bool explain = false; // spintax: say why each synonym is or is not offered
+    OfferStrength strength = DefaultOfferStrength;
     QString modelPath = LanguageModel::defaultPath();
     SpinSettings settings;
     QList<QPair<QString, QStringList>> choices; // in the order given; a later one for a word wins
@@ -102,7 +103,8 @@ bool parseOptions(const QStringList& args, bool forSpin, SpinOptions* options, Q
             continue;
         }
         const bool takesValue = arg == QLatin1String("--choose") || arg == QLatin1String("--lm")
-            || arg == QLatin1String("--protect") || arg == QLatin1String("--protect-file")
+            || arg == QLatin1String("--strength") || arg == QLatin1String("--protect")
+            || arg == QLatin1String("--protect-file")
             || (forSpin
                 && (arg == QLatin1String("--count") || arg == QLatin1String("--title")
                     || arg == QLatin1String("--format") || arg == QLatin1String("--out")));
@@ -130,6 +132,11 @@ bool parseOptions(const QStringList& args, bool forSpin, SpinOptions* options, Q
             options->autoProtect = false;
         } else if (arg == QLatin1String("--protect-stored")) {
             options->protectStored = true;
+        } else if (arg == QLatin1String("--strength")) {
+            if (!offerStrengthFromName(args.at(++i), &options->strength)) {
+                *error = QStringLiteral("--strength must be careful, balanced or bold, got '%1'").arg(args.at(i));
+                return false;
+            }
         } else if (!forSpin && arg == QLatin1String("--explain")) {
             options->explain = true;
         } else if (forSpin && arg == QLatin1String("--spread")) {
@@ -240,7 +247,7 @@ bool analyseArticle(CliContext& cli, const SpinOptions& options, ArticleState* s
     if (!cli.openDatabase(db))
         return false;
     ArticleAnalysis analysis(*analysed);
-    OfferRules rules;
+    OfferRules rules = offerRulesFor(options.strength);
     rules.everyMeaning = options.everyMeaning;
     if (options.context && !options.everyMeaning) {
         QString modelError;
