@@ -386,6 +386,8 @@ struct Occurrence
     const TaggedWord& tag;
     std::array<int, 4> top; // the most common meaning of each class
     bool capitalised;
+    // The other content words of the sentence and their synonyms, lower case -> the word they come from.
+    const QHash<QString, QString>& sentenceWords;
 
     bool is(WordClass c) const { return tag.wordClass == c; }
     bool startsSentence() const { return neighbours.startsSentence(i); }
@@ -509,6 +511,17 @@ const SynonymRule SynonymRules[] = {
     { { "adds words only", OfferVerdict::NoNewWording,
           QT_TRANSLATE_NOOP("OfferRule", "it only adds words to the word: no new wording") },
         [](const Occurrence& o, const WordSynonym& s) { return addsWordsOnly(s, headWordOf(o, s)); } },
+    { { "spelling variant", OfferVerdict::NoNewWording,
+          QT_TRANSLATE_NOOP("OfferRule", "the same word in another spelling (\"on-line\" for \"online\")") },
+        [](const Occurrence& o, const WordSynonym& s) { return isSpellingVariant(o.token.Text, s.text); } },
+    // "on tables or desks" is no "on desks or desks"; a synonym of another word of the sentence
+    // may come to stand beside that word's own replacement.
+    { { "repeats a word of the sentence", OfferVerdict::ReadsOddly,
+          QT_TRANSLATE_NOOP("OfferRule", "it is another word of the same sentence, or one of its synonyms") },
+        [](const Occurrence& o, const WordSynonym& s) {
+            const auto it = o.sentenceWords.constFind(s.text.toLower());
+            return it != o.sentenceWords.cend() && *it != o.token.Text.toLower();
+        } },
     { { "bare infinitive", OfferVerdict::OtherUse,
           QT_TRANSLATE_NOOP("OfferRule",
               "this verb takes an object and a bare infinitive (\"let children pick\"); the synonym needs \"to\"") },
@@ -676,7 +689,7 @@ public:
         if (!group || !group->Entry || group->Entry->meanings.isEmpty())
             return; // no meaning known of the word: it offers what it has (the user's own), unjudged
         const Occurrence o { m_text, m_tokens, m_neighbours, m_rules, i, token, *group->Entry, m_tags.at(i),
-            topMeanings(*group->Entry), startsWithCapital(token.Text) };
+            topMeanings(*group->Entry), startsWithCapital(token.Text), sentenceWordsAround(i) };
         token.OfferJudged = true;
         const OfferRule* stays = wordStays(o);
         token.Verdicts = QList<OfferVerdict>(token.Synonyms.size(), stays ? stays->verdict : OfferVerdict::OtherUse);
@@ -714,6 +727,35 @@ private:
         for (const WordToken& token : tokens)
             spans.append({ token.Start - 1, int(token.Text.size()) });
         return tagger.tag(text, spans);
+    }
+
+    // Built once per sentence, as the occurrences come in order.
+    const QHash<QString, QString>& sentenceWordsAround(qsizetype i)
+    {
+        qsizetype first = i;
+        while (first > 0 && !m_neighbours.startsSentence(first))
+            --first;
+        if (first == m_sentenceFirst)
+            return m_sentenceWords;
+        m_sentenceFirst = first;
+        m_sentenceWords.clear();
+        const auto add = [this](const QString& text, const QString& origin) {
+            auto it = m_sentenceWords.find(text);
+            if (it == m_sentenceWords.end())
+                m_sentenceWords.insert(text, origin);
+            else if (*it != origin)
+                *it = QStringLiteral("*"); // several words: another word than any occurrence's
+        };
+        for (qsizetype k = first; k < m_tokens.size() && (k == first || !m_neighbours.startsSentence(k)); ++k) {
+            const WordToken& token = m_tokens.at(k);
+            if (token.Text.size() < 2 || isFunctionWord(token.Text))
+                continue;
+            const QString origin = token.Text.toLower();
+            add(origin, origin);
+            for (const QString& synonym : token.Synonyms)
+                add(synonym.toLower(), origin);
+        }
+        return m_sentenceWords;
     }
 
     void refuse(const Occurrence& o, qsizetype n, const OfferRule* rule)
@@ -875,9 +917,68 @@ private:
     QHash<QString, std::optional<bool>> m_countNouns;
     QStringList m_left;
     QStringList m_right;
+    qsizetype m_sentenceFirst = -1;
+    QHash<QString, QString> m_sentenceWords;
 };
 
 } // namespace
+
+OfferRules offerRulesFor(OfferStrength strength)
+{
+    OfferRules rules;
+    switch (strength) {
+    case OfferStrength::Careful:
+        // A rarer word reads as dated, technical or odd sooner than a plain one.
+        rules.maximumRarity = 0.7f;
+        break;
+    case OfferStrength::Balanced:
+        rules.contextMargin = -2.5f;
+        rules.strictContextMargin = -1.0f;
+        rules.minimumShare = 0.2;
+        rules.minimumVerbShare = 0.35;
+        rules.maximumOwnSense = 3;
+        break;
+    case OfferStrength::Bold:
+        // No margin of the model's: whatever fits the part of speech, the inflection and the
+        // meaning the text around it speaks for.
+        rules.contextMargin = -1000.0f;
+        rules.strictContextMargin = -1000.0f;
+        rules.maximumRarity = 1000.0f;
+        rules.commonNounLevel = 1000.0f;
+        rules.minimumShare = 0.1;
+        rules.minimumVerbShare = 0.1;
+        rules.maximumOwnSense = 0;
+        rules.synonymMeaningCommon = false;
+        rules.verbSynonymsSeenInMeaning = false;
+        rules.lightVerbUses = 1000;
+        break;
+    }
+    return rules;
+}
+
+QString offerStrengthName(OfferStrength strength)
+{
+    switch (strength) {
+    case OfferStrength::Careful:
+        return QStringLiteral("careful");
+    case OfferStrength::Bold:
+        return QStringLiteral("bold");
+    case OfferStrength::Balanced:
+        break;
+    }
+    return QStringLiteral("balanced");
+}
+
+bool offerStrengthFromName(QStringView name, OfferStrength* strength)
+{
+    for (const OfferStrength s : { OfferStrength::Careful, OfferStrength::Balanced, OfferStrength::Bold }) {
+        if (name.compare(offerStrengthName(s), Qt::CaseInsensitive) == 0) {
+            *strength = s;
+            return true;
+        }
+    }
+    return false;
+}
 
 QString offerRuleText(const OfferRule& rule)
 {

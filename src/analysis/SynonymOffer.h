@@ -97,6 +97,21 @@ struct OfferRules
     std::function<bool()> afterOccurrence;
 };
 
+// How freely the words are spun when the user has chosen no synonym for them.
+enum class OfferStrength : quint8 {
+    Careful, // only what reads surely right: today's tuned rules, with rarer words kept out sooner
+    Balanced, // more meanings and a wider margin for how a synonym reads here
+    Bold, // every synonym of the word's part of speech and meaning here that fits the grammar
+};
+inline constexpr OfferStrength DefaultOfferStrength = OfferStrength::Balanced;
+
+// The rules of a strength; the model and `afterOccurrence` are left for the caller to set.
+OfferRules offerRulesFor(OfferStrength strength);
+// "careful", "balanced", "bold", as the settings and the command line write them.
+QString offerStrengthName(OfferStrength strength);
+// False, leaving `strength` alone, for any other text.
+bool offerStrengthFromName(QStringView name, OfferStrength* strength);
+
 // For every occurrence: tags it in its sentence, then offers the synonyms of a meaning with its
 // part of speech and inflection that is not rare, that are not a name put in place of an
 // ordinary word, and that read as well as the original in their neighbours' company (within

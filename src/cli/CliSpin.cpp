@@ -42,6 +42,7 @@ struct SpinOptions
     bool everyMeaning = false; // every synonym of every meaning, unjudged
     bool context = true; // judge synonyms by their neighbours with the trigram model
     bool explain = false; // spintax: say why each synonym is or is not offered
+    OfferStrength strength = DefaultOfferStrength;
     QString modelPath = LanguageModel::defaultPath();
     SpinSettings settings;
     QList<QPair<QString, QStringList>> choices; // in the order given; a later one for a word wins
@@ -141,7 +142,8 @@ bool readSwitch(const QString& arg, bool forSpin, SpinOptions* options)
 bool takesValue(const QString& arg, bool forSpin)
 {
     return arg == QLatin1String("--choose") || arg == QLatin1String("--lm") || arg == QLatin1String("--rewrites")
-        || arg == QLatin1String("--protect") || arg == QLatin1String("--protect-file")
+        || arg == QLatin1String("--strength") || arg == QLatin1String("--protect")
+        || arg == QLatin1String("--protect-file")
         || (forSpin
             && (arg == QLatin1String("--count") || arg == QLatin1String("--title") || arg == QLatin1String("--format")
                 || arg == QLatin1String("--out")));
@@ -158,6 +160,11 @@ bool readValue(const QString& arg, const QString& value, SpinOptions* options, Q
                 options->protect.append(word.trimmed());
     } else if (arg == QLatin1String("--protect-file")) {
         options->protectFiles.append(value);
+    } else if (arg == QLatin1String("--strength")) {
+        if (!offerStrengthFromName(value, &options->strength)) {
+            *error = QStringLiteral("--strength must be careful, balanced or bold, got '%1'").arg(value);
+            return false;
+        }
     } else if (arg == QLatin1String("--rewrites")) {
         return parseRewriteList(value, &options->rewrites, error);
     } else if (arg == QLatin1String("--choose")) {
@@ -289,6 +296,7 @@ bool analyseText(CliContext& cli, const SpinOptions& options, const QString& tex
     if (!cli.openDatabase(db))
         return false;
     ArticleAnalysis analysis(text);
+    rules.offer = offerRulesFor(options.strength);
     rules.offer.everyMeaning = options.everyMeaning;
     if (options.context && !options.everyMeaning) {
         QString modelError;

@@ -2,11 +2,33 @@
 
 #include <QStringList>
 
+#include <utility>
+
 namespace {
 
 bool listed(const QStringList& words, QStringView word)
 {
     return words.contains(word.toString());
+}
+
+// Lower case, without blanks and hyphens, British endings spelt the American way.
+QString spellingKey(QStringView word)
+{
+    QString key;
+    key.reserve(word.size());
+    for (const QChar c : word)
+        if (c != u' ' && c != u'-')
+            key.append(c.toLower());
+    static const std::pair<QLatin1StringView, QLatin1StringView> variants[] = {
+        { QLatin1StringView("our"), QLatin1StringView("or") },
+        { QLatin1StringView("isation"), QLatin1StringView("ization") },
+        { QLatin1StringView("ise"), QLatin1StringView("ize") },
+        { QLatin1StringView("yse"), QLatin1StringView("yze") },
+        { QLatin1StringView("tre"), QLatin1StringView("ter") },
+    };
+    for (const auto& [british, american] : variants)
+        key.replace(british, american);
+    return key;
 }
 
 } // namespace
@@ -64,4 +86,9 @@ bool isAbbreviation(QStringView word)
         if (QStringView(u"aeiouyAEIOUY").contains(c))
             return false;
     return true;
+}
+
+bool isSpellingVariant(QStringView word, QStringView other)
+{
+    return spellingKey(word) == spellingKey(other);
 }

@@ -24,3 +24,7 @@ bool endsClauseAfterBe(QStringView previousWord, QStringView following);
 
 // "lb" for "pound", "hr" for "hour": a word without a vowel is an abbreviation. Any letter case.
 bool isAbbreviation(QStringView word);
+
+// "online" and "on-line", "email" and "e-mail", "colour" and "color": the same word in another
+// spelling, which is no new wording. Any letter case.
+bool isSpellingVariant(QStringView word, QStringView other);

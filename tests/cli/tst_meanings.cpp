@@ -121,6 +121,8 @@ void TestMeanings::badArguments_data()
     QTest::newRow("two words") << QStringList { "synonyms", "--meanings", "use", "role" };
     QTest::newRow("no word") << QStringList { "synonyms", "--meanings" };
     QTest::newRow("unknown option") << QStringList { "import-wordnet", "--fast" };
+    QTest::newRow("unknown strength") << QStringList { "spintax", "--strength", "wild", "article.txt" };
+    QTest::newRow("strength without a level") << QStringList { "spintax", "article.txt", "--strength" };
     QTest::newRow("missing directory") << QStringList { "import-wordnet", "/nonexistent/wordnet" };
 }
 
