@@ -264,7 +264,10 @@ void TestUniqueOptions::startSpinningPassesTheOptions()
     spreadBox(run.form4())->setChecked(spread);
     matchCaseBox(run.form4())->setChecked(matchCase);
     WindowsFixture::click(run.form4(), "PushButton8");
-    QVERIFY(run.dialogs.messages.isEmpty());
+    // The count of 100 is more than exist: the spin says how many do.
+    QCOMPARE(run.dialogs.texts(),
+        QStringList {
+            QStringLiteral("Only %1 different articles exist with these choices.").arg(firstOrder.size() - 1) });
     const QStringList texts = articleTexts(run.state);
     if (!spread) {
         QCOMPARE(texts, firstOrder);
