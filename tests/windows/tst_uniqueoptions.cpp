@@ -325,6 +325,7 @@ void TestUniqueOptions::changedShareFollowsThePreview()
         form->setSaveFolder(run.folder.path() + QDir::separator());
         WindowsFixture::click(form, "PushButton3");
         run.state.SpunArticles.setBase(1, QString(), base);
+        run.dialogs.clear(); // the spin's "Only ... different articles exist"
         WindowsFixture::click(form, "PushButton4");
         QCOMPARE(run.dialogs.texts(), QStringList { QStringLiteral("No article is ticked: nothing was saved.") });
         QCOMPARE(form->preview().plainText(), QStringLiteral("\r\n\r\n") + base);
