@@ -218,6 +218,10 @@ void Form5::removeAllChoices()
     ui->lblProtected->clear();
     m_list->removeAll();
     m_synonymOfItem.clear();
+    // Nothing to select.
+    const QScopedValueRollback filling(m_filling, true);
+    ui->chkAll->setChecked(false);
+    ui->chkAll->setEnabled(false);
 }
 
 void Form5::showSpinMode()

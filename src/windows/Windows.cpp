@@ -141,6 +141,7 @@ void Windows::analyseArticle()
     run.contextOffReported = &m_contextOffReported;
     const bool finished = analyseText(m_context, editor->editor(), editor->analysisProgress(), steps, run);
     editor->setAnalysing(false);
+    // Abandoned, "< Back" has set the state already.
     if (finished) {
         m_editorText = EditorText::Analysed;
         m_activity = Activity::Idle;
@@ -204,7 +205,8 @@ void Windows::protectionChanged()
 
 void Windows::choicesChanged()
 {
-    showSelection();
+    // As a click on the word: the stored choices shown again, and the spin mode they mean.
+    selectWord(m_selection.token);
 }
 
 void Windows::openSpinOptions()

@@ -572,11 +572,13 @@ void TestForm5::choicesFollowTheSynonymsNotTheRows()
     Form5* form = run.form5();
     const ListView& list = form->synonymList();
 
+    // "Select All" ticks the synonyms offered here: huge, large and grand.
     selectAll(form)->click();
-    QCOMPARE(rowTicks(form), QList<bool>(6, true));
-    for (int heading = 1; heading <= list.headingCount(); ++heading)
-        QCOMPARE(list.headingState(heading), Qt::Checked);
-    QCOMPARE(run.state.WordTokens.at(2).Chosen, QList<quint8>(6, 1));
+    QCOMPARE(rowTicks(form), (QList<bool> { true, true, false, false, false, true }));
+    QCOMPARE(list.headingState(1), Qt::PartiallyChecked);
+    QCOMPARE(list.headingState(2), Qt::Unchecked);
+    QCOMPARE(list.headingState(3), Qt::Checked);
+    QCOMPARE(run.state.WordTokens.at(2).Chosen, (QList<quint8> { 1, 1, 0, 0, 0, 1 }));
     QCOMPARE(run.state.WordTokens.at(0).Chosen, QList<quint8>(6, 0));
     selectAll(form)->click();
     QCOMPARE(run.state.WordTokens.at(2).Chosen, QList<quint8>(6, 0));

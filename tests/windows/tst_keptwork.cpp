@@ -174,12 +174,15 @@ void TestKeptWork::spinThatChangesNothingIsRefused_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<qint32>("clickAt"); // -1: no word clicked
     QTest::addColumn<int>("tickRow"); // 0: nothing ticked
-    QTest::addColumn<QString>("message"); // empty: the spin runs
+    QTest::addColumn<QString>("message");
     QTest::addColumn<qsizetype>("articles");
     QTest::newRow("selected words only, nothing ticked") << "big dog" << 0 << 0 << NothingTicked << qsizetype(1);
     QTest::newRow("no word has a synonym") << "dog cow dog" << -1 << 0 << NoSynonyms << qsizetype(1);
-    QTest::newRow("selected words only, one tick") << "big dog" << 0 << 2 << QString() << qsizetype(2);
-    QTest::newRow("all words, nothing ticked") << "big dog" << -1 << 0 << QString() << qsizetype(4);
+    // Spun, the count of 100 is more than exist.
+    QTest::newRow("selected words only, one tick")
+        << "big dog" << 0 << 2 << "Only 1 different article exists with these choices." << qsizetype(2);
+    QTest::newRow("all words, nothing ticked")
+        << "big dog" << -1 << 0 << "Only 3 different articles exist with these choices." << qsizetype(4);
 }
 
 void TestKeptWork::spinThatChangesNothingIsRefused()
@@ -197,10 +200,10 @@ void TestKeptWork::spinThatChangesNothingIsRefused()
     if (tickRow > 0)
         run.form5()->synonymList().setChecked(tickRow, true);
     WindowsFixture::click(run.form4(), "PushButton8");
-    QCOMPARE(run.dialogs.texts(), message.isEmpty() ? QStringList() : QStringList { message });
+    QCOMPARE(run.dialogs.texts(), QStringList { message });
     QCOMPARE(run.state.SpunArticles.size(), articles);
     // Refused, the editor stays; spun, the results window takes its place.
-    QCOMPARE(run.form4()->isVisible(), !message.isEmpty());
+    QCOMPARE(run.form4()->isVisible(), articles == 1);
     QCOMPARE(run.state.UnsavedArticles.size(), articles - 1);
 }
 
@@ -265,6 +268,7 @@ void TestKeptWork::articlePutBackIsNotClickedAsTheAnalysedText()
     run.form5()->synonymList().setChecked(1, true);
     WindowsFixture::click(run.form4(), "PushButton8");
     QCOMPARE(run.state.SpunArticles.size(), 2);
+    run.dialogs.clear(); // "Only 1 different article exists..."
     Form3* form3 = run.windows->form3();
     form3->setSelectedItem(2);
     WindowsFixture::click(form3, "PushButton1");
@@ -281,12 +285,13 @@ void TestKeptWork::articlePutBackIsNotClickedAsTheAnalysedText()
     QCOMPARE(run.state.SpunArticles.size(), 2);
     QVERIFY(form4->isVisible());
 
-    // Analysed again, the text shown is the one clicked.
+    // Taken into the input window ("< Back" asks) and analysed again, the text shown is the one clicked.
     WindowsFixture::click(form4, "PushButton1");
+    QCOMPARE(run.dialogs.messages.size(), 3);
     WindowsFixture::click(run.form1(), "PushButton3");
     run.clickWordAt(1);
     QCOMPARE(WindowsFixture::selectedWordShown(form4), QStringLiteral("great"));
-    QCOMPARE(run.dialogs.messages.size(), 2);
+    QCOMPARE(run.dialogs.messages.size(), 3);
 }
 
 void TestKeptWork::editingAnArticleOfTheResultsKeepsTheOriginal_data()
@@ -301,12 +306,13 @@ void TestKeptWork::editingAnArticleOfTheResultsKeepsTheOriginal()
 {
     QFETCH(bool, takeVariant);
     QFETCH(bool, spinAgain);
-    const QString original = QStringLiteral("big dog");
+    // Every variant keeps a word with synonyms, so any of them can be spun again.
+    const QString original = QStringLiteral("big dog the");
     WindowsFixture run;
     QVERIFY(run.start());
     run.analyse(original);
     WindowsFixture::click(run.form4(), "PushButton8");
-    QCOMPARE(run.state.SpunArticles.size(), 4);
+    QCOMPARE(run.state.SpunArticles.size(), 12);
     const QString variant = run.state.SpunArticles.text(2);
     QVERIFY(variant != original);
 
@@ -335,8 +341,8 @@ void TestKeptWork::editingAnArticleOfTheResultsKeepsTheOriginal()
     WindowsFixture::click(run.form4(), "PushButton8");
     QVERIFY(!run.dialogs.texts().isEmpty());
     QCOMPARE(run.dialogs.texts().first(),
-        QStringLiteral("Spin again? 3 generated articles have not been saved; the new articles replace them."));
-    QCOMPARE(run.state.SpunArticles.size(), 4);
+        QStringLiteral("Spin again? 11 generated articles have not been saved; the new articles replace them."));
+    QCOMPARE(run.state.SpunArticles.size(), 12);
     QCOMPARE(run.state.SpunArticles.text(0), takeVariant && spinAgain ? variant : original);
     QCOMPARE(run.form4()->isVisible(), !spinAgain);
 }

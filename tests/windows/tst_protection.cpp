@@ -116,7 +116,7 @@ void TestProtection::sampleArticle()
     analyseSample(run);
     QVERIFY(run.windows->textAnalysed());
     Form4* form = run.form4();
-    QVERIFY(form->protectNamesAndNumbers()); // on by default
+    QVERIFY(WindowsFixture::child<QCheckBox>(form, "chkProtect")->isChecked()); // on by default
 
     const qint32 k = tokenOf(run.state, word);
     QVERIFY(k >= 0);

@@ -264,7 +264,10 @@ void TestUniqueOptions::startSpinningPassesTheOptions()
     spreadBox(run.form4())->setChecked(spread);
     matchCaseBox(run.form4())->setChecked(matchCase);
     WindowsFixture::click(run.form4(), "PushButton8");
-    QVERIFY(run.dialogs.messages.isEmpty());
+    // The count of 100 is more than exist: the spin says how many do.
+    QCOMPARE(run.dialogs.texts(),
+        QStringList {
+            QStringLiteral("Only %1 different articles exist with these choices.").arg(firstOrder.size() - 1) });
     const QStringList texts = articleTexts(run.state);
     if (!spread) {
         QCOMPARE(texts, firstOrder);
@@ -322,6 +325,7 @@ void TestUniqueOptions::changedShareFollowsThePreview()
         form->setSaveFolder(run.folder.path() + QDir::separator());
         WindowsFixture::click(form, "PushButton3");
         run.state.SpunArticles.setBase(1, QString(), base);
+        run.dialogs.clear(); // the spin's "Only ... different articles exist"
         WindowsFixture::click(form, "PushButton4");
         QCOMPARE(run.dialogs.texts(), QStringList { QStringLiteral("No article is ticked: nothing was saved.") });
         QCOMPARE(form->preview().plainText(), QStringLiteral("\r\n\r\n") + base);
