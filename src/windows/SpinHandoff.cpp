@@ -67,6 +67,7 @@ void startSpinning(Windows& windows)
 
     QString error;
     Form3* form3 = windows.form3();
+    form3->showUniqueness(result.baseIndex, result.firstVariant, result.variantCount);
     if (!form3->fillArticleList(&error))
         steps.fail(ShowResultsStep, error);
     // The normal pointer comes back before the results window shows.
