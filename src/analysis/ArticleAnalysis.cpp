@@ -11,7 +11,7 @@ ArticleAnalysis::ArticleAnalysis(const QString& text)
 {
 }
 
-bool ArticleAnalysis::run(SynonymDatabase* db, OfferRules rules, WorkProgress* progress)
+bool ArticleAnalysis::run(SynonymDatabase* db, const AnalysisRules& rules, WorkProgress* progress)
 {
     const qint64 total = steps();
     qint64 done = 0;
@@ -25,7 +25,11 @@ bool ArticleAnalysis::run(SynonymDatabase* db, OfferRules rules, WorkProgress* p
         db, tokens, groups, [&](const WordGroup&) { return step(); }, &lookupError);
     if (stopped)
         return false;
-    rules.afterOccurrence = step;
-    offerSynonyms(text, tokens, groups, rules);
-    return !stopped;
+    OfferRules offer = rules.offer;
+    offer.afterOccurrence = step;
+    offerSynonyms(text, tokens, groups, offer);
+    if (stopped)
+        return false;
+    protectWords(text, tokens, rules.protection);
+    return true;
 }

@@ -7,6 +7,18 @@
 
 class LanguageModel;
 
+// One named reason for not offering a synonym, or for leaving a word as it is. Every refusal
+// records the rule that made it, so the synonym window and the command line can say why.
+struct OfferRule
+{
+    const char* name; // short, in English: "bare infinitive"
+    OfferVerdict verdict;
+    const char* reason; // translatable in the "OfferRule" context
+};
+
+// "name: reason", the reason translated.
+QString offerRuleText(const OfferRule& rule);
+
 // What decides which synonyms an occurrence offers when the user has chosen none.
 struct OfferRules
 {
@@ -92,4 +104,7 @@ struct OfferRules
 // of hyphenated words, and names (a capital inside a sentence) stay as they are. A synonym the user added is always
 // offered. Reads each group's Entry; groups without one (and every group with `everyMeaning`) keep offering all their
 // synonyms.
+// Each occurrence passes named stages: the word rules (the word itself stays), the synonym and meaning
+// rules, the meaning read from the text around it, then, with a model, the count of nouns and how
+// each synonym reads among its neighbours. WordToken::Rules records which rule refused each synonym.
 void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& groups, const OfferRules& rules);

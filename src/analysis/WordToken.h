@@ -6,6 +6,7 @@
 
 #include <memory>
 
+struct OfferRule;
 struct WordEntry;
 
 // Why an occurrence may never change, whatever the user chose for its word.
@@ -48,6 +49,8 @@ struct WordToken
     QList<float> ContextScore;
     // Per synonym, why it is or is not in Offered; filled with Offered when the occurrence was judged.
     QList<OfferVerdict> Verdicts;
+    // Per synonym, the named rule behind its verdict; null where it is offered or no rule judged it.
+    QList<const OfferRule*> Rules;
     // Set by protectWords; a protected occurrence keeps its word in every variant.
     Protection Protected = Protection::None;
 };

@@ -7,7 +7,6 @@
 #include "Settings.h"
 #include "Startup.h"
 #include "SynonymDatabase.h"
-#include "WindowFlow.h"
 #include "Windows.h"
 
 #include "LanguageModel.h"
@@ -42,7 +41,7 @@ void openHandedOverFiles(Windows& windows, AppContext& context, const QStringLis
         if (window->isVisible() && (!shown || window == QApplication::activeWindow()))
             shown = window;
     Form1* input = windows.form1();
-    if (input->isVisible() && !windows.flow().busy())
+    if (input->isVisible() && !windows.busy())
         shown = input;
     if (!shown)
         return;

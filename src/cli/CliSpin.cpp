@@ -37,6 +37,7 @@ struct SpinOptions
     bool allSynonyms = true;
     bool everyMeaning = false; // every synonym of every meaning, unjudged
     bool context = true; // judge synonyms by their neighbours with the trigram model
+    bool explain = false; // spintax: say why each synonym is or is not offered
     QString modelPath = LanguageModel::defaultPath();
     SpinSettings settings;
     QList<QPair<QString, QStringList>> choices; // in the order given; a later one for a word wins
@@ -81,6 +82,74 @@ bool parseChoice(const QString& value, QPair<QString, QStringList>* choice, QStr
     return true;
 }
 
+// An option without a value; false when `arg` is none of them.
+bool readSwitch(const QString& arg, bool forSpin, SpinOptions* options)
+{
+    if (arg == QLatin1String("--all-synonyms"))
+        options->allSynonyms = true;
+    else if (arg == QLatin1String("--selected-only"))
+        options->allSynonyms = false;
+    else if (arg == QLatin1String("--every-meaning"))
+        options->everyMeaning = true;
+    else if (arg == QLatin1String("--no-context"))
+        options->context = false;
+    else if (arg == QLatin1String("--no-auto-protect"))
+        options->autoProtect = false;
+    else if (arg == QLatin1String("--protect-stored"))
+        options->protectStored = true;
+    else if (!forSpin && arg == QLatin1String("--explain"))
+        options->explain = true;
+    else if (forSpin && arg == QLatin1String("--spread"))
+        options->settings.spreadChanges = true;
+    else if (forSpin && arg == QLatin1String("--match-case"))
+        options->settings.matchLetterCase = true;
+    else
+        return false;
+    return true;
+}
+
+bool takesValue(const QString& arg, bool forSpin)
+{
+    return arg == QLatin1String("--choose") || arg == QLatin1String("--lm") || arg == QLatin1String("--protect")
+        || arg == QLatin1String("--protect-file")
+        || (forSpin
+            && (arg == QLatin1String("--count") || arg == QLatin1String("--title") || arg == QLatin1String("--format")
+                || arg == QLatin1String("--out")));
+}
+
+// An option that takesValue(), with its value; false with `error` set when the value is wrong.
+bool readValue(const QString& arg, const QString& value, SpinOptions* options, QString* error)
+{
+    if (arg == QLatin1String("--lm")) {
+        options->modelPath = value;
+    } else if (arg == QLatin1String("--protect")) {
+        for (const QString& word : value.split(u','))
+            if (!word.trimmed().isEmpty())
+                options->protect.append(word.trimmed());
+    } else if (arg == QLatin1String("--protect-file")) {
+        options->protectFiles.append(value);
+    } else if (arg == QLatin1String("--choose")) {
+        QPair<QString, QStringList> choice;
+        if (!parseChoice(value, &choice, error))
+            return false;
+        options->choices.append(choice);
+    } else if (arg == QLatin1String("--count")) {
+        options->countText = value;
+    } else if (arg == QLatin1String("--title")) {
+        options->title = value;
+    } else if (arg == QLatin1String("--out")) {
+        options->outDir = value;
+    } else if (value == QLatin1String("txt")) { // --format
+        options->format = ArticleFormat::Text;
+    } else if (value == QLatin1String("rtf")) {
+        options->format = ArticleFormat::Rtf;
+    } else {
+        *error = QStringLiteral("--format must be txt or rtf, got '%1'").arg(value);
+        return false;
+    }
+    return true;
+}
+
 // Reads the options shared by spin and spintax, and those of spin when `forSpin`.
 bool parseOptions(const QStringList& args, bool forSpin, SpinOptions* options, QString* error)
 {
@@ -92,76 +161,22 @@ bool parseOptions(const QStringList& args, bool forSpin, SpinOptions* options, Q
             optionsEnded = true;
             continue;
         }
-        if (optionsEnded) {
-            if (!options->file.isEmpty()) {
-                *error = QStringLiteral("%1 takes one FILE").arg(command);
+        const bool option = !optionsEnded && arg.startsWith(QLatin1String("--"));
+        if (option && takesValue(arg, forSpin)) {
+            if (i + 1 >= args.size()) {
+                *error = QStringLiteral("%1 needs a value").arg(arg);
                 return false;
             }
-            options->file = arg;
-            continue;
-        }
-        const bool takesValue = arg == QLatin1String("--choose") || arg == QLatin1String("--lm")
-            || arg == QLatin1String("--protect") || arg == QLatin1String("--protect-file")
-            || (forSpin
-                && (arg == QLatin1String("--count") || arg == QLatin1String("--title")
-                    || arg == QLatin1String("--format") || arg == QLatin1String("--out")));
-        if (takesValue && i + 1 >= args.size()) {
-            *error = QStringLiteral("%1 needs a value").arg(arg);
-            return false;
-        }
-        if (arg == QLatin1String("--all-synonyms")) {
-            options->allSynonyms = true;
-        } else if (arg == QLatin1String("--selected-only")) {
-            options->allSynonyms = false;
-        } else if (arg == QLatin1String("--every-meaning")) {
-            options->everyMeaning = true;
-        } else if (arg == QLatin1String("--no-context")) {
-            options->context = false;
-        } else if (arg == QLatin1String("--lm")) {
-            options->modelPath = args.at(++i);
-        } else if (arg == QLatin1String("--protect")) {
-            for (const QString& word : args.at(++i).split(u','))
-                if (!word.trimmed().isEmpty())
-                    options->protect.append(word.trimmed());
-        } else if (arg == QLatin1String("--protect-file")) {
-            options->protectFiles.append(args.at(++i));
-        } else if (arg == QLatin1String("--no-auto-protect")) {
-            options->autoProtect = false;
-        } else if (arg == QLatin1String("--protect-stored")) {
-            options->protectStored = true;
-        } else if (forSpin && arg == QLatin1String("--spread")) {
-            options->settings.spreadChanges = true;
-        } else if (forSpin && arg == QLatin1String("--match-case")) {
-            options->settings.matchLetterCase = true;
-        } else if (arg == QLatin1String("--choose")) {
-            QPair<QString, QStringList> choice;
-            if (!parseChoice(args.at(++i), &choice, error))
+            if (!readValue(arg, args.at(++i), options, error))
                 return false;
-            options->choices.append(choice);
-        } else if (takesValue && arg == QLatin1String("--count")) {
-            options->countText = args.at(++i);
-        } else if (takesValue && arg == QLatin1String("--title")) {
-            options->title = args.at(++i);
-        } else if (takesValue && arg == QLatin1String("--out")) {
-            options->outDir = args.at(++i);
-        } else if (takesValue && arg == QLatin1String("--format")) {
-            const QString format = args.at(++i);
-            if (format == QLatin1String("txt")) {
-                options->format = ArticleFormat::Text;
-            } else if (format == QLatin1String("rtf")) {
-                options->format = ArticleFormat::Rtf;
-            } else {
-                *error = QStringLiteral("--format must be txt or rtf, got '%1'").arg(format);
-                return false;
-            }
-        } else if (arg.startsWith(QLatin1String("--"))) {
+        } else if (option && !readSwitch(arg, forSpin, options)) {
             *error = QStringLiteral("unknown %1 option '%2'").arg(command, arg);
             return false;
-        } else if (options->file.isEmpty()) {
-            options->file = arg;
-        } else {
+        } else if (!option && !options->file.isEmpty()) {
             *error = QStringLiteral("%1 takes one FILE").arg(command);
             return false;
+        } else if (!option) {
+            options->file = arg;
         }
     }
     if (options->file.isEmpty()) {
@@ -198,7 +213,7 @@ bool protectedEntries(const SpinOptions& options, QStringList* entries, QString*
 }
 
 // Reads FILE and analyses it as "Next >" does, then applies the choices as
-// "Use For All Occurences" does. On failure prints the error and returns false.
+// "Use For All Occurrences" does. On failure prints the error and returns false.
 bool analyseArticle(CliContext& cli, const SpinOptions& options, ArticleState* state, QString* analysed)
 {
     // A FIFO or a device would be read until it ends, which may be never.
@@ -223,26 +238,25 @@ bool analyseArticle(CliContext& cli, const SpinOptions& options, ArticleState* s
         return false;
     }
 
-    ProtectionRules protection;
-    protection.automatic = options.autoProtect;
+    AnalysisRules rules;
+    rules.protection.automatic = options.autoProtect;
     QStringList entries;
     QString protectError;
     if (!protectedEntries(options, &entries, &protectError)) {
         cli.fail(protectError);
         return false;
     }
-    protection.list = ProtectedList(entries);
+    rules.protection.list = ProtectedList(entries);
 
     SynonymDatabase db;
     if (!cli.openDatabase(db))
         return false;
     ArticleAnalysis analysis(*analysed);
-    OfferRules rules;
-    rules.everyMeaning = options.everyMeaning;
+    rules.offer.everyMeaning = options.everyMeaning;
     if (options.context && !options.everyMeaning) {
         QString modelError;
-        rules.model = sharedLanguageModel(options.modelPath, &modelError);
-        if (!rules.model)
+        rules.offer.model = sharedLanguageModel(options.modelPath, &modelError);
+        if (!rules.offer.model)
             cli.err << QStringLiteral("Context scoring is off: %1").arg(modelError) << Qt::endl;
     }
     analysis.run(&db, rules, nullptr);
@@ -252,7 +266,6 @@ bool analyseArticle(CliContext& cli, const SpinOptions& options, ArticleState* s
     }
     state->WordTokens = std::move(analysis.tokens);
     state->WordGroups = std::move(analysis.groups);
-    protectWords(*analysed, state->WordTokens, protection);
 
     for (const auto& [word, synonyms] : options.choices) {
         const qsizetype g = SpinChoices::findGroup(state->WordGroups, word);
@@ -290,6 +303,35 @@ bool cliArticleCount(const QString& text, qint32* count)
         return false;
     *count = value;
     return true;
+}
+
+// Per occurrence with synonyms: the word and its place, then each synonym, "+" when it is offered,
+// "-" with the rule that refused it otherwise.
+void printOfferReasons(CliContext& cli, const WordTokens& tokens)
+{
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const WordToken& token = tokens.at(i);
+        if (token.Synonyms.isEmpty())
+            continue;
+        cli.out << QStringLiteral("%1 (word %2)").arg(token.Text).arg(i + 1) << '\n';
+        // A word that stays says so once.
+        const OfferRule* stays = token.Rules.isEmpty() ? nullptr : token.Rules.constFirst();
+        if (stays && stays->verdict == OfferVerdict::WordStays) {
+            cli.out << QStringLiteral("  = stays \u2014 %1").arg(offerRuleText(*stays)) << '\n';
+            continue;
+        }
+        const QList<int> offered = offeredSynonyms(token);
+        for (qsizetype n = 0; n < token.Synonyms.size(); ++n) {
+            const OfferRule* rule = n < token.Rules.size() ? token.Rules.at(n) : nullptr;
+            if (offered.contains(int(n)))
+                cli.out << QStringLiteral("  + %1").arg(token.Synonyms.at(n)) << '\n';
+            else
+                cli.out << QStringLiteral("  - %1 \u2014 %2")
+                               .arg(token.Synonyms.at(n), rule ? offerRuleText(*rule) : QStringLiteral("not judged"))
+                        << '\n';
+        }
+    }
+    cli.out.flush();
 }
 
 } // namespace
@@ -358,6 +400,10 @@ int cmdSpintax(CliContext& cli, const QStringList& args)
     QString analysed;
     if (!analyseArticle(cli, options, &state, &analysed))
         return cli.failure;
+    if (options.explain) {
+        printOfferReasons(cli, state.WordTokens);
+        return ExitOk;
+    }
     markChoices(state.WordTokens);
     cli.out << spintaxText(analysed, state.WordTokens, options.allSynonyms) << Qt::endl;
     return ExitOk;

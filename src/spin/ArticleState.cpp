@@ -14,7 +14,7 @@ void ArticleState::reset()
     CurrentArticle = SpunArticles.upperBound();
     ArticleTitle.clear();
     UseSynonymsForAllWords = true;
-    UnsavedArticles = 0;
+    UnsavedArticles.clear();
 }
 
 void ArticleState::setTitle(const QString& title)

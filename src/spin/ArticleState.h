@@ -3,6 +3,7 @@
 #include "SpunArticles.h"
 #include "WordToken.h"
 
+#include <QSet>
 #include <QString>
 
 // The article state that the windows and the command-line tool work on: the
@@ -26,7 +27,7 @@ public:
     // "Use synonym for all words" (true) or "...for selected words only" (false): how a word
     // without ticked synonyms is spun. It outlives the choices window, which only shows it.
     bool UseSynonymsForAllWords = true;
-    // Articles generated since the last save that wrote every ticked one; closing the program
+    // The generated articles not saved yet, by their index in SpunArticles; closing the program
     // asks before they are lost.
-    qint32 UnsavedArticles = 0;
+    QSet<qint32> UnsavedArticles;
 };

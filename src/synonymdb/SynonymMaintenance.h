@@ -8,7 +8,7 @@ class SynonymDatabase;
 namespace MaintenanceText {
 inline const QString SelectWordFirst
     = QStringLiteral("Please select any word by clicking on blue word in text above first.");
-inline const QString AlreadyExisting = QStringLiteral("Synonym already existing.");
+inline const QString AlreadyExisting = QStringLiteral("This synonym already exists.");
 inline const QString ErrorTitle = QStringLiteral("Error");
 inline const QString Updated = QStringLiteral("Synonym entry successfully updated.");
 inline const QString UpdatedTitle = QStringLiteral("Update Successful");

@@ -53,43 +53,46 @@ void collectTerms(QStringView line, QStringList* terms)
     }
 }
 
-} // namespace
-
-bool importThesaurus(
-    SynonymDatabase& db, const QString& thesaurusPath, bool replace, ThesaurusImportResult* result, QString* error)
+// A failure of the input itself, not of the database.
+bool badInput(ThesaurusImportResult* result, QString* error, const QString& message)
 {
-    QFile file(thesaurusPath);
-    if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, QStringLiteral("cannot read %1: %2").arg(thesaurusPath, file.errorString()));
-        if (result)
-            result->badInput = true;
-        return false;
-    }
+    setError(error, message);
+    if (result)
+        result->badInput = true;
+    return false;
+}
+
+// The file's text, decoded by the encoding its first line names; the text starts after that line.
+bool readThesaurusText(const QString& path, QString* text, ThesaurusImportResult* result, QString* error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return badInput(result, error, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
     const QByteArray bytes = file.readAll();
     file.close();
     const qsizetype firstBreak = bytes.indexOf('\n');
     const QByteArray encoding = bytes.left(firstBreak < 0 ? bytes.size() : firstBreak).trimmed();
     QStringDecoder decoder(encoding.constData());
-    if (!decoder.isValid()) {
-        setError(
-            error, QStringLiteral("%1: unknown encoding '%2' on the first line").arg(thesaurusPath, quoted(encoding)));
-        if (result)
-            result->badInput = true;
-        return false;
-    }
-    const QString text = decoder.decode(firstBreak < 0 ? QByteArray() : bytes.mid(firstBreak + 1));
-    if (decoder.hasError()) {
-        setError(error, QStringLiteral("%1 is not valid %2 text").arg(thesaurusPath, quoted(encoding)));
-        if (result)
-            result->badInput = true;
-        return false;
-    }
+    if (!decoder.isValid())
+        return badInput(
+            result, error, QStringLiteral("%1: unknown encoding '%2' on the first line").arg(path, quoted(encoding)));
+    *text = decoder.decode(firstBreak < 0 ? QByteArray() : bytes.mid(firstBreak + 1));
+    if (decoder.hasError())
+        return badInput(result, error, QStringLiteral("%1 is not valid %2 text").arg(path, quoted(encoding)));
+    return true;
+}
 
-    // Parse everything first: head word (lower case key) -> its synonyms in file order.
+// Head words (lower case keys) and their synonyms in file order.
+struct ThesaurusEntries
+{
     QHash<QString, QString> headWord; // key -> head word as first written
     QHash<QString, QStringList> synonymsOf; // key -> synonyms
     QStringList order; // keys in file order
-    ThesaurusImportResult counts;
+};
+
+bool parseEntries(const QString& path, const QString& text, ThesaurusEntries* entries, ThesaurusImportResult& counts,
+    ThesaurusImportResult* result, QString* error)
+{
     const QList<QStringView> lines = QStringView(text).split(u'\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QStringView line = lines.at(i);
@@ -100,12 +103,8 @@ bool importThesaurus(
         const qsizetype bar = line.lastIndexOf(u'|');
         bool ok = false;
         const int meanings = bar > 0 ? line.mid(bar + 1).toInt(&ok) : 0;
-        if (!ok || meanings < 0) {
-            setError(error, QStringLiteral("%1: line %2 is not a head word entry").arg(thesaurusPath).arg(i + 2));
-            if (result)
-                result->badInput = true;
-            return false;
-        }
+        if (!ok || meanings < 0)
+            return badInput(result, error, QStringLiteral("%1: line %2 is not a head word entry").arg(path).arg(i + 2));
         const QStringView word = line.left(bar).trimmed();
         ++counts.entriesRead;
         QStringList terms;
@@ -120,34 +119,29 @@ bool importThesaurus(
             continue;
         }
         const QString key = word.toString().toLower();
-        if (!headWord.contains(key)) {
-            headWord.insert(key, word.toString());
-            order.append(key);
+        if (!entries->headWord.contains(key)) {
+            entries->headWord.insert(key, word.toString());
+            entries->order.append(key);
         }
-        synonymsOf[key].append(terms);
+        entries->synonymsOf[key].append(terms);
     }
+    return true;
+}
 
-    Transaction transaction(db);
-    const QStringList clearing = replace
-        ? QStringList { QStringLiteral("DELETE FROM pat_Synonyms"), QStringLiteral("DELETE FROM pat_Words") }
-        : QStringList();
-    if (!transaction.begin(clearing, error))
-        return false;
-    auto failWith = [&](const QString& message) {
-        setError(error, message);
-        return false;
-    };
-    QString sqlError;
+// Adds the entries' words and synonyms that the database does not hold yet, inside the caller's
+// transaction.
+bool writeEntries(SynonymDatabase& db, const ThesaurusEntries& entries, ThesaurusImportResult& counts, QString* error)
+{
     // What the database already holds, so nothing is added twice.
     QHash<QString, qint64> wordIds;
     QHash<qint64, QSet<QString>> existing;
     qint64 nextWordId = 1;
     qint64 nextSynId = 1;
     Recordset rows;
-    if (!db.readWordIds(&wordIds, &nextWordId, &sqlError))
-        return failWith(sqlError);
-    if (!db.openRecordset(&rows, QStringLiteral("SELECT syn_id, word_id, synonym FROM pat_Synonyms"), {}, &sqlError))
-        return failWith(sqlError);
+    if (!db.readWordIds(&wordIds, &nextWordId, error))
+        return false;
+    if (!db.openRecordset(&rows, QStringLiteral("SELECT syn_id, word_id, synonym FROM pat_Synonyms"), {}, error))
+        return false;
     for (const QVariantList& row : rows.rows()) {
         nextSynId = std::max(nextSynId, row.at(0).toLongLong() + 1);
         existing[row.at(1).toLongLong()].insert(row.at(2).toString().toLower());
@@ -155,14 +149,11 @@ bool importThesaurus(
 
     const QString insertWord = QStringLiteral("INSERT INTO pat_Words VALUES (?, ?)");
     const QString insertSynonym = QStringLiteral("INSERT INTO pat_Synonyms VALUES (?, ?, ?)");
-    for (const QString& key : std::as_const(order)) {
-        const QStringList& terms = synonymsOf[key];
-        QSet<QString>* have = nullptr;
+    for (const QString& key : std::as_const(entries.order)) {
         qint64 wordId = wordIds.value(key, -1);
-        if (wordId >= 0)
-            have = &existing[wordId];
+        const QSet<QString>* have = wordId >= 0 ? &existing[wordId] : nullptr;
         QSet<QString> added;
-        for (const QString& term : terms) {
+        for (const QString& term : entries.synonymsOf.value(key)) {
             if (!refusedValueReason(term).isEmpty()) {
                 ++counts.refused;
                 continue;
@@ -172,16 +163,43 @@ bool importThesaurus(
                 continue;
             if (wordId < 0) {
                 wordId = nextWordId++;
-                if (!db.execute(insertWord, { wordId, headWord.value(key) }, &sqlError))
-                    return failWith(sqlError);
+                if (!db.execute(insertWord, { wordId, entries.headWord.value(key) }, error))
+                    return false;
                 wordIds.insert(key, wordId);
                 ++counts.wordsAdded;
             }
-            if (!db.execute(insertSynonym, { nextSynId++, wordId, term }, &sqlError))
-                return failWith(sqlError);
+            if (!db.execute(insertSynonym, { nextSynId++, wordId, term }, error))
+                return false;
             added.insert(termKey);
             ++counts.synonymsAdded;
         }
+    }
+    return true;
+}
+
+} // namespace
+
+bool importThesaurus(
+    SynonymDatabase& db, const QString& thesaurusPath, bool replace, ThesaurusImportResult* result, QString* error)
+{
+    QString text;
+    if (!readThesaurusText(thesaurusPath, &text, result, error))
+        return false;
+    ThesaurusEntries entries;
+    ThesaurusImportResult counts;
+    if (!parseEntries(thesaurusPath, text, &entries, counts, result, error))
+        return false;
+
+    Transaction transaction(db);
+    const QStringList clearing = replace
+        ? QStringList { QStringLiteral("DELETE FROM pat_Synonyms"), QStringLiteral("DELETE FROM pat_Words") }
+        : QStringList();
+    if (!transaction.begin(clearing, error))
+        return false;
+    QString sqlError;
+    if (!writeEntries(db, entries, counts, &sqlError)) {
+        setError(error, sqlError);
+        return false;
     }
     if (!transaction.commit(error))
         return false;

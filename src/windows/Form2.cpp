@@ -6,7 +6,6 @@
 #include "ErrorReport.h"
 #include "SynonymMaintenance.h"
 #include "WindowLook.h"
-#include "Windows.h"
 
 namespace {
 
@@ -16,10 +15,9 @@ constexpr int HandPointerStep = 106;
 
 }
 
-Form2::Form2(Windows& windows, QWidget* owner)
+Form2::Form2(AppContext& context, QWidget* owner)
     : QDialog(owner)
-    , m_windows(windows)
-    , m_context(windows.context())
+    , m_context(context)
     , ui(std::make_unique<Ui::Form2>())
 {
     ui->setupUi(this);

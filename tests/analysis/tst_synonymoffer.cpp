@@ -204,6 +204,8 @@ private Q_SLOTS:
     void nounCountsLikeTheWord();
     void explicitChoiceWins_data();
     void explicitChoiceWins();
+    void refusalNamesItsRule_data();
+    void refusalNamesItsRule();
 
 private:
     std::unique_ptr<LanguageModel> m_model;
@@ -1009,6 +1011,93 @@ void TestSynonymOffer::explicitChoiceWins()
         for (const QString& t : std::as_const(texts))
             QVERIFY2(!t.contains(other), qPrintable(t));
     }
+}
+
+void TestSynonymOffer::refusalNamesItsRule_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QList<Meaning>>("meanings");
+    QTest::addColumn<QList<Synonym>>("synonyms");
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QString>("rule");
+
+    const QList<Meaning> aNoun { { WordClass::Noun, 30, 1.0 } };
+    const QList<Meaning> aVerb { { WordClass::Verb, 30, 1.0 } };
+    const QList<Meaning> anAdverb { { WordClass::Adverb, 30, 1.0 } };
+    // The word itself stays.
+    QTest::newRow("function word") << "The dog sat in the box."
+                                   << "in" << aNoun << QList<Synonym> { { "inch", { 0 } } } << "inch"
+                                   << "function word, letter or number";
+    QTest::newRow("name") << "We fed Rover today."
+                          << "Rover" << aNoun << QList<Synonym> { { "wanderer", { 0 } } } << "wanderer"
+                          << "name";
+    QTest::newRow("counted unit") << "The water reached 160 degrees today."
+                                  << "degrees" << QList<Meaning> { { WordClass::Noun, 30, 1.0, WordForm::Plural } }
+                                  << QList<Synonym> { { "levels", { 0 } } } << "levels"
+                                  << "counted unit";
+    QTest::newRow("sentence link") << "Finally, the dog slept."
+                                   << "Finally" << anAdverb << QList<Synonym> { { "eventually", { 0 } } }
+                                   << "eventually"
+                                   << "sentence link";
+    // One synonym is refused, whatever the others.
+    QTest::newRow("bare infinitive") << "We watch the dog run."
+                                     << "watch" << aVerb << QList<Synonym> { { "observe", { 0 } }, { "see", { 0 } } }
+                                     << "observe"
+                                     << "bare infinitive";
+    QTest::newRow("adds words only") << "The call ended."
+                                     << "call" << aNoun << QList<Synonym> { { "phone call", { 0 } } } << "phone call"
+                                     << "adds words only";
+    QTest::newRow("abbreviation") << "The hour passed."
+                                  << "hour" << aNoun << QList<Synonym> { { "hr", { 0 } } } << "hr"
+                                  << "abbreviation";
+    QTest::newRow("name for a word") << "We ate a turkey today."
+                                     << "turkey" << aNoun << QList<Synonym> { { "Anatolia", { 0 }, true } }
+                                     << "Anatolia"
+                                     << "name for a word";
+    QTest::newRow("-ly adverb") << "The dog finally slept."
+                                << "finally" << anAdverb << QList<Synonym> { { "last", { 0 } } } << "last"
+                                << "-ly adverb";
+    // Every meaning of the synonym fails; the one that got furthest names the rule.
+    QTest::newRow("another part of speech")
+        << "The dog slept."
+        << "dog" << QList<Meaning> { { WordClass::Noun, 30, 0.9 }, { WordClass::Verb, 3, 1.0 } }
+        << QList<Synonym> { { "hound", { 0 } }, { "pursue", { 1 } } } << "pursue"
+        << "another part of speech";
+    QTest::newRow("rare meaning") << "The dog slept."
+                                  << "dog"
+                                  << QList<Meaning> { { WordClass::Noun, 38, 0.95 }, { WordClass::Noun, 2, 0.05 } }
+                                  << QList<Synonym> { { "hound", { 0 } }, { "frump", { 1 } } } << "frump"
+                                  << "rare meaning";
+}
+
+// The synonym window and the command line tell a refusal by the rule that made it: the right
+// rule, with its own verdict, never the default.
+void TestSynonymOffer::refusalNamesItsRule()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, word);
+    QFETCH(QList<Meaning>, meanings);
+    QFETCH(QList<Synonym>, synonyms);
+    QFETCH(QString, refused);
+    QFETCH(QString, rule);
+
+    Lexicon lexicon = commonWords();
+    lexicon.insert(word.toLower(), makeEntry(word.toLower(), meanings, synonyms));
+    for (const char* other : { "water", "call", "hour", "turkey" })
+        lexicon.insert(other, lexicon.value(other, noun(other, {})));
+    const Analysis a(text, lexicon);
+    const WordToken& token = a.token(word);
+    const qsizetype n = token.Synonyms.indexOf(refused);
+    QVERIFY(!a.offered(word).contains(refused));
+    QCOMPARE(token.Rules.size(), token.Synonyms.size());
+    QVERIFY(token.Rules.at(n));
+    QCOMPARE(QString::fromUtf8(token.Rules.at(n)->name), rule);
+    QCOMPARE(token.Rules.at(n)->verdict, token.Verdicts.at(n));
+    QVERIFY(offerRuleText(*token.Rules.at(n)).startsWith(rule + QStringLiteral(": ")));
+    // An offered synonym carries no rule.
+    for (const QString& kept : a.offered(word))
+        QCOMPARE(token.Rules.at(token.Synonyms.indexOf(kept)), nullptr);
 }
 
 QTEST_GUILESS_MAIN(TestSynonymOffer)

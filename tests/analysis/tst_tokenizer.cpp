@@ -26,6 +26,7 @@ private Q_SLOTS:
     void failingDatabaseIsReportedOnce();
     void analysisStopsWhenAsked_data();
     void analysisStopsWhenAsked();
+    void analysisProtectsWords();
 };
 
 void TestTokenizer::tokenize_data()
@@ -197,7 +198,7 @@ void TestTokenizer::analysisStopsWhenAsked()
     QCOMPARE(analysis.steps(), 9);
     StoppingProgress progress(stopAt);
 
-    QCOMPARE(analysis.run(&db, OfferRules(), &progress), stopAt == 0);
+    QCOMPARE(analysis.run(&db, AnalysisRules(), &progress), stopAt == 0);
     // Asked after every step, counting up, and never again once it said stop.
     QVERIFY(!progress.steps.isEmpty());
     for (int i = 0; i < progress.steps.size(); ++i)
@@ -208,6 +209,27 @@ void TestTokenizer::analysisStopsWhenAsked()
         QCOMPARE(total, 9);
     QCOMPARE(analysis.tokens.at(1).Synonyms, catSynonyms);
     QVERIFY(analysis.lookupError.isEmpty());
+}
+
+// The analysis hands on its words protected, by both the automatic rules and the user's list.
+void TestTokenizer::analysisProtectsWords()
+{
+    QTemporaryDir dir;
+    const QString path = createTestDatabase(dir.path(), { { "cat", { "feline" } }, { "stone", { "rock" } } });
+    SynonymDatabase db;
+    QString error;
+    QVERIFY(db.open(path, &error));
+    ArticleAnalysis analysis(QStringLiteral("The cat met Mr. Stone and the dog."));
+    AnalysisRules rules;
+    rules.protection.list = ProtectedList({ QStringLiteral("DOG") });
+    QVERIFY(analysis.run(&db, rules, nullptr));
+    QList<Protection> protection;
+    for (const WordToken& token : std::as_const(analysis.tokens))
+        protection.append(token.Protected);
+    using P = Protection;
+    const QList<Protection> expected { P::None, P::None, P::None, P::Name, P::Name, P::None, P::None, P::Listed };
+    QCOMPARE(protection, expected);
+    QCOMPARE(analysis.tokens.at(4).Synonyms, QStringList { "rock" });
 }
 
 QTEST_GUILESS_MAIN(TestTokenizer)

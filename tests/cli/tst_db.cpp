@@ -53,7 +53,7 @@ void TestCliDb::db_data()
     QTest::addColumn<QStringList>("added");
 
     const QStringList none;
-    const QString already = QStringLiteral("Synonym already existing.\n");
+    const QString already = QStringLiteral("This synonym already exists.\n");
 
     QTest::newRow("add to a known word") << QStringList { "add", "happy", "joyful" } << 0
                                          << "Synonym entry successfully added.\n"

@@ -24,6 +24,7 @@ class TestMeanings : public QObject
 private Q_SLOTS:
     void initTestCase();
     void meaningsAreGroupedMostCommonFirst();
+    void explainNamesTheRules();
     void wordWithoutSynonyms_data();
     void wordWithoutSynonyms();
     void badArguments_data();
@@ -77,6 +78,22 @@ void TestMeanings::meaningsAreGroupedMostCommonFirst()
     // Without --meanings the flat list is as it always was.
     const CliRun flat = runTool({ "--db", m_db, "synonyms", "use" });
     QCOMPARE(flat.out, QStringLiteral("employ\nexploit\npurpose\nrole\nusage\n"));
+}
+
+// spintax --explain lists each synonym of each word: offered, or refused with the rule's name and reason.
+void TestMeanings::explainNamesTheRules()
+{
+    const QString article = QDir(m_dir.path()).filePath(QStringLiteral("article.txt"));
+    QVERIFY(writeFile(article, "We use the tools. Use them well."));
+    const CliRun run = runTool({ "--db", m_db, "spintax", "--no-context", "--explain", article });
+    QCOMPARE(run.exitCode, int(ExitOk));
+    QVERIFY2(run.out.startsWith(QLatin1String("use (word 2)\n")), qPrintable(run.out));
+    // "use" is a verb here: the nouns' synonyms are refused by part of speech, the user's own offered.
+    const QString first = run.out.section(QStringLiteral("Use (word"), 0, 0);
+    QVERIFY2(first.contains(QStringLiteral("  - purpose \u2014 another part of speech: ")), qPrintable(run.out));
+    QVERIFY2(first.contains(QStringLiteral("  + exploit\n")), qPrintable(run.out));
+    // The explanation replaces the spintax text.
+    QVERIFY(!run.out.contains(u'{'));
 }
 
 // Nothing on stdout would look like a tool that failed to print: it says so on stderr, with exit code 1.

@@ -153,7 +153,7 @@ void TestMaintenance::add_data()
     const auto existing = MaintenanceOutcome::AlreadyExisting;
     const QString added = MaintenanceText::Added;
     const QString addedTitle = MaintenanceText::AddedTitle;
-    const QString already = QStringLiteral("Synonym already existing.");
+    const QString already = QStringLiteral("This synonym already exists.");
 
     QTest::newRow("new head word gets the next ids, stored lower case")
         << "The"
@@ -315,7 +315,7 @@ void TestMaintenance::change_data()
     QTest::newRow("into a synonym the word already has")
         << "happy"
         << "glad"
-        << "CHEERFUL" << MaintenanceOutcome::AlreadyExisting << "Synonym already existing."
+        << "CHEERFUL" << MaintenanceOutcome::AlreadyExisting << "This synonym already exists."
         << "Error" << none << none;
     QTest::newRow("old value vanished") << "happy"
                                         << "sad"

@@ -61,7 +61,7 @@ void TestForm1::startup()
         QCOMPARE(run.state.SpunArticles.size(), 1);
         QCOMPARE(run.state.SpunArticles.at(0).Title, QString());
         QCOMPARE(run.state.CurrentArticle, 0);
-        QVERIFY(!run.windows->flow().HighlightInProgress);
+        QVERIFY(!(run.windows->activity() == WindowHub::Activity::Analysing));
         return;
     }
     QCOMPARE(run.dialogs.messages.size(), 1);
@@ -117,20 +117,12 @@ void TestForm1::lookOfTheWindow()
     WindowsFixture run;
     QVERIFY(run.start());
     Form1* form = run.form1();
-    QCOMPARE(form->windowTitle(), QStringLiteral("Vellumark"));
-    QVERIFY(!form->windowIcon().isNull());
-    QVERIFY(!form->windowIcon().pixmap(32, 32).isNull());
-    QCOMPARE(form->minimumSize(), form->maximumSize());
+    checkCommonLook(form);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(form->size(), QSize(536, 491));
-    QCOMPARE(form->font().family(), QStringLiteral("Arial"));
-    QCOMPARE(form->font().pointSize(), 9);
-    QVERIFY(form->font().bold());
-    // Nothing sticks out of the window.
-    for (QWidget* child : form->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        QVERIFY2(form->rect().contains(child->geometry()), qPrintable(child->objectName()));
 
     const QColor buttonFace = QApplication::palette().color(QPalette::Button);
-    QCOMPARE(form->palette().color(QPalette::Window), buttonFace);
     auto* frame = WindowsFixture::child<QGroupBox>(form, "Frame3");
     QCOMPARE(frame->palette().color(QPalette::Window), buttonFace);
     QCOMPARE(WindowsFixture::child<QLineEdit>(form, "txtTitle")->palette().color(QPalette::Base), QColor(Qt::white));
@@ -263,7 +255,7 @@ void TestForm1::loadTextFromFiles()
     QFETCH(QStringList, messages);
     WindowsFixture run;
     QVERIFY(run.start());
-    run.form1()->setArticleTitle(QStringLiteral("kept"));
+    WindowsFixture::child<QLineEdit>(run.form1(), "txtTitle")->setText(QStringLiteral("kept"));
     run.form1()->editor().setPlainText(QStringLiteral("before"));
     QDir dir(run.folder.path());
     QStringList paths;
@@ -284,7 +276,8 @@ void TestForm1::loadTextFromFiles()
     QCOMPARE(run.dialogs.fileDialogTitles,
         QStringList { QStringLiteral("Load List(s) - Hold Ctrl to select multiple list files") });
     QCOMPARE(run.dialogs.fileDialogFilters,
-        (QStringList { QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*.*)") }));
+        (QStringList { QStringLiteral("Articles (*.txt *.rtf)"), QStringLiteral("Text Files (*.txt)"),
+            QStringLiteral("Rich Text Files (*.rtf)"), QStringLiteral("All Files (*.*)") }));
     QCOMPARE(run.form1()->editor().plainText(), expected);
     QCOMPARE(run.dialogs.messages.size(), messages.size());
     for (int i = 0; i < messages.size(); ++i) {
@@ -307,7 +300,7 @@ void TestForm1::titleChangesFollowTheLastArticle()
     QCOMPARE(run.state.SpunArticles.title(0), QStringLiteral("Sun"));
     // A new article record at the end takes the next changes; the earlier one keeps its title.
     run.state.SpunArticles.appendEmpty();
-    run.form1()->setArticleTitle(QStringLiteral("Moon"));
+    WindowsFixture::child<QLineEdit>(run.form1(), "txtTitle")->setText(QStringLiteral("Moon"));
     QCOMPARE(run.state.SpunArticles.title(0), QStringLiteral("Sun"));
     QCOMPARE(run.state.SpunArticles.title(1), QStringLiteral("Moon"));
     QCOMPARE(run.state.ArticleTitle, QStringLiteral("Moon"));

@@ -81,9 +81,9 @@ bool selectWord(WindowsFixture& run, qint32 caret)
 {
     VERIFY_OR_RETURN_FALSE(run.start());
     run.analyse(Text);
-    VERIFY_OR_RETURN_FALSE(run.windows->flow().TextAnalysed);
+    VERIFY_OR_RETURN_FALSE(run.windows->textAnalysed());
     run.clickWordAt(caret);
-    VERIFY_OR_RETURN_FALSE(!run.form4()->selectedWord().isEmpty());
+    VERIFY_OR_RETURN_FALSE(!run.windows->selection().word.isEmpty());
     return true;
 }
 
@@ -119,7 +119,7 @@ void verifyBackInInput(WindowsFixture& run)
 {
     QVERIFY(run.form1()->isVisible());
     QVERIFY(!run.form4()->isVisible());
-    QVERIFY(!run.windows->flow().TextAnalysed);
+    QVERIFY(!run.windows->textAnalysed());
     QCOMPARE(run.form1()->editor().plainText(), Text);
 }
 
@@ -186,6 +186,7 @@ void TestForm2::lookOfTheWindow()
             WindowsFixture::child<QLineEdit>(form, "txtNew")->accessibleName() };
         buttons = { WindowsFixture::child<QPushButton>(form, "PushButton1")->text(),
             WindowsFixture::child<QPushButton>(form, "PushButton2")->text() };
+        checkCommonLook(form);
         record(form);
     });
     if (edit)
@@ -215,7 +216,7 @@ void TestForm2::lookOfTheWindow()
     QVERIFY(run.dialogs.messages.isEmpty());
     QCOMPARE(synonymsOf(run, QStringLiteral("big")), BigSynonyms);
     QVERIFY(run.form4()->isVisible());
-    QCOMPARE(run.form5()->isVisible(), edit);
+    QCOMPARE(run.windows->spinOptions() && run.windows->spinOptions()->isVisible(), edit);
 }
 
 void TestForm2::addWithoutSelectedWord()
@@ -305,7 +306,7 @@ void TestForm2::add()
         // The user keeps the input and the editor stays as it was.
         QCOMPARE(seen.valueAfterOk, typed);
         QVERIFY(run.form4()->isVisible());
-        QVERIFY(run.windows->flow().TextAnalysed);
+        QVERIFY(run.windows->textAnalysed());
     }
 }
 
@@ -363,7 +364,7 @@ void TestForm2::change()
     QVERIFY(spinOptions.isNull());
     verifyBackInInput(run);
     WindowsFixture::click(run.form1(), "PushButton3");
-    QVERIFY(run.windows->flow().TextAnalysed);
+    QVERIFY(run.windows->textAnalysed());
     run.clickWordAt(BigCaret);
     QCOMPARE(listTexts(run), synonyms);
 }
@@ -497,7 +498,7 @@ void TestForm2::failedStatementIsReported()
     QCOMPARE(synonymsOf(run, QStringLiteral("big")), BigSynonyms);
     QVERIFY(run.form4()->isVisible());
     QVERIFY(!run.form1()->isVisible());
-    QVERIFY(run.windows->flow().TextAnalysed);
+    QVERIFY(run.windows->textAnalysed());
 }
 
 QTEST_MAIN(TestForm2)

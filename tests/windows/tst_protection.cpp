@@ -114,7 +114,7 @@ void TestProtection::sampleArticle()
     WindowsFixture run(protectionWords(), WindowsFixture::Database::Fixture, AsStored);
     QVERIFY(run.start());
     analyseSample(run);
-    QVERIFY(run.windows->flow().TextAnalysed);
+    QVERIFY(run.windows->textAnalysed());
     Form4* form = run.form4();
     QVERIFY(form->protectNamesAndNumbers()); // on by default
 

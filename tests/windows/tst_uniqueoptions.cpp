@@ -59,7 +59,7 @@ bool spinWithOptions(WindowsFixture& run, const QString& text, bool spread, bool
 {
     VERIFY_OR_RETURN_FALSE(run.start());
     run.analyse(text);
-    VERIFY_OR_RETURN_FALSE(run.windows->flow().TextAnalysed);
+    VERIFY_OR_RETURN_FALSE(run.windows->textAnalysed());
     spreadBox(run.form4())->setChecked(spread);
     matchCaseBox(run.form4())->setChecked(matchCase);
     WindowsFixture::click(run.form4(), "PushButton8");
@@ -198,8 +198,8 @@ void TestUniqueOptions::optionsAreStored()
     QVERIFY(run.start());
     QCOMPARE(spreadBox(run.form4())->isChecked(), spread);
     QCOMPARE(matchCaseBox(run.form4())->isChecked(), matchCase);
-    QCOMPARE(run.form4()->spreadChanges(), spread);
-    QCOMPARE(run.form4()->matchLetterCase(), matchCase);
+    QCOMPARE(run.settings->spreadChanges(), spread);
+    QCOMPARE(run.settings->matchLetterCase(), matchCase);
 
     run.form4()->show();
     QVERIFY(QTest::qWaitForWindowExposed(run.form4()));
