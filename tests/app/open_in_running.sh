@@ -8,8 +8,13 @@ program=$(readlink -f "$1")
 work=$(mktemp -d)
 first=
 cleanup() {
-    [ -n "$first" ] && kill "$first" 2>/dev/null && wait "$first" 2>/dev/null
+    local status=$?
+    if [ -n "$first" ]; then
+        kill "$first" 2>/dev/null || true
+        wait "$first" 2>/dev/null || true
+    fi
     rm -rf "$work"
+    exit "$status"
 }
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; [ -f "$work/first.log" ] && cat "$work/first.log" >&2; exit 1; }
