@@ -266,12 +266,14 @@ int originalOf(const SpunArticleList& articles, int k)
     return k;
 }
 
-QString uniquenessText(const UniquenessSummary& summary)
+QString uniquenessText(const UniquenessSummary& summary, bool brief)
 {
     if (summary.variants < 1)
         return QString();
-    QString text = QCoreApplication::translate("Uniqueness", "Unique against the original: mean %1 %, lowest %2 %")
-                       .arg(percent(summary.mean), percent(summary.lowest));
+    QString text
+        = (brief ? QCoreApplication::translate("Uniqueness", "Unique: mean %1 %, lowest %2 %")
+                 : QCoreApplication::translate("Uniqueness", "Unique against the original: mean %1 %, lowest %2 %"))
+              .arg(percent(summary.mean), percent(summary.lowest));
     if (summary.pairs > 0)
         text += QCoreApplication::translate("Uniqueness", "; between variants: %1 %").arg(percent(summary.between));
     return text;

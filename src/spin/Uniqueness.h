@@ -46,7 +46,8 @@ UniquenessSummary summarizeUniqueness(const SpunArticleList& articles, int base,
 int originalOf(const SpunArticleList& articles, int k);
 
 // "Unique against the original: mean 27.3 %, lowest 14.0 %; between variants: 29.1 %"; empty
-// without variants, and without the part between variants for a single one.
-QString uniquenessText(const UniquenessSummary& summary);
+// without variants, and without the part between variants for a single one. `brief` leaves
+// "against the original" out, for a line whose tip says it.
+QString uniquenessText(const UniquenessSummary& summary, bool brief = false);
 // "unique: 27.3 %" for one variant's share.
 QString variantUniquenessText(double share);

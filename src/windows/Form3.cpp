@@ -14,6 +14,7 @@
 #include "ProgressStrip.h"
 #include "RichTextBox.h"
 #include "Settings.h"
+#include "Uniqueness.h"
 #include "WindowHub.h"
 #include "WindowLook.h"
 
@@ -259,10 +260,30 @@ bool Form3::showPreview(QString* error)
 
 void Form3::showChangedShare(int k)
 {
+    const SpunArticleList& articles = m_context.state.SpunArticles;
+    QString text;
+    if (k >= 0) {
+        text = changedShareText(articles.changedShare(k));
+        const int original = originalOf(articles, k);
+        if (original != k && original >= 0)
+            text += QStringLiteral("; ")
+                + variantUniquenessText(uniquenessAgainst(articles.text(original), articles.text(k)));
+    }
     QLabel* label = ui->lblChanged;
-    label->setText(k >= 0 ? changedShareText(m_context.state.SpunArticles.changedShare(k)) : QString());
+    label->setText(text);
     label->adjustSize();
     label->move(ui->rtbSpin->geometry().right() + 1 - label->width(), label->y());
+}
+
+void Form3::showUniqueness(int base, int first, int count)
+{
+    const UniquenessSummary summary = summarizeUniqueness(m_context.state.SpunArticles, base, first, count);
+    ui->lblUniqueness->setText(uniquenessText(summary, true));
+    ui->lblUniqueness->setToolTip(summary.variants > 0
+            ? tr("Unique against the original: the share of the original's runs of four words (shingles, as "
+                 "duplicate-content checkers compare them) that a variant no longer has. Between variants: how "
+                 "far two variants differ in their shingles.")
+            : QString());
 }
 
 void Form3::ListView1_ItemClick()

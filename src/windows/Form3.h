@@ -51,6 +51,10 @@ public:
     // no item is selected or it stands for no article.
     bool showPreview(QString* error = nullptr);
 
+    // How unique the variants first .. first + count - 1 of a spin are against their base
+    // article, in the line under the list; the line is empty without variants.
+    void showUniqueness(int base, int first, int count);
+
     // The save's progress, over "Save Checked Articles"; its Cancel stops the save.
     ProgressStrip& saveProgress() { return *m_progress; }
 
@@ -82,7 +86,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // How much of its base article element k changes, right-aligned above the preview; empty for k < 0.
+    // How much of its base article element k changes, and for a variant how unique it is against
+    // that article, right-aligned above the preview; empty for k < 0.
     void showChangedShare(int k);
     // The formats the option buttons ask for.
     QList<ArticleFormat> saveFormats() const;

@@ -308,6 +308,7 @@ void Windows::startSpinning()
 
     QString error;
     Form3* results = form3();
+    results->showUniqueness(result.baseIndex, result.firstVariant, result.variantCount);
     if (!results->fillArticleList(&error))
         steps.fail(ShowResultsStep, error);
     // The normal pointer comes back before the results window shows.

@@ -160,6 +160,8 @@ void TestUniqueness::summaryText()
     summary.between = 0.2949;
     QCOMPARE(uniquenessText(summary),
         QStringLiteral("Unique against the original: mean 27.3 %, lowest 14.0 %; between variants: 29.5 %"));
+    QCOMPARE(
+        uniquenessText(summary, true), QStringLiteral("Unique: mean 27.3 %, lowest 14.0 %; between variants: 29.5 %"));
     QCOMPARE(variantUniquenessText(1.0 / 3), QStringLiteral("unique: 33.3 %"));
 }
 

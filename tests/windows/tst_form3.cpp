@@ -178,11 +178,12 @@ void TestForm3::lookOfTheWindow()
 
     // The list: one column of 2000 twips under the label that names it.
     QTreeView* list = form->listView();
-    QCOMPARE(list->geometry(), QRect(8, 90, 152, 334));
+    // The line under the list and the preview takes 20 pixels of their height.
+    QCOMPARE(list->geometry(), QRect(8, 90, 152, 314));
     QCOMPARE(list->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("ArticleNumber"));
     QCOMPARE(list->header()->sectionSize(0), 133);
     QCOMPARE(list->model()->rowCount(), 0);
-    QCOMPARE(WindowsFixture::child<QTextEdit>(form, "rtbSpin")->geometry(), QRect(168, 90, 360, 334));
+    QCOMPARE(WindowsFixture::child<QTextEdit>(form, "rtbSpin")->geometry(), QRect(168, 90, 360, 314));
 
     // Reachable by assistive technology.
     QCOMPARE(list->accessibleName(), QStringLiteral("Article Number"));
