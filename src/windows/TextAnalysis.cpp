@@ -88,7 +88,7 @@ void colourWords(
 // part of speech, and the user is told once.
 OfferRules offerRules(AppContext& context, bool* contextOffReported, RichTextBox& editor)
 {
-    OfferRules rules;
+    OfferRules rules = offerRulesFor(DefaultOfferStrength);
     // Only a database that knows meanings gives the context anything to judge.
     if (!context.db.isOpen() || !context.db.hasMeanings())
         return rules;
