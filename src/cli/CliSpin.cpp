@@ -40,6 +40,7 @@ struct SpinOptions
     bool everyMeaning = false; // every synonym of every meaning, unjudged
     bool context = true; // judge synonyms by their neighbours with the trigram model
     QString modelPath = LanguageModel::defaultPath();
+    bool modelNamed = false; // --lm given: a model that cannot be read is then an error
     SpinSettings settings;
     QList<QPair<QString, QStringList>> choices; // in the order given; a later one for a word wins
     // Protected words and phrases: --protect values, then the lines of each --protect-file.
@@ -119,6 +120,7 @@ bool parseOptions(const QStringList& args, bool forSpin, SpinOptions* options, Q
             options->context = false;
         } else if (arg == QLatin1String("--lm")) {
             options->modelPath = args.at(++i);
+            options->modelNamed = true;
         } else if (arg == QLatin1String("--protect")) {
             for (const QString& word : args.at(++i).split(u','))
                 if (!word.trimmed().isEmpty())
@@ -172,8 +174,9 @@ bool parseOptions(const QStringList& args, bool forSpin, SpinOptions* options, Q
 }
 
 // The protected words and phrases of the options, in the order given; false with `error` set
-// when a --protect-file cannot be read.
-bool protectedEntries(const SpinOptions& options, QStringList* entries, QString* error)
+// when a --protect-file cannot be read. The files are read as articles are (any encoding, RTF,
+// the same size limit); `warnings` receives what their reading noted.
+bool protectedEntries(const SpinOptions& options, QStringList* entries, QString* error, QStringList* warnings)
 {
     QStringList all = options.protect;
     for (const QString& path : options.protectFiles) {
@@ -182,12 +185,14 @@ bool protectedEntries(const SpinOptions& options, QStringList* entries, QString*
             *error = QStringLiteral("--protect-file %1 is not a regular file").arg(path);
             return false;
         }
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            *error = QStringLiteral("--protect-file %1: %2").arg(path, file.errorString());
+        const ArticleFileResult file = ArticleFileReader::readFile(path, MaxArticleFileBytes);
+        if (!file.loaded()) {
+            *error = QStringLiteral("--protect-file %1: %2").arg(path, file.error);
             return false;
         }
-        all += parseProtectedList(QString::fromUtf8(file.readAll()).remove(QChar(0xFEFF)));
+        if (!file.warning.isEmpty())
+            warnings->append(file.warning);
+        all += parseProtectedList(file.text);
     }
     if (options.protectStored) {
         const Settings settings;
@@ -214,13 +219,15 @@ bool analyseArticle(CliContext& cli, const SpinOptions& options, ArticleState* s
                      .arg(MaxArticleFileBytes));
         return false;
     }
-    const ArticleFileResult file = ArticleFileReader::readFile(options.file);
+    const ArticleFileResult file = ArticleFileReader::readFile(options.file, MaxArticleFileBytes);
     if (!file.loaded()) {
         cli.fail(file.status == ArticleFileResult::Status::NotFound
                 ? QStringLiteral("%1: %2").arg(options.file, file.error)
                 : file.error);
         return false;
     }
+    if (!file.warning.isEmpty())
+        cli.err << "vellumark-cli: warning: " << printable(file.warning) << Qt::endl;
     // Line breaks as CR LF whatever the file used, as the editor holds them;
     // blanks only trimmed, as "Next >" trims.
     *analysed = trimBlanks(PlainTextDecoder::normalizeLineBreaks(file.text));
@@ -234,10 +241,13 @@ bool analyseArticle(CliContext& cli, const SpinOptions& options, ArticleState* s
     protection.automatic = options.autoProtect;
     QStringList entries;
     QString protectError;
-    if (!protectedEntries(options, &entries, &protectError)) {
+    QStringList protectWarnings;
+    if (!protectedEntries(options, &entries, &protectError, &protectWarnings)) {
         cli.fail(protectError);
         return false;
     }
+    for (const QString& warning : std::as_const(protectWarnings))
+        cli.err << "vellumark-cli: warning: " << printable(warning) << Qt::endl;
     protection.list = ProtectedList(entries);
 
     SynonymDatabase db;
@@ -249,8 +259,13 @@ bool analyseArticle(CliContext& cli, const SpinOptions& options, ArticleState* s
     if (options.context && !options.everyMeaning) {
         QString modelError;
         rules.model = sharedLanguageModel(options.modelPath, &modelError);
+        // A model the user named must be used or the run refused; only the default may be missing.
+        if (!rules.model && options.modelNamed) {
+            cli.fail(QStringLiteral("--lm: %1").arg(modelError));
+            return false;
+        }
         if (!rules.model)
-            cli.err << QStringLiteral("Context scoring is off: %1").arg(modelError) << Qt::endl;
+            cli.err << QStringLiteral("Context scoring is off: %1").arg(printable(modelError)) << Qt::endl;
     }
     analysis.run(&db, rules, nullptr);
     if (!analysis.lookupError.isEmpty()) {
