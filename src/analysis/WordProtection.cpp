@@ -129,10 +129,7 @@ Protection automaticProtection(const QString& text, const WordTokens& tokens, qs
     if (length > 1 && allCapitals(token.Text))
         return Protection::Capitals;
     // A capital that starts a sentence says nothing: the word is judged by its meaning.
-    const bool startsSentence = i == 0 || endsSentence(text, tokens.at(i - 1), gapBefore(text, tokens, i));
-    if (token.Text.at(0).isUpper() && !startsSentence)
-        return Protection::Name;
-    return Protection::None;
+    return isNameCapital(token.Text, opensSentence(text, tokens, i)) ? Protection::Name : Protection::None;
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "ThesaurusImport.h"
 #include "WordEntry.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -19,10 +20,11 @@ QString cliUsage()
         "  synonyms [--meanings] WORD\n"
         "  import-thesaurus [--replace] FILE\n"
         "  import-wordnet [--replace] [DIR]\n"
-        "  spin [--count M] [--title T] [--all-synonyms] [--choose WORD=SYN[,SYN...]]... [--format txt|rtf] "
+        "  spin [--count M] [--title T] [--selected-only] [--choose WORD=SYN[,SYN...]]... [--format txt|rtf] "
         "[--spread] [--match-case] [--every-meaning] [--no-context] [--lm PATH] [PROTECTION] --out DIR FILE\n"
-        "  spintax [--all-synonyms] [--choose WORD=SYN[,SYN...]]... [--every-meaning] [--no-context] [--lm PATH] "
+        "  spintax [--selected-only] [--choose WORD=SYN[,SYN...]]... [--every-meaning] [--no-context] [--lm PATH] "
         "[PROTECTION] FILE\n"
+        "    Every word with synonyms may change; with --selected-only only the words given with --choose.\n"
         "    PROTECTION: [--protect WORD[,WORD...]]... [--protect-file FILE]... [--no-auto-protect] "
         "[--protect-stored]\n"
         "  db add WORD SYNONYM | db change WORD OLD NEW | db delete WORD SYNONYM\n"
@@ -30,12 +32,23 @@ QString cliUsage()
         "Without --db the tool uses Words.mdb beside it, or, when installed, your own copy of the\n"
         "installed database in your data folder (made on first use). 'db upgrade' replaces that copy\n"
         "with the installed database and adds back the synonyms you added yourself.\n"
-        "Exit codes: 0 done; 1 refused, nothing changed; 2 bad arguments or input, nothing written;\n"
+        "Exit codes: 0 done; 1 refused, nothing changed, or no synonyms for the word; 2 bad arguments or\n"
+        "input, nothing written;\n"
         "3 failed midway (disk full, no permission, database busy or damaged): the message names the\n"
         "first path that failed, the system's reason and, for spin, how many articles were written.");
 }
 
 namespace {
+
+// An empty answer would look like a failure to print; the reason goes to stderr, and the exit
+// code lets a script tell "none" from a list.
+int noSynonyms(CliContext& cli, const QString& word)
+{
+    cli.err
+        << QStringLiteral("vellumark-cli: '%1' has no synonyms in %2").arg(word, QDir::toNativeSeparators(cli.dbPath))
+        << Qt::endl;
+    return ExitRefused;
+}
 
 // The synonyms grouped by meaning, most common meaning first: a "class — gloss" heading, then its
 // synonyms indented; the user's own additions last under their own heading.
@@ -45,6 +58,8 @@ int printMeanings(CliContext& cli, SynonymDatabase& db, const QString& word)
     QString error;
     if (!db.lookupEntry(word, &entry, &error))
         return cli.fail(error);
+    if (entry.synonyms.isEmpty())
+        return noSynonyms(cli, word);
     QList<QStringList> groups(entry.meanings.size() + 1);
     for (const WordSynonym& synonym : std::as_const(entry.synonyms))
         groups[synonym.meaning < 0 ? entry.meanings.size() : synonym.meaning].append(synonym.text);
@@ -189,6 +204,8 @@ int cmdSynonyms(CliContext& cli, const QStringList& args)
     QString error;
     if (!db.lookupSynonyms(words.first(), &synonyms, &error))
         return cli.failMidway(error);
+    if (synonyms.isEmpty())
+        return noSynonyms(cli, words.first());
     for (const QString& synonym : std::as_const(synonyms))
         cli.out << synonym << '\n';
     cli.out.flush();
@@ -247,7 +264,7 @@ int cmdImportThesaurus(CliContext& cli, const QStringList& args)
             << Qt::endl;
     if (result.refused > 0)
         cli.out << QStringLiteral("Skipped %1 head word(s) and synonym(s) that no row may hold "
-                                  "(empty, \u00A7, a control character, or over %2 characters)")
+                                  "(empty, \u00A7, {, | or }, a control character, or over %2 characters)")
                        .arg(result.refused)
                        .arg(MaxSynonymLength)
                 << Qt::endl;

@@ -17,6 +17,7 @@
 #include "Spintax.h"
 #include "SynonymDatabase.h"
 #include "SynonymOffer.h"
+#include "Uniqueness.h"
 #include "WordProtection.h"
 
 #include <QDir>
@@ -27,16 +28,13 @@
 
 namespace {
 
-// The largest article file spin and spintax take. The analysis holds every
-// word as a token with its synonyms, several dozen times the file's size in
-// memory; an article is a few pages, and a file far beyond that is a mistake.
-constexpr qint64 MaxArticleFileBytes = 5 * 1024 * 1024;
-
 struct SpinOptions
 {
     QString countText = QStringLiteral("100");
     QString title;
-    bool allSynonyms = false;
+    // A word without --choose choices spins with its offered synonyms, as in the window's default
+    // "Use synonym for all words"; --selected-only spins only the chosen words.
+    bool allSynonyms = true;
     bool everyMeaning = false; // every synonym of every meaning, unjudged
     bool context = true; // judge synonyms by their neighbours with the trigram model
     QString modelPath = LanguageModel::defaultPath();
@@ -114,6 +112,8 @@ bool parseOptions(const QStringList& args, bool forSpin, SpinOptions* options, Q
         }
         if (arg == QLatin1String("--all-synonyms")) {
             options->allSynonyms = true;
+        } else if (arg == QLatin1String("--selected-only")) {
+            options->allSynonyms = false;
         } else if (arg == QLatin1String("--every-meaning")) {
             options->everyMeaning = true;
         } else if (arg == QLatin1String("--no-context")) {
@@ -185,7 +185,7 @@ bool protectedEntries(const SpinOptions& options, QStringList* entries, QString*
             *error = QStringLiteral("--protect-file %1 is not a regular file").arg(path);
             return false;
         }
-        const ArticleFileResult file = ArticleFileReader::readFile(path, MaxArticleFileBytes);
+        const ArticleFileResult file = ArticleFileReader::readFile(path);
         if (!file.loaded()) {
             *error = QStringLiteral("--protect-file %1: %2").arg(path, file.error);
             return false;
@@ -212,14 +212,7 @@ bool analyseArticle(CliContext& cli, const SpinOptions& options, ArticleState* s
         cli.fail(QStringLiteral("%1 is not a regular file").arg(options.file));
         return false;
     }
-    if (info.size() > MaxArticleFileBytes) {
-        cli.fail(QStringLiteral("%1 is %2 bytes; articles of up to %3 bytes (5 MiB) are taken")
-                     .arg(options.file)
-                     .arg(info.size())
-                     .arg(MaxArticleFileBytes));
-        return false;
-    }
-    const ArticleFileResult file = ArticleFileReader::readFile(options.file, MaxArticleFileBytes);
+    const ArticleFileResult file = ArticleFileReader::readFile(options.file);
     if (!file.loaded()) {
         cli.fail(file.status == ArticleFileResult::Status::NotFound
                 ? QStringLiteral("%1: %2").arg(options.file, file.error)
@@ -363,6 +356,10 @@ int cmdSpin(CliContext& cli, const QStringList& args)
                        .arg(changes.mean * 100.0, 0, 'f', 1)
                        .arg(changes.minimum * 100.0, 0, 'f', 1)
                 << Qt::endl;
+    const UniquenessSummary unique
+        = summarizeUniqueness(articles, result.baseIndex, result.firstVariant, result.variantCount);
+    if (unique.variants > 0)
+        cli.out << uniquenessText(unique) << Qt::endl;
     return ExitOk;
 }
 

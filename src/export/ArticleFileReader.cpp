@@ -1,5 +1,6 @@
 #include "ArticleFileReader.h"
 
+#include "ArticleSize.h"
 #include "Paths.h"
 #include "PlainTextDecoder.h"
 #include "RtfReader.h"
@@ -80,6 +81,12 @@ ArticleFileResult ArticleFileReader::readFile(const QString& path, qint64 maxByt
     if (!decode(data, &result.text, &reason, &warning)) {
         result.text.clear();
         return failure(RtfReader::looksLikeRtf(data) ? tr("not a valid RTF document: %1").arg(reason) : reason);
+    }
+    // The limit is the text's, as the analysis holds it, so a file in another encoding or in RTF
+    // is taken exactly when the same text pasted into the window is.
+    if (const QString tooLarge = articleSizeError(result.text); !tooLarge.isEmpty()) {
+        result.text.clear();
+        return failure(tooLarge);
     }
     if (!warning.isEmpty())
         result.warning = QStringLiteral("%1: %2").arg(path, warning);

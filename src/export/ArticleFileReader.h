@@ -41,7 +41,8 @@ class ArticleFileReader
     Q_DECLARE_TR_FUNCTIONS(ArticleFileReader)
 
 public:
-    // Larger files are refused: they cannot be articles and would tie up the window.
+    // Larger files are not even read: an RTF file may hold pictures beside its text, but no
+    // file this large holds an article. A text over MaxArticleBytes is refused once decoded.
     static constexpr qint64 MaxFileSize = 50LL * 1024 * 1024;
 
     // The notice for a file that does not exist, exactly as the window shows it.

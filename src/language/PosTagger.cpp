@@ -1,6 +1,7 @@
 #include "PosTagger.h"
 
 #include "FunctionWords.h"
+#include "Sentences.h"
 
 #include <QHash>
 #include <QSet>
@@ -526,31 +527,6 @@ PosTagger::PosTagger(Lexicon lexicon)
 {
 }
 
-QVector<TokenSpan> PosTagger::wordTokens(const QString& text)
-{
-    QVector<TokenSpan> tokens;
-    int i = 0;
-    const int n = text.size();
-    while (i < n) {
-        const ushort c = text.at(i).unicode();
-        const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        if (!word) {
-            ++i;
-            continue;
-        }
-        int j = i + 1;
-        while (j < n) {
-            const ushort d = text.at(j).unicode();
-            if (!((d >= 'a' && d <= 'z') || (d >= 'A' && d <= 'Z') || (d >= '0' && d <= '9')))
-                break;
-            ++j;
-        }
-        tokens.append({ i, j - i });
-        i = j;
-    }
-    return tokens;
-}
-
 namespace {
 
 bool gapHas(QStringView gap, const char* marks)
@@ -603,16 +579,9 @@ QVector<TaggedWord> PosTagger::tag(const QString& text, const QVector<TokenSpan>
         const TokenSpan& prev = tokens.at(i - 1);
         const int gapStart = prev.start + prev.length;
         const QStringView gap = QStringView(text).mid(gapStart, tk.start - gapStart);
-        const bool lineBreak = gapHas(gap, "\n\r");
-        if (lineBreak || gapHas(gap, "!?")) {
-            t.sentenceStart = true;
-        } else if (gapHas(gap, ".")) {
-            // "e.g. the", "U.S. forces": a full stop after an abbreviation ends a
-            // sentence only when a capital follows; any other full stop always does.
-            t.sentenceStart = !isAbbreviationPiece(text, prev.start, prev.length) || t.capital;
-        }
-        if (!t.sentenceStart && gapHas(gap, ",;:()[]\"-"))
-            t.clauseStart = true;
+        const Boundary boundary = boundaryBetween(text, prev, tk);
+        t.sentenceStart = boundary == Boundary::Sentence;
+        t.clauseStart = boundary == Boundary::Clause || boundary == Boundary::Opening;
         if (gap.size() == 1 && isApostrophe(gap.front())) {
             t.apostropheBefore = true;
             info[i - 1].apostropheAfter = true;

@@ -71,11 +71,9 @@ MaintenanceResult failed(int step, const QString& error)
     return result;
 }
 
-// The checks of "OK" before any statement: an empty new value, or one equal to the old value apart
-// from letter case and surrounding blanks, changes nothing.
-bool nothingToDo(const QString& oldValue, const QString& newValue)
+bool sameValue(const QString& a, const QString& b)
 {
-    return newValue.isEmpty() || oldValue.trimmed().compare(newValue, Qt::CaseInsensitive) == 0;
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
 MaintenanceResult refused(const QString& what, const QString& reason)
@@ -83,6 +81,9 @@ MaintenanceResult refused(const QString& what, const QString& reason)
     return outcome(MaintenanceOutcome::Refused, QStringLiteral("The %1 %2. Nothing was stored.").arg(what, reason),
         MaintenanceText::ErrorTitle);
 }
+
+// Said before any statement runs, so the user learns why the input was not taken.
+const QString IsTheWord = QStringLiteral("is the word itself: the articles would not change");
 
 // MAX()+1 of an empty table is NULL: its first row gets the identity 1.
 bool nextIdentity(const Recordset& result, qint64* id, QString* error)
@@ -116,12 +117,14 @@ bool foundIdentity(const Recordset& result, qint64* id, QString* error)
 QString refusedValueReason(const QString& value)
 {
     if (value.isEmpty())
-        return QStringLiteral("is empty");
+        return QStringLiteral("is empty: the word would be replaced by nothing");
     if (value.size() > MaxSynonymLength)
         return QStringLiteral("is longer than %1 characters").arg(MaxSynonymLength);
     for (const QChar c : value) {
         if (c == u'\u00A7')
             return QStringLiteral("contains \"\u00A7\"");
+        if (c == u'{' || c == u'|' || c == u'}')
+            return QStringLiteral("contains \"%1\", which marks the alternatives in spintax ({a|b})").arg(c);
         if (c == u'\r' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
             return QStringLiteral("contains a line break");
         if (c.category() == QChar::Other_Control)
@@ -140,12 +143,14 @@ MaintenanceResult SynonymMaintenance::addSynonym(const QString& word, const QStr
     const QString oldValue = foldedWord(word);
     const QString newValue = synonym.trimmed();
     // A blank head word would never be found by the analysis; the window cannot get here without a word.
-    if (oldValue.trimmed().isEmpty() || nothingToDo(oldValue, newValue))
-        return outcome(MaintenanceOutcome::NothingToDo);
+    if (oldValue.trimmed().isEmpty())
+        return refused(QStringLiteral("word"), QStringLiteral("is empty"));
     if (const QString reason = refusedValueReason(oldValue.trimmed()); !reason.isEmpty())
         return refused(QStringLiteral("word"), reason);
     if (const QString reason = refusedValueReason(newValue); !reason.isEmpty())
         return refused(QStringLiteral("synonym"), reason);
+    if (sameValue(oldValue, newValue))
+        return refused(QStringLiteral("synonym"), IsTheWord);
 
     QString error;
     Transaction transaction(m_db);
@@ -192,10 +197,12 @@ MaintenanceResult SynonymMaintenance::changeSynonym(
     const QString& selectedWord, const QString& oldValue, const QString& newValue)
 {
     const QString typed = newValue.trimmed();
-    if (nothingToDo(oldValue, typed))
-        return outcome(MaintenanceOutcome::NothingToDo);
     if (const QString reason = refusedValueReason(typed); !reason.isEmpty())
         return refused(QStringLiteral("new value"), reason);
+    if (sameValue(oldValue, typed))
+        return refused(QStringLiteral("new value"), QStringLiteral("is the old one: there is nothing to change"));
+    if (sameValue(selectedWord, typed))
+        return refused(QStringLiteral("new value"), IsTheWord);
 
     QString error;
     Transaction transaction(m_db);

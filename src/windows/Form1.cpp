@@ -3,6 +3,7 @@
 
 #include "AppContext.h"
 #include "ArticleFileReader.h"
+#include "ArticleSize.h"
 #include "ArticleState.h"
 #include "Blanks.h"
 #include "BusyPointer.h"
@@ -134,9 +135,8 @@ void Form1::PushButton1_Click()
                        "Use the Load Sample/Example Data button if you do not know what to put "
                        "here yet.")
             + QStringLiteral("\r\n\r\n")
-            + QStringLiteral("Questions? Please contact Team "
-                             "Corvantis at ")
-            + AppText::ContactPage);
+            // The project has no public contact page; the manual ships with the program.
+            + QStringLiteral("Questions? The manual page tells more: man vellumark"));
 }
 
 void Form1::PushButton2_Click()
@@ -187,6 +187,11 @@ void Form1::PushButton3_Click()
     StepRunner steps(m_context.dialogs, this, WindowName, QStringLiteral("PushButton3_Click"));
     if (trimBlanks(m_editor->plainText()).isEmpty()) {
         m_context.dialogs.inform(this, QStringLiteral("Please load some text above first."));
+        return;
+    }
+    // The tool refuses the same text: one limit, whatever the way in.
+    if (const QString tooLarge = articleSizeError(m_editor->plainText()); !tooLarge.isEmpty()) {
+        m_context.dialogs.inform(this, QStringLiteral("This article is too large: %1.").arg(tooLarge));
         return;
     }
     BusyPointer busy;

@@ -64,7 +64,6 @@ void Form2::PushButton1_Click()
 {
     StepRunner steps(m_context.dialogs, this, WindowName, QStringLiteral("PushButton1_Click"));
     SynonymMaintenance maintenance(m_context.db);
-    // An empty or unchanged value does nothing.
     const MaintenanceResult result = booEditMode
         ? maintenance.changeSynonym(selectedWord, ui->txtOld->text(), ui->txtNew->text())
         : maintenance.addSynonym(ui->txtOld->text(), ui->txtNew->text());
@@ -84,7 +83,6 @@ void Form2::PushButton1_Click()
         // Nothing was written; the user keeps the input and may try again.
         steps.fail(result.step, result.error);
         break;
-    case MaintenanceOutcome::NothingToDo:
     case MaintenanceOutcome::NotFound:
         break;
     }

@@ -77,9 +77,9 @@ void TestCliDb::db_data()
                                      << none << QStringList { "S|4|2|rock 'n' roll" };
     QTest::newRow("add a duplicate in another case")
         << QStringList { "add", "Happy", "GLAD" } << 1 << already << none << none;
-    QTest::newRow("add a blank synonym") << QStringList { "add", "happy", "  " } << 1
-                                         << "Nothing to add: the synonym is empty or the word itself.\n"
-                                         << none << none;
+    QTest::newRow("add a blank synonym") << QStringList { "add", "happy", "  " } << 2 << "" << none << none;
+    QTest::newRow("add the word itself") << QStringList { "add", "happy", "Happy" } << 2 << "" << none << none;
+    QTest::newRow("add spintax alternatives") << QStringList { "add", "soil", "{top|soil}" } << 2 << "" << none << none;
     QTest::newRow("change") << QStringList { "change", "happy", "glad", "joyful" } << 0
                             << "Synonym entry successfully updated.\n"
                             << QStringList { "S|1|1|glad" } << QStringList { "S|1|1|joyful" };
@@ -88,9 +88,10 @@ void TestCliDb::db_data()
     QTest::newRow("change a missing synonym")
         << QStringList { "change", "happy", "sad", "blue" } << 1 << "'sad' is not a synonym of 'happy'.\n"
         << none << none;
-    QTest::newRow("change to the same text") << QStringList { "change", "happy", "glad", "GLAD" } << 1
-                                             << "Nothing to change: the new value is empty or equal to the old one.\n"
-                                             << none << none;
+    QTest::newRow("change to the same text")
+        << QStringList { "change", "happy", "glad", "GLAD" } << 2 << "" << none << none;
+    QTest::newRow("change into a bar") << QStringList { "change", "happy", "glad", "glad|merry" } << 2 << "" << none
+                                       << none;
     QTest::newRow("delete") << QStringList { "delete", "Happy", "glad" } << 0 << "Synonym entry successfully deleted.\n"
                             << QStringList { "S|1|1|glad" } << none;
     QTest::newRow("delete another word's synonym")

@@ -24,6 +24,8 @@ class TestMeanings : public QObject
 private Q_SLOTS:
     void initTestCase();
     void meaningsAreGroupedMostCommonFirst();
+    void wordWithoutSynonyms_data();
+    void wordWithoutSynonyms();
     void badArguments_data();
     void badArguments();
 
@@ -75,6 +77,25 @@ void TestMeanings::meaningsAreGroupedMostCommonFirst()
     // Without --meanings the flat list is as it always was.
     const CliRun flat = runTool({ "--db", m_db, "synonyms", "use" });
     QCOMPARE(flat.out, QStringLiteral("employ\nexploit\npurpose\nrole\nusage\n"));
+}
+
+// Nothing on stdout would look like a tool that failed to print: it says so on stderr, with exit code 1.
+void TestMeanings::wordWithoutSynonyms_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("word");
+    QTest::newRow("unknown word") << QStringList { "synonyms", "zebra" } << "zebra";
+    QTest::newRow("unknown word, by meaning") << QStringList { "synonyms", "--meanings", "zebra" } << "zebra";
+}
+
+void TestMeanings::wordWithoutSynonyms()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, word);
+    const CliRun run = runTool(QStringList { "--db", m_db } + arguments);
+    QCOMPARE(run.exitCode, int(ExitRefused));
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(run.err.contains(QStringLiteral("'%1' has no synonyms").arg(word)), qPrintable(run.err));
 }
 
 void TestMeanings::badArguments_data()

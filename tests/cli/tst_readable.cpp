@@ -243,7 +243,7 @@ void TestCliReadable::articleAndProtectFilesAreReadAlike_data()
     QTest::newRow("binary protect file") << article << QByteArray("\x01\x02\0\x03", 4) << 2 << QString()
                                          << "not a text file";
     QTest::newRow("protect file over 5 MiB")
-        << article << QByteArray(5 * 1024 * 1024 + 1, 'x') << 2 << QString() << "larger than 5 MB";
+        << article << QByteArray(5 * 1024 * 1024 + 1, 'x') << 2 << QString() << "(5 MiB) are taken";
 }
 
 void TestCliReadable::articleAndProtectFilesAreReadAlike()

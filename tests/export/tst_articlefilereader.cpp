@@ -1,4 +1,5 @@
 #include "ArticleFileReader.h"
+#include "ArticleSize.h"
 #include "PlainTextDecoder.h"
 #include "RtfWriter.h"
 
@@ -36,6 +37,8 @@ private Q_SLOTS:
     void unreadableFilesFailWithPathAndReason_data();
     void unreadableFilesFailWithPathAndReason();
     void severalFilesJoinInOrderAndReportTheMissing();
+    void theArticleLimitIsTheTexts_data();
+    void theArticleLimitIsTheTexts();
 
 private:
     QString write(const QString& name, const QByteArray& bytes);
@@ -256,6 +259,37 @@ void TestArticleFileReader::severalFilesJoinInOrderAndReportTheMissing()
     const ArticleLoadResult one = ArticleFileReader::readFiles({ c });
     QCOMPARE(one.text, u"third file\r\n"_qs);
     QVERIFY(ArticleFileReader::readFiles({ gone }).text.isEmpty());
+}
+
+// The limit applies to the decoded text in UTF-8, whatever the file's encoding.
+void TestArticleFileReader::theArticleLimitIsTheTexts_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("loaded");
+    const QByteArray atLimit(MaxArticleBytes, 'x');
+    QTest::newRow("ASCII at the limit") << atLimit << true;
+    QTest::newRow("ASCII one byte over") << atLimit + "x" << false;
+    // 2.5 Mi two-byte letters and one more: 5 MiB and 2 bytes in UTF-8, fewer characters than the limit.
+    QTest::newRow("UTF-8 letters over") << QString(MaxArticleBytes / 2 + 1, QChar(0xE9)).toUtf8() << false;
+    // 6 MiB on disk, 3 MiB of text.
+    QByteArray utf16("\xFF\xFE");
+    for (int i = 0; i < 3 * 1024 * 1024; ++i)
+        utf16.append("a\0", 2);
+    QTest::newRow("UTF-16 file larger than the limit, text within") << utf16 << true;
+}
+
+void TestArticleFileReader::theArticleLimitIsTheTexts()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, loaded);
+    const QString path = write(u"article.txt"_qs, bytes);
+    const ArticleFileResult result = ArticleFileReader::readFile(path);
+    QCOMPARE(result.loaded(), loaded);
+    if (!loaded) {
+        QVERIFY(result.text.isEmpty());
+        QVERIFY2(result.error.contains(path), qPrintable(result.error));
+        QVERIFY2(result.error.contains(QStringLiteral("articles of up to 5242880 bytes")), qPrintable(result.error));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestArticleFileReader)

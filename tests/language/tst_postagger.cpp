@@ -75,7 +75,7 @@ LexicalCounts fixtureLexicon(const QString& lowerWord)
 TaggedWord tagOf(const QString& text, const QString& word, int occurrence = 0)
 {
     PosTagger tagger(fixtureLexicon);
-    const QVector<TokenSpan> tokens = PosTagger::wordTokens(text);
+    const QVector<TokenSpan> tokens = wordSpans(text);
     const QVector<TaggedWord> tags = tagger.tag(text, tokens);
     for (int i = 0; i < tokens.size(); ++i) {
         if (QStringView(text).mid(tokens[i].start, tokens[i].length) == word && occurrence-- == 0)
@@ -137,6 +137,8 @@ void TestPosTagger::classInContext_data()
                                                        << "Egyptians" << 0 << C::ProperNoun;
     QTest::newRow("mid-sentence capital of a rare word: proper noun") << "We met Rose in the day."
                                                                       << "Rose" << 0 << C::ProperNoun;
+    QTest::newRow("name after a title's full stop: proper noun") << "We met Dr. Key in the day."
+                                                                 << "Key" << 0 << C::ProperNoun;
     QTest::newRow("sentence start judged as lower case") << "Dates were wrong."
                                                          << "Dates" << 0 << C::Noun;
     QTest::newRow("title case judged as lower case") << "Light The Fire\nWe use it."
@@ -240,7 +242,7 @@ void TestPosTagger::lengthsMatchTokens()
     PosTagger tagger(fixtureLexicon);
     QCOMPARE(tagger.tag(QString(), {}).size(), 0);
     const QString text = QStringLiteral("  ...\r\n--zzyzx qwerty, 42!  ");
-    const QVector<TokenSpan> tokens = PosTagger::wordTokens(text);
+    const QVector<TokenSpan> tokens = wordSpans(text);
     QCOMPARE(tokens.size(), 3);
     const QVector<TaggedWord> tags = tagger.tag(text, tokens);
     QCOMPARE(tags.size(), 3);

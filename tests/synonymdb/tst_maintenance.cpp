@@ -20,7 +20,7 @@ Q_DECLARE_METATYPE(TestWord)
 
 char* toString(MaintenanceOutcome outcome)
 {
-    static const char* const names[] = { "Done", "NothingToDo", "AlreadyExisting", "NotFound", "Refused", "Failed" };
+    static const char* const names[] = { "Done", "AlreadyExisting", "NotFound", "Refused", "Failed" };
     return qstrdup(names[static_cast<int>(outcome)]);
 }
 
@@ -153,7 +153,6 @@ void TestMaintenance::add_data()
 
     const auto done = MaintenanceOutcome::Done;
     const auto existing = MaintenanceOutcome::AlreadyExisting;
-    const auto nothing = MaintenanceOutcome::NothingToDo;
     const QString added = MaintenanceText::Added;
     const QString addedTitle = MaintenanceText::AddedTitle;
     const QString already = QStringLiteral("Synonym already existing.");
@@ -177,18 +176,22 @@ void TestMaintenance::add_data()
     QTest::newRow("duplicate with surrounding blanks")
         << "fast"
         << " Quick " << existing << already << "Vellumark" << QStringList {};
+    // Refused with the reason, so that the user learns why nothing happened.
+    const auto refusedNow = MaintenanceOutcome::Refused;
+    const QString empty
+        = QStringLiteral("The synonym is empty: the word would be replaced by nothing. Nothing was stored.");
+    const QString itself
+        = QStringLiteral("The synonym is the word itself: the articles would not change. Nothing was stored.");
     QTest::newRow("empty synonym") << "happy"
-                                   << "" << nothing << ""
-                                   << "" << QStringList {};
+                                   << "" << refusedNow << empty << MaintenanceText::ErrorTitle << QStringList {};
     QTest::newRow("blank synonym") << "happy"
-                                   << " \t " << nothing << ""
-                                   << "" << QStringList {};
-    QTest::newRow("synonym equal to the word apart from case and blanks") << "happy"
-                                                                          << " Happy " << nothing << ""
-                                                                          << "" << QStringList {};
+                                   << " \t " << refusedNow << empty << MaintenanceText::ErrorTitle << QStringList {};
+    QTest::newRow("synonym equal to the word apart from case and blanks")
+        << "happy"
+        << " Happy " << refusedNow << itself << MaintenanceText::ErrorTitle << QStringList {};
     QTest::newRow("blank word") << "  "
-                                << "big" << nothing << ""
-                                << "" << QStringList {};
+                                << "big" << refusedNow << "The word is empty. Nothing was stored."
+                                << MaintenanceText::ErrorTitle << QStringList {};
 
     // Values no row may hold: the lookup would split them, or they would break an article's lines.
     const auto refused = MaintenanceOutcome::Refused;
@@ -204,6 +207,22 @@ void TestMaintenance::add_data()
     QTest::newRow("tab inside") << "happy"
                                 << "a\tb" << refused << "The synonym contains a control character. Nothing was stored."
                                 << error << QStringList {};
+    // Spintax output and saved articles would show the braces literally or split the value.
+    QTest::newRow("spintax alternatives") << "soil"
+                                          << "{top|soil}" << refused
+                                          << "The synonym contains \"{\", which marks the alternatives in spintax "
+                                             "({a|b}). Nothing was stored."
+                                          << error << QStringList {};
+    QTest::newRow("a bar alone inside") << "happy"
+                                        << "glad|merry" << refused
+                                        << "The synonym contains \"|\", which marks the alternatives in spintax "
+                                           "({a|b}). Nothing was stored."
+                                        << error << QStringList {};
+    QTest::newRow("a closing brace") << "happy"
+                                     << "glad}" << refused
+                                     << "The synonym contains \"}\", which marks the alternatives in spintax "
+                                        "({a|b}). Nothing was stored."
+                                     << error << QStringList {};
     QTest::newRow("101 characters") << "happy" << QString(101, u'x') << refused
                                     << "The synonym is longer than 100 characters. Nothing was stored." << error
                                     << QStringList {};
@@ -312,18 +331,34 @@ void TestMaintenance::change_data()
                                         << "glad"
                                         << "swift" << MaintenanceOutcome::NotFound << ""
                                         << "" << none << none;
+    const QString emptyNew
+        = QStringLiteral("The new value is empty: the word would be replaced by nothing. Nothing was stored.");
     QTest::newRow("empty new value") << "happy"
                                      << "glad"
-                                     << "" << MaintenanceOutcome::NothingToDo << ""
-                                     << "" << none << none;
+                                     << "" << MaintenanceOutcome::Refused << emptyNew << MaintenanceText::ErrorTitle
+                                     << none << none;
     QTest::newRow("blank new value") << "happy"
                                      << "glad"
-                                     << "   " << MaintenanceOutcome::NothingToDo << ""
-                                     << "" << none << none;
-    QTest::newRow("new value equal apart from case and blanks") << "happy"
-                                                                << " glad"
-                                                                << "GLAD " << MaintenanceOutcome::NothingToDo << ""
-                                                                << "" << none << none;
+                                     << "   " << MaintenanceOutcome::Refused << emptyNew << MaintenanceText::ErrorTitle
+                                     << none << none;
+    QTest::newRow("new value equal apart from case and blanks")
+        << "happy"
+        << " glad"
+        << "GLAD " << MaintenanceOutcome::Refused
+        << "The new value is the old one: there is nothing to change. Nothing was stored."
+        << MaintenanceText::ErrorTitle << none << none;
+    QTest::newRow("new value is the word itself")
+        << "Happy"
+        << "glad"
+        << "happy" << MaintenanceOutcome::Refused
+        << "The new value is the word itself: the articles would not change. Nothing was stored."
+        << MaintenanceText::ErrorTitle << none << none;
+    QTest::newRow("new value with spintax braces")
+        << "happy"
+        << "glad"
+        << "{glad|merry}" << MaintenanceOutcome::Refused
+        << "The new value contains \"{\", which marks the alternatives in spintax ({a|b}). Nothing was stored."
+        << MaintenanceText::ErrorTitle << none << none;
     QTest::newRow("new value holding the row delimiter")
         << "happy"
         << "glad"

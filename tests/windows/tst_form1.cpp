@@ -193,8 +193,7 @@ void TestForm1::help()
     QCOMPARE(shown.text,
         QStringLiteral("Paste (or load from file) some long text in the Article Text section. Use the Load "
                        "Sample/Example Data button if you do not know what to put here yet.\r\n\r\nQuestions? "
-                       "Please contact Team Corvantis at ")
-            + AppText::ContactPage);
+                       "The manual page tells more: man vellumark"));
     QCOMPARE(shown.title, QStringLiteral("Vellumark"));
     QCOMPARE(shown.icon, DialogService::Icon::None);
     QCOMPARE(shown.buttons, DialogService::Buttons::Ok);

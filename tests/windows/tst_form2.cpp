@@ -247,8 +247,21 @@ void TestForm2::add_data()
     QTest::newRow("already there in another case: stays open")
         << BigCaret << "LARGE" << MaintenanceText::AlreadyExisting << "Vellumark"
         << "big" << BigSynonyms;
-    QTest::newRow("blank value: nothing") << BigCaret << "   " << QString() << QString() << "big" << BigSynonyms;
-    QTest::newRow("the word itself: nothing") << BigCaret << " BIG" << QString() << QString() << "big" << BigSynonyms;
+    QTest::newRow("blank value: refused with the reason")
+        << BigCaret << "   "
+        << QStringLiteral("The synonym is empty: the word would be replaced by nothing. Nothing was stored.") << "Error"
+        << "big" << BigSynonyms;
+    QTest::newRow("the word itself: refused with the reason")
+        << BigCaret << " BIG"
+        << QStringLiteral("The synonym is the word itself: the articles would not change. Nothing was stored.")
+        << "Error"
+        << "big" << BigSynonyms;
+    QTest::newRow("spintax alternatives: refused, stays open")
+        << BigCaret << "{vast|wide}"
+        << QStringLiteral("The synonym contains \"{\", which marks the alternatives in spintax ({a|b}). Nothing "
+                          "was stored.")
+        << "Error"
+        << "big" << BigSynonyms;
     QTest::newRow("row delimiter inside: refused, stays open")
         << BigCaret << "vast\u00A7wide" << QStringLiteral("The synonym contains \"\u00A7\". Nothing was stored.")
         << "Error"
@@ -310,8 +323,10 @@ void TestForm2::change_data()
                                         << "Update Successful" << changed;
     QTest::newRow("into one the word has, in another case: stays open")
         << "Large" << int(Press::Ok) << MaintenanceText::AlreadyExisting << "Error" << BigSynonyms;
-    QTest::newRow("same apart from case and blanks: nothing")
-        << " HUGE " << int(Press::Ok) << QString() << QString() << BigSynonyms;
+    QTest::newRow("same apart from case and blanks: refused with the reason")
+        << " HUGE " << int(Press::Ok)
+        << QStringLiteral("The new value is the old one: there is nothing to change. Nothing was stored.") << "Error"
+        << BigSynonyms;
     QTest::newRow("cancelled") << "enormous" << int(Press::Cancel) << QString() << QString() << BigSynonyms;
 }
 
