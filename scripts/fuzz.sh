@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the article readers' libFuzzer harness with clang into ./build-fuzz
 # (every library instrumented, under ASan and UBSan) and runs it for SECONDS
-# (default 60), starting from the seeds in tests/fuzz/corpus. A crash, a
-# sanitizer report or an input slower than 10 s fails the run; libFuzzer then
+# (default 60), starting from the seeds in tests/fuzz/corpus with the RTF
+# dictionary tests/fuzz/rtf.dict. A crash, a sanitizer report, a break of the
+# readers' contract (see the harness) or an input slower than 10 s fails the
+# run; libFuzzer then
 # leaves the input as crash-*/timeout-* in the current folder.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,4 +27,4 @@ trap 'rm -rf "$corpus"' EXIT
 export ASAN_OPTIONS=detect_leaks=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 build-fuzz/bin/fuzz_articlereaders -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 "$corpus" tests/fuzz/corpus
+    -dict=tests/fuzz/rtf.dict -print_final_stats=1 "$corpus" tests/fuzz/corpus

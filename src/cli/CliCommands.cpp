@@ -1,5 +1,6 @@
 #include "CliCommands.h"
 
+#include "DatabaseUpgrade.h"
 #include "ProgramArguments.h"
 #include "SynonymDatabase.h"
 #include "SynonymMaintenance.h"
@@ -92,9 +93,30 @@ int printMeanings(CliContext& cli, SynonymDatabase& db, const QString& word)
 
 } // namespace
 
-int CliContext::fail(const QString& message)
+QString printable(const QString& text)
 {
-    err << "vellumark-cli: " << message << Qt::endl;
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const bool control = c.category() == QChar::Other_Control || c == QChar::LineSeparator
+            || c == QChar::ParagraphSeparator || c.category() == QChar::Other_Format;
+        if (!control)
+            out += c;
+        else if (c.unicode() < 0x100)
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    }
+    return out;
+}
+
+int CliContext::fail(const QString& message, const QString& usage)
+{
+    // One line whatever the message quotes: a line break or a terminal escape in an argument
+    // must neither split it nor reach the terminal.
+    err << "vellumark-cli: " << printable(message) << Qt::endl;
+    if (!usage.isEmpty())
+        err << usage << Qt::endl;
     failure = ExitBadInput;
     return failure;
 }
@@ -153,7 +175,7 @@ int runCli(const QStringList& arguments, const DatabaseLocation& defaultDatabase
         args = args.mid(2);
     }
     if (args.isEmpty())
-        return cli.fail(QStringLiteral("missing command\n") + cliUsage());
+        return cli.fail(QStringLiteral("missing command"), cliUsage());
     const QString command = args.takeFirst();
     if (command == QLatin1String("synonyms"))
         return cmdSynonyms(cli, args);
@@ -173,7 +195,7 @@ int runCli(const QStringList& arguments, const DatabaseLocation& defaultDatabase
         out << cliUsage() << Qt::endl;
         return ExitOk;
     }
-    return cli.fail(QStringLiteral("unknown command '%1'\n").arg(command) + cliUsage());
+    return cli.fail(QStringLiteral("unknown command '%1'").arg(command), cliUsage());
 }
 
 int cmdSynonyms(CliContext& cli, const QStringList& args)
@@ -232,7 +254,13 @@ int cmdImportThesaurus(CliContext& cli, const QStringList& args)
     }
     ThesaurusImportResult result;
     QString error;
+    QString backup;
+    const bool keepBackup = replace && existed;
+    if (keepBackup && !writeDatabaseBackup(db, &error))
+        return cli.failMidway(error);
     if (!importThesaurus(db, file, replace, &result, &error)) {
+        if (keepBackup)
+            dropDatabaseBackup(cli.dbPath);
         db.close();
         removeNewFile();
         return result.badInput ? cli.fail(error) : cli.failMidway(error);
@@ -249,5 +277,9 @@ int cmdImportThesaurus(CliContext& cli, const QStringList& args)
                        .arg(result.refused)
                        .arg(MaxSynonymLength)
                 << Qt::endl;
+    if (keepBackup && !keepDatabaseBackup(cli.dbPath, &backup, &error))
+        cli.err << "vellumark-cli: " << error << Qt::endl;
+    if (!backup.isEmpty())
+        cli.out << QStringLiteral("The database as it was is kept as %1").arg(backup) << Qt::endl;
     return ExitOk;
 }

@@ -18,9 +18,9 @@ int cmdDb(CliContext& cli, const QStringList& args)
         : action == QLatin1String("change")                                                        ? 3
                                                                                                    : -1;
     if (expected < 0)
-        return cli.fail(QStringLiteral("unknown db action '%1'\n").arg(action) + usage);
+        return cli.fail(QStringLiteral("unknown db action '%1'").arg(action), usage);
     if (values.size() != expected)
-        return cli.fail(QStringLiteral("db %1 takes %2 arguments\n").arg(action).arg(expected) + usage);
+        return cli.fail(QStringLiteral("db %1 takes %2 arguments").arg(action).arg(expected), usage);
     // The window only ever passes a word of the article, never a blank one.
     values[0] = values.at(0).trimmed();
     if (values.at(0).isEmpty())

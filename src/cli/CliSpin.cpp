@@ -44,6 +44,7 @@ struct SpinOptions
     bool explain = false; // spintax: say why each synonym is or is not offered
     OfferStrength strength = DefaultOfferStrength;
     QString modelPath = LanguageModel::defaultPath();
+    bool modelNamed = false; // --lm given: a model that cannot be read is then an error
     SpinSettings settings;
     QList<QPair<QString, QStringList>> choices; // in the order given; a later one for a word wins
     // Protected words and phrases: --protect values, then the lines of each --protect-file.
@@ -154,6 +155,7 @@ bool readValue(const QString& arg, const QString& value, SpinOptions* options, Q
 {
     if (arg == QLatin1String("--lm")) {
         options->modelPath = value;
+        options->modelNamed = true;
     } else if (arg == QLatin1String("--protect")) {
         for (const QString& word : value.split(u','))
             if (!word.trimmed().isEmpty())
@@ -227,7 +229,7 @@ bool parseOptions(const QStringList& args, bool forSpin, SpinOptions* options, Q
 
 // The protected words and phrases of the options, in the order given; false with `error` set
 // when a --protect-file cannot be read.
-bool protectedEntries(const SpinOptions& options, QStringList* entries, QString* error)
+bool protectedEntries(const SpinOptions& options, QStringList* entries, QString* error, QStringList* warnings)
 {
     QStringList all = options.protect;
     for (const QString& path : options.protectFiles) {
@@ -236,12 +238,14 @@ bool protectedEntries(const SpinOptions& options, QStringList* entries, QString*
             *error = QStringLiteral("--protect-file %1 is not a regular file").arg(path);
             return false;
         }
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            *error = QStringLiteral("--protect-file %1: %2").arg(path, file.errorString());
+        const ArticleFileResult file = ArticleFileReader::readFile(path);
+        if (!file.loaded()) {
+            *error = QStringLiteral("--protect-file %1: %2").arg(path, file.error);
             return false;
         }
-        all += parseProtectedList(QString::fromUtf8(file.readAll()).remove(QChar(0xFEFF)));
+        if (!file.warning.isEmpty())
+            warnings->append(file.warning);
+        all += parseProtectedList(file.text);
     }
     if (options.protectStored) {
         const Settings settings;
@@ -267,6 +271,8 @@ bool readTextFile(CliContext& cli, const QString& path, QString* text)
                                                                     : file.error);
         return false;
     }
+    if (!file.warning.isEmpty())
+        cli.err << "vellumark-cli: warning: " << printable(file.warning) << Qt::endl;
     *text = PlainTextDecoder::normalizeLineBreaks(file.text);
     return true;
 }
@@ -277,10 +283,13 @@ bool protectionRules(CliContext& cli, const SpinOptions& options, ProtectionRule
     protection->automatic = options.autoProtect;
     QStringList entries;
     QString error;
-    if (!protectedEntries(options, &entries, &error)) {
+    QStringList warnings;
+    if (!protectedEntries(options, &entries, &error, &warnings)) {
         cli.fail(error);
         return false;
     }
+    for (const QString& warning : std::as_const(warnings))
+        cli.err << "vellumark-cli: warning: " << printable(warning) << Qt::endl;
     protection->list = ProtectedList(entries);
     return true;
 }
@@ -301,8 +310,13 @@ bool analyseText(CliContext& cli, const SpinOptions& options, const QString& tex
     if (options.context && !options.everyMeaning) {
         QString modelError;
         rules.offer.model = sharedLanguageModel(options.modelPath, &modelError);
+        // A model the user named must be used or the run refused; only the default may be missing.
+        if (!rules.offer.model && options.modelNamed) {
+            cli.fail(QStringLiteral("--lm: %1").arg(modelError));
+            return false;
+        }
         if (!rules.offer.model)
-            cli.err << QStringLiteral("Context scoring is off: %1").arg(modelError) << Qt::endl;
+            cli.err << QStringLiteral("Context scoring is off: %1").arg(printable(modelError)) << Qt::endl;
     }
     analysis.run(&db, rules, nullptr);
     if (!analysis.lookupError.isEmpty()) {

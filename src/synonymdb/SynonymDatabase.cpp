@@ -211,6 +211,53 @@ void mergeSynonyms(EntryRows& rows, const QString& word, WordEntry& entry)
     }
 }
 
+// Whether a stored value needs no cleaning: the common case, checked without building a list.
+bool isCleanStoredValue(QStringView text)
+{
+    if (text.isEmpty() || text.front().isSpace() || text.back().isSpace())
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7f && (c != u' ' || text[i + 1] != u' '))
+            continue;
+        if (c == u'\u00A7' || c.category() == QChar::Other_Control || c == QChar::LineSeparator
+            || c == QChar::ParagraphSeparator || (c.isSpace() && c != u' '))
+            return false;
+        if (c == u' ')
+            return false; // two blanks in a row
+    }
+    return true;
+}
+
+// Head words are stored folded (see foldedWord), but files written before were not: a head word
+// with a capital outside ASCII ("Übel" from a thesaurus) is folded once, as the lookups expect.
+void foldStoredHeadWords(QSqlDatabase db)
+{
+    QSqlQuery rows(db);
+    if (!rows.exec(QStringLiteral("SELECT word_id, word FROM pat_Words WHERE word GLOB '*[^ -~]*'")))
+        return;
+    QList<std::pair<qint64, QString>> changes;
+    while (rows.next()) {
+        const QString word = rows.value(1).toString();
+        if (foldedWord(word) != word)
+            changes.append({ rows.value(0).toLongLong(), foldedWord(word) });
+    }
+    rows.finish();
+    if (changes.isEmpty() || !db.transaction())
+        return;
+    QSqlQuery update(db);
+    update.prepare(QStringLiteral("UPDATE pat_Words SET word = ? WHERE word_id = ?"));
+    for (const auto& [id, word] : std::as_const(changes)) {
+        update.bindValue(0, word);
+        update.bindValue(1, id);
+        if (!update.exec()) {
+            db.rollback();
+            return;
+        }
+    }
+    db.commit();
+}
+
 } // namespace
 
 struct SynonymDatabase::Lexicon
@@ -486,6 +533,8 @@ bool SynonymDatabase::open(const QString& filePath, QString* error, bool create)
             return false;
         }
     }
+    if (QFileInfo(filePath).isWritable())
+        foldStoredHeadWords(QSqlDatabase::database(m_connectionName, false));
     m_path = filePath;
     m_cache = std::make_unique<Cache>();
     Recordset tables;
@@ -584,15 +633,52 @@ bool SynonymDatabase::execute(const QString& statement, const QVariantList& valu
 bool SynonymDatabase::lookupSynonyms(const QString& word, QStringList* synonyms, QString* error)
 {
     Recordset result;
-    if (!openRecordset(&result, SynonymLookup, { word }, error))
+    if (!openRecordset(&result, SynonymLookup, { foldedWord(word) }, error))
         return false;
-    QString text;
-    if (!result.atEnd())
-        text = result.getString(QString(), QStringLiteral("\u00A7"), QString());
-    if (text.endsWith(u'\u00A7'))
-        text.chop(1);
-    *synonyms = splitSynonymText(text);
+    // Rows are read one by one (a "§" inside an old row would otherwise split it) and cleaned;
+    // the column's collation folds ASCII letters only, so "Übel" and "übel" meet here.
+    QStringList list;
+    QSet<QString> seen;
+    for (const QVariantList& row : result.rows())
+        for (const QString& text : cleanStoredValue(row.value(0).toString()))
+            if (!seen.contains(text.toCaseFolded())) {
+                seen.insert(text.toCaseFolded());
+                list.append(text);
+            }
+    std::stable_sort(list.begin(), list.end(),
+        [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    *synonyms = list;
     return true;
+}
+
+QString foldedWord(const QString& word)
+{
+    return word.toLower();
+}
+
+QStringList cleanStoredValue(const QString& value)
+{
+    QStringList values;
+    for (const QString& piece : value.split(u'\u00A7')) {
+        QString text;
+        text.reserve(piece.size());
+        bool blank = false;
+        for (const QChar c : piece) {
+            const bool control
+                = c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+            if (control || c.isSpace()) {
+                blank = true;
+                continue;
+            }
+            if (blank && !text.isEmpty())
+                text += u' ';
+            blank = false;
+            text += c;
+        }
+        if (!text.isEmpty())
+            values.append(text);
+    }
+    return values;
 }
 
 bool SynonymDatabase::beginTransaction(QString* error)
@@ -731,8 +817,15 @@ const SynonymDatabase::Lexicon* SynonymDatabase::lexicon(QString* error)
     }
     {
         RowReader rows(db, LoadSynonyms);
-        while (rows.next())
-            lexicon->synonyms[rows.integer(1)].append({ rows.integer(0), rows.text(2) });
+        while (rows.next()) {
+            QString text = rows.text(2);
+            if (!isCleanStoredValue(text)) {
+                for (QString& piece : cleanStoredValue(text))
+                    lexicon->synonyms[rows.integer(1)].append({ rows.integer(0), std::move(piece) });
+                continue;
+            }
+            lexicon->synonyms[rows.integer(1)].append({ rows.integer(0), std::move(text) });
+        }
         if (!rows.ok(error))
             return nullptr;
     }

@@ -10,22 +10,31 @@ namespace {
 
 // The statements in the order they run. The left outer join of the change look-ups behaves as an
 // inner join (the WHERE tests a pat_Synonyms column); it is kept as the program has always sent it.
+// Synonyms are compared here, not in SQL: the columns' collation folds ASCII letters only.
 const QString ChangeFindSynonym = QStringLiteral(
-    "SELECT pat_Synonyms.syn_id FROM pat_Words LEFT OUTER JOIN pat_Synonyms ON pat_Words.word_id = "
-    "pat_Synonyms.word_id WHERE pat_Words.word = ? AND pat_Synonyms.synonym = ? GROUP BY pat_Synonyms.syn_id");
-const QString ChangeUpdate = QStringLiteral("UPDATE pat_Synonyms SET synonym = ? WHERE syn_id = ? AND synonym = ?");
+    "SELECT pat_Synonyms.syn_id, pat_Synonyms.synonym FROM pat_Words INNER JOIN pat_Synonyms ON pat_Words.word_id = "
+    "pat_Synonyms.word_id WHERE pat_Words.word = ? ORDER BY pat_Synonyms.syn_id");
+const QString ChangeUpdate = QStringLiteral("UPDATE pat_Synonyms SET synonym = ? WHERE syn_id = ?");
 
 const QString AddFindWord = QStringLiteral("SELECT word_id FROM pat_Words WHERE word = ?");
 const QString AddNextWordId = QStringLiteral("SELECT MAX(word_id) + 1 FROM pat_Words");
 const QString AddInsertWord = QStringLiteral("INSERT INTO pat_Words VALUES (?, ?)");
-const QString AddFindSynonym = QStringLiteral("SELECT syn_id FROM pat_Synonyms WHERE word_id = ? AND synonym = ?");
+const QString AddFindSynonym
+    = QStringLiteral("SELECT syn_id, synonym FROM pat_Synonyms WHERE word_id = ? ORDER BY syn_id");
 const QString AddNextSynId = QStringLiteral("SELECT MAX(syn_id) + 1 FROM pat_Synonyms");
 const QString AddInsertSynonym = QStringLiteral("INSERT INTO pat_Synonyms VALUES (?, ?, ?)");
 
-const QString DeleteFindSynonym = QStringLiteral(
-    "SELECT pat_Synonyms.syn_id FROM pat_Words INNER JOIN pat_Synonyms ON pat_Words.word_id = "
-    "pat_Synonyms.word_id WHERE pat_Words.word = ? AND pat_Synonyms.synonym = ? GROUP BY pat_Synonyms.syn_id");
 const QString DeleteRow = QStringLiteral("DELETE FROM pat_Synonyms WHERE syn_id = ?");
+
+// The first row of `rows` (syn_id, synonym) whose synonym equals `text` apart from letter case,
+// every letter counted; the result is empty when there is none.
+Recordset matching(const Recordset& rows, const QString& text)
+{
+    for (const QVariantList& row : rows.rows())
+        if (row.value(1).toString().compare(text, Qt::CaseInsensitive) == 0)
+            return Recordset({ row });
+    return Recordset();
+}
 
 // Step numbers of the error report: the "OK" handler (add, change) and the release over the synonym list (delete).
 enum Step {
@@ -131,7 +140,7 @@ SynonymMaintenance::SynonymMaintenance(SynonymDatabase& db)
 
 MaintenanceResult SynonymMaintenance::addSynonym(const QString& word, const QString& synonym)
 {
-    const QString oldValue = word.toLower();
+    const QString oldValue = foldedWord(word);
     const QString newValue = synonym.trimmed();
     // A blank head word would never be found by the analysis; the window cannot get here without a word.
     if (oldValue.trimmed().isEmpty())
@@ -168,9 +177,9 @@ MaintenanceResult SynonymMaintenance::addSynonym(const QString& word, const QStr
     if (wordId < std::numeric_limits<qint32>::min() || wordId > std::numeric_limits<qint32>::max())
         return failed(AddReadWordIdStep, QStringLiteral("The word's identity %1 is out of range").arg(wordId));
 
-    if (!m_db.openRecordset(&found, AddFindSynonym, { wordId, newValue }, &error))
+    if (!m_db.openRecordset(&found, AddFindSynonym, { wordId }, &error))
         return failed(AddFindSynonymStep, error);
-    if (!found.atEnd())
+    if (!matching(found, newValue).atEnd())
         return outcome(MaintenanceOutcome::AlreadyExisting, MaintenanceText::AlreadyExisting, AppText::Title);
 
     Recordset next;
@@ -199,21 +208,20 @@ MaintenanceResult SynonymMaintenance::changeSynonym(
     Transaction transaction(m_db);
     if (!transaction.begin(&error))
         return failed(ChangeFindNewStep, error);
-    Recordset found;
-    if (!m_db.openRecordset(&found, ChangeFindSynonym, { selectedWord, typed }, &error))
+    Recordset synonyms;
+    if (!m_db.openRecordset(&synonyms, ChangeFindSynonym, { foldedWord(selectedWord) }, &error))
         return failed(ChangeFindNewStep, error);
-    if (!found.atEnd())
+    if (!matching(synonyms, typed).atEnd())
         return outcome(
             MaintenanceOutcome::AlreadyExisting, MaintenanceText::AlreadyExisting, MaintenanceText::ErrorTitle);
 
-    if (!m_db.openRecordset(&found, ChangeFindSynonym, { selectedWord, oldValue }, &error))
-        return failed(ChangeFindOldStep, error);
+    const Recordset found = matching(synonyms, oldValue);
     // The old synonym went away meanwhile (changed or deleted elsewhere): nothing to update.
     if (found.atEnd())
         return outcome(MaintenanceOutcome::NotFound);
 
     qint64 synId = 0;
-    if (!foundIdentity(found, &synId, &error) || !m_db.execute(ChangeUpdate, { typed, synId, oldValue }, &error))
+    if (!foundIdentity(found, &synId, &error) || !m_db.execute(ChangeUpdate, { typed, synId }, &error))
         return failed(ChangeUpdateStep, error);
     if (!transaction.commit(&error))
         return failed(ChangeUpdateStep, error);
@@ -226,9 +234,10 @@ MaintenanceResult SynonymMaintenance::deleteSynonym(const QString& selectedWord,
     Transaction transaction(m_db);
     if (!transaction.begin(&error))
         return failed(DeleteFindStep, error);
-    Recordset found;
-    if (!m_db.openRecordset(&found, DeleteFindSynonym, { selectedWord, rowText }, &error))
+    Recordset synonyms;
+    if (!m_db.openRecordset(&synonyms, ChangeFindSynonym, { foldedWord(selectedWord) }, &error))
         return failed(DeleteFindStep, error);
+    const Recordset found = matching(synonyms, rowText);
     if (found.atEnd())
         return outcome(MaintenanceOutcome::NotFound);
 

@@ -59,15 +59,15 @@ struct MaintenanceResult
 // Adds, changes and deletes synonyms. Each call runs its statements in one
 // transaction, so a refusal or a failure leaves the database untouched. All
 // values are bound, never spliced into the statement text. Word and synonym
-// comparisons are case-blind (the columns' collation).
+// comparisons are case-blind for every letter, not only ASCII (see foldedWord).
 class SynonymMaintenance
 {
 public:
     explicit SynonymMaintenance(SynonymDatabase& db);
 
     // Adds `synonym` (leading and trailing blanks removed, letter case kept) to the head word `word`,
-    // creating the head word when it has no row yet. Head words are stored lower case: the window passes
-    // the selected word lower-cased, and it is lower-cased here again for every other caller.
+    // creating the head word when it has no row yet. Head words are stored lower case (foldedWord): the
+    // window passes the selected word lower-cased, and it is lower-cased here again for every other caller.
     // A word or synonym that refusedValueReason() names (a blank one among them), or a synonym equal
     // to the word, is Refused.
     // Steps: 124 word look-up, 128 next word_id, 130 word insert, 132/134 word_id, 136 synonym look-up,

@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace {
 
 void setError(QString* error, const QString& text)
@@ -53,46 +55,62 @@ void collectTerms(QStringView line, QStringList* terms)
     }
 }
 
-// A failure of the input itself, not of the database.
-bool badInput(ThesaurusImportResult* result, QString* error, const QString& message)
+} // namespace
+
+bool refuseEmptyingReplace(SynonymDatabase& db, qint64 headWordsWithSynonyms, const QString& source, QString* error)
 {
-    setError(error, message);
-    if (result)
-        result->badInput = true;
+    Recordset held;
+    QString sqlError;
+    if (!db.openRecordset(&held, QStringLiteral("SELECT COUNT(*) FROM pat_Words"), {}, &sqlError)) {
+        setError(error, sqlError);
+        return false;
+    }
+    const qint64 before = held.value().toLongLong();
+    if (headWordsWithSynonyms > 0 && headWordsWithSynonyms * ReplaceShareDivisor >= before)
+        return true;
+    setError(error,
+        QStringLiteral("%1 gives %2 head words with synonyms, the database holds %3: replacing them would empty "
+                       "it (at least one head word, and a tenth of those held, are needed); nothing changed")
+            .arg(source)
+            .arg(headWordsWithSynonyms)
+            .arg(before));
     return false;
 }
 
-// The file's text, decoded by the encoding its first line names; the text starts after that line.
-bool readThesaurusText(const QString& path, QString* text, ThesaurusImportResult* result, QString* error)
+bool importThesaurus(
+    SynonymDatabase& db, const QString& thesaurusPath, bool replace, ThesaurusImportResult* result, QString* error)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return badInput(result, error, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+    QFile file(thesaurusPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        setError(error, QStringLiteral("cannot read %1: %2").arg(thesaurusPath, file.errorString()));
+        if (result)
+            result->badInput = true;
+        return false;
+    }
     const QByteArray bytes = file.readAll();
     file.close();
     const qsizetype firstBreak = bytes.indexOf('\n');
     const QByteArray encoding = bytes.left(firstBreak < 0 ? bytes.size() : firstBreak).trimmed();
     QStringDecoder decoder(encoding.constData());
-    if (!decoder.isValid())
-        return badInput(
-            result, error, QStringLiteral("%1: unknown encoding '%2' on the first line").arg(path, quoted(encoding)));
-    *text = decoder.decode(firstBreak < 0 ? QByteArray() : bytes.mid(firstBreak + 1));
-    if (decoder.hasError())
-        return badInput(result, error, QStringLiteral("%1 is not valid %2 text").arg(path, quoted(encoding)));
-    return true;
-}
+    if (!decoder.isValid()) {
+        setError(
+            error, QStringLiteral("%1: unknown encoding '%2' on the first line").arg(thesaurusPath, quoted(encoding)));
+        if (result)
+            result->badInput = true;
+        return false;
+    }
+    const QString text = decoder.decode(firstBreak < 0 ? QByteArray() : bytes.mid(firstBreak + 1));
+    if (decoder.hasError()) {
+        setError(error, QStringLiteral("%1 is not valid %2 text").arg(thesaurusPath, quoted(encoding)));
+        if (result)
+            result->badInput = true;
+        return false;
+    }
 
-// Head words (lower case keys) and their synonyms in file order.
-struct ThesaurusEntries
-{
-    QHash<QString, QString> headWord; // key -> head word as first written
+    // Parse everything first: head word (folded, as stored) -> its synonyms in file order.
     QHash<QString, QStringList> synonymsOf; // key -> synonyms
     QStringList order; // keys in file order
-};
-
-bool parseEntries(const QString& path, const QString& text, ThesaurusEntries* entries, ThesaurusImportResult& counts,
-    ThesaurusImportResult* result, QString* error)
-{
+    ThesaurusImportResult counts;
     const QList<QStringView> lines = QStringView(text).split(u'\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QStringView line = lines.at(i);
@@ -103,13 +121,25 @@ bool parseEntries(const QString& path, const QString& text, ThesaurusEntries* en
         const qsizetype bar = line.lastIndexOf(u'|');
         bool ok = false;
         const int meanings = bar > 0 ? line.mid(bar + 1).toInt(&ok) : 0;
-        if (!ok || meanings < 0)
-            return badInput(result, error, QStringLiteral("%1: line %2 is not a head word entry").arg(path).arg(i + 2));
+        if (!ok || meanings < 0) {
+            setError(error, QStringLiteral("%1: line %2 is not a head word entry").arg(thesaurusPath).arg(i + 2));
+            if (result)
+                result->badInput = true;
+            return false;
+        }
         const QStringView word = line.left(bar).trimmed();
         ++counts.entriesRead;
         QStringList terms;
-        for (int m = 0; m < meanings && i + 1 < lines.size(); ++m) {
-            ++i;
+        for (int m = 0; m < meanings; ++m) {
+            // The file ends before the meanings its last head word announces: it was cut short.
+            if (++i >= lines.size() || (i + 1 == lines.size() && lines.at(i).isEmpty())) {
+                setError(error,
+                    QStringLiteral("%1 ends inside the entry of '%2': the file is incomplete; nothing changed")
+                        .arg(thesaurusPath, word.toString()));
+                if (result)
+                    result->badInput = true;
+                return false;
+            }
             collectTerms(lines.at(i), &terms);
         }
         if (!isSingleWord(word))
@@ -118,30 +148,48 @@ bool parseEntries(const QString& path, const QString& text, ThesaurusEntries* en
             ++counts.refused;
             continue;
         }
-        const QString key = word.toString().toLower();
-        if (!entries->headWord.contains(key)) {
-            entries->headWord.insert(key, word.toString());
-            entries->order.append(key);
-        }
-        entries->synonymsOf[key].append(terms);
+        const QString key = foldedWord(word.toString());
+        if (!synonymsOf.contains(key))
+            order.append(key);
+        synonymsOf[key].append(terms);
     }
-    return true;
-}
 
-// Adds the entries' words and synonyms that the database does not hold yet, inside the caller's
-// transaction.
-bool writeEntries(SynonymDatabase& db, const ThesaurusEntries& entries, ThesaurusImportResult& counts, QString* error)
-{
+    Transaction transaction(db);
+    if (!transaction.begin(error))
+        return false;
+    auto failWith = [&](const QString& message) {
+        setError(error, message);
+        return false;
+    };
+    QString sqlError;
+    if (replace) {
+        qsizetype withSynonyms = 0;
+        for (auto it = synonymsOf.cbegin(); it != synonymsOf.cend(); ++it)
+            withSynonyms += std::any_of(it->cbegin(), it->cend(),
+                                [&](const QString& term) {
+                                    return term.toLower() != it.key() && refusedValueReason(term).isEmpty();
+                                })
+                ? 1
+                : 0;
+        if (!refuseEmptyingReplace(db, withSynonyms, thesaurusPath, error)) {
+            if (result)
+                result->badInput = true;
+            return false;
+        }
+        for (const char* clear : { "DELETE FROM pat_Synonyms", "DELETE FROM pat_Words" })
+            if (!db.execute(QString::fromLatin1(clear), {}, &sqlError))
+                return failWith(sqlError);
+    }
     // What the database already holds, so nothing is added twice.
     QHash<QString, qint64> wordIds;
     QHash<qint64, QSet<QString>> existing;
     qint64 nextWordId = 1;
     qint64 nextSynId = 1;
     Recordset rows;
-    if (!db.readWordIds(&wordIds, &nextWordId, error))
-        return false;
-    if (!db.openRecordset(&rows, QStringLiteral("SELECT syn_id, word_id, synonym FROM pat_Synonyms"), {}, error))
-        return false;
+    if (!db.readWordIds(&wordIds, &nextWordId, &sqlError))
+        return failWith(sqlError);
+    if (!db.openRecordset(&rows, QStringLiteral("SELECT syn_id, word_id, synonym FROM pat_Synonyms"), {}, &sqlError))
+        return failWith(sqlError);
     for (const QVariantList& row : rows.rows()) {
         nextSynId = std::max(nextSynId, row.at(0).toLongLong() + 1);
         existing[row.at(1).toLongLong()].insert(row.at(2).toString().toLower());
@@ -149,11 +197,14 @@ bool writeEntries(SynonymDatabase& db, const ThesaurusEntries& entries, Thesauru
 
     const QString insertWord = QStringLiteral("INSERT INTO pat_Words VALUES (?, ?)");
     const QString insertSynonym = QStringLiteral("INSERT INTO pat_Synonyms VALUES (?, ?, ?)");
-    for (const QString& key : std::as_const(entries.order)) {
+    for (const QString& key : std::as_const(order)) {
+        const QStringList& terms = synonymsOf[key];
+        QSet<QString>* have = nullptr;
         qint64 wordId = wordIds.value(key, -1);
-        const QSet<QString>* have = wordId >= 0 ? &existing[wordId] : nullptr;
+        if (wordId >= 0)
+            have = &existing[wordId];
         QSet<QString> added;
-        for (const QString& term : entries.synonymsOf.value(key)) {
+        for (const QString& term : terms) {
             if (!refusedValueReason(term).isEmpty()) {
                 ++counts.refused;
                 continue;
@@ -163,43 +214,16 @@ bool writeEntries(SynonymDatabase& db, const ThesaurusEntries& entries, Thesauru
                 continue;
             if (wordId < 0) {
                 wordId = nextWordId++;
-                if (!db.execute(insertWord, { wordId, entries.headWord.value(key) }, error))
-                    return false;
+                if (!db.execute(insertWord, { wordId, key }, &sqlError))
+                    return failWith(sqlError);
                 wordIds.insert(key, wordId);
                 ++counts.wordsAdded;
             }
-            if (!db.execute(insertSynonym, { nextSynId++, wordId, term }, error))
-                return false;
+            if (!db.execute(insertSynonym, { nextSynId++, wordId, term }, &sqlError))
+                return failWith(sqlError);
             added.insert(termKey);
             ++counts.synonymsAdded;
         }
-    }
-    return true;
-}
-
-} // namespace
-
-bool importThesaurus(
-    SynonymDatabase& db, const QString& thesaurusPath, bool replace, ThesaurusImportResult* result, QString* error)
-{
-    QString text;
-    if (!readThesaurusText(thesaurusPath, &text, result, error))
-        return false;
-    ThesaurusEntries entries;
-    ThesaurusImportResult counts;
-    if (!parseEntries(thesaurusPath, text, &entries, counts, result, error))
-        return false;
-
-    Transaction transaction(db);
-    const QStringList clearing = replace
-        ? QStringList { QStringLiteral("DELETE FROM pat_Synonyms"), QStringLiteral("DELETE FROM pat_Words") }
-        : QStringList();
-    if (!transaction.begin(clearing, error))
-        return false;
-    QString sqlError;
-    if (!writeEntries(db, entries, counts, &sqlError)) {
-        setError(error, sqlError);
-        return false;
     }
     if (!transaction.commit(error))
         return false;

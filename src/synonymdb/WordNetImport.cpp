@@ -1,6 +1,7 @@
 #include "WordNetImport.h"
 
 #include "SynonymDatabase.h"
+#include "ThesaurusImport.h"
 #include "WordChars.h"
 
 #include <QDir>
@@ -81,6 +82,11 @@ bool readFile(const QString& path, QByteArray* bytes, QString* error)
         return false;
     }
     *bytes = file.readAll();
+    // WordNet's files end with a line break; one that does not was cut short.
+    if (!bytes->isEmpty() && !bytes->endsWith('\n')) {
+        setError(error, QStringLiteral("%1 ends in the middle of a line: the file is incomplete").arg(path));
+        return false;
+    }
     return true;
 }
 
@@ -196,15 +202,26 @@ const QString DeleteStatements[] = {
     QStringLiteral("DELETE FROM wn_Related"),
 };
 
-// Every synset of the four data files, and where each stands by its file and offset.
-struct SynsetTable
-{
-    QList<Synset> synsets;
-    QHash<qint64, qsizetype> indexByKey;
-};
+} // namespace
 
-bool readSynsets(const QDir& dir, SynsetTable* table, QString* error)
+QString wordNetExceptionFile(const QString& directory, WordClass wordClass)
 {
+    const int file = openClassIndex(wordClass);
+    return file < 0 ? QString() : QDir(directory).filePath(QString::fromLatin1(ExceptionFiles[file]));
+}
+
+bool importWordNet(SynonymDatabase& db, const QString& directory, bool replace, const WordNetInflection& inflection,
+    WordNetImportResult* result, QString* error)
+{
+    const QDir dir(directory);
+    WordNetImportResult counts;
+    // Until the tables are written, a failure is the files' fault.
+    if (result)
+        result->badInput = true;
+
+    // Every synset of the four data files.
+    QList<Synset> synsets;
+    QHash<qint64, qsizetype> synsetByKey;
     for (int file = 0; file < 4; ++file) {
         const QString path = dir.filePath(QString::fromLatin1(DataFiles[file]));
         QByteArray bytes;
@@ -223,22 +240,17 @@ bool readSynsets(const QDir& dir, SynsetTable* table, QString* error)
                 setError(error, QStringLiteral("%1: line %2 is not a synset").arg(path).arg(lineNumber));
                 return false;
             }
-            table->indexByKey.insert(synsetKey(file, offset), table->synsets.size());
-            table->synsets.append(std::move(synset));
+            synsetByKey.insert(synsetKey(file, offset), synsets.size());
+            synsets.append(std::move(synset));
         }
     }
-    return true;
-}
 
-// Sense number and tagged uses of each (lemma, synset), from index.sense:
-// "lemma%ss_type:... offset sense tag_count".
-class SenseTable
-{
-public:
-    bool read(const QDir& dir, const SynsetTable& table, QString* error)
+    // Sense number and tagged uses of each (lemma, synset): "lemma%ss_type:... offset sense tag_count".
+    QHash<QString, std::pair<int, int>> senses;
     {
+        const QString path = dir.filePath(QStringLiteral("index.sense"));
         QByteArray bytes;
-        if (!readFile(dir.filePath(QStringLiteral("index.sense")), &bytes, error))
+        if (!readFile(path, &bytes, error))
             return false;
         for (QByteArray line : bytes.split('\n')) {
             const QList<QByteArray> fields = line.trimmed().split(' ');
@@ -252,234 +264,174 @@ public:
             if (type < 1 || type > 5)
                 continue;
             const QString lemma = QString::fromUtf8(fields.at(0).first(percent));
-            m_senses.insert(senseKey(lemma, fileOfType[type], fields.at(1).toLongLong()),
+            senses.insert(senseKey(lemma, fileOfType[type], fields.at(1).toLongLong()),
                 { fields.at(2).toInt(), fields.at(3).toInt() });
         }
-        for (auto it = table.indexByKey.cbegin(); it != table.indexByKey.cend(); ++it)
-            m_offsetOf.insert(it.value(), it.key() / 4);
-        return true;
     }
+    QHash<qint64, qint64> offsetOf; // synset index -> offset, for the sense keys
+    for (auto it = synsetByKey.cbegin(); it != synsetByKey.cend(); ++it)
+        offsetOf.insert(it.value(), it.key() / 4);
+    auto senseOf = [&](const Member& m, qsizetype synset) {
+        return senses.value(senseKey(m.lemma, synsets.at(synset).file, offsetOf.value(synset)), { 0, 0 });
+    };
 
-    // The sense number and tagged uses of a member of synset `synset` (an index); 0, 0 when unknown.
-    std::pair<int, int> of(const Member& m, const SynsetTable& table, qsizetype synset) const
-    {
-        return m_senses.value(senseKey(m.lemma, table.synsets.at(synset).file, m_offsetOf.value(synset)), { 0, 0 });
-    }
-
-private:
-    QHash<QString, std::pair<int, int>> m_senses;
-    QHash<qint64, qint64> m_offsetOf; // synset index -> offset, for the sense keys
-};
-
-// Head words: lower-case single tokens, with the synsets (and the member there) they belong to;
-// and the synsets of a head word that has two meanings or more in their class.
-struct HeadWords
-{
-    QHash<QString, QList<std::pair<qsizetype, qsizetype>>> sensesOf;
-    QStringList sorted;
-    QSet<qsizetype> ambiguous;
-};
-
-HeadWords headWordsOf(const QList<Synset>& synsets)
-{
-    HeadWords heads;
+    // Head words: lower case single tokens, with the synsets (and the member there) they belong to.
+    QHash<QString, QList<std::pair<qsizetype, qsizetype>>> sensesOfHead;
     for (qsizetype s = 0; s < synsets.size(); ++s) {
         const QList<Member>& members = synsets.at(s).members;
         for (qsizetype m = 0; m < members.size(); ++m)
             if (isSingleWord(members.at(m).text))
-                heads.sensesOf[members.at(m).text.toLower()].append({ s, m });
+                sensesOfHead[members.at(m).text.toLower()].append({ s, m });
     }
-    heads.sorted = heads.sensesOf.keys();
-    std::sort(heads.sorted.begin(), heads.sorted.end());
+    QStringList heads = sensesOfHead.keys();
+    std::sort(heads.begin(), heads.end());
     // Only a word with two meanings or more in a class needs telling them apart: the neighbours'
     // words are kept for those meanings alone, which keeps the database small.
-    for (const auto& senses : std::as_const(heads.sensesOf)) {
+    QSet<qsizetype> ambiguous;
+    for (const auto& senses : std::as_const(sensesOfHead)) {
         std::array<int, 4> perClass {};
         for (const auto& [synset, member] : senses)
             ++perClass[synsets.at(synset).file];
         for (const auto& [synset, member] : senses)
             if (perClass[synsets.at(synset).file] >= 2)
-                heads.ambiguous.insert(synset);
-    }
-    return heads;
-}
-
-// One meaning of a head word: its synset and member there, its sense number and tagged uses.
-struct Sense
-{
-    qsizetype synset;
-    qsizetype member;
-    int number;
-    int tagCount;
-};
-
-// The rows an import writes, inside the caller's transaction; every step returns false with
-// the error kept in `error` at the first statement that fails.
-class WordNetWriter
-{
-public:
-    WordNetWriter(SynonymDatabase& db, SynsetTable& table, const SenseTable& senses, WordNetImportResult& counts)
-        : m_db(db)
-        , m_table(table)
-        , m_senses(senses)
-        , m_counts(counts)
-    {
+                ambiguous.insert(synset);
     }
 
-    QString error;
-
-    bool readExisting();
-    bool writeSynsets(const QSet<qsizetype>& ambiguous);
-    bool writeHead(const QString& head, const QList<std::pair<qsizetype, qsizetype>>& members);
-    bool writeExceptions(const QDir& dir);
-    bool writeForms(const WordNetInflection& inflection);
-
-private:
-    QList<Sense> sensesOf(const QList<std::pair<qsizetype, qsizetype>>& members) const;
-    bool writeMeaning(qint64 wordId, const QString& head, const Sense& sense, double share);
-    bool fail(const QString& message)
-    {
-        error = message;
+    if (synsets.isEmpty()) {
+        setError(error, QStringLiteral("%1 holds no synsets; nothing changed").arg(directory));
         return false;
     }
-
-    SynonymDatabase& m_db;
-    SynsetTable& m_table;
-    const SenseTable& m_senses;
-    WordNetImportResult& m_counts;
-    // What pat_Words and pat_Synonyms already hold, so nothing is added twice.
-    QHash<QString, qint64> m_wordIds;
-    QHash<qint64, QHash<QString, qint64>> m_existing; // word_id -> lower-case synonym -> syn_id
-    qint64 m_nextWordId = 1;
-    qint64 m_nextSynId = 1;
-    qint64 m_nextMeaningId = 1;
-};
-
-bool WordNetWriter::readExisting()
-{
+    Transaction transaction(db);
+    if (!transaction.begin(error))
+        return false;
+    if (replace && !refuseEmptyingReplace(db, heads.size(), directory, error))
+        return false;
+    if (result)
+        result->badInput = false;
+    for (const QString& clear : DeleteStatements)
+        if (replace && !db.execute(clear, {}, error))
+            return false;
+    auto failWith = [&](const QString& message) {
+        setError(error, message);
+        return false;
+    };
+    QString sqlError;
     Recordset rows;
-    if (!m_db.openRecordset(&rows, QStringLiteral("SELECT COUNT(*) FROM wn_Synsets"), {}, &error))
-        return false;
+    if (!db.openRecordset(&rows, QStringLiteral("SELECT COUNT(*) FROM wn_Synsets"), {}, &sqlError))
+        return failWith(sqlError);
     if (rows.value().toLongLong() > 0)
-        return fail(QStringLiteral("the database already holds WordNet data: import it with --replace"));
-    if (!m_db.readWordIds(&m_wordIds, &m_nextWordId, &error))
-        return false;
-    if (!m_db.openRecordset(&rows, QStringLiteral("SELECT syn_id, word_id, synonym FROM pat_Synonyms"), {}, &error))
-        return false;
+        return failWith(QStringLiteral("the database already holds WordNet data: import it with --replace"));
+
+    // What pat_Words and pat_Synonyms already hold, so nothing is added twice.
+    QHash<QString, qint64> wordIds;
+    QHash<qint64, QHash<QString, qint64>> existing; // word_id -> lower-case synonym -> syn_id
+    qint64 nextWordId = 1;
+    qint64 nextSynId = 1;
+    if (!db.readWordIds(&wordIds, &nextWordId, &sqlError))
+        return failWith(sqlError);
+    if (!db.openRecordset(&rows, QStringLiteral("SELECT syn_id, word_id, synonym FROM pat_Synonyms"), {}, &sqlError))
+        return failWith(sqlError);
     for (const QVariantList& row : rows.rows()) {
         const qint64 id = row.at(0).toLongLong();
-        m_nextSynId = std::max(m_nextSynId, id + 1);
-        m_existing[row.at(1).toLongLong()].insert(row.at(2).toString().toLower(), id);
+        nextSynId = std::max(nextSynId, id + 1);
+        existing[row.at(1).toLongLong()].insert(row.at(2).toString().toLower(), id);
     }
-    return true;
-}
 
-bool WordNetWriter::writeSynsets(const QSet<qsizetype>& ambiguous)
-{
     const QString insertSynset = QStringLiteral("INSERT INTO wn_Synsets VALUES (?, ?, ?)");
     const QString insertRelated = QStringLiteral("INSERT INTO wn_Related VALUES (?, ?)");
-    QList<Synset>& synsets = m_table.synsets;
     for (qsizetype s = 0; s < synsets.size(); ++s) {
         Synset& synset = synsets[s];
         synset.id = s + 1;
-        if (!m_db.execute(insertSynset, { synset.id, QString(QChar::fromLatin1(synset.pos)), synset.gloss }, &error))
-            return false;
-        const QString related = ambiguous.contains(s) ? relatedWords(synset, synsets, m_table.indexByKey) : QString();
-        if (!related.isEmpty() && !m_db.execute(insertRelated, { synset.id, related }, &error))
-            return false;
-        ++m_counts.synsets;
+        if (!db.execute(insertSynset, { synset.id, QString(QChar::fromLatin1(synset.pos)), synset.gloss }, &sqlError))
+            return failWith(sqlError);
+        const QString related = ambiguous.contains(s) ? relatedWords(synset, synsets, synsetByKey) : QString();
+        if (!related.isEmpty() && !db.execute(insertRelated, { synset.id, related }, &sqlError))
+            return failWith(sqlError);
+        ++counts.synsets;
     }
-    return true;
-}
 
-// The meanings of a head word, once per synset, by class and then sense number.
-QList<Sense> WordNetWriter::sensesOf(const QList<std::pair<qsizetype, qsizetype>>& members) const
-{
-    const QList<Synset>& synsets = m_table.synsets;
-    QList<Sense> list;
-    QSet<qsizetype> seen;
-    for (const auto& [s, m] : members) {
-        if (seen.contains(s)) // written twice in one synset, in two letter cases
-            continue;
-        seen.insert(s);
-        const auto [number, tagCount] = m_senses.of(synsets.at(s).members.at(m), m_table, s);
-        list.append({ s, m, number, tagCount });
-    }
-    std::sort(list.begin(), list.end(), [&](const Sense& a, const Sense& b) {
-        const int fa = synsets.at(a.synset).file;
-        const int fb = synsets.at(b.synset).file;
-        return fa != fb ? fa < fb : a.number < b.number;
-    });
-    return list;
-}
-
-bool WordNetWriter::writeHead(const QString& head, const QList<std::pair<qsizetype, qsizetype>>& members)
-{
-    const QList<Sense> list = sensesOf(members);
-    int classTotal[4] = { 0, 0, 0, 0 };
-    for (const Sense& sense : list)
-        classTotal[m_table.synsets.at(sense.synset).file] += sense.tagCount;
-
-    qint64 wordId = m_wordIds.value(head, -1);
-    if (wordId < 0) {
-        wordId = m_nextWordId++;
-        if (!m_db.execute(QStringLiteral("INSERT INTO pat_Words VALUES (?, ?)"), { wordId, head }, &error))
-            return false;
-        m_wordIds.insert(head, wordId);
-        ++m_counts.wordsAdded;
-    }
-    for (const Sense& sense : list) {
-        const int total = classTotal[m_table.synsets.at(sense.synset).file];
-        if (!writeMeaning(wordId, head, sense, total > 0 ? double(sense.tagCount) / total : 0.0))
-            return false;
-    }
-    return true;
-}
-
-// One meaning of a head word, and the link of each other member of its synset as a synonym.
-bool WordNetWriter::writeMeaning(qint64 wordId, const QString& head, const Sense& sense, double share)
-{
-    const QString insertMeaning = QStringLiteral("INSERT INTO wn_Meanings VALUES (?, ?, ?, ?, ?, ?, ?)");
+    const QString insertWord = QStringLiteral("INSERT INTO pat_Words VALUES (?, ?)");
     const QString insertSynonym = QStringLiteral("INSERT INTO pat_Synonyms VALUES (?, ?, ?)");
+    const QString insertMeaning = QStringLiteral("INSERT INTO wn_Meanings VALUES (?, ?, ?, ?, ?, ?, ?)");
     const QString insertLink = QStringLiteral("INSERT INTO wn_SynonymMeanings VALUES (?, ?, ?, ?)");
-    const Synset& synset = m_table.synsets.at(sense.synset);
-    const qint64 meaningId = m_nextMeaningId++;
-    if (!m_db.execute(insertMeaning,
-            { meaningId, wordId, synset.id, sense.number, sense.tagCount, share,
-                int(synset.members.at(sense.member).proper) },
-            &error))
-        return false;
-    ++m_counts.meanings;
-    QHash<QString, qint64>& have = m_existing[wordId];
-    for (const Member& member : synset.members) {
-        const QString key = member.text.toLower();
-        if (key == head)
-            continue;
-        qint64 synId = have.value(key, -1);
-        if (synId < 0) {
-            synId = m_nextSynId++;
-            if (!m_db.execute(insertSynonym, { synId, wordId, member.text }, &error))
-                return false;
-            have.insert(key, synId);
-            ++m_counts.synonymsAdded;
+    qint64 nextMeaningId = 1;
+    for (const QString& head : std::as_const(heads)) {
+        struct Sense
+        {
+            qsizetype synset;
+            qsizetype member;
+            int number;
+            int tagCount;
+        };
+        QList<Sense> list;
+        QSet<qsizetype> seen;
+        for (const auto& [s, m] : sensesOfHead.value(head)) {
+            if (seen.contains(s)) // written twice in one synset, in two letter cases
+                continue;
+            seen.insert(s);
+            const auto [number, tagCount] = senseOf(synsets.at(s).members.at(m), s);
+            list.append({ s, m, number, tagCount });
         }
-        const int tagCount = m_senses.of(member, m_table, sense.synset).second;
-        if (!m_db.execute(insertLink, { synId, meaningId, tagCount, int(member.proper) }, &error))
-            return false;
-        ++m_counts.links;
-    }
-    return true;
-}
+        std::sort(list.begin(), list.end(), [&](const Sense& a, const Sense& b) {
+            const int fa = synsets.at(a.synset).file;
+            const int fb = synsets.at(b.synset).file;
+            return fa != fb ? fa < fb : a.number < b.number;
+        });
+        int classTotal[4] = { 0, 0, 0, 0 };
+        for (const Sense& sense : std::as_const(list))
+            classTotal[synsets.at(sense.synset).file] += sense.tagCount;
 
-// The exception lists as WordNet gives them: "form base [base...]".
-bool WordNetWriter::writeExceptions(const QDir& dir)
-{
+        qint64 wordId = wordIds.value(head, -1);
+        if (wordId < 0) {
+            wordId = nextWordId++;
+            if (!db.execute(insertWord, { wordId, head }, &sqlError))
+                return failWith(sqlError);
+            wordIds.insert(head, wordId);
+            ++counts.wordsAdded;
+        }
+        QHash<QString, qint64>& have = existing[wordId];
+        for (const Sense& sense : std::as_const(list)) {
+            const Synset& synset = synsets.at(sense.synset);
+            const qint64 meaningId = nextMeaningId++;
+            const int total = classTotal[synset.file];
+            const double share = total > 0 ? double(sense.tagCount) / total : 0.0;
+            if (!db.execute(insertMeaning,
+                    { meaningId, wordId, synset.id, sense.number, sense.tagCount, share,
+                        int(synset.members.at(sense.member).proper) },
+                    &sqlError))
+                return failWith(sqlError);
+            ++counts.meanings;
+            for (qsizetype m = 0; m < synset.members.size(); ++m) {
+                const Member& member = synset.members.at(m);
+                const QString key = member.text.toLower();
+                if (key == head)
+                    continue;
+                qint64 synId = have.value(key, -1);
+                if (synId < 0) {
+                    synId = nextSynId++;
+                    if (!db.execute(insertSynonym, { synId, wordId, member.text }, &sqlError))
+                        return failWith(sqlError);
+                    have.insert(key, synId);
+                    ++counts.synonymsAdded;
+                }
+                const int tagCount = senseOf(member, sense.synset).second;
+                if (!db.execute(insertLink, { synId, meaningId, tagCount, int(member.proper) }, &sqlError))
+                    return failWith(sqlError);
+                ++counts.links;
+            }
+        }
+    }
+
+    // The exception lists as WordNet gives them: "form base [base...]".
     const QString insertException = QStringLiteral("INSERT INTO wn_Exceptions VALUES (?, ?, ?)");
     for (int file = 0; file < 4; ++file) {
         const QString path = dir.filePath(QString::fromLatin1(ExceptionFiles[file]));
         QByteArray bytes;
-        if (!readFile(path, &bytes, &error))
+        if (!readFile(path, &bytes, error)) {
+            if (result)
+                result->badInput = true;
             return false;
+        }
         const QString pos(QChar::fromLatin1(FileLetters[file]));
         for (QByteArray line : bytes.split('\n')) {
             const QList<QByteArray> fields = line.trimmed().split(' ');
@@ -490,82 +442,45 @@ bool WordNetWriter::writeExceptions(const QDir& dir)
                 if (fields.at(i).isEmpty())
                     continue;
                 const QString base = QString::fromUtf8(fields.at(i)).replace(u'_', u' ');
-                if (!m_db.execute(insertException, { form, base, pos }, &error))
-                    return false;
-                ++m_counts.exceptions;
+                if (!db.execute(insertException, { form, base, pos }, &sqlError))
+                    return failWith(sqlError);
+                ++counts.exceptions;
             }
         }
     }
-    return true;
-}
 
-// The inflected forms of every word of every synset (head words and synonyms alike), once per text and
-// class; a built form the dictionary does not know is left out, so a lookup never offers it.
-bool WordNetWriter::writeForms(const WordNetInflection& inflection)
-{
-    const QString insertForm = QStringLiteral("INSERT INTO wn_Forms VALUES (?, ?, ?, ?)");
-    QSet<QString> done;
-    for (const Synset& synset : std::as_const(m_table.synsets)) {
-        const QList<WordForm> forms = formsOf(synset.file);
-        if (forms.isEmpty())
-            continue;
-        const QString pos(QChar::fromLatin1(FileLetters[synset.file]));
-        const auto wordClass = wordClassFromWordNet(FileLetters[synset.file]);
-        for (const Member& member : synset.members) {
-            const QString key = member.text.toLower() + u'\t' + pos;
-            if (done.contains(key))
+    // The inflected forms of every word of every synset (head words and synonyms alike), once per text and
+    // class; a built form the dictionary does not know is left out, so a lookup never offers it.
+    if (inflection.inflect) {
+        const QString insertForm = QStringLiteral("INSERT INTO wn_Forms VALUES (?, ?, ?, ?)");
+        QSet<QString> done;
+        for (const Synset& synset : std::as_const(synsets)) {
+            const QList<WordForm> forms = formsOf(synset.file);
+            if (forms.isEmpty())
                 continue;
-            done.insert(key);
-            for (const WordForm form : forms) {
-                const QString inflected = inflection.inflect(member.text, wordClass, form);
-                if (inflected.isEmpty() || inflected.compare(member.text, Qt::CaseInsensitive) == 0)
+            const QString pos(QChar::fromLatin1(FileLetters[synset.file]));
+            const auto wordClass = wordClassFromWordNet(FileLetters[synset.file]);
+            for (const Member& member : synset.members) {
+                const QString key = member.text.toLower() + u'\t' + pos;
+                if (done.contains(key))
                     continue;
-                if (inflection.isWord && !inflection.isWord(inflected)) {
-                    ++m_counts.formsRefused;
-                    continue;
+                done.insert(key);
+                for (const WordForm form : forms) {
+                    const QString inflected = inflection.inflect(member.text, wordClass, form);
+                    if (inflected.isEmpty() || inflected.compare(member.text, Qt::CaseInsensitive) == 0)
+                        continue;
+                    if (inflection.isWord && !inflection.isWord(inflected)) {
+                        ++counts.formsRefused;
+                        continue;
+                    }
+                    if (!db.execute(insertForm, { member.text, pos, int(form), inflected }, &sqlError))
+                        return failWith(sqlError);
+                    ++counts.forms;
                 }
-                if (!m_db.execute(insertForm, { member.text, pos, int(form), inflected }, &error))
-                    return false;
-                ++m_counts.forms;
             }
         }
     }
-    return true;
-}
 
-} // namespace
-
-QString wordNetExceptionFile(const QString& directory, WordClass wordClass)
-{
-    const int file = openClassIndex(wordClass);
-    return file < 0 ? QString() : QDir(directory).filePath(QString::fromLatin1(ExceptionFiles[file]));
-}
-
-bool importWordNet(SynonymDatabase& db, const QString& directory, bool replace, const WordNetInflection& inflection,
-    WordNetImportResult* result, QString* error)
-{
-    const QDir dir(directory);
-    SynsetTable table;
-    SenseTable senses;
-    if (!readSynsets(dir, &table, error) || !senses.read(dir, table, error))
-        return false;
-    const HeadWords heads = headWordsOf(table.synsets);
-
-    Transaction transaction(db);
-    if (!transaction.begin(
-            replace ? QList<QString>(std::begin(DeleteStatements), std::end(DeleteStatements)) : QList<QString>(),
-            error))
-        return false;
-    WordNetImportResult counts;
-    WordNetWriter writer(db, table, senses, counts);
-    bool written = writer.readExisting() && writer.writeSynsets(heads.ambiguous);
-    for (qsizetype h = 0; written && h < heads.sorted.size(); ++h)
-        written = writer.writeHead(heads.sorted.at(h), heads.sensesOf.value(heads.sorted.at(h)));
-    written = written && writer.writeExceptions(dir) && (!inflection.inflect || writer.writeForms(inflection));
-    if (!written) {
-        setError(error, writer.error);
-        return false;
-    }
     if (!transaction.commit(error))
         return false;
     if (result)

@@ -4,6 +4,8 @@
 #include "SynonymDatabase.h"
 #include "TestDatabase.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -12,6 +14,11 @@
 #include <memory>
 
 namespace {
+
+QByteArray hashOf(const QString& path)
+{
+    return QCryptographicHash::hash(readFile(path), QCryptographicHash::Sha256);
+}
 
 } // namespace
 
@@ -28,6 +35,10 @@ private Q_SLOTS:
     void damagedDatabaseFailsTheEnvironment();
     void databaseFailureChangesNothing();
     void failedImportLeavesNoNewFile();
+    void replaceRefusesEmptyOrCutInput_data();
+    void replaceRefusesEmptyOrCutInput();
+    void replaceKeepsTheFormerDatabase();
+    void wordsOutsideAsciiAreFoundAsAdded();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -191,6 +202,66 @@ void TestCliDb::failedImportLeavesNoNewFile()
     const QStringList before = dumpRows(m_path);
     QCOMPARE(runTool({ "--db", m_path, "import-thesaurus", thesaurus }).exitCode, int(ExitBadInput));
     QCOMPARE(dumpRows(m_path), before);
+}
+
+// A replacing import whose source is empty, cut short or far too small would leave the user
+// with next to no words: it is refused and the database file stays byte for byte as it was.
+void TestCliDb::replaceRefusesEmptyOrCutInput_data()
+{
+    QTest::addColumn<QByteArray>("thesaurus");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty file") << QByteArray() << "unknown encoding";
+    QTest::newRow("encoding line only") << QByteArray("UTF-8\n") << "replacing them would empty it";
+    QTest::newRow("cut inside an entry") << QByteArray("UTF-8\nhappy|2\n(adj)|glad\n") << "the file is incomplete";
+    QTest::newRow("head words without synonyms")
+        << QByteArray("UTF-8\nhappy|1\n(adj)|happy\n") << "replacing them would empty it";
+}
+
+void TestCliDb::replaceRefusesEmptyOrCutInput()
+{
+    QFETCH(QByteArray, thesaurus);
+    QFETCH(QString, message);
+    const QString source = m_dir->filePath(QStringLiteral("th.dat"));
+    QVERIFY(writeFile(source, thesaurus));
+    const QByteArray before = hashOf(m_path);
+    const CliRun run = runTool({ "--db", m_path, "import-thesaurus", "--replace", source });
+    QCOMPARE(run.exitCode, int(ExitBadInput));
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QCOMPARE(hashOf(m_path), before);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), (QStringList { "th.dat", "Words.mdb" }));
+}
+
+// A replacing import that goes through keeps the database as it was beside it; a second one
+// keeps the first backup too.
+void TestCliDb::replaceKeepsTheFormerDatabase()
+{
+    const QString source = m_dir->filePath(QStringLiteral("th.dat"));
+    QVERIFY(writeFile(source, "UTF-8\nslow|1\n(adj)|sluggish\n"));
+    const QStringList original = dumpRows(m_path);
+    CliRun run = runTool({ "--db", m_path, "import-thesaurus", "--replace", source });
+    QVERIFY2(run.exitCode == ExitOk, qPrintable(run.err));
+    const QString backup = m_path + QStringLiteral(".bak");
+    QVERIFY2(run.out.contains(backup), qPrintable(run.out));
+    QCOMPARE(dumpRows(backup), original);
+    QCOMPARE(dumpRows(m_path), (QStringList { "S|1|1|sluggish", "W|1|slow" }));
+
+    run = runTool({ "--db", m_path, "import-thesaurus", "--replace", source });
+    QVERIFY2(run.exitCode == ExitOk, qPrintable(run.err));
+    QCOMPARE(dumpRows(backup + QStringLiteral(".1")), original);
+    QCOMPARE(dumpRows(backup), (QStringList { "S|1|1|sluggish", "W|1|slow" }));
+}
+
+// "db add" stores the head word folded; the lookup and the delete find it in any letter case.
+void TestCliDb::wordsOutsideAsciiAreFoundAsAdded()
+{
+    CliRun run = runTool({ "--db", m_path, "db", "add", QString::fromUtf8("Übel"), "schlecht" });
+    QVERIFY2(run.exitCode == ExitOk, qPrintable(run.err));
+    run = runTool({ "--db", m_path, "synonyms", QString::fromUtf8("Übel") });
+    QCOMPARE(run.out, QStringLiteral("schlecht\n"));
+    run = runTool({ "--db", m_path, "db", "delete", QString::fromUtf8("ÜBEL"), "Schlecht" });
+    QVERIFY2(run.exitCode == ExitOk, qPrintable(run.out + run.err));
+    run = runTool({ "--db", m_path, "synonyms", QString::fromUtf8("übel") });
+    QCOMPARE(run.out, QString());
 }
 
 QTEST_GUILESS_MAIN(TestCliDb)

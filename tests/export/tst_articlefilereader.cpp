@@ -27,6 +27,10 @@ private Q_SLOTS:
     void init();
     void decodesPlainText_data();
     void decodesPlainText();
+    void badBytesInUtf8AreReplacedWithAWarning_data();
+    void badBytesInUtf8AreReplacedWithAWarning();
+    void binaryIsRefusedAndLeavesTheText_data();
+    void binaryIsRefusedAndLeavesTheText();
     void readsFilesByContent_data();
     void readsFilesByContent();
     void missingFileIsNotFound();
@@ -80,6 +84,67 @@ void TestArticleFileReader::decodesPlainText_data()
     QTest::newRow("cr cr lf") << QByteArray("a\r\r\nb") << u"a\r\n\r\nb"_qs;
     QTest::newRow("utf-16 lf") << QByteArray("\xFF\xFE" + utf16(u"x\ny"_qs, QStringConverter::Utf16LE)) << u"x\r\ny"_qs;
     QTest::newRow("1252 with lf") << QByteArray("\xE9\n\xE8") << u"é\r\nè"_qs;
+    QTest::newRow("utf-16 le without bom")
+        << utf16(u"Caf\u00e9 au lait\n"_qs, QStringConverter::Utf16LE) << u"Caf\u00e9 au lait\r\n"_qs;
+    QTest::newRow("utf-16 be without bom")
+        << utf16(u"The na\u00efve plan"_qs, QStringConverter::Utf16BE) << u"The na\u00efve plan"_qs;
+    QTest::newRow("old end-of-file mark") << QByteArray("end.\r\n\x1A") << u"end.\r\n\u001A"_qs;
+}
+
+// A UTF-8 file with a stray byte keeps its UTF-8: read as Windows-1252, every "é" of it would
+// turn into "Ã©". The warning names the first bad byte (counted from 1).
+void TestArticleFileReader::badBytesInUtf8AreReplacedWithAWarning_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("one bad byte") << QByteArray("Caf\xC3\xA9 \x93ok") << u"Caf\u00e9 \uFFFDok"_qs
+                                  << "byte 7 (0x93) and 0 other(s)";
+    QTest::newRow("cut sequence at the end")
+        << QByteArray("\xE2\x80\x9Cq\xE2\x80\x9D \xC3") << u"\u201Cq\u201D \uFFFD"_qs << "byte 9 (0xc3)";
+    QTest::newRow("valid utf-8") << QByteArray("Caf\xC3\xA9") << u"Caf\u00e9"_qs << QString();
+}
+
+void TestArticleFileReader::badBytesInUtf8AreReplacedWithAWarning()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expected);
+    QFETCH(QString, warning);
+    QString text;
+    QString note = QStringLiteral("stale");
+    QString error;
+    QVERIFY(PlainTextDecoder::decode(bytes, &text, &note, &error));
+    QCOMPARE(text, expected);
+    QVERIFY2(warning.isEmpty() ? note.isEmpty() : note.startsWith(warning), qPrintable(note));
+
+    const QString path = write(QStringLiteral("article.txt"), bytes);
+    const ArticleFileResult result = ArticleFileReader::readFile(path);
+    QVERIFY2(result.loaded(), qPrintable(result.error));
+    QCOMPARE(result.text, expected);
+    QVERIFY2(warning.isEmpty() ? result.warning.isEmpty() : result.warning.startsWith(path + u": " + warning),
+        qPrintable(result.warning));
+}
+
+void TestArticleFileReader::binaryIsRefusedAndLeavesTheText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("nul bytes") << QByteArray("GIF89a\x01\x00\x01\x00\x80\x00\x00", 13);
+    QTest::newRow("control bytes") << QByteArray("\x01\x02\x03\x04 text \x05\x06");
+    QTest::newRow("odd-length utf-16") << QByteArray("a\0b\0c", 5);
+}
+
+void TestArticleFileReader::binaryIsRefusedAndLeavesTheText()
+{
+    QFETCH(QByteArray, bytes);
+    QString text = QStringLiteral("kept");
+    QString error;
+    QVERIFY(!ArticleFileReader::decode(bytes, &text, &error));
+    QCOMPARE(text, QStringLiteral("kept"));
+    QVERIFY2(error.contains(QStringLiteral("not a text file")), qPrintable(error));
+    const ArticleFileResult result = ArticleFileReader::readFile(write(QStringLiteral("data.txt"), bytes));
+    QCOMPARE(result.status, ArticleFileResult::Status::Failed);
+    QVERIFY2(result.error.contains(QStringLiteral("not a text file")), qPrintable(result.error));
+    QVERIFY(result.text.isEmpty());
 }
 
 void TestArticleFileReader::decodesPlainText()

@@ -107,6 +107,8 @@ private Q_SLOTS:
     void deleteSynonym_data();
     void deleteSynonym();
     void deleteTakesOneOfTwoCaseVariants();
+    void lettersOutsideAsciiMatchInAnyCase_data();
+    void lettersOutsideAsciiMatchInAnyCase();
     void awkwardTextIsStoredAndFound_data();
     void awkwardTextIsStoredAndFound();
     void failureLeavesDatabaseUnchanged_data();
@@ -439,6 +441,51 @@ void TestMaintenance::deleteTakesOneOfTwoCaseVariants()
     const bool firstGone = after == changed(before, { "S|6|4|dup" }, {});
     const bool secondGone = after == changed(before, { "S|7|4|DUP" }, {});
     QVERIFY2(firstGone || secondGone, qPrintable(after.join(u' ')));
+}
+
+// SQLite's NOCASE folds ASCII letters only: "Übel" and "ÜBEL" must still be one word, and
+// "Ärger" and "ÄRGER" one synonym, in every edit and lookup.
+void TestMaintenance::lettersOutsideAsciiMatchInAnyCase_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<MaintenanceOutcome>("outcome");
+    QTest::addColumn<QStringList>("synonymsAfter"); // of "übel", looked up as "ÜBEL", in code point order
+    const QString arger = QString::fromUtf8("Ärger");
+    QTest::newRow("add the same in other capitals")
+        << "add" << QStringList { QString::fromUtf8("übel"), QString::fromUtf8("ÄRGER") }
+        << MaintenanceOutcome::AlreadyExisting << QStringList { "schlecht", arger };
+    QTest::newRow("delete through capitals")
+        << "delete" << QStringList { QString::fromUtf8("ÜBEL"), QString::fromUtf8("ärger") } << MaintenanceOutcome::Done
+        << QStringList { "schlecht" };
+    QTest::newRow("change through capitals")
+        << "change" << QStringList { QString::fromUtf8("Übel"), QString::fromUtf8("ÄRGER"), QString::fromUtf8("böse") }
+        << MaintenanceOutcome::Done << QStringList { QString::fromUtf8("böse"), "schlecht" };
+    QTest::newRow("change into an existing one")
+        << "change" << QStringList { QString::fromUtf8("übel"), "schlecht", QString::fromUtf8("ärger") }
+        << MaintenanceOutcome::AlreadyExisting << QStringList { "schlecht", arger };
+}
+
+void TestMaintenance::lettersOutsideAsciiMatchInAnyCase()
+{
+    QFETCH(QString, operation);
+    QFETCH(QStringList, args);
+    QFETCH(MaintenanceOutcome, outcome);
+    QFETCH(QStringList, synonymsAfter);
+    SynonymMaintenance maintenance(*m_db);
+    QCOMPARE(maintenance.addSynonym(QString::fromUtf8("Übel"), QStringLiteral("schlecht")).outcome,
+        MaintenanceOutcome::Done);
+    QCOMPARE(maintenance.addSynonym(QString::fromUtf8("ÜBEL"), QString::fromUtf8("Ärger")).outcome,
+        MaintenanceOutcome::Done);
+    QCOMPARE(runOperation(maintenance, operation, args).outcome, outcome);
+    QStringList synonyms;
+    QString error;
+    QVERIFY2(m_db->lookupSynonyms(QString::fromUtf8("ÜBEL"), &synonyms, &error), qPrintable(error));
+    QCOMPARE(synonyms, synonymsAfter);
+    Recordset heads;
+    QVERIFY(m_db->openRecordset(&heads, QStringLiteral("SELECT COUNT(*) FROM pat_Words WHERE word = ?"),
+        { QString::fromUtf8("übel") }, &error));
+    QCOMPARE(heads.value().toInt(), 1);
 }
 
 void TestMaintenance::awkwardTextIsStoredAndFound_data()

@@ -26,7 +26,7 @@ private Q_SLOTS:
     void startup_data();
     void startup();
     void secondInstanceIsRefusedFirst();
-    void brokenDatabaseIsReportedAndStartGoesOn();
+    void brokenDatabaseIsReportedAndEndsTheStart();
     void lookOfTheWindow();
     void handPointer_data();
     void handPointer();
@@ -91,10 +91,10 @@ void TestForm1::secondInstanceIsRefusedFirst()
     QCOMPARE(run.endCount, 1);
 }
 
-void TestForm1::brokenDatabaseIsReportedAndStartGoesOn()
+void TestForm1::brokenDatabaseIsReportedAndEndsTheStart()
 {
     WindowsFixture run({}, WindowsFixture::Database::Corrupt);
-    QVERIFY(run.start());
+    QVERIFY(!run.start());
     const auto errors = run.dialogs.errors();
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.first().text.contains(QStringLiteral("\r\nin Vellumark2021/08/31.Form1.Startup at line 116\r\r"
@@ -106,10 +106,12 @@ void TestForm1::brokenDatabaseIsReportedAndStartGoesOn()
                                                            "damaged or is not a synonym database")
                                                 .arg(path)),
         qPrintable(errors.first().text));
-    QVERIFY2(errors.first().text.contains(QStringLiteral("Restore it from a backup")), qPrintable(errors.first().text));
-    QCOMPARE(run.endCount, 0);
+    QVERIFY2(errors.first().text.contains(QStringLiteral("Restore it from a backup (%1.bak").arg(path)),
+        qPrintable(errors.first().text));
+    // One report, then the program ends: no window that fails at every word.
+    QCOMPARE(run.dialogs.messages.size(), 1);
+    QCOMPARE(run.endCount, 1);
     QVERIFY(!run.db.isOpen());
-    QCOMPARE(run.state.SpunArticles.size(), 1);
 }
 
 void TestForm1::lookOfTheWindow()
