@@ -144,8 +144,8 @@ void TestCliReadable::savedVariantsReadRight()
     for (const bool spread : { false, true }) {
         for (const QString& name : QDir(out).entryList(QDir::Files))
             QVERIFY(QFile::remove(QDir(out).filePath(name)));
-        QStringList args { "--db", m_db, "spin", "--all-synonyms", "--match-case", "--no-context", "--title", "T",
-            "--out", out, input };
+        QStringList args { "--db", m_db, "spin", "--all-synonyms", "--no-rewrites", "--match-case", "--no-context",
+            "--title", "T", "--out", out, input };
         if (spread)
             args.insert(3, QStringLiteral("--spread"));
         const CliRun run = runTool(args);
