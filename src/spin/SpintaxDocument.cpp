@@ -13,39 +13,32 @@ bool isSpecial(QChar c)
     return c == u'{' || c == u'}' || c == u'|' || c == u'\\';
 }
 
-// Walks the text once, keeping the line and column of the character at `at`.
-class Cursor
+// The line and column of the character at `offset`. Worked out only for an
+// error, so reading a document never tracks them character by character.
+void locate(QStringView text, qsizetype offset, qint32* line, qint32* column)
 {
-public:
-    explicit Cursor(QStringView text)
-        : m_text(text)
-    {
-    }
-
-    bool atEnd() const { return m_at >= m_text.size(); }
-    QChar current() const { return m_text.at(m_at); }
-    QChar next() const { return m_at + 1 < m_text.size() ? m_text.at(m_at + 1) : QChar(); }
-    qint32 line() const { return m_line; }
-    qint32 column() const { return m_column; }
-
-    void advance()
-    {
-        const QChar c = m_text.at(m_at++);
+    *line = 1;
+    *column = 1;
+    for (qsizetype at = 0; at < offset; ++at) {
+        const QChar c = text.at(at);
         // CR LF, a lone LF and a lone CR each end a line.
-        if (c == u'\n' || (c == u'\r' && (atEnd() || m_text.at(m_at) != u'\n'))) {
-            ++m_line;
-            m_column = 1;
-        } else if (c != u'\r' && !(c.isHighSurrogate() && !atEnd() && m_text.at(m_at).isLowSurrogate())) {
-            ++m_column;
+        if (c == u'\n' || (c == u'\r' && (at + 1 >= text.size() || text.at(at + 1) != u'\n'))) {
+            ++*line;
+            *column = 1;
+        } else if (c != u'\r' && !(c.isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate())) {
+            ++*column;
         }
     }
+}
 
-private:
-    QStringView m_text;
-    qsizetype m_at = 0;
-    qint32 m_line = 1;
-    qint32 m_column = 1;
-};
+// The first character from `from` on that reading must look at, or the end.
+qsizetype nextSpecial(QStringView text, qsizetype from)
+{
+    const QChar* const data = text.data();
+    while (from < text.size() && !isSpecial(data[from]))
+        ++from;
+    return from;
+}
 
 QString tr(const char* text)
 {
@@ -64,8 +57,7 @@ bool SpintaxDocument::read(QStringView text, SpintaxDocument* document, SpintaxE
     struct Open
     {
         qint32 group;
-        qint32 line;
-        qint32 column;
+        qsizetype at; // of its '{'
     };
     SpintaxDocument doc;
     std::vector<Open> open; // the groups not yet closed, innermost last
@@ -76,42 +68,56 @@ bool SpintaxDocument::read(QStringView text, SpintaxDocument* document, SpintaxE
         if (!literal.isEmpty())
             run().append({ std::exchange(literal, QString()), -1 });
     };
-    auto fail = [&](qint32 line, qint32 column, const QString& message) {
-        if (error)
-            *error = { line, column, message };
+    auto fail = [&](qsizetype at, const QString& message) {
+        if (error) {
+            *error = { 0, 0, message };
+            locate(text, at, &error->line, &error->column);
+        }
         *document = SpintaxDocument();
         return false;
     };
-    Cursor cursor(text);
-    while (!cursor.atEnd()) {
-        const QChar c = cursor.current();
-        if (c == u'\\' && isSpecial(cursor.next())) {
-            cursor.advance();
-            literal.append(cursor.current());
+    // Sized once from the braces, so a document of thousands of groups does not regrow its lists.
+    const qsizetype braces = text.count(u'{');
+    doc.groups.reserve(braces);
+    doc.parts.reserve(2 * braces + 1);
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const qsizetype special = nextSpecial(text, at);
+        literal.append(text.mid(at, special - at));
+        if ((at = special) >= text.size())
+            break;
+        const QChar c = text.at(at);
+        if (c == u'\\') {
+            // A backslash escapes only the characters that mean something here.
+            if (at + 1 < text.size() && isSpecial(text.at(at + 1)))
+                ++at;
+            literal.append(text.at(at));
         } else if (c == u'{') {
             if (open.size() >= size_t(MaxDepth))
-                return fail(cursor.line(), cursor.column(),
-                    tr("groups nest deeper than %1 levels").arg(QLocale(QLocale::English).toString(MaxDepth)));
+                return fail(
+                    at, tr("groups nest deeper than %1 levels").arg(QLocale(QLocale::English).toString(MaxDepth)));
             flush();
             const qint32 group = qint32(doc.groups.size());
             run().append({ QString(), group });
-            doc.groups.append({ { SpintaxRun() } });
-            open.push_back({ group, cursor.line(), cursor.column() });
-        } else if (c == u'|' && !open.empty()) {
+            SpintaxGroup& added = doc.groups.emplace_back();
+            added.alternatives.reserve(4);
+            added.alternatives.append(SpintaxRun());
+            open.push_back({ group, at });
+        } else if (c == u'|') {
+            if (open.empty()) {
+                literal.append(c); // plain text outside every group
+                continue;
+            }
             flush();
             doc.groups[open.back().group].alternatives.append(SpintaxRun());
-        } else if (c == u'}') {
+        } else {
             if (open.empty())
-                return fail(cursor.line(), cursor.column(), tr("'}' closes no group"));
+                return fail(at, tr("'}' closes no group"));
             flush();
             open.pop_back();
-        } else {
-            literal.append(c);
         }
-        cursor.advance();
     }
     if (!open.empty())
-        return fail(open.back().line, open.back().column, tr("'{' is never closed"));
+        return fail(open.back().at, tr("'{' is never closed"));
     flush();
     *document = std::move(doc);
     return true;
@@ -228,7 +234,11 @@ QString SpintaxDocument::baseText(QList<Span>* spans) const
             continue;
         }
         const qsizetype start = out.size();
-        appendRun(out, groups.at(part.group).alternatives.first(), true);
+        const SpintaxRun& first = groups.at(part.group).alternatives.first();
+        if (first.size() == 1 && first.first().group < 0)
+            out.append(first.first().text); // the usual flat group, without a walk
+        else
+            appendRun(out, first, true);
         if (spans)
             spans->append({ part.group, start, out.size() - start });
     }

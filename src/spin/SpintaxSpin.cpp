@@ -27,6 +27,15 @@ QString tr(const char* text)
 // grow beyond MaxReadingCharacters.
 bool appendReadings(const SpintaxRun& run, const std::vector<QStringList>& inner, QStringList& out, qsizetype& size)
 {
+    if (run.isEmpty() || (run.size() == 1 && run.first().group < 0)) {
+        // No nested group: the alternative is its one reading, shared, not copied.
+        const QString text = run.isEmpty() ? QString() : run.first().text;
+        if (size + text.size() > MaxReadingCharacters)
+            return false;
+        size += text.size();
+        out.append(text);
+        return true;
+    }
     QStringList texts { QString() };
     qsizetype characters = 0;
     const qsizetype room = MaxGroupReadings - out.size();
