@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6svg6 libgl-dev
           mythes-en-us libbenchmark-dev fonts-liberation xvfb xauth x11-utils
           wordnet-base wordnet-sense-index hunspell-en-us libhunspell-dev pocketsphinx-en-us libpocketsphinx-dev
-          libsqlite3-dev file desktop-file-utils appstream man-db
+          libsqlite3-dev file desktop-file-utils appstream man-db lintian
           clang clang-format libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do

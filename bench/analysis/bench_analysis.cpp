@@ -1,6 +1,10 @@
-// Tokenising, grouping, protecting and looking up a long article against the bundled database.
+// Tokenising, grouping, protecting and looking up a long article against the bundled database, and
+// the whole analysis of "Next >" with tagging and context scoring.
 //   build/bin/bench_analysis
+#include "ArticleAnalysis.h"
+#include "LanguageModel.h"
 #include "LongArticle.h"
+#include "SharedLanguageModel.h"
 #include "SynonymDatabase.h"
 #include "SynonymDiscovery.h"
 #include "Tokenizer.h"
@@ -134,6 +138,45 @@ void lookupEntryOfEveryDistinctWord(benchmark::State& state)
     state.counters["with_synonyms"] = double(withSynonyms);
 }
 BENCHMARK(lookupEntryOfEveryDistinctWord)->Unit(benchmark::kMillisecond);
+
+// The whole analysis "Next >" runs on the long article: tokens and groups, every group looked up,
+// every occurrence tagged in its sentence and its synonyms judged by the trigram model, and the
+// words protected. The model is read once, before the timing, as the program keeps it loaded.
+void analyseArticleWithTaggingAndContext(benchmark::State& state)
+{
+    SynonymDatabase db;
+    QString error;
+    if (!db.open(bundledDatabasePath(), &error) || !db.loadLexicon(&error)) {
+        state.SkipWithError(qPrintable(QStringLiteral("no database: ") + error));
+        return;
+    }
+    if (article().isEmpty()) {
+        state.SkipWithError(qPrintable(articleError));
+        return;
+    }
+    AnalysisRules rules;
+    rules.offer.model = sharedLanguageModel(LanguageModel::defaultPath(), &error);
+    if (!rules.offer.model) {
+        state.SkipWithError(qPrintable(QStringLiteral("no language model: ") + error));
+        return;
+    }
+    qint64 offering = 0;
+    for (auto _ : state) {
+        ArticleAnalysis analysis(article());
+        if (!analysis.run(&db, rules, nullptr) || !analysis.lookupError.isEmpty()) {
+            state.SkipWithError(qPrintable(analysis.lookupError));
+            return;
+        }
+        state.PauseTiming();
+        offering = 0;
+        for (const WordToken& token : std::as_const(analysis.tokens))
+            offering += offeredSynonyms(token).size() > 1 ? 1 : 0;
+        state.ResumeTiming();
+    }
+    state.counters["words"] = double(tokenize(article()).size());
+    state.counters["offering_words"] = double(offering);
+}
+BENCHMARK(analyseArticleWithTaggingAndContext)->Unit(benchmark::kMillisecond);
 
 // Opening the bundled database and reading what lookupEntry keeps in memory.
 void openDatabase(benchmark::State& state)

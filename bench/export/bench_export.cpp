@@ -1,8 +1,9 @@
-// Saving generated articles, against a plain QFile loop writing the same bytes
-// to the same file names into an empty temporary folder.
+// Saving generated articles as the program does (exportArticles), against a plain QFile loop
+// writing the same bytes to the same file names into an empty temporary folder.
 //   build/bin/bench_export [--articles=N] [Google Benchmark flags]
 // The RTF save is compared with a plain write of the very same RTF bytes, so
 // the ratio includes building the RTF document as well as the safe save.
+#include "ArticleExporter.h"
 #include "ArticleWriter.h"
 
 #include <QDir>
@@ -69,7 +70,9 @@ void quiesceDisk()
 #endif
 }
 
-template <typename Body> void runInEmptyFolder(benchmark::State& state, Body body)
+// Runs `save` (which writes all g_articles files into the folder it is given and returns the
+// characters it saved) in a new empty folder per iteration.
+template <typename Save> void runInEmptyFolder(benchmark::State& state, Save save)
 {
     qint64 bytes = 0;
     for (auto _ : state) {
@@ -82,8 +85,7 @@ template <typename Body> void runInEmptyFolder(benchmark::State& state, Body bod
         const QString folder = QDir::toNativeSeparators(dir.path()) + QDir::separator();
         quiesceDisk();
         state.ResumeTiming();
-        for (int m = 1; m <= g_articles; ++m)
-            bytes += body(folder, m);
+        bytes += save(folder);
         state.PauseTiming();
         dir.remove();
         state.ResumeTiming();
@@ -92,16 +94,32 @@ template <typename Body> void runInEmptyFolder(benchmark::State& state, Body bod
     state.SetBytesProcessed(bytes);
 }
 
-void saveArticles(benchmark::State& state, ArticleFormat format)
+// A save that nobody watches: it goes straight on.
+class Unwatched : public ExportProgress
 {
-    runInEmptyFolder(state, [&](const QString& folder, int m) -> qint64 {
-        const QString& text = texts().at(m % kDistinctTexts);
-        QString error;
-        if (!ArticleWriter::writeArticle(folder, ArticleWriter::itemText(m), format, title(), text, &error)) {
-            std::fprintf(stderr, "%s\n", qPrintable(error));
+public:
+    bool update(qint64, qint64) override { return true; }
+};
+
+// The save the program runs: exportArticles, every article asked for as its file is written.
+void exportArticlesAs(benchmark::State& state, ArticleFormat format)
+{
+    ArticleSource source;
+    source.count = g_articles;
+    source.title = [](int) { return title(); };
+    source.text = [](int index) { return texts().at((index + 1) % kDistinctTexts); };
+    runInEmptyFolder(state, [&](const QString& folder) -> qint64 {
+        Unwatched progress;
+        const ExportOutcome outcome = exportArticles(source, folder, { format }, progress);
+        if (!outcome.complete()) {
+            std::fprintf(stderr, "%s\n",
+                outcome.failures.isEmpty() ? "the save stopped" : qPrintable(outcome.failures.first().error));
             std::abort();
         }
-        return title().size() + text.size();
+        qint64 bytes = 0;
+        for (int m = 1; m <= g_articles; ++m)
+            bytes += title().size() + texts().at(m % kDistinctTexts).size();
+        return bytes;
     });
 }
 
@@ -111,13 +129,17 @@ void plainWrite(benchmark::State& state, ArticleFormat format)
     for (const QString& text : texts())
         bytes.append(ArticleWriter::fileContent(format, title(), text));
     const QString extension = ArticleWriter::extension(format);
-    runInEmptyFolder(state, [&](const QString& folder, int m) -> qint64 {
-        const QByteArray& content = bytes.at(m % kDistinctTexts);
-        QFile file(folder + ArticleWriter::itemText(m) + extension);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
-            std::abort();
-        file.close();
-        return title().size() + texts().at(m % kDistinctTexts).size();
+    runInEmptyFolder(state, [&](const QString& folder) -> qint64 {
+        qint64 saved = 0;
+        for (int m = 1; m <= g_articles; ++m) {
+            const QByteArray& content = bytes.at(m % kDistinctTexts);
+            QFile file(folder + ArticleWriter::itemText(m) + extension);
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(content) != content.size())
+                std::abort();
+            file.close();
+            saved += title().size() + texts().at(m % kDistinctTexts).size();
+        }
+        return saved;
     });
 }
 
@@ -125,17 +147,17 @@ void BM_PlainWriteTxt(benchmark::State& state)
 {
     plainWrite(state, ArticleFormat::Text);
 }
-void BM_SaveTxt(benchmark::State& state)
+void BM_ExportArticlesTxt(benchmark::State& state)
 {
-    saveArticles(state, ArticleFormat::Text);
+    exportArticlesAs(state, ArticleFormat::Text);
 }
 void BM_PlainWriteRtf(benchmark::State& state)
 {
     plainWrite(state, ArticleFormat::Rtf);
 }
-void BM_SaveRtf(benchmark::State& state)
+void BM_ExportArticlesRtf(benchmark::State& state)
 {
-    saveArticles(state, ArticleFormat::Rtf);
+    exportArticlesAs(state, ArticleFormat::Rtf);
 }
 
 // The conversion alone, per article.
@@ -185,8 +207,8 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        printRatio("BM_SaveTxt", "BM_PlainWriteTxt", 2.0);
-        printRatio("BM_SaveRtf", "BM_PlainWriteRtf", 3.0);
+        printRatio("BM_ExportArticlesTxt", "BM_PlainWriteTxt", 2.0);
+        printRatio("BM_ExportArticlesRtf", "BM_PlainWriteRtf", 3.0);
     }
 
 private:
@@ -211,9 +233,9 @@ private:
 } // namespace
 
 BENCHMARK(BM_PlainWriteTxt)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SaveTxt)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExportArticlesTxt)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainWriteRtf)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_SaveRtf)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ExportArticlesRtf)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK(BM_ToRtf)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ToUtf8)->Unit(benchmark::kMicrosecond);

@@ -33,7 +33,7 @@ QString exampleArticle()
                 QString sentence = it.next().captured(1).trimmed();
                 sentence[0] = sentence[0].toUpper();
                 text += sentence + QStringLiteral(". ");
-                words += int(PosTagger::wordTokens(sentence).size());
+                words += int(wordSpans(sentence).size());
                 if (++sentences % 8 == 0)
                     text += QStringLiteral("\n");
             }
@@ -64,7 +64,7 @@ Fixture& fixture()
             std::fprintf(stderr, "bench_tagger: too few example sentences in /usr/share/wordnet/data.*\n");
             std::exit(1);
         }
-        f.tokens = PosTagger::wordTokens(f.text);
+        f.tokens = wordSpans(f.text);
         for (const TokenSpan& t : f.tokens) {
             const QString w = f.text.mid(t.start, t.length).toLower();
             if (!f.lexicon.contains(w))

@@ -57,7 +57,7 @@ int main(int argc, char** argv)
         return 2;
     }
     PosTagger tagger([&lexicon](const QString& w) { return lexicon.counts(w); });
-    const QVector<TokenSpan> tokens = PosTagger::wordTokens(text);
+    const QVector<TokenSpan> tokens = wordSpans(text);
     const QVector<TaggedWord> tags = tagger.tag(text, tokens);
     QTextStream out(stdout);
     for (int i = 0; i < tokens.size(); ++i) {

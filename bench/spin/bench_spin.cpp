@@ -1,11 +1,13 @@
 // Storing 99,999 variants of a 2,000-word article, and building their texts,
-// in both orders; and how much of a 300-word article the variants change.
+// in both orders, and measuring how unique they are; and how much of a
+// 300-word article the variants change.
 // Memory is the heap growth that glibc's mallinfo2 reports across one spin,
 // i.e. what the stored variants cost (the base text and tokens exist before).
 
 #include "ChangeSummary.h"
 #include "SpinEngine.h"
 #include "Tokenizer.h"
+#include "Uniqueness.h"
 
 #include <QElapsedTimer>
 
@@ -236,6 +238,37 @@ void BM_CopyAll99999TextSizes(benchmark::State& bench)
     bench.SetBytesProcessed(bench.iterations() * chars * qint64(sizeof(QChar)));
 }
 BENCHMARK(BM_CopyAll99999TextSizes)->Unit(benchmark::kMillisecond);
+
+// The uniqueness line of the results window and the tool over a whole spin: every variant's
+// text built and its shingles looked up, plus the pairs of the evenly spread sample.
+void measureUniqueness(benchmark::State& bench, const ArticleState& state)
+{
+    const SpunArticleList& list = state.SpunArticles;
+    const int base = state.CurrentArticle;
+    UniquenessSummary summary;
+    for (auto _ : bench) {
+        summary = summarizeUniqueness(list, base, base + 1, list.size() - base - 1);
+        benchmark::DoNotOptimize(summary.mean);
+    }
+    if (summary.variants != 99999)
+        bench.SkipWithError("wrong number of variants");
+    bench.counters["mean_pct"] = summary.mean * 100;
+    bench.counters["lowest_pct"] = summary.lowest * 100;
+    bench.counters["between_pct"] = summary.between * 100;
+    bench.counters["pairs"] = double(summary.pairs);
+}
+
+void BM_UniquenessOf99999TokenByTokenVariants(benchmark::State& bench)
+{
+    measureUniqueness(bench, spun().state);
+}
+BENCHMARK(BM_UniquenessOf99999TokenByTokenVariants)->Unit(benchmark::kMillisecond);
+
+void BM_UniquenessOf99999SpreadVariants(benchmark::State& bench)
+{
+    measureUniqueness(bench, spreadSpun().state);
+}
+BENCHMARK(BM_UniquenessOf99999SpreadVariants)->Unit(benchmark::kMillisecond);
 
 // 300 words, every fifth one spinnable with 2 to 4 alternatives (the word and
 // 1 to 3 synonyms, all chosen): 60 spinnable words. 99,999 variants in either

@@ -142,7 +142,7 @@ void nextOnLongArticle(benchmark::State& state)
         probe.stop();
         for (int i = 1; i < handled.size(); ++i)
             longestGap = qMax(longestGap, handled.at(i) - handled.at(i - 1));
-        if (!program.windows.flow().TextAnalysed || !form4->editor().isLocked())
+        if (!program.windows.textAnalysed() || !form4->editor().isLocked())
             state.SkipWithError("the analysis did not finish");
         state.ResumeTiming();
     }
@@ -182,7 +182,7 @@ bool analyseLongArticle(Program& program, benchmark::State& state)
     }
     program.windows.form1()->editor().setPlainText(text);
     program.windows.form1()->findChild<QPushButton*>(QStringLiteral("PushButton3"))->click();
-    if (!program.windows.flow().TextAnalysed) {
+    if (!program.windows.textAnalysed()) {
         state.SkipWithError("the analysis did not finish");
         return false;
     }
@@ -201,7 +201,7 @@ void wordClickInLongArticle(benchmark::State& state)
         form4->editor().setSelectionStart(last);
         form4->SelectWordAtCaret();
     }
-    if (program.windows.flow().CurrentToken != program.state.WordTokens.size() - 1)
+    if (program.windows.selection().token != program.state.WordTokens.size() - 1)
         state.SkipWithError("the click selected another word");
 }
 BENCHMARK(wordClickInLongArticle)->Unit(benchmark::kMicrosecond);

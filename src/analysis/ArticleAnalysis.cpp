@@ -12,7 +12,7 @@ ArticleAnalysis::ArticleAnalysis(const QString& text)
 {
 }
 
-bool ArticleAnalysis::run(SynonymDatabase* db, OfferRules rules, WorkProgress* progress)
+bool ArticleAnalysis::run(SynonymDatabase* db, const AnalysisRules& rules, WorkProgress* progress)
 {
     const qint64 total = steps();
     qint64 done = 0;
@@ -26,11 +26,13 @@ bool ArticleAnalysis::run(SynonymDatabase* db, OfferRules rules, WorkProgress* p
         db, tokens, groups, [&](const WordGroup&) { return step(); }, &lookupError);
     if (stopped)
         return false;
-    rules.afterOccurrence = step;
-    offerSynonyms(text, tokens, groups, rules);
+    OfferRules offer = rules.offer;
+    offer.afterOccurrence = step;
+    offerSynonyms(text, tokens, groups, offer);
     if (stopped)
         return false;
     if (verdicts)
         applyVerdicts(tokens, groups, *verdicts);
+    protectWords(text, tokens, rules.protection);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "SynonymOffer.h"
 #include "VerdictStore.h"
+#include "WordProtection.h"
 #include "WordToken.h"
 
 #include <QString>
@@ -9,9 +10,16 @@
 class SynonymDatabase;
 class WorkProgress;
 
+// What decides the analysis's outcome besides the text and the database.
+struct AnalysisRules
+{
+    OfferRules offer;
+    ProtectionRules protection;
+};
+
 // The analysis of an article that "Next >" and the command-line tool run: its
-// word tokens and groups, every group looked up once, then the synonyms each
-// occurrence offers in its place.
+// word tokens and groups, every group looked up once, the synonyms each
+// occurrence offers in its place, and the words that never change.
 struct ArticleAnalysis
 {
     // Tokenises and groups `text`; quick, so it reports no progress.
@@ -20,10 +28,10 @@ struct ArticleAnalysis
     // The steps run() reports: one per word group looked up, one per occurrence judged.
     qint64 steps() const { return groups.size() + tokens.size(); }
 
-    // Looks the groups up and judges the occurrences by `rules`, asking
-    // `progress` (may be null) after every step. False when the progress
+    // Looks the groups up, judges the occurrences and protects the words by `rules`,
+    // asking `progress` (may be null) after every step. False when the progress
     // stopped it: the analysis is then incomplete and not to be used.
-    bool run(SynonymDatabase* db, OfferRules rules, WorkProgress* progress);
+    bool run(SynonymDatabase* db, const AnalysisRules& rules, WorkProgress* progress);
 
     QString text;
     WordTokens tokens;

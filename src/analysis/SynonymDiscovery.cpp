@@ -45,6 +45,7 @@ bool discoverSynonyms(SynonymDatabase* db, WordTokens& tokens, WordGroups& group
             token.OfferJudged = false;
             token.ContextScore.clear();
             token.Verdicts.clear();
+            token.Rules.clear();
         }
         if (afterGroup && !afterGroup(group))
             break;

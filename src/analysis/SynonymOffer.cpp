@@ -1,18 +1,21 @@
 #include "SynonymOffer.h"
 
 #include "FunctionWords.h"
+#include "GrammarCues.h"
 #include "LanguageModel.h"
 #include "Morphology.h"
 #include "PosTagger.h"
 #include "SentenceBreak.h"
 #include "WordEntry.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QStringTokenizer>
 
 #include <optional>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -112,72 +115,6 @@ bool isSentenceLink(const QString& text, const WordToken& token)
 {
     const qsizetype after = token.Start - 1 + token.Text.size();
     return after < text.size() && text.at(after) == u',';
-}
-
-// The verbs that take an object and a bare infinitive ("let children pick", "help families pay"):
-// any other verb needs "to" there ("allow children to pick"), so only one of these replaces one.
-bool takesBareInfinitive(QStringView verb)
-{
-    static const QStringList verbs { QStringLiteral("let"), QStringLiteral("make"), QStringLiteral("have"),
-        QStringLiteral("help"), QStringLiteral("see"), QStringLiteral("hear"), QStringLiteral("watch"),
-        QStringLiteral("feel"), QStringLiteral("bid") };
-    return verbs.contains(verb.toString().toLower());
-}
-
-// The adverbs that make a phrasal verb with the verb before them ("put up", "turn off"): the pair
-// has a meaning of its own, and a verb in place of the first word must make the same pair.
-bool isParticle(QStringView lowerWord)
-{
-    static const QStringList particles { QStringLiteral("up"), QStringLiteral("down"), QStringLiteral("off"),
-        QStringLiteral("out"), QStringLiteral("away"), QStringLiteral("back"), QStringLiteral("over"),
-        QStringLiteral("around"), QStringLiteral("along"), QStringLiteral("together"), QStringLiteral("apart"),
-        QStringLiteral("aside") };
-    return particles.contains(lowerWord.toString());
-}
-
-// "next year", "last week", "the following steps": an adjective that places its noun in a series
-// works like a determiner ("next year" needs no "the"; "following year" does), and it points either in
-// time or in the text, which its synonyms do not tell apart ("the following steps" are listed below,
-// "the next steps" come later). As adverbs the same words place an event in a series ("came last"),
-// where their synonyms order the text instead ("came lastly").
-bool placesInSeries(QStringView lowerWord)
-{
-    static const QStringList words { QStringLiteral("next"), QStringLiteral("last"), QStringLiteral("previous"),
-        QStringLiteral("following"), QStringLiteral("preceding"), QStringLiteral("former"), QStringLiteral("latter"),
-        QStringLiteral("same") };
-    return words.contains(lowerWord.toString());
-}
-
-// "is rewarding,", "was exciting.", "are demanding and": an "-ing" word after "be" that ends its
-// clause describes the subject as an adjective does ("Growing vegetables is rewarding, healthy and
-// cheap"), and the verb's synonyms then say what the subject does ("is honoring"). Which of the two
-// it is cannot be told from here, so such a word stays.
-bool endsClauseAfterBe(const QString& text, const WordTokens& tokens, qsizetype i)
-{
-    static const QStringList be { QStringLiteral("is"), QStringLiteral("are"), QStringLiteral("was"),
-        QStringLiteral("were"), QStringLiteral("be"), QStringLiteral("been"), QStringLiteral("s"), QStringLiteral("re"),
-        QStringLiteral("m") };
-    if (i == 0 || !be.contains(tokens.at(i - 1).Text.toLower())
-        || !onlyBlanksBetween(text, tokens.at(i - 1), tokens.at(i)))
-        return false;
-    const WordToken& token = tokens.at(i);
-    qsizetype k = token.Start - 1 + token.Text.size();
-    while (k < text.size() && text.at(k) == u' ')
-        ++k;
-    if (k >= text.size() || QStringView(u",.;:!?\r\n").contains(text.at(k)))
-        return true;
-    static const QStringList joins { QStringLiteral("and"), QStringLiteral("or"), QStringLiteral("but") };
-    return i + 1 < tokens.size() && tokens.at(i + 1).Start - 1 == k && joins.contains(tokens.at(i + 1).Text.toLower());
-}
-
-// "lb" for "pound", "hr" for "hour": a word without a vowel is an abbreviation, which reads as a
-// note, not as prose.
-bool isAbbreviation(const QString& word)
-{
-    for (const QChar c : word)
-        if (QStringView(u"aeiouyAEIOUY").contains(c))
-            return false;
-    return true;
 }
 
 // "calls" -> "phone calls", "software" -> "computer software", "open" -> "open up": a synonym that
@@ -436,7 +373,618 @@ QHash<QString, const WordGroup*> groupsByWord(const WordGroups& groups)
     return byWord;
 }
 
+// One occurrence under judgement, and what every rule may read about it.
+struct Occurrence
+{
+    const QString& text;
+    const WordTokens& tokens;
+    const Neighbours& neighbours;
+    const OfferRules& rules;
+    qsizetype i;
+    const WordToken& token;
+    const WordEntry& entry;
+    const TaggedWord& tag;
+    std::array<int, 4> top; // the most common meaning of each class
+    bool capitalised;
+    // The other content words of the sentence and their synonyms, lower case -> the word they come from.
+    const QHash<QString, QString>& sentenceWords;
+
+    bool is(WordClass c) const { return tag.wordClass == c; }
+    bool startsSentence() const { return neighbours.startsSentence(i); }
+    // The word before sits right before this one, in the same sentence.
+    bool followsDirectly() const
+    {
+        return i > 0 && !startsSentence() && onlyBlanksBetween(text, tokens.at(i - 1), token);
+    }
+    // The word after sits right after this one, in the same sentence.
+    bool precedesDirectly() const
+    {
+        return i + 1 < tokens.size() && !neighbours.startsSentence(i + 1)
+            && onlyBlanksBetween(text, token, tokens.at(i + 1));
+    }
+};
+
+// A reason for the word itself to stay, whatever its synonyms.
+struct WordRule
+{
+    OfferRule rule;
+    bool (*applies)(const Occurrence& o);
+};
+
+bool endsClauseHere(const Occurrence& o)
+{
+    const qsizetype end = o.token.Start - 1 + o.token.Text.size();
+    const qsizetype until
+        = o.i + 1 < o.tokens.size() ? o.tokens.at(o.i + 1).Start - 1 + o.tokens.at(o.i + 1).Text.size() : o.text.size();
+    const bool adjacent = o.i > 0 && onlyBlanksBetween(o.text, o.tokens.at(o.i - 1), o.token);
+    return endsClauseAfterBe(adjacent ? QStringView(o.tokens.at(o.i - 1).Text) : QStringView(),
+        QStringView(o.text).mid(end, std::max<qsizetype>(0, std::min(until, o.text.size()) - end)));
+}
+
+constexpr OfferVerdict Stays = OfferVerdict::WordStays;
+
+const WordRule WordRules[] = {
+    { { "function word, letter or number", Stays,
+          QT_TRANSLATE_NOOP("OfferRule", "function words, single letters, numbers and pieces of abbreviations stay") },
+        [](const Occurrence& o) { return neverSpins(o.text, o.token.Start - 1, int(o.token.Text.size())); } },
+    { { "name", Stays, QT_TRANSLATE_NOOP("OfferRule", "a capital inside a sentence marks a name") },
+        [](const Occurrence& o) { return o.capitalised && !o.startsSentence(); } },
+    { { "piece of a hyphenated word", Stays,
+          QT_TRANSLATE_NOOP("OfferRule", "replacing one piece of a hyphenated word breaks the compound") },
+        [](const Occurrence& o) { return isHyphenPiece(o.text, o.token); } },
+    { { "no content word here", Stays,
+          QT_TRANSLATE_NOOP("OfferRule", "the word is no noun, verb, adjective or adverb here") },
+        [](const Occurrence& o) { return !isOpenClass(o.tag.wordClass); } },
+    { { "part of speech in doubt", Stays,
+          QT_TRANSLATE_NOOP("OfferRule", "its part of speech here is in doubt, and a wrong guess reads badly") },
+        [](const Occurrence& o) { return o.tag.confidence < o.rules.minimumConfidence; } },
+    // The most used verbs ("say", "make", "get") do their work through the words around them;
+    // no single synonym fits all their constructions.
+    { { "much used verb", Stays, QT_TRANSLATE_NOOP("OfferRule", "a much used verb works through the words around it") },
+        [](const Occurrence& o) {
+            return o.is(WordClass::Verb)
+                && o.entry.classCounts[WordEntry::classIndex(WordClass::Verb)] >= o.rules.lightVerbUses;
+        } },
+    // "160 degrees", "five years": a noun counted by a number is usually a unit, and a unit's
+    // synonyms name other measures ("degrees" -> "levels", "miles" -> "statute miles").
+    { { "counted unit", Stays, QT_TRANSLATE_NOOP("OfferRule", "a noun counted by a number is a unit of measure") },
+        [](const Occurrence& o) {
+            return o.is(WordClass::Noun) && o.followsDirectly() && isNumeral(o.tokens.at(o.i - 1).Text);
+        } },
+    { { "sentence link", Stays,
+          QT_TRANSLATE_NOOP(
+              "OfferRule", "an adverb before a comma at the start links the sentence to the one before") },
+        [](const Occurrence& o) {
+            return o.is(WordClass::Adverb) && o.startsSentence() && isSentenceLink(o.text, o.token);
+        } },
+    { { "series word", Stays,
+          QT_TRANSLATE_NOOP("OfferRule", "a word that places its noun in a series works like a determiner") },
+        [](const Occurrence& o) {
+            return (o.is(WordClass::Adjective) || o.is(WordClass::Adverb)) && placesInSeries(o.neighbours.word(o.i));
+        } },
+    { { "-ing after \"be\"", Stays,
+          QT_TRANSLATE_NOOP("OfferRule", "an -ing word that ends its clause after \"be\" may describe the subject") },
+        [](const Occurrence& o) {
+            return o.is(WordClass::Verb) && o.tag.form == WordForm::Gerund && endsClauseHere(o);
+        } },
+};
+
+// The first reason for the word to stay, or null when it may change.
+const OfferRule* wordStays(const Occurrence& o)
+{
+    for (const WordRule& rule : WordRules)
+        if (rule.applies(o))
+            return &rule.rule;
+    return nullptr;
+}
+
+// A reason for a synonym not to replace the word, whatever its meaning.
+struct SynonymRule
+{
+    OfferRule rule;
+    bool (*refuses)(const Occurrence& o, const WordSynonym& synonym);
+};
+
+QStringView firstWord(const QString& phrase)
+{
+    const qsizetype blank = phrase.indexOf(u' ');
+    return blank < 0 ? QStringView(phrase) : QStringView(phrase).left(blank);
+}
+
+const QString& headWordOf(const Occurrence& o, const WordSynonym& synonym)
+{
+    return o.entry.meanings.at(synonym.meaning).headWord;
+}
+
+const SynonymRule SynonymRules[] = {
+    { { "name for a word", OfferVerdict::OtherUse,
+          QT_TRANSLATE_NOOP("OfferRule", "a name does not replace an ordinary word") },
+        [](const Occurrence& o, const WordSynonym& s) { return s.proper && !o.capitalised; } },
+    { { "function word for a word", OfferVerdict::OtherUse,
+          QT_TRANSLATE_NOOP("OfferRule", "a function word in place of a content word never reads right") },
+        [](const Occurrence&, const WordSynonym& s) { return isFunctionWord(firstWord(s.text)); } },
+    { { "abbreviation", OfferVerdict::NoNewWording,
+          QT_TRANSLATE_NOOP("OfferRule", "an abbreviation reads as a note, not as prose") },
+        [](const Occurrence& o, const WordSynonym& s) {
+            return isAbbreviation(s.text) && !isAbbreviation(o.token.Text);
+        } },
+    { { "adds words only", OfferVerdict::NoNewWording,
+          QT_TRANSLATE_NOOP("OfferRule", "it only adds words to the word: no new wording") },
+        [](const Occurrence& o, const WordSynonym& s) { return addsWordsOnly(s, headWordOf(o, s)); } },
+    { { "spelling variant", OfferVerdict::NoNewWording,
+          QT_TRANSLATE_NOOP("OfferRule", "the same word in another spelling (\"on-line\" for \"online\")") },
+        [](const Occurrence& o, const WordSynonym& s) { return isSpellingVariant(o.token.Text, s.text); } },
+    // "on tables or desks" is no "on desks or desks"; a synonym of another word of the sentence
+    // may come to stand beside that word's own replacement.
+    { { "repeats a word of the sentence", OfferVerdict::ReadsOddly,
+          QT_TRANSLATE_NOOP("OfferRule", "it is another word of the same sentence, or one of its synonyms") },
+        [](const Occurrence& o, const WordSynonym& s) {
+            const auto it = o.sentenceWords.constFind(s.text.toLower());
+            return it != o.sentenceWords.cend() && *it != o.token.Text.toLower();
+        } },
+    { { "bare infinitive", OfferVerdict::OtherUse,
+          QT_TRANSLATE_NOOP("OfferRule",
+              "this verb takes an object and a bare infinitive (\"let children pick\"); the synonym needs \"to\"") },
+        [](const Occurrence& o, const WordSynonym& s) {
+            return o.is(WordClass::Verb) && takesBareInfinitive(headWordOf(o, s))
+                && !takesBareInfinitive(firstWord(s.base));
+        } },
+    // WordNet lists some adjectives among adverbs ("completely" -> "whole").
+    { { "-ly adverb", OfferVerdict::OtherUse,
+          QT_TRANSLATE_NOOP("OfferRule", "an -ly adverb is replaced only by another one") },
+        [](const Occurrence& o, const WordSynonym& s) {
+            return o.is(WordClass::Adverb) && o.token.Text.endsWith(QLatin1String("ly"), Qt::CaseInsensitive)
+                && !s.text.endsWith(QLatin1String("ly"), Qt::CaseInsensitive);
+        } },
+};
+
+// A reason for one meaning of a synonym not to serve the occurrence; a synonym is offered when one
+// of its meanings passes them all.
+struct MeaningRule
+{
+    OfferRule rule;
+    bool (*refuses)(const Occurrence& o, const WordSynonym& synonym, int m);
+};
+
+// How much the synonym word is used in the class of meaning m: "fix" is a verb in 36 of its 38
+// uses, and in place of the noun "repair" reads as the verb.
+qint32 classUses(const Occurrence& o, const WordSynonym& synonym, int m)
+{
+    return synonym.usesByClass[WordEntry::classIndex(o.entry.meanings.at(m).wordClass)];
+}
+
+constexpr OfferVerdict Other = OfferVerdict::OtherUse;
+
+const MeaningRule MeaningRules[] = {
+    { { "another part of speech", Other,
+          QT_TRANSLATE_NOOP("OfferRule", "another part of speech than the word's here") },
+        [](const Occurrence& o, const WordSynonym&, int m) {
+            const WordClass c = o.entry.meanings.at(m).wordClass;
+            return c != o.tag.wordClass || WordEntry::classIndex(c) < 0;
+        } },
+    { { "another form", Other, QT_TRANSLATE_NOOP("OfferRule", "another inflection than the word's here") },
+        [](const Occurrence& o, const WordSynonym& s, int m) {
+            return !formFits(o.entry.meanings.at(m).form, o.tag.form, s.text);
+        } },
+    // Verbs are the most ambiguous words: a synonym rarely used in the meaning ("keep" -> "hold")
+    // usually reads as one of its own, other meanings.
+    { { "verb unseen in this meaning", Other,
+          QT_TRANSLATE_NOOP("OfferRule", "the synonym is not seen used as a verb in this meaning") },
+        [](const Occurrence& o, const WordSynonym& s, int) {
+            return o.is(WordClass::Verb) && o.rules.verbSynonymsSeenInMeaning && s.count < 1;
+        } },
+    { { "synonym's late sense", Other,
+          QT_TRANSLATE_NOOP("OfferRule", "the meaning is far down the synonym's own list of senses") },
+        [](const Occurrence& o, const WordSynonym& s, int m) {
+            return o.rules.maximumOwnSense > 0 && m == s.meaning && s.ownSense > o.rules.maximumOwnSense;
+        } },
+    { { "synonym's rare sense", Other, QT_TRANSLATE_NOOP("OfferRule", "the synonym is seldom used in this meaning") },
+        [](const Occurrence& o, const WordSynonym& s, int m) {
+            const qint32 uses = classUses(o, s, m);
+            return o.rules.synonymMeaningCommon && m == s.meaning && s.ownSense > 1
+                && (uses < o.rules.minimumEvidence || s.count < o.rules.minimumShare * uses);
+        } },
+    { { "synonym unseen in this part of speech", Other,
+          QT_TRANSLATE_NOOP("OfferRule", "the synonym is never seen in this part of speech") },
+        [](const Occurrence& o, const WordSynonym& s, int m) {
+            return o.rules.synonymSeen && classUses(o, s, m) == 0 && !s.base.contains(u' ');
+        } },
+    { { "synonym usually another part of speech", Other,
+          QT_TRANSLATE_NOOP("OfferRule", "the synonym reads as its usual part of speech") },
+        [](const Occurrence& o, const WordSynonym& s, int m) {
+            return s.allUses >= o.rules.minimumEvidence && classUses(o, s, m) < o.rules.minimumClassShare * s.allUses;
+        } },
+    { { "rare meaning", Other, QT_TRANSLATE_NOOP("OfferRule", "a rare meaning of the word") },
+        [](const Occurrence& o, const WordSynonym&, int m) {
+            const WordMeaning& meaning = o.entry.meanings.at(m);
+            const int c = WordEntry::classIndex(meaning.wordClass);
+            if (c < 0)
+                return true;
+            const bool evidence = o.entry.classCounts[c] >= o.rules.minimumEvidence;
+            // A verb whose uses spread over many meanings is read in another one as often as not.
+            const bool spread
+                = meaning.wordClass == WordClass::Verb && evidence && meaning.share < o.rules.minimumVerbShare;
+            return !(m == o.top[c] || (evidence && meaning.share >= o.rules.minimumShare)) || spread;
+        } },
+};
+
+// Null when some meaning of the synonym passes every meaning rule; otherwise the rule that stopped
+// the meaning that got furthest.
+const OfferRule* meaningRefusal(const Occurrence& o, const WordSynonym& synonym)
+{
+    const OfferRule* refusal = &MeaningRules[0].rule;
+    qsizetype furthest = -1;
+    for (const int m : synonym.meanings) {
+        qsizetype passed = 0;
+        while (passed < qsizetype(std::size(MeaningRules)) && !MeaningRules[passed].refuses(o, synonym, m))
+            ++passed;
+        if (passed == qsizetype(std::size(MeaningRules)))
+            return nullptr;
+        if (passed > furthest) {
+            furthest = passed;
+            refusal = &MeaningRules[passed].rule;
+        }
+    }
+    return refusal;
+}
+
+// The first rule that keeps a synonym out, or null when it is a candidate.
+const OfferRule* synonymRefusal(const Occurrence& o, const WordSynonym& synonym)
+{
+    for (const SynonymRule& rule : SynonymRules)
+        if (rule.refuses(o, synonym))
+            return &rule.rule;
+    return meaningRefusal(o, synonym);
+}
+
+const OfferRule OtherMeaningRule { "another meaning here", OfferVerdict::OtherMeaningHere,
+    QT_TRANSLATE_NOOP("OfferRule", "the words around it speak for another meaning of the word") };
+const OfferRule CountsOtherwiseRule { "counts otherwise", OfferVerdict::OtherUse,
+    QT_TRANSLATE_NOOP("OfferRule", "one of the two nouns counts (\"devices\") and the other does not (\"guidance\")") };
+const OfferRule ReadsOddlyRule { "reads oddly", OfferVerdict::ReadsOddly,
+    QT_TRANSLATE_NOOP("OfferRule", "it reads worse than the word among its neighbours") };
+// Nouns that qualify or head a compound ("repair records", "car dealers") and phrasal verbs read
+// wrong more often than other replacements, so they must read better.
+const OfferRule SetPhraseRule { "set phrase reads oddly", OfferVerdict::ReadsOddly,
+    QT_TRANSLATE_NOOP("OfferRule", "in a compound noun or a phrasal verb it does not read well enough") };
+// A far rarer word reads as dated, technical or odd ("frequently" -> "oftentimes") even where it fits.
+const OfferRule RarerWordRule { "far rarer word", OfferVerdict::ReadsOddly,
+    QT_TRANSLATE_NOOP("OfferRule", "a far rarer word than the one it replaces") };
+// WordNet's phrases for a common noun are definitions ("job" -> "line of work", "day" ->
+// "twenty-four hours").
+const OfferRule DefinitionRule { "definition for a common noun", OfferVerdict::ReadsOddly,
+    QT_TRANSLATE_NOOP("OfferRule", "a common noun is replaced by a word, not by a definition") };
+
+// A synonym still in the running, and how it reads here.
+struct Candidate
+{
+    qint16 index;
+    float score = 0.0f;
+    bool rarer = false; // far rarer a word than the original
+    bool wordy = false; // a phrase in place of a common noun
+};
+
+// Runs the stages over the occurrences of one text, keeping what they share between occurrences.
+class OfferPass
+{
+public:
+    OfferPass(const QString& text, WordTokens& tokens, const WordGroups& groups, const OfferRules& rules)
+        : m_text(text)
+        , m_tokens(tokens)
+        , m_rules(rules)
+        , m_byWord(groupsByWord(groups))
+        , m_tags(tagWords(text, tokens, m_byWord))
+        , m_neighbours(text, tokens)
+        , m_textWords(rules.senseLead > 0 ? tokens : WordTokens(), rules.senseWindow)
+        , m_meaningWords(m_textWords)
+    {
+        if (rules.model && rules.model->isLoaded())
+            m_scorer.emplace(*rules.model);
+    }
+
+    void judge(qsizetype i)
+    {
+        WordToken& token = m_tokens[i];
+        const WordGroup* group = m_byWord.value(token.Text.toLower());
+        if (!group || !group->Entry || group->Entry->meanings.isEmpty())
+            return; // no meaning known of the word: it offers what it has (the user's own), unjudged
+        const Occurrence o { m_text, m_tokens, m_neighbours, m_rules, i, token, *group->Entry, m_tags.at(i),
+            topMeanings(*group->Entry), startsWithCapital(token.Text), sentenceWordsAround(i) };
+        token.OfferJudged = true;
+        const OfferRule* stays = wordStays(o);
+        token.Verdicts = QList<OfferVerdict>(token.Synonyms.size(), stays ? stays->verdict : OfferVerdict::OtherUse);
+        token.Rules = QList<const OfferRule*>(token.Synonyms.size(), stays);
+        QList<Candidate> candidates = candidatesOf(o, stays != nullptr);
+        if (!stays)
+            keepMeaningHere(o, candidates);
+        if (m_scorer && !stays && !candidates.isEmpty()) {
+            scoreInContext(o, candidates);
+            keepCountingAlike(o, candidates);
+            keepReadingWell(o, candidates);
+            std::stable_sort(candidates.begin(), candidates.end(),
+                [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
+        }
+        token.Offered.reserve(candidates.size());
+        for (const Candidate& candidate : std::as_const(candidates)) {
+            token.Offered.append(candidate.index);
+            token.Verdicts[candidate.index] = OfferVerdict::Offered;
+            token.Rules[candidate.index] = nullptr;
+        }
+    }
+
+private:
+    static QVector<TaggedWord> tagWords(
+        const QString& text, const WordTokens& tokens, const QHash<QString, const WordGroup*>& byWord)
+    {
+        QHash<QString, LexicalCounts> counts;
+        counts.reserve(byWord.size());
+        for (auto it = byWord.cbegin(); it != byWord.cend(); ++it)
+            if (it.value()->Entry)
+                counts.insert(it.key(), countsOf(*it.value()->Entry));
+        const PosTagger tagger([&counts](const QString& lowerWord) { return counts.value(lowerWord); });
+        QVector<TokenSpan> spans;
+        spans.reserve(tokens.size());
+        for (const WordToken& token : tokens)
+            spans.append({ token.Start - 1, int(token.Text.size()) });
+        return tagger.tag(text, spans);
+    }
+
+    // Built once per sentence, as the occurrences come in order.
+    const QHash<QString, QString>& sentenceWordsAround(qsizetype i)
+    {
+        qsizetype first = i;
+        while (first > 0 && !m_neighbours.startsSentence(first))
+            --first;
+        if (first == m_sentenceFirst)
+            return m_sentenceWords;
+        m_sentenceFirst = first;
+        m_sentenceWords.clear();
+        const auto add = [this](const QString& text, const QString& origin) {
+            auto it = m_sentenceWords.find(text);
+            if (it == m_sentenceWords.end())
+                m_sentenceWords.insert(text, origin);
+            else if (*it != origin)
+                *it = QStringLiteral("*"); // several words: another word than any occurrence's
+        };
+        for (qsizetype k = first; k < m_tokens.size() && (k == first || !m_neighbours.startsSentence(k)); ++k) {
+            const WordToken& token = m_tokens.at(k);
+            if (token.Text.size() < 2 || isFunctionWord(token.Text))
+                continue;
+            const QString origin = token.Text.toLower();
+            add(origin, origin);
+            for (const QString& synonym : token.Synonyms)
+                add(synonym.toLower(), origin);
+        }
+        return m_sentenceWords;
+    }
+
+    void refuse(const Occurrence& o, qsizetype n, const OfferRule* rule)
+    {
+        m_tokens[o.i].Verdicts[n] = rule->verdict;
+        m_tokens[o.i].Rules[n] = rule;
+    }
+
+    // The user's own synonyms always; the others when the word may change and no rule refuses them.
+    QList<Candidate> candidatesOf(const Occurrence& o, bool stays)
+    {
+        QList<Candidate> candidates;
+        for (qsizetype n = 0; n < o.entry.synonyms.size() && n < o.token.Synonyms.size(); ++n) {
+            const WordSynonym& synonym = o.entry.synonyms.at(n);
+            if (synonym.meaning < 0) {
+                candidates.append(Candidate { qint16(n) });
+                continue;
+            }
+            if (stays)
+                continue;
+            if (const OfferRule* refusal = synonymRefusal(o, synonym))
+                refuse(o, n, refusal);
+            else
+                candidates.append(Candidate { qint16(n) });
+        }
+        return candidates;
+    }
+
+    bool isOwn(const Occurrence& o, const Candidate& c) const { return o.entry.synonyms.at(c.index).meaning < 0; }
+
+    // Drops a synonym when another meaning of the word, of its part of speech, shares clearly more
+    // words with the text around the occurrence than the synonym's own meanings do.
+    void keepMeaningHere(const Occurrence& o, QList<Candidate>& candidates)
+    {
+        if (m_rules.senseLead <= 0 || candidates.isEmpty())
+            return;
+        m_textWords.centreOn(o.i);
+        const QList<QList<int>>& words = m_meaningWords.of(o.entry);
+        QList<int> shared(o.entry.meanings.size(), -1);
+        for (qsizetype m = 0; m < o.entry.meanings.size(); ++m) {
+            if (o.entry.meanings.at(m).wordClass != o.tag.wordClass)
+                continue;
+            int n = 0;
+            for (const int word : words.at(m))
+                n += m_textWords.inWindow(word) ? 1 : 0;
+            shared[m] = n;
+        }
+        candidates.removeIf([&](const Candidate& c) {
+            const WordSynonym& synonym = o.entry.synonyms.at(c.index);
+            if (synonym.meaning < 0)
+                return false;
+            int own = -1;
+            for (const int m : synonym.meanings)
+                own = std::max(own, shared.at(m));
+            int other = -1;
+            for (qsizetype m = 0; m < shared.size(); ++m)
+                if (!synonym.meanings.contains(int(m)))
+                    other = std::max(other, shared.at(m));
+            if (own < 0 || other - own < m_rules.senseLead)
+                return false;
+            refuse(o, c.index, &OtherMeaningRule);
+            return true;
+        });
+    }
+
+    // How each candidate reads among the neighbours, against the original.
+    void scoreInContext(const Occurrence& o, QList<Candidate>& candidates)
+    {
+        m_neighbours.around(o.i, &m_left, &m_right);
+        const ContextScorer::Window window = m_scorer->window(m_left, m_right);
+        const ContextScorer::Ids original = m_scorer->phrase(QStringList { m_neighbours.word(o.i) });
+        const ContextScorer::Occurrence occurrence = m_scorer->occurrence(window, original);
+        QList<float>& scores = m_tokens[o.i].ContextScore;
+        scores = QList<float>(o.token.Synonyms.size(), 0.0f);
+        const float originalAlone = m_rules.model->log10Probability(original.data(), int(original.size()), 0);
+        for (Candidate& candidate : candidates) {
+            const ContextScorer::Ids words = m_scorer->phrase(o.token.Synonyms.at(candidate.index).toLower());
+            const float delta = m_scorer->delta(occurrence, words);
+            const float alone = m_rules.model->log10Probability(words.data(), int(words.size()), 0);
+            candidate.score = delta - (1.0f - m_rules.frequencyWeight) * (alone - originalAlone);
+            scores[candidate.index] = candidate.score;
+            // A phrase is always less likely than one word; rarity is a single word's measure.
+            candidate.rarer
+                = words.size() == 1 && original.size() == 1 && originalAlone - alone > m_rules.maximumRarity;
+            candidate.wordy = o.is(WordClass::Noun) && words.size() > 1 && original.size() == 1
+                && originalAlone >= m_rules.commonNounLevel;
+        }
+    }
+
+    // A singular noun is replaced only by a noun that counts alike.
+    void keepCountingAlike(const Occurrence& o, QList<Candidate>& candidates)
+    {
+        if (m_rules.massNounGap <= 0 || !o.is(WordClass::Noun) || o.tag.form != WordForm::Base)
+            return;
+        const std::optional<bool> wordCounts = countsAsNoun(o.entry.word, o.entry.plural);
+        if (!wordCounts)
+            return;
+        candidates.removeIf([&](const Candidate& c) {
+            const WordSynonym& synonym = o.entry.synonyms.at(c.index);
+            if (synonym.meaning < 0)
+                return false;
+            const std::optional<bool> synonymCounts = countsAsNoun(synonym.text, synonym.plural);
+            if (!synonymCounts || *synonymCounts == *wordCounts)
+                return false;
+            refuse(o, c.index, &CountsOtherwiseRule);
+            return true;
+        });
+    }
+
+    // Each noun is judged once per text, however often it occurs or is offered.
+    std::optional<bool> countsAsNoun(const QString& singular, const QString& plural)
+    {
+        const QString key = singular.toLower();
+        auto it = m_countNouns.constFind(key);
+        if (it == m_countNouns.cend())
+            it = m_countNouns.insert(
+                key, isCountNoun(*m_rules.model, *m_scorer, singular, plural, m_rules.massNounGap));
+        return *it;
+    }
+
+    // Keeps the candidates that read as well as the original within the margin, and are no far
+    // rarer word or definition.
+    void keepReadingWell(const Occurrence& o, QList<Candidate>& candidates)
+    {
+        // A noun right before or right after another noun of its sentence is part of a compound.
+        const bool compound = o.is(WordClass::Noun)
+            && ((o.precedesDirectly() && m_tags.at(o.i + 1).wordClass == WordClass::Noun)
+                || (o.followsDirectly() && m_tags.at(o.i - 1).wordClass == WordClass::Noun));
+        const bool verb = o.is(WordClass::Verb);
+        // "put up holiday lights" is no "place up holiday lights".
+        const bool phrasalHere = verb && o.precedesDirectly() && isParticle(m_neighbours.word(o.i + 1));
+        const float strict = std::max(m_rules.contextMargin, m_rules.strictContextMargin);
+        candidates.removeIf([&](const Candidate& c) {
+            const WordSynonym& synonym = o.entry.synonyms.at(c.index);
+            if (synonym.meaning < 0)
+                return false;
+            // A phrasal verb in place of a one-word verb changes how the sentence is built.
+            const bool setPhrase = compound || phrasalHere || (verb && synonym.base.contains(u' '));
+            const OfferRule* refusal = c.score < (setPhrase ? strict : m_rules.contextMargin)
+                ? (setPhrase && c.score >= m_rules.contextMargin ? &SetPhraseRule : &ReadsOddlyRule)
+                : c.rarer ? &RarerWordRule
+                : c.wordy ? &DefinitionRule
+                          : nullptr;
+            if (refusal)
+                refuse(o, c.index, refusal);
+            return refusal != nullptr;
+        });
+    }
+
+    const QString& m_text;
+    WordTokens& m_tokens;
+    const OfferRules& m_rules;
+    const QHash<QString, const WordGroup*> m_byWord;
+    const QVector<TaggedWord> m_tags;
+    const Neighbours m_neighbours;
+    std::optional<ContextScorer> m_scorer;
+    TextWords m_textWords;
+    MeaningWords m_meaningWords;
+    QHash<QString, std::optional<bool>> m_countNouns;
+    QStringList m_left;
+    QStringList m_right;
+    qsizetype m_sentenceFirst = -1;
+    QHash<QString, QString> m_sentenceWords;
+};
+
 } // namespace
+
+OfferRules offerRulesFor(OfferStrength strength)
+{
+    OfferRules rules;
+    switch (strength) {
+    case OfferStrength::Careful:
+        // A rarer word reads as dated, technical or odd sooner than a plain one.
+        rules.maximumRarity = 0.7f;
+        break;
+    case OfferStrength::Balanced:
+        rules.contextMargin = -2.5f;
+        rules.strictContextMargin = -1.0f;
+        rules.minimumShare = 0.2;
+        rules.minimumVerbShare = 0.35;
+        rules.maximumOwnSense = 3;
+        break;
+    case OfferStrength::Bold:
+        // No margin of the model's: whatever fits the part of speech, the inflection and the
+        // meaning the text around it speaks for.
+        rules.contextMargin = -1000.0f;
+        rules.strictContextMargin = -1000.0f;
+        rules.maximumRarity = 1000.0f;
+        rules.commonNounLevel = 1000.0f;
+        rules.minimumShare = 0.1;
+        rules.minimumVerbShare = 0.1;
+        rules.maximumOwnSense = 0;
+        rules.synonymMeaningCommon = false;
+        rules.verbSynonymsSeenInMeaning = false;
+        rules.lightVerbUses = 1000;
+        break;
+    }
+    return rules;
+}
+
+QString offerStrengthName(OfferStrength strength)
+{
+    switch (strength) {
+    case OfferStrength::Careful:
+        return QStringLiteral("careful");
+    case OfferStrength::Bold:
+        return QStringLiteral("bold");
+    case OfferStrength::Balanced:
+        break;
+    }
+    return QStringLiteral("balanced");
+}
+
+bool offerStrengthFromName(QStringView name, OfferStrength* strength)
+{
+    for (const OfferStrength s : { OfferStrength::Careful, OfferStrength::Balanced, OfferStrength::Bold }) {
+        if (name.compare(offerStrengthName(s), Qt::CaseInsensitive) == 0) {
+            *strength = s;
+            return true;
+        }
+    }
+    return false;
+}
+
+QString offerRuleText(const OfferRule& rule)
+{
+    return QStringLiteral("%1: %2").arg(
+        QString::fromUtf8(rule.name), QCoreApplication::translate("OfferRule", rule.reason));
+}
 
 void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& groups, const OfferRules& rules)
 {
@@ -445,232 +993,14 @@ void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& gr
         token.OfferJudged = false;
         token.ContextScore.clear();
         token.Verdicts.clear();
+        token.Rules.clear();
     }
     if (rules.everyMeaning || tokens.isEmpty() || tokens.constFirst().Text.isEmpty())
         return;
-
-    const QHash<QString, const WordGroup*> byWord = groupsByWord(groups);
-    QHash<QString, LexicalCounts> counts;
-    counts.reserve(byWord.size());
-    for (auto it = byWord.cbegin(); it != byWord.cend(); ++it)
-        if (it.value()->Entry)
-            counts.insert(it.key(), countsOf(*it.value()->Entry));
-    const PosTagger tagger([&counts](const QString& lowerWord) { return counts.value(lowerWord); });
-    QVector<TokenSpan> spans;
-    spans.reserve(tokens.size());
-    for (const WordToken& token : std::as_const(tokens))
-        spans.append({ token.Start - 1, int(token.Text.size()) });
-    const QVector<TaggedWord> tags = tagger.tag(text, spans);
-
-    std::optional<ContextScorer> scorer;
-    if (rules.model && rules.model->isLoaded())
-        scorer.emplace(*rules.model);
-    const Neighbours neighbours(text, tokens);
-    QStringList left;
-    QStringList right;
-
-    struct Candidate
-    {
-        qint16 index;
-        float score;
-        bool rarer = false; // far rarer a word than the original
-        bool wordy = false; // a phrase in place of a common noun
-    };
-    QList<Candidate> candidates;
-    QHash<QString, std::optional<bool>> countNouns;
-    TextWords textWords(rules.senseLead > 0 ? tokens : WordTokens(), rules.senseWindow);
-    MeaningWords meaningWords(textWords);
+    OfferPass pass(text, tokens, groups, rules);
     for (qsizetype i = 0; i < tokens.size(); ++i) {
         if (rules.afterOccurrence && i > 0 && !rules.afterOccurrence())
             return;
-        WordToken& token = tokens[i];
-        const WordGroup* group = byWord.value(token.Text.toLower());
-        if (!group || !group->Entry || group->Entry->meanings.isEmpty())
-            continue; // no meaning known of the word: it offers what it has (the user's own), unjudged
-        const WordEntry& entry = *group->Entry;
-        token.OfferJudged = true;
-        const TaggedWord& tag = tags.at(i);
-        const bool capitalised = startsWithCapital(token.Text);
-        const bool name = capitalised && !neighbours.startsSentence(i);
-        const bool lightVerb = tag.wordClass == WordClass::Verb
-            && entry.classCounts[WordEntry::classIndex(WordClass::Verb)] >= rules.lightVerbUses;
-        // "160 degrees", "five years": a noun counted by a number is usually a unit, and a unit's
-        // synonyms name other measures ("degrees" -> "levels", "miles" -> "statute miles").
-        const bool counted = tag.wordClass == WordClass::Noun && i > 0 && !neighbours.startsSentence(i)
-            && isNumeral(tokens.at(i - 1).Text) && onlyBlanksBetween(text, tokens.at(i - 1), token);
-        const bool link
-            = tag.wordClass == WordClass::Adverb && neighbours.startsSentence(i) && isSentenceLink(text, token);
-        const bool series = (tag.wordClass == WordClass::Adjective || tag.wordClass == WordClass::Adverb)
-            && placesInSeries(neighbours.word(i));
-        const bool predicate
-            = tag.wordClass == WordClass::Verb && tag.form == WordForm::Gerund && endsClauseAfterBe(text, tokens, i);
-        const bool spinnable = !name && !lightVerb && !counted && !link && !series && !predicate
-            && !neverSpins(text, token.Start - 1, int(token.Text.size())) && !isHyphenPiece(text, token)
-            && isOpenClass(tag.wordClass) && tag.confidence >= rules.minimumConfidence;
-        const std::array<int, 4> top = topMeanings(entry);
-        token.Verdicts
-            = QList<OfferVerdict>(token.Synonyms.size(), spinnable ? OfferVerdict::OtherUse : OfferVerdict::WordStays);
-
-        candidates.clear();
-        for (qsizetype n = 0; n < entry.synonyms.size() && n < token.Synonyms.size(); ++n) {
-            const WordSynonym& synonym = entry.synonyms.at(n);
-            if (synonym.meaning < 0) {
-                candidates.append({ qint16(n), 0.0f, false }); // the user's own: always offered
-                continue;
-            }
-            if (!spinnable || (synonym.proper && !capitalised) || isFunctionWord(synonym.text.section(u' ', 0, 0)))
-                continue; // a function word in place of a content word ("costs" -> "is") never reads right
-            const QString& headWord = entry.meanings.at(synonym.meaning).headWord;
-            if ((isAbbreviation(synonym.text) && !isAbbreviation(token.Text)) || addsWordsOnly(synonym, headWord)) {
-                token.Verdicts[n] = OfferVerdict::NoNewWording;
-                continue;
-            }
-            if (tag.wordClass == WordClass::Verb && takesBareInfinitive(headWord)
-                && !takesBareInfinitive(synonym.base.section(u' ', 0, 0)))
-                continue;
-            // WordNet lists some adjectives among adverbs ("completely" -> "whole"); an "-ly" adverb is
-            // replaced only by another one.
-            if (tag.wordClass == WordClass::Adverb && token.Text.endsWith(QLatin1String("ly"), Qt::CaseInsensitive)
-                && !synonym.text.endsWith(QLatin1String("ly"), Qt::CaseInsensitive))
-                continue;
-            bool fits = false;
-            for (const int m : synonym.meanings) {
-                const WordMeaning& meaning = entry.meanings.at(m);
-                if (meaning.wordClass != tag.wordClass || !formFits(meaning.form, tag.form, synonym.text))
-                    continue;
-                if (meaning.wordClass == WordClass::Verb && rules.verbSynonymsSeenInMeaning && synonym.count < 1)
-                    continue;
-                if (rules.maximumOwnSense > 0 && m == synonym.meaning && synonym.ownSense > rules.maximumOwnSense)
-                    continue;
-                // How much the synonym word is used in this meaning's class: "fix" is a verb in 36 of
-                // its 38 uses, and in place of the noun "repair" reads as the verb.
-                const qint32 classUses = synonym.usesByClass[WordEntry::classIndex(meaning.wordClass)];
-                if (rules.synonymMeaningCommon && m == synonym.meaning && synonym.ownSense > 1
-                    && (classUses < rules.minimumEvidence || synonym.count < rules.minimumShare * classUses))
-                    continue;
-                if (rules.synonymSeen && classUses == 0 && !synonym.base.contains(u' '))
-                    continue;
-                if (synonym.allUses >= rules.minimumEvidence && classUses < rules.minimumClassShare * synonym.allUses)
-                    continue;
-                const int c = WordEntry::classIndex(meaning.wordClass);
-                if (c < 0)
-                    continue;
-                const bool evidence = entry.classCounts[c] >= rules.minimumEvidence;
-                const bool common = (m == top[c] || (evidence && meaning.share >= rules.minimumShare))
-                    && !(meaning.wordClass == WordClass::Verb && evidence && meaning.share < rules.minimumVerbShare);
-                if (common) {
-                    fits = true;
-                    break;
-                }
-            }
-            if (fits)
-                candidates.append({ qint16(n), 0.0f, false });
-        }
-        if (rules.senseLead > 0 && spinnable && !candidates.isEmpty()) {
-            // The words around the occurrence, and how many of them each meaning of its class shares.
-            textWords.centreOn(i);
-            const QList<QList<int>>& words = meaningWords.of(entry);
-            QList<int> shared(entry.meanings.size(), -1);
-            for (qsizetype m = 0; m < entry.meanings.size(); ++m) {
-                if (entry.meanings.at(m).wordClass != tag.wordClass)
-                    continue;
-                int n = 0;
-                for (const int word : words.at(m))
-                    n += textWords.inWindow(word) ? 1 : 0;
-                shared[m] = n;
-            }
-            candidates.removeIf([&](const Candidate& c) {
-                const WordSynonym& synonym = entry.synonyms.at(c.index);
-                if (synonym.meaning < 0)
-                    return false;
-                int own = -1;
-                for (const int m : synonym.meanings)
-                    own = std::max(own, shared.at(m));
-                int other = -1;
-                for (qsizetype m = 0; m < shared.size(); ++m)
-                    if (!synonym.meanings.contains(int(m)))
-                        other = std::max(other, shared.at(m));
-                if (own < 0 || other - own < rules.senseLead)
-                    return false;
-                token.Verdicts[c.index] = OfferVerdict::OtherMeaningHere;
-                return true;
-            });
-        }
-        if (candidates.isEmpty())
-            continue;
-
-        if (scorer && spinnable) {
-            neighbours.around(i, &left, &right);
-            const ContextScorer::Window window = scorer->window(left, right);
-            const ContextScorer::Occurrence occurrence
-                = scorer->occurrence(window, scorer->phrase(QStringList { neighbours.word(i) }));
-            token.ContextScore = QList<float>(token.Synonyms.size(), 0.0f);
-            const ContextScorer::Ids original = scorer->phrase(QStringList { neighbours.word(i) });
-            const float originalAlone = rules.model->log10Probability(original.data(), int(original.size()), 0);
-            for (Candidate& candidate : candidates) {
-                const ContextScorer::Ids words = scorer->phrase(token.Synonyms.at(candidate.index).toLower());
-                const float delta = scorer->delta(occurrence, words);
-                const float alone = rules.model->log10Probability(words.data(), int(words.size()), 0);
-                candidate.score = delta - (1.0f - rules.frequencyWeight) * (alone - originalAlone);
-                token.ContextScore[candidate.index] = candidate.score;
-                // A phrase is always less likely than one word; rarity is a single word's measure.
-                candidate.rarer
-                    = words.size() == 1 && original.size() == 1 && originalAlone - alone > rules.maximumRarity;
-                candidate.wordy = tag.wordClass == WordClass::Noun && words.size() > 1 && original.size() == 1
-                    && originalAlone >= rules.commonNounLevel;
-            }
-            if (rules.massNounGap > 0 && tag.wordClass == WordClass::Noun && tag.form == WordForm::Base) {
-                // Each noun is judged once per text, however often it occurs or is offered.
-                const auto countsAsNoun = [&](const QString& singular, const QString& plural) {
-                    const QString key = singular.toLower();
-                    auto it = countNouns.constFind(key);
-                    if (it == countNouns.cend())
-                        it = countNouns.insert(
-                            key, isCountNoun(*rules.model, *scorer, singular, plural, rules.massNounGap));
-                    return *it;
-                };
-                const std::optional<bool> wordCounts = countsAsNoun(entry.word, entry.plural);
-                candidates.removeIf([&](const Candidate& c) {
-                    const WordSynonym& synonym = entry.synonyms.at(c.index);
-                    if (!wordCounts || synonym.meaning < 0)
-                        return false;
-                    const std::optional<bool> synonymCounts = countsAsNoun(synonym.text, synonym.plural);
-                    if (!synonymCounts || *synonymCounts == *wordCounts)
-                        return false;
-                    token.Verdicts[c.index] = OfferVerdict::OtherUse;
-                    return true;
-                });
-            }
-            // A noun right before another noun of the same sentence qualifies it.
-            const bool qualifier = tag.wordClass == WordClass::Noun && i + 1 < tokens.size()
-                && !neighbours.startsSentence(i + 1) && tags.at(i + 1).wordClass == WordClass::Noun
-                && onlyBlanksBetween(text, token, tokens.at(i + 1));
-            // ... and a noun right after one is the head of a compound ("car dealers"): both are set phrases.
-            const bool compoundHead = tag.wordClass == WordClass::Noun && i > 0 && !neighbours.startsSentence(i)
-                && tags.at(i - 1).wordClass == WordClass::Noun && onlyBlanksBetween(text, tokens.at(i - 1), token);
-            const float strict = std::max(rules.contextMargin, rules.strictContextMargin);
-            const bool verb = tag.wordClass == WordClass::Verb;
-            // "put up holiday lights" is no "place up holiday lights".
-            const bool phrasalHere = verb && i + 1 < tokens.size() && !neighbours.startsSentence(i + 1)
-                && onlyBlanksBetween(text, token, tokens.at(i + 1)) && isParticle(neighbours.word(i + 1));
-            candidates.removeIf([&](const Candidate& c) {
-                const WordSynonym& synonym = entry.synonyms.at(c.index);
-                // A phrasal verb in place of a one-word verb changes how the sentence is built
-                // ("enter the building" -> "go in the building").
-                const bool phrasal = phrasalHere || (verb && synonym.base.contains(u' '));
-                const float needed = (qualifier || compoundHead || phrasal) ? strict : rules.contextMargin;
-                if (synonym.meaning < 0 || (c.score >= needed && !c.rarer && !c.wordy))
-                    return false;
-                token.Verdicts[c.index] = OfferVerdict::ReadsOddly;
-                return true;
-            });
-            std::stable_sort(candidates.begin(), candidates.end(),
-                [](const Candidate& a, const Candidate& b) { return a.score > b.score; });
-        }
-        token.Offered.reserve(candidates.size());
-        for (const Candidate& candidate : std::as_const(candidates)) {
-            token.Offered.append(candidate.index);
-            token.Verdicts[candidate.index] = OfferVerdict::Offered;
-        }
+        pass.judge(i);
     }
 }

@@ -7,6 +7,18 @@
 
 class LanguageModel;
 
+// One named reason for not offering a synonym, or for leaving a word as it is. Every refusal
+// records the rule that made it, so the synonym window and the command line can say why.
+struct OfferRule
+{
+    const char* name; // short, in English: "bare infinitive"
+    OfferVerdict verdict;
+    const char* reason; // translatable in the "OfferRule" context
+};
+
+// "name: reason", the reason translated.
+QString offerRuleText(const OfferRule& rule);
+
 // What decides which synonyms an occurrence offers when the user has chosen none.
 struct OfferRules
 {
@@ -85,6 +97,21 @@ struct OfferRules
     std::function<bool()> afterOccurrence;
 };
 
+// How freely the words are spun when the user has chosen no synonym for them.
+enum class OfferStrength : quint8 {
+    Careful, // only what reads surely right: today's tuned rules, with rarer words kept out sooner
+    Balanced, // more meanings and a wider margin for how a synonym reads here
+    Bold, // every synonym of the word's part of speech and meaning here that fits the grammar
+};
+inline constexpr OfferStrength DefaultOfferStrength = OfferStrength::Balanced;
+
+// The rules of a strength; the model and `afterOccurrence` are left for the caller to set.
+OfferRules offerRulesFor(OfferStrength strength);
+// "careful", "balanced", "bold", as the settings and the command line write them.
+QString offerStrengthName(OfferStrength strength);
+// False, leaving `strength` alone, for any other text.
+bool offerStrengthFromName(QStringView name, OfferStrength* strength);
+
 // For every occurrence: tags it in its sentence, then offers the synonyms of a meaning with its
 // part of speech and inflection that is not rare, that are not a name put in place of an
 // ordinary word, and that read as well as the original in their neighbours' company (within
@@ -92,4 +119,7 @@ struct OfferRules
 // of hyphenated words, and names (a capital inside a sentence) stay as they are. A synonym the user added is always
 // offered. Reads each group's Entry; groups without one (and every group with `everyMeaning`) keep offering all their
 // synonyms.
+// Each occurrence passes named stages: the word rules (the word itself stays), the synonym and meaning
+// rules, the meaning read from the text around it, then, with a model, the count of nouns and how
+// each synonym reads among its neighbours. WordToken::Rules records which rule refused each synonym.
 void offerSynonyms(const QString& text, WordTokens& tokens, const WordGroups& groups, const OfferRules& rules);

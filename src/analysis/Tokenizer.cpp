@@ -1,26 +1,16 @@
 #include "Tokenizer.h"
 
-#include "WordChars.h"
+#include "WordSpans.h"
 
 #include <QHash>
 
 WordTokens tokenize(const QString& text)
 {
     WordTokens tokens;
-    const qsizetype length = text.size();
-    const QChar* data = text.constData();
-    qsizetype i = 0;
-    while (i < length) {
-        if (!isWordChar(data[i])) {
-            ++i;
-            continue;
-        }
-        const qsizetype begin = i;
-        while (i < length && isWordChar(data[i]))
-            ++i;
+    for (const TokenSpan& span : wordSpans(text)) {
         WordToken token;
-        token.Text = text.mid(begin, i - begin);
-        token.Start = static_cast<qint32>(begin + 1);
+        token.Text = text.mid(span.start, span.length);
+        token.Start = static_cast<qint32>(span.start + 1);
         tokens.append(std::move(token));
     }
     if (tokens.isEmpty())

@@ -6,9 +6,5 @@ QString densityText(qsizetype occurrences, qsizetype total, const QLocale& local
         return QString();
     QLocale notation = locale;
     notation.setNumberOptions(QLocale::OmitGroupSeparator);
-    QString text = notation.toString(double(occurrences) / double(total) * 100.0, 'f', 2);
-    // The pattern "#.00" shows no zero before the separator.
-    if (text.startsWith(notation.zeroDigit()) && text.size() > 1 && !text.at(1).isDigit())
-        text.remove(0, 1);
-    return text + QLatin1Char('%');
+    return notation.toString(double(occurrences) / double(total) * 100.0, 'f', 2) + QStringLiteral(" %");
 }

@@ -129,10 +129,7 @@ Protection automaticProtection(const QString& text, const WordTokens& tokens, qs
     if (length > 1 && allCapitals(token.Text))
         return Protection::Capitals;
     // A capital that starts a sentence says nothing: the word is judged by its meaning.
-    const bool startsSentence = i == 0 || endsSentence(text, tokens.at(i - 1), gapBefore(text, tokens, i));
-    if (token.Text.at(0).isUpper() && !startsSentence)
-        return Protection::Name;
-    return Protection::None;
+    return isNameCapital(token.Text, opensSentence(text, tokens, i)) ? Protection::Name : Protection::None;
 }
 
 } // namespace
@@ -182,14 +179,41 @@ QList<qint32> ProtectedList::match(const QString& text, const WordTokens& tokens
     return entryOf;
 }
 
+QList<QPair<qsizetype, qsizetype>> quotedRanges(const QString& text)
+{
+    QList<QPair<qsizetype, qsizetype>> ranges;
+    qsizetype open = -1;
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const QChar c = text.at(k);
+        if (open < 0 && (c == u'"' || c == QChar(0x201C))) {
+            open = k;
+        } else if (open >= 0 && (c == u'"' || c == QChar(0x201D))) {
+            ranges.append({ open, k + 1 });
+            open = -1;
+        }
+    }
+    // An opening mark never closed quotes to the end of the text: better a quote left as it is
+    // than someone's words changed.
+    if (open >= 0)
+        ranges.append({ open, text.size() });
+    return ranges;
+}
+
 void protectWords(const QString& text, WordTokens& tokens, const ProtectionRules& rules)
 {
     const QList<qint32> listed = rules.list.match(text, tokens);
     const QList<bool> inAddress = rules.automatic ? insideAddresses(text, tokens) : QList<bool>();
+    const QList<QPair<qsizetype, qsizetype>> quotes = quotedRanges(text);
+    qsizetype quote = 0;
     for (qsizetype i = 0; i < tokens.size(); ++i) {
         WordToken& token = tokens[i];
+        const qsizetype at = token.Start - 1;
+        while (quote < quotes.size() && quotes.at(quote).second <= at)
+            ++quote;
         if (token.Text.isEmpty())
             token.Protected = Protection::None;
+        else if (quote < quotes.size() && quotes.at(quote).first <= at)
+            token.Protected = Protection::Quoted;
         else if (listed.at(i) >= 0)
             token.Protected = Protection::Listed;
         else if (rules.automatic)
@@ -214,6 +238,8 @@ QString protectionReason(Protection protection)
         return QStringLiteral("part of an e-mail or web address");
     case Protection::Listed:
         return QStringLiteral("on your list of protected words");
+    case Protection::Quoted:
+        return QStringLiteral("inside quotation marks (someone's own words)");
     }
     return QString();
 }
@@ -243,15 +269,15 @@ QStringList parseProtectedList(const QString& lines)
 
 QStringList storedProtectedList(const Settings& settings)
 {
-    return parseProtectedList(settings.value(Settings::ProtectedWordsKey));
+    return parseProtectedList(settings.protectedWords());
 }
 
 void storeProtectedList(Settings& settings, const QStringList& entries)
 {
-    settings.setValue(Settings::ProtectedWordsKey, entries.join(u'\n'));
+    settings.setProtectedWords(entries.join(u'\n'));
 }
 
 bool storedAutomaticProtection(const Settings& settings)
 {
-    return settings.value(Settings::AutoProtectKey, QStringLiteral("1")) != QLatin1String("0");
+    return settings.automaticProtection();
 }

@@ -45,9 +45,13 @@ struct ProtectionRules
     ProtectedList list;
 };
 
-// Sets Protected on every token: Listed where the user's list covers it, else, with automatic
-// protection, the first rule that holds. Function words are left to the spin's own rules: they
-// are never spun unless chosen, and "I" is no name.
+// The stretches [first, second) of `text` inside quotation marks, the marks included: straight
+// double quotes in pairs, and curly ones from the opening to the closing mark.
+QList<QPair<qsizetype, qsizetype>> quotedRanges(const QString& text);
+
+// Sets Protected on every token: Quoted inside quotation marks, whatever the rules say; Listed where the user's list
+// covers it, else, with automatic protection, the first rule that holds. Function words are left to the spin's own
+// rules: they are never spun unless chosen, and "I" is no name.
 void protectWords(const QString& text, WordTokens& tokens, const ProtectionRules& rules);
 
 // Why the occurrence never changes, as a window says it ("a name (a capital inside a

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+struct OfferRule;
 struct WordEntry;
 
 // Why an occurrence may never change, whatever the user chose for its word.
@@ -16,6 +17,7 @@ enum class Protection : quint8 {
     Number, // holds a digit
     Address, // part of an e-mail or web address
     Listed, // on the user's list of protected words and phrases
+    Quoted, // inside quotation marks: a direct quote is someone's own words
 };
 
 // Why an occurrence is or is not spun with one of its synonyms when the user has chosen none.
@@ -49,6 +51,8 @@ struct WordToken
     QList<float> ContextScore;
     // Per synonym, why it is or is not in Offered; filled with Offered when the occurrence was judged.
     QList<OfferVerdict> Verdicts;
+    // Per synonym, the named rule behind its verdict; null where it is offered or no rule judged it.
+    QList<const OfferRule*> Rules;
     // Set by protectWords; a protected occurrence keeps its word in every variant.
     Protection Protected = Protection::None;
 };

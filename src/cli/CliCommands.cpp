@@ -1,11 +1,13 @@
 #include "CliCommands.h"
 
+#include "DatabaseUpgrade.h"
 #include "ProgramArguments.h"
 #include "SynonymDatabase.h"
 #include "SynonymMaintenance.h"
 #include "ThesaurusImport.h"
 #include "WordEntry.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -18,26 +20,44 @@ QString cliUsage()
         "  synonyms [--meanings] WORD\n"
         "  import-thesaurus [--replace] FILE\n"
         "  import-wordnet [--replace] [DIR]\n"
-        "  spin [--count M] [--title T] [--all-synonyms] [--choose WORD=SYN[,SYN...]]... [--format txt|rtf] "
-        "[--spread] [--match-case] [--every-meaning] [--no-context] [--lm PATH] [--approved-only] [PROTECTION] "
-        "--out DIR FILE\n"
-        "  spintax [--all-synonyms] [--choose WORD=SYN[,SYN...]]... [--every-meaning] [--no-context] [--lm PATH] "
-        "[--approved-only] [PROTECTION] FILE\n"
+        "  spin [--count M] [--title T] [--selected-only] [--choose WORD=SYN[,SYN...]]... [--format txt|rtf] "
+        "[--spread] [--match-case] [--every-meaning] [--no-context] [--lm PATH] [--strength S] [--approved-only] "
+        "[PROTECTION] [REWRITES] [--spintax] --out DIR FILE\n"
+        "  spintax [--spintax] [--selected-only] [--choose WORD=SYN[,SYN...]]... [--every-meaning] [--no-context] "
+        "[--lm PATH] [--strength S] [--approved-only] [--explain] [PROTECTION] [REWRITES] FILE\n"
         "  review [--apply VERDICTS.tsv] [--every-meaning] [--no-context] [--lm PATH] [PROTECTION] FILE\n"
         "  verdicts export FILE | verdicts import FILE | verdicts forget WORD SYNONYM [POS]\n"
+        "    --strength careful|balanced|bold: how freely words without a choice are spun (default balanced)\n"
+        "    --explain: each word's synonyms, + offered, - not offered with the rule that refused it\n"
+        "    Every word with synonyms may change; with --selected-only only the words given with --choose.\n"
         "    PROTECTION: [--protect WORD[,WORD...]]... [--protect-file FILE]... [--no-auto-protect] "
         "[--protect-stored]\n"
+        "    REWRITES: --no-rewrites | --rewrites FAMILY[,FAMILY...] (phrases, clauses, contractions, pairs,\n"
+        "              numbers, openings; all by default)\n"
+        "    --spintax: FILE is a spintax document ({a|b} groups, nested to any depth)\n"
+        "  count FILE: how many texts a spintax document stands for\n"
         "  db add WORD SYNONYM | db change WORD OLD NEW | db delete WORD SYNONYM\n"
         "  db upgrade [--from FILE]\n"
         "Without --db the tool uses Words.mdb beside it, or, when installed, your own copy of the\n"
         "installed database in your data folder (made on first use). 'db upgrade' replaces that copy\n"
         "with the installed database and adds back the synonyms you added yourself.\n"
-        "Exit codes: 0 done; 1 refused, nothing changed; 2 bad arguments or input, nothing written;\n"
+        "Exit codes: 0 done; 1 refused, nothing changed, or no synonyms for the word; 2 bad arguments or\n"
+        "input, nothing written;\n"
         "3 failed midway (disk full, no permission, database busy or damaged): the message names the\n"
         "first path that failed, the system's reason and, for spin, how many articles were written.");
 }
 
 namespace {
+
+// An empty answer would look like a failure to print; the reason goes to stderr, and the exit
+// code lets a script tell "none" from a list.
+int noSynonyms(CliContext& cli, const QString& word)
+{
+    cli.err
+        << QStringLiteral("vellumark-cli: '%1' has no synonyms in %2").arg(word, QDir::toNativeSeparators(cli.dbPath))
+        << Qt::endl;
+    return ExitRefused;
+}
 
 // The synonyms grouped by meaning, most common meaning first: a "class — gloss" heading, then its
 // synonyms indented; the user's own additions last under their own heading.
@@ -47,6 +67,8 @@ int printMeanings(CliContext& cli, SynonymDatabase& db, const QString& word)
     QString error;
     if (!db.lookupEntry(word, &entry, &error))
         return cli.fail(error);
+    if (entry.synonyms.isEmpty())
+        return noSynonyms(cli, word);
     QList<QStringList> groups(entry.meanings.size() + 1);
     for (const WordSynonym& synonym : std::as_const(entry.synonyms))
         groups[synonym.meaning < 0 ? entry.meanings.size() : synonym.meaning].append(synonym.text);
@@ -73,9 +95,30 @@ int printMeanings(CliContext& cli, SynonymDatabase& db, const QString& word)
 
 } // namespace
 
-int CliContext::fail(const QString& message)
+QString printable(const QString& text)
 {
-    err << "vellumark-cli: " << message << Qt::endl;
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        const bool control = c.category() == QChar::Other_Control || c == QChar::LineSeparator
+            || c == QChar::ParagraphSeparator || c.category() == QChar::Other_Format;
+        if (!control)
+            out += c;
+        else if (c.unicode() < 0x100)
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    }
+    return out;
+}
+
+int CliContext::fail(const QString& message, const QString& usage)
+{
+    // One line whatever the message quotes: a line break or a terminal escape in an argument
+    // must neither split it nor reach the terminal.
+    err << "vellumark-cli: " << printable(message) << Qt::endl;
+    if (!usage.isEmpty())
+        err << usage << Qt::endl;
     failure = ExitBadInput;
     return failure;
 }
@@ -134,7 +177,7 @@ int runCli(const QStringList& arguments, const DatabaseLocation& defaultDatabase
         args = args.mid(2);
     }
     if (args.isEmpty())
-        return cli.fail(QStringLiteral("missing command\n") + cliUsage());
+        return cli.fail(QStringLiteral("missing command"), cliUsage());
     const QString command = args.takeFirst();
     if (command == QLatin1String("synonyms"))
         return cmdSynonyms(cli, args);
@@ -146,6 +189,8 @@ int runCli(const QStringList& arguments, const DatabaseLocation& defaultDatabase
         return cmdSpin(cli, args);
     if (command == QLatin1String("spintax"))
         return cmdSpintax(cli, args);
+    if (command == QLatin1String("count"))
+        return cmdCount(cli, args);
     if (command == QLatin1String("db"))
         return cmdDb(cli, args);
     if (command == QLatin1String("review"))
@@ -156,7 +201,7 @@ int runCli(const QStringList& arguments, const DatabaseLocation& defaultDatabase
         out << cliUsage() << Qt::endl;
         return ExitOk;
     }
-    return cli.fail(QStringLiteral("unknown command '%1'\n").arg(command) + cliUsage());
+    return cli.fail(QStringLiteral("unknown command '%1'").arg(command), cliUsage());
 }
 
 int cmdSynonyms(CliContext& cli, const QStringList& args)
@@ -174,6 +219,8 @@ int cmdSynonyms(CliContext& cli, const QStringList& args)
     QString error;
     if (!db.lookupSynonyms(words.first(), &synonyms, &error))
         return cli.failMidway(error);
+    if (synonyms.isEmpty())
+        return noSynonyms(cli, words.first());
     for (const QString& synonym : std::as_const(synonyms))
         cli.out << synonym << '\n';
     cli.out.flush();
@@ -213,7 +260,13 @@ int cmdImportThesaurus(CliContext& cli, const QStringList& args)
     }
     ThesaurusImportResult result;
     QString error;
+    QString backup;
+    const bool keepBackup = replace && existed;
+    if (keepBackup && !writeDatabaseBackup(db, &error))
+        return cli.failMidway(error);
     if (!importThesaurus(db, file, replace, &result, &error)) {
+        if (keepBackup)
+            dropDatabaseBackup(cli.dbPath);
         db.close();
         removeNewFile();
         return result.badInput ? cli.fail(error) : cli.failMidway(error);
@@ -226,9 +279,13 @@ int cmdImportThesaurus(CliContext& cli, const QStringList& args)
             << Qt::endl;
     if (result.refused > 0)
         cli.out << QStringLiteral("Skipped %1 head word(s) and synonym(s) that no row may hold "
-                                  "(empty, \u00A7, a control character, or over %2 characters)")
+                                  "(empty, \u00A7, {, | or }, a control character, or over %2 characters)")
                        .arg(result.refused)
                        .arg(MaxSynonymLength)
                 << Qt::endl;
+    if (keepBackup && !keepDatabaseBackup(cli.dbPath, &backup, &error))
+        cli.err << "vellumark-cli: " << error << Qt::endl;
+    if (!backup.isEmpty())
+        cli.out << QStringLiteral("The database as it was is kept as %1").arg(backup) << Qt::endl;
     return ExitOk;
 }

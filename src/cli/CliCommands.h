@@ -31,8 +31,9 @@ struct CliContext
     // The exit code of the last failure printed.
     int failure = ExitOk;
 
-    // Prints a one-line error and gives ExitBadInput.
-    int fail(const QString& message);
+    // Prints a one-line error (control characters of the message shown as \xNN), then
+    // `usage` when given, and gives ExitBadInput.
+    int fail(const QString& message, const QString& usage = QString());
     // Prints a one-line error and gives ExitFailed.
     int failMidway(const QString& message);
     // Opens the database; prints the error and returns false on failure, with
@@ -45,6 +46,10 @@ int runCli(const QStringList& arguments, const DatabaseLocation& defaultDatabase
 // The same with a plain database file as the default.
 int runCli(const QStringList& arguments, const QString& defaultDbPath, QTextStream& out, QTextStream& err);
 
+// `text` with every control and format character written as \xNN or \uNNNN, so a message
+// quoting it stays one line and sends no escape sequence to the terminal.
+QString printable(const QString& text);
+
 // The text of --help.
 QString cliUsage();
 
@@ -54,6 +59,7 @@ int cmdImportThesaurus(CliContext& cli, const QStringList& args);
 int cmdImportWordNet(CliContext& cli, const QStringList& args);
 int cmdSpin(CliContext& cli, const QStringList& args);
 int cmdSpintax(CliContext& cli, const QStringList& args);
+int cmdCount(CliContext& cli, const QStringList& args);
 int cmdDb(CliContext& cli, const QStringList& args);
 int cmdDbUpgrade(CliContext& cli, const QStringList& args);
 int cmdReview(CliContext& cli, const QStringList& args);

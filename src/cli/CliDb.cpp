@@ -3,20 +3,6 @@
 #include "SynonymDatabase.h"
 #include "SynonymMaintenance.h"
 
-namespace {
-
-// The window has no message for these refusals; the tool still says why nothing changed.
-QString silentRefusal(const QString& action, MaintenanceOutcome outcome, const QStringList& args)
-{
-    if (outcome == MaintenanceOutcome::NotFound)
-        return QStringLiteral("'%1' is not a synonym of '%2'.").arg(args.at(1), args.at(0));
-    if (action == QLatin1String("add"))
-        return QStringLiteral("Nothing to add: the synonym is empty or the word itself.");
-    return QStringLiteral("Nothing to change: the new value is empty or equal to the old one.");
-}
-
-} // namespace
-
 int cmdDb(CliContext& cli, const QStringList& args)
 {
     static const QString usage
@@ -32,9 +18,9 @@ int cmdDb(CliContext& cli, const QStringList& args)
         : action == QLatin1String("change")                                                        ? 3
                                                                                                    : -1;
     if (expected < 0)
-        return cli.fail(QStringLiteral("unknown db action '%1'\n").arg(action) + usage);
+        return cli.fail(QStringLiteral("unknown db action '%1'").arg(action), usage);
     if (values.size() != expected)
-        return cli.fail(QStringLiteral("db %1 takes %2 arguments\n").arg(action).arg(expected) + usage);
+        return cli.fail(QStringLiteral("db %1 takes %2 arguments").arg(action).arg(expected), usage);
     // The window only ever passes a word of the article, never a blank one.
     values[0] = values.at(0).trimmed();
     if (values.at(0).isEmpty())
@@ -59,12 +45,13 @@ int cmdDb(CliContext& cli, const QStringList& args)
     case MaintenanceOutcome::AlreadyExisting:
         cli.out << result.message << Qt::endl;
         return ExitRefused;
-    case MaintenanceOutcome::NothingToDo:
     case MaintenanceOutcome::NotFound:
-        cli.out << silentRefusal(action, result.outcome, values) << Qt::endl;
+        // The window has no message for this; the tool still says why nothing changed.
+        cli.out << QStringLiteral("'%1' is not a synonym of '%2'.").arg(values.at(1), values.at(0)) << Qt::endl;
         return ExitRefused;
     case MaintenanceOutcome::Refused:
-        return cli.fail(result.message); // a value no row may hold: the argument is at fault
+        return cli.fail(
+            result.message); // a value no row may hold, or one that changes nothing: the argument is at fault
     case MaintenanceOutcome::Failed:
         break;
     }

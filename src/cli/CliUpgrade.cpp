@@ -1,6 +1,7 @@
 #include "CliCommands.h"
 
 #include "DatabaseUpgrade.h"
+#include "Startup.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -43,10 +44,18 @@ int cmdDbUpgrade(CliContext& cli, const QStringList& args)
         return ExitOk;
     }
 
+    // The window keeps the default database open and its own copy of the rows in memory: it must
+    // be closed, and is kept from starting until the upgrade is done.
+    SingleInstance instance;
+    if (!cli.dbGiven && !instance.acquire())
+        return cli.failMidway(QStringLiteral("Vellumark is running: close it, then run 'db upgrade' again; nothing "
+                                             "changed"));
     DatabaseUpgradeResult result;
     QString error;
-    if (!upgradeDatabase(cli.dbPath, from, &result, &error))
-        return cli.fail(QStringLiteral("db upgrade failed, nothing changed: %1").arg(error));
+    if (!upgradeDatabase(cli.dbPath, from, &result, &error)) {
+        const QString message = QStringLiteral("db upgrade failed, nothing changed: %1").arg(error);
+        return result.sourceRefused ? cli.fail(message) : cli.failMidway(message);
+    }
     if (fromInstalled && !markUserDatabaseFromInstalled(cli.location, &error))
         cli.err << "vellumark-cli: " << error << Qt::endl;
     cli.out << QStringLiteral("%1 now holds the database of %2 and the %3 synonym(s) you had added that it lacks.")

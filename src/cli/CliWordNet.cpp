@@ -1,5 +1,6 @@
 #include "CliCommands.h"
 
+#include "DatabaseUpgrade.h"
 #include "Morphology.h"
 #include "SpellChecker.h"
 #include "SynonymDatabase.h"
@@ -51,15 +52,34 @@ int cmdImportWordNet(CliContext& cli, const QStringList& args)
         return morphology.inflect(base, wordClass, form);
     };
     inflection.isWord = [&spelling](const QString& text) { return spelling.isWord(text); };
+    // A failed import into a new file leaves no file behind.
+    const bool existed = QFileInfo::exists(cli.dbPath);
+    const auto removeNewFile = [&] {
+        if (!existed) {
+            QFile::remove(cli.dbPath);
+            QFile::remove(cli.dbPath + QStringLiteral("-journal"));
+        }
+    };
     SynonymDatabase db;
-    if (!cli.openDatabase(db, true))
-        return ExitBadInput;
+    if (!cli.openDatabase(db, true)) {
+        removeNewFile();
+        return cli.failure;
+    }
+    QString error;
+    QString backup;
+    const bool keepBackup = replace && existed;
+    if (keepBackup && !writeDatabaseBackup(db, &error))
+        return cli.failMidway(error);
     QElapsedTimer timer;
     timer.start();
     WordNetImportResult result;
-    QString error;
-    if (!importWordNet(db, directory, replace, inflection, &result, &error))
-        return cli.fail(error);
+    if (!importWordNet(db, directory, replace, inflection, &result, &error)) {
+        if (keepBackup)
+            dropDatabaseBackup(cli.dbPath);
+        db.close();
+        removeNewFile();
+        return result.badInput ? cli.fail(error) : cli.failMidway(error);
+    }
     cli.out << QStringLiteral("Imported %1 synsets and %2 meanings: %3 words, %4 synonyms, %5 links, %6 exceptions "
                               "and %7 inflected forms (%8 refused) added to %9 in %10 s")
                    .arg(result.synsets)
@@ -73,5 +93,9 @@ int cmdImportWordNet(CliContext& cli, const QStringList& args)
                    .arg(cli.dbPath)
                    .arg(timer.elapsed() / 1000.0, 0, 'f', 1)
             << Qt::endl;
+    if (keepBackup && !keepDatabaseBackup(cli.dbPath, &backup, &error))
+        cli.err << "vellumark-cli: " << error << Qt::endl;
+    if (!backup.isEmpty())
+        cli.out << QStringLiteral("The database as it was is kept as %1").arg(backup) << Qt::endl;
     return ExitOk;
 }

@@ -1,5 +1,6 @@
 #include "ArticleFileReader.h"
 
+#include "ArticleSize.h"
 #include "Paths.h"
 #include "PlainTextDecoder.h"
 #include "RtfReader.h"
@@ -32,16 +33,16 @@ QString ArticleFileReader::fileNotFoundText()
     return QStringLiteral("File not found");
 }
 
-bool ArticleFileReader::decode(QByteArrayView data, QString* text, QString* error)
+bool ArticleFileReader::decode(QByteArrayView data, QString* text, QString* error, QString* warning)
 {
+    if (warning)
+        warning->clear();
     if (RtfReader::looksLikeRtf(data))
         return RtfReader::read(data, text, error);
-    if (text)
-        *text = PlainTextDecoder::decode(data);
-    return true;
+    return PlainTextDecoder::decode(data, text, warning, error);
 }
 
-ArticleFileResult ArticleFileReader::readFile(const QString& path)
+ArticleFileResult ArticleFileReader::readFile(const QString& path, qint64 maxBytes)
 {
     ArticleFileResult result;
     result.path = path;
@@ -61,23 +62,34 @@ ArticleFileResult ArticleFileReader::readFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return failure(file.errorString());
-    const QString tooLarge = tr("the file is larger than %1 MB").arg(MaxFileSize / (1024 * 1024));
-    if (file.size() > MaxFileSize)
+    const QString tooLarge = maxBytes % (1024 * 1024) == 0
+        ? tr("the file is larger than %1 MB").arg(maxBytes / (1024 * 1024))
+        : tr("the file is larger than %1 bytes").arg(maxBytes);
+    if (file.size() > maxBytes)
         return failure(tooLarge);
     // Read at most one byte past the limit: a device that reports no size
     // must not be read on and on.
-    const QByteArray data = file.read(MaxFileSize + 1);
-    if (data.size() > MaxFileSize)
+    const QByteArray data = file.read(maxBytes + 1);
+    if (data.size() > maxBytes)
         return failure(tooLarge);
     if (file.error() != QFileDevice::NoError)
         return failure(file.errorString());
     file.close();
 
     QString reason;
-    if (!decode(data, &result.text, &reason)) {
+    QString warning;
+    if (!decode(data, &result.text, &reason, &warning)) {
         result.text.clear();
-        return failure(tr("not a valid RTF document: %1").arg(reason));
+        return failure(RtfReader::looksLikeRtf(data) ? tr("not a valid RTF document: %1").arg(reason) : reason);
     }
+    // The limit is the text's, as the analysis holds it, so a file in another encoding or in RTF
+    // is taken exactly when the same text pasted into the window is.
+    if (const QString tooLarge = articleSizeError(result.text); !tooLarge.isEmpty()) {
+        result.text.clear();
+        return failure(tooLarge);
+    }
+    if (!warning.isEmpty())
+        result.warning = QStringLiteral("%1: %2").arg(path, warning);
     result.status = ArticleFileResult::Status::Loaded;
     return result;
 }

@@ -15,6 +15,7 @@ struct ArticleFileResult
     Status status = Status::Failed;
     QString text; // the file's text, line breaks as CR LF; empty unless Loaded
     QString error; // NotFound: exactly "File not found"; Failed: the reason, naming the path
+    QString warning; // Loaded, but bytes that were not UTF-8 were replaced: where, naming the path
 
     bool loaded() const { return status == Status::Loaded; }
 };
@@ -40,16 +41,19 @@ class ArticleFileReader
     Q_DECLARE_TR_FUNCTIONS(ArticleFileReader)
 
 public:
-    // Larger files are refused: they cannot be articles and would tie up the window.
+    // Larger files are not even read: an RTF file may hold pictures beside its text, but no
+    // file this large holds an article. A text over MaxArticleBytes is refused once decoded.
     static constexpr qint64 MaxFileSize = 50LL * 1024 * 1024;
 
     // The notice for a file that does not exist, exactly as the window shows it.
     static QString fileNotFoundText();
 
-    static ArticleFileResult readFile(const QString& path);
+    // Reads one file of at most `maxBytes` (the command-line tool takes less than the window).
+    static ArticleFileResult readFile(const QString& path, qint64 maxBytes = MaxFileSize);
     static ArticleLoadResult readFiles(const QStringList& paths);
 
-    // The text of a file's content; false with `error` set (without a path)
-    // when the content looks like RTF but is not a valid document.
-    static bool decode(QByteArrayView data, QString* text, QString* error = nullptr);
+    // The text of a file's content; false with `error` set (without a path) and
+    // `text` unchanged when the content looks like RTF but is not a valid
+    // document, or is no text at all. `warning` as PlainTextDecoder gives it.
+    static bool decode(QByteArrayView data, QString* text, QString* error = nullptr, QString* warning = nullptr);
 };

@@ -97,6 +97,8 @@ private:
     bool fail(QString* error, const QString& reason);
 
     bool controlWord(QString* error);
+    bool controlSymbol(char symbol, QString* error);
+    void appendSymbol(char symbol);
     void dispatch(QByteArrayView word, bool hasParam, qint64 param);
     void bodyWord(QByteArrayView word, bool hasParam, qint64 param);
     void fontTableWord(QByteArrayView word, qint64 param);
@@ -196,58 +198,11 @@ bool Parser::run(QString* error)
 bool Parser::controlWord(QString* error)
 {
     const qsizetype size = m_data.size();
-    const auto truncated
-        = [&] { return fail(error, RtfReader::tr("the document ends in the middle of a control word")); };
     if (m_pos + 1 >= size)
-        return truncated();
+        return fail(error, RtfReader::tr("the document ends in the middle of a control word"));
     const char first = m_data[m_pos + 1];
-
-    if (!isLetter(first)) {
-        // A control symbol: backslash and one character.
-        m_pos += 2;
-        if (first == '\'') {
-            if (m_pos + 2 > size)
-                return truncated();
-            const int high = hexValue(m_data[m_pos]);
-            const int low = hexValue(m_data[m_pos + 1]);
-            if (high < 0 || low < 0)
-                return true; // not an escape after all; the characters after it are read as they are
-            m_pos += 2;
-            if (consumeFallback() || state().destination != Destination::Body)
-                return true;
-            appendByte(static_cast<char>(high * 16 + low));
-            return true;
-        }
-        if (first == '*') {
-            state().destination = Destination::Skip;
-            return true;
-        }
-        if (consumeFallback() || state().destination != Destination::Body)
-            return true;
-        switch (first) {
-        case '\\':
-        case '{':
-        case '}':
-            appendChar(char16_t(first));
-            break;
-        case '~':
-            appendChar(u'\u00A0');
-            break;
-        case '_':
-            appendChar(u'\u2011');
-            break;
-        case '\r':
-        case '\n':
-            appendText(u"\r\n"); // a backslash before a raw line break is a paragraph mark
-            break;
-        case '\t':
-            appendChar(u'\t');
-            break;
-        default:
-            break; // optional hyphen, index and formula marks carry no text
-        }
-        return true;
-    }
+    if (!isLetter(first))
+        return controlSymbol(first, error);
 
     qsizetype p = m_pos + 1;
     while (p < size && isLetter(m_data[p]))
@@ -291,6 +246,59 @@ bool Parser::controlWord(QString* error)
         return true;
     dispatch(word, hasParam, param);
     return true;
+}
+
+// A control symbol: backslash and one character.
+bool Parser::controlSymbol(char symbol, QString* error)
+{
+    m_pos += 2;
+    if (symbol == '\'') {
+        if (m_pos + 2 > m_data.size())
+            return fail(error, RtfReader::tr("the document ends in the middle of a control word"));
+        const int high = hexValue(m_data[m_pos]);
+        const int low = hexValue(m_data[m_pos + 1]);
+        if (high < 0 || low < 0)
+            return true; // not an escape after all; the characters after it are read as they are
+        m_pos += 2;
+        if (consumeFallback() || state().destination != Destination::Body)
+            return true;
+        appendByte(static_cast<char>(high * 16 + low));
+        return true;
+    }
+    if (symbol == '*') {
+        state().destination = Destination::Skip;
+        return true;
+    }
+    if (consumeFallback() || state().destination != Destination::Body)
+        return true;
+    appendSymbol(symbol);
+    return true;
+}
+
+void Parser::appendSymbol(char symbol)
+{
+    switch (symbol) {
+    case '\\':
+    case '{':
+    case '}':
+        appendChar(char16_t(symbol));
+        break;
+    case '~':
+        appendChar(u'\u00A0');
+        break;
+    case '_':
+        appendChar(u'\u2011');
+        break;
+    case '\r':
+    case '\n':
+        appendText(u"\r\n"); // a backslash before a raw line break is a paragraph mark
+        break;
+    case '\t':
+        appendChar(u'\t');
+        break;
+    default:
+        break; // optional hyphen, index and formula marks carry no text
+    }
 }
 
 void Parser::dispatch(QByteArrayView word, bool hasParam, qint64 param)

@@ -1,5 +1,6 @@
 #include "ContextScorer.h"
 
+#include "Contractions.h"
 #include "LanguageModel.h"
 
 namespace {
@@ -27,11 +28,9 @@ QList<int> ContextScorer::neighbourIds(const QStringList& words) const
     // The tokeniser cuts "doesn't" into "doesn" and "t"; the model knows the
     // whole word and only the letter t, so a piece after an apostrophe is
     // joined back when the model knows the result.
-    static const QStringList pieces { QStringLiteral("t"), QStringLiteral("s"), QStringLiteral("ll"),
-        QStringLiteral("re"), QStringLiteral("ve"), QStringLiteral("d"), QStringLiteral("m") };
     QList<int> ids;
     for (int i = 0; i < words.size(); ++i) {
-        if (i + 1 < words.size() && pieces.contains(words.at(i + 1))) {
+        if (i + 1 < words.size() && isContractionEnding(words.at(i + 1))) {
             const int joined = m_model.wordId(QString(words.at(i) + QLatin1Char('\'') + words.at(i + 1)));
             if (joined != LanguageModel::NoWord) {
                 ids.append(joined);

@@ -1,8 +1,11 @@
 #include "FunctionWords.h"
 
+#include "Contractions.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -221,34 +224,6 @@ const Entry kEntries[] = {
     { "were", { C::Auxiliary } },
     { "will", { C::Auxiliary } },
     { "would", { C::Auxiliary } },
-    // contraction pieces: the part before the apostrophe of a negation ("don" 't)
-    // and the part after it ('ll, 've, 're, 'd, 'm, 's, 't)
-    { "ain", { C::Auxiliary } },
-    { "aren", { C::Auxiliary } },
-    { "couldn", { C::Auxiliary } },
-    { "d", { C::Auxiliary } },
-    { "didn", { C::Auxiliary } },
-    { "doesn", { C::Auxiliary } },
-    { "don", { C::Auxiliary } },
-    { "hadn", { C::Auxiliary } },
-    { "hasn", { C::Auxiliary } },
-    { "haven", { C::Auxiliary } },
-    { "isn", { C::Auxiliary } },
-    { "ll", { C::Auxiliary } },
-    { "m", { C::Auxiliary } },
-    { "mightn", { C::Auxiliary } },
-    { "mustn", { C::Auxiliary } },
-    { "needn", { C::Auxiliary } },
-    { "re", { C::Auxiliary } },
-    { "s", { C::Particle } },
-    { "shan", { C::Auxiliary } },
-    { "shouldn", { C::Auxiliary } },
-    { "t", { C::Particle } },
-    { "ve", { C::Auxiliary } },
-    { "wasn", { C::Auxiliary } },
-    { "weren", { C::Auxiliary } },
-    { "won", { C::Auxiliary } },
-    { "wouldn", { C::Auxiliary } },
     // particles
     { "not", { C::Particle } },
     // number words
@@ -328,14 +303,33 @@ bool isAsciiLetter(QChar c)
 
 WordClass closedClass(QStringView lowerWord)
 {
-    const Entry* e = findEntry(lowerWord);
-    return e ? e->classes[0] : WordClass::Unknown;
+    return closedClasses(lowerWord)[0];
 }
 
 std::array<WordClass, 3> closedClasses(QStringView lowerWord)
 {
-    const Entry* e = findEntry(lowerWord);
-    return e ? e->classes : std::array<WordClass, 3> {};
+    if (const Entry* e = findEntry(lowerWord))
+        return e->classes;
+    return { contractionPieceClass(lowerWord), WordClass::Unknown, WordClass::Unknown };
+}
+
+AuxiliaryVerb auxiliaryVerb(QStringView lowerWord)
+{
+    static const char* const be[]
+        = { "am", "are", "be", "been", "being", "is", "was", "were", "isn", "aren", "wasn", "weren", "ain", "m", "re" };
+    static const char* const have[] = { "had", "has", "have", "having", "hasn", "haven", "hadn", "ve" };
+    static const char* const doForms[] = { "did", "do", "does", "didn", "doesn", "don", "done", "doing" };
+    const auto among = [lowerWord](const auto& forms) {
+        return std::any_of(std::begin(forms), std::end(forms),
+            [lowerWord](const char* form) { return lowerWord == QLatin1StringView(form); });
+    };
+    if (among(be))
+        return AuxiliaryVerb::Be;
+    if (among(have))
+        return AuxiliaryVerb::Have;
+    if (among(doForms))
+        return AuxiliaryVerb::Do;
+    return closedClass(lowerWord) == WordClass::Auxiliary ? AuxiliaryVerb::Modal : AuxiliaryVerb::None;
 }
 
 namespace {
@@ -364,7 +358,7 @@ bool isFunctionWord(QStringView word)
     for (qsizetype i = 0; i < word.size(); ++i)
         lower[i] = word[i].toLower();
     const QStringView lowerWord(lower, word.size());
-    return findEntry(lowerWord) != nullptr || isFunctionAdverb(lowerWord);
+    return closedClass(lowerWord) != WordClass::Unknown || isFunctionAdverb(lowerWord);
 }
 
 bool isAbbreviationPiece(const QString& text, int start, int length)

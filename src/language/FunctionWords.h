@@ -18,6 +18,11 @@ WordClass closedClass(QStringView lowerWord);
 // padding ("that": conjunction, determiner, pronoun); all Unknown for an open-class word.
 std::array<WordClass, 3> closedClasses(QStringView lowerWord);
 
+// Which verb an auxiliary form belongs to ("isn" and the "m" of "I'm" to be, "ve" to have);
+// Modal for any other auxiliary ("can", "ll", "won"), None for a word that is no auxiliary.
+enum class AuxiliaryVerb : quint8 { None, Be, Have, Do, Modal };
+AuxiliaryVerb auxiliaryVerb(QStringView lowerWord);
+
 // Any letter case.
 bool isFunctionWord(QStringView word);
 

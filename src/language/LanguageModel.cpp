@@ -9,8 +9,13 @@
 #include <sphinxbase/logmath.h>
 #include <sphinxbase/ngram_model.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 
 namespace {
 
@@ -25,6 +30,57 @@ void dropSphinxMessages(void*, err_lvl_t, const char*, ...) { }
 QString tr(const char* text)
 {
     return QCoreApplication::translate("LanguageModel", text);
+}
+
+// Whether a model sphinxbase has read holds together: a cut binary file still "reads", with its
+// word list missing or garbled. Every word must be there and found again by its spelling, the
+// sentence marks must be known, and every word's score must be readable (as load() reads them).
+bool usable(ngram_model_t* model)
+{
+    const int words = ngram_model_get_counts(model)[0];
+    if (words <= 0 || ngram_wid(model, "<s>") < 0 || ngram_wid(model, "</s>") < 0)
+        return false;
+    for (int id = 0; id < words; ++id) {
+        const char* word = ngram_word(model, id);
+        if (!word || !*word || ngram_wid(model, word) != id)
+            return false;
+        int used = 0;
+        ngram_ng_score(model, id, nullptr, 0, &used);
+    }
+    return true;
+}
+
+// How a trial read of the model in a child process ended.
+enum class TrialRead { Read, NotAModel, Crashed, NotRun };
+
+// sphinxbase trusts the counts and offsets inside a model file: a damaged or cut file makes it
+// read past its buffers and crash, which no check afterwards can catch. The file is therefore
+// read first in a child process, where a crash costs nothing; only a model read there is read here.
+TrialRead readInChild(const QByteArray& path, int* signal)
+{
+    const pid_t child = ::fork();
+    if (child < 0)
+        return TrialRead::NotRun;
+    if (child == 0) {
+        // Nothing but the read, then out at once: no exit handlers, no flushing of the parent's buffers.
+        ::alarm(120);
+        err_set_callback(dropSphinxMessages, nullptr);
+        logmath_t* logMath = logmath_init(LogBase, 0, 0);
+        ngram_model_t* model = logMath ? ngram_model_read(nullptr, path.constData(), NGRAM_AUTO, logMath) : nullptr;
+        ::_exit(model && usable(model) ? 0 : 1);
+    }
+    int status = 0;
+    pid_t waited = -1;
+    do
+        waited = ::waitpid(child, &status, 0);
+    while (waited < 0 && errno == EINTR);
+    if (waited < 0)
+        return TrialRead::NotRun;
+    if (WIFSIGNALED(status)) {
+        *signal = WTERMSIG(status);
+        return TrialRead::Crashed;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? TrialRead::Read : TrialRead::NotAModel;
 }
 
 } // namespace
@@ -62,6 +118,24 @@ bool LanguageModel::load(const QString& path, QString* error)
     if (!info.isFile() || !info.isReadable()) {
         if (error)
             *error = tr("The language model %1 does not exist or cannot be read.").arg(path);
+        return false;
+    }
+    int signal = 0;
+    const TrialRead trial = readInChild(QFile::encodeName(path), &signal);
+    if (trial == TrialRead::NotAModel) {
+        if (error)
+            *error = tr("The language model %1 could not be read: it is not a trigram model in ARPA or Sphinx "
+                        "binary form, or it is damaged or cut short.")
+                         .arg(path);
+        return false;
+    }
+    if (trial == TrialRead::Crashed || trial == TrialRead::NotRun) {
+        if (error)
+            *error = trial == TrialRead::Crashed
+                ? tr("The language model %1 is damaged or cut short: reading it failed (signal %2).")
+                      .arg(path)
+                      .arg(signal)
+                : tr("The language model %1 could not be checked: no process could be started to read it.").arg(path);
         return false;
     }
     // sphinxbase writes its progress to stderr; the program reports failures

@@ -718,17 +718,112 @@ void Morphology::classifyException(
     }
 }
 
-QList<BaseForm> Morphology::baseForms(QStringView word) const
+namespace {
+
+// Suffix rules: WordNet's, and the undoubling and -ied/-ying spellings its exception lists would
+// otherwise have to hold.
+struct SuffixRule
 {
-    QList<BaseForm> result;
-    const QString w = word.toString();
-    auto add = [&](const QString& base, WordClass c, WordForm f) {
-        if (base.size() < 2 || base == w)
+    const char* suffix;
+    const char* ending;
+    WordClass wordClass;
+    WordForm form;
+};
+
+const SuffixRule kSuffixRules[] = {
+    { "s", "", WordClass::Noun, WordForm::Plural },
+    { "ses", "s", WordClass::Noun, WordForm::Plural },
+    { "xes", "x", WordClass::Noun, WordForm::Plural },
+    { "zes", "z", WordClass::Noun, WordForm::Plural },
+    { "zzes", "z", WordClass::Noun, WordForm::Plural },
+    { "ches", "ch", WordClass::Noun, WordForm::Plural },
+    { "shes", "sh", WordClass::Noun, WordForm::Plural },
+    { "men", "man", WordClass::Noun, WordForm::Plural },
+    { "ies", "y", WordClass::Noun, WordForm::Plural },
+    { "oes", "o", WordClass::Noun, WordForm::Plural },
+    { "s", "", WordClass::Verb, WordForm::ThirdPerson },
+    { "ies", "y", WordClass::Verb, WordForm::ThirdPerson },
+    { "es", "e", WordClass::Verb, WordForm::ThirdPerson },
+    { "es", "", WordClass::Verb, WordForm::ThirdPerson },
+    { "zzes", "z", WordClass::Verb, WordForm::ThirdPerson },
+    { "ed", "e", WordClass::Verb, WordForm::Past },
+    { "ed", "", WordClass::Verb, WordForm::Past },
+    { "ied", "y", WordClass::Verb, WordForm::Past },
+    { "icked", "ic", WordClass::Verb, WordForm::Past },
+    { "ing", "e", WordClass::Verb, WordForm::Gerund },
+    { "ing", "", WordClass::Verb, WordForm::Gerund },
+    { "ying", "ie", WordClass::Verb, WordForm::Gerund },
+    { "icking", "ic", WordClass::Verb, WordForm::Gerund },
+    { "er", "", WordClass::Adjective, WordForm::Comparative },
+    { "er", "e", WordClass::Adjective, WordForm::Comparative },
+    { "ier", "y", WordClass::Adjective, WordForm::Comparative },
+    { "est", "", WordClass::Adjective, WordForm::Superlative },
+    { "est", "e", WordClass::Adjective, WordForm::Superlative },
+    { "iest", "y", WordClass::Adjective, WordForm::Superlative },
+};
+
+// The bases of a word, each once; the word itself and bases of one letter are no bases.
+class BaseList
+{
+public:
+    explicit BaseList(const QString& word)
+        : m_word(word)
+    {
+    }
+
+    void add(const QString& base, WordClass c, WordForm f)
+    {
+        if (base.size() < 2 || base == m_word)
             return;
         const BaseForm b { base, c, f };
-        if (!result.contains(b))
-            result.append(b);
-    };
+        if (!m_bases.contains(b))
+            m_bases.append(b);
+    }
+
+    // A past tense's base stands for the past participle too.
+    void addWithParticiple(const QString& base, WordClass c, WordForm f)
+    {
+        add(base, c, f);
+        if (f == WordForm::Past)
+            add(base, c, WordForm::PastParticiple);
+    }
+
+    QList<BaseForm> take() { return std::move(m_bases); }
+
+private:
+    const QString& m_word;
+    QList<BaseForm> m_bases;
+};
+
+void addSuffixBases(const QString& w, const QString& lower, BaseList& result)
+{
+    const bool endsDoubleS = lower.endsWith(QLatin1String("ss"));
+    for (const SuffixRule& rule : kSuffixRules) {
+        const QLatin1String suffix(rule.suffix);
+        if (!lower.endsWith(suffix) || lower.size() <= suffix.size())
+            continue;
+        if (endsDoubleS && suffix == QLatin1String("s"))
+            continue; // glass, press: not a plural of glas
+        const QString stem = w.chopped(suffix.size());
+        result.addWithParticiple(stem + QLatin1String(rule.ending), rule.wordClass, rule.form);
+        // stopped -> stop, bigger -> big
+        const bool vowelSuffix = rule.ending[0] == '\0' && suffix != QLatin1String("s") && suffix != QLatin1String("es")
+            && stem.size() >= 3;
+        if (vowelSuffix && stem.back() == stem[stem.size() - 2] && isConsonant(stem.back().toLower())) {
+            const QString undoubled = stem.chopped(1);
+            if (endsConsonantVowelConsonant(undoubled.toLower()))
+                result.addWithParticiple(undoubled, rule.wordClass, rule.form);
+        }
+    }
+}
+
+} // namespace
+
+QList<BaseForm> Morphology::baseForms(QStringView word) const
+{
+    const QString w = word.toString();
+    BaseList result(w);
+    const auto add = [&result](const QString& base, WordClass c, WordForm f) { result.add(base, c, f); };
 
     // Irregular forms: the exception lists, and the verb table for when they are not loaded.
     const QString lower = w.toLower();
@@ -757,70 +852,8 @@ QList<BaseForm> Morphology::baseForms(QStringView word) const
         }
     }
 
-    // Suffix rules: WordNet's, and the undoubling and -ied/-ying spellings its exception lists would
-    // otherwise have to hold.
-    struct Rule
-    {
-        const char* suffix;
-        const char* ending;
-        WordClass wordClass;
-        WordForm form;
-    };
-    static const Rule rules[] = {
-        { "s", "", WordClass::Noun, WordForm::Plural },
-        { "ses", "s", WordClass::Noun, WordForm::Plural },
-        { "xes", "x", WordClass::Noun, WordForm::Plural },
-        { "zes", "z", WordClass::Noun, WordForm::Plural },
-        { "zzes", "z", WordClass::Noun, WordForm::Plural },
-        { "ches", "ch", WordClass::Noun, WordForm::Plural },
-        { "shes", "sh", WordClass::Noun, WordForm::Plural },
-        { "men", "man", WordClass::Noun, WordForm::Plural },
-        { "ies", "y", WordClass::Noun, WordForm::Plural },
-        { "oes", "o", WordClass::Noun, WordForm::Plural },
-        { "s", "", WordClass::Verb, WordForm::ThirdPerson },
-        { "ies", "y", WordClass::Verb, WordForm::ThirdPerson },
-        { "es", "e", WordClass::Verb, WordForm::ThirdPerson },
-        { "es", "", WordClass::Verb, WordForm::ThirdPerson },
-        { "zzes", "z", WordClass::Verb, WordForm::ThirdPerson },
-        { "ed", "e", WordClass::Verb, WordForm::Past },
-        { "ed", "", WordClass::Verb, WordForm::Past },
-        { "ied", "y", WordClass::Verb, WordForm::Past },
-        { "icked", "ic", WordClass::Verb, WordForm::Past },
-        { "ing", "e", WordClass::Verb, WordForm::Gerund },
-        { "ing", "", WordClass::Verb, WordForm::Gerund },
-        { "ying", "ie", WordClass::Verb, WordForm::Gerund },
-        { "icking", "ic", WordClass::Verb, WordForm::Gerund },
-        { "er", "", WordClass::Adjective, WordForm::Comparative },
-        { "er", "e", WordClass::Adjective, WordForm::Comparative },
-        { "ier", "y", WordClass::Adjective, WordForm::Comparative },
-        { "est", "", WordClass::Adjective, WordForm::Superlative },
-        { "est", "e", WordClass::Adjective, WordForm::Superlative },
-        { "iest", "y", WordClass::Adjective, WordForm::Superlative },
-    };
-    const bool endsDoubleS = lower.endsWith(QLatin1String("ss"));
-    for (const Rule& rule : rules) {
-        const QLatin1String suffix(rule.suffix);
-        if (!lower.endsWith(suffix) || lower.size() <= suffix.size())
-            continue;
-        if (endsDoubleS && suffix == QLatin1String("s"))
-            continue; // glass, press: not a plural of glas
-        const QString stem = w.chopped(suffix.size());
-        add(stem + QLatin1String(rule.ending), rule.wordClass, rule.form);
-        if (rule.form == WordForm::Past)
-            add(stem + QLatin1String(rule.ending), rule.wordClass, WordForm::PastParticiple);
-        // stopped -> stop, bigger -> big
-        const bool vowelSuffix = rule.ending[0] == '\0' && suffix != QLatin1String("s") && suffix != QLatin1String("es")
-            && stem.size() >= 3;
-        if (vowelSuffix && stem.back() == stem[stem.size() - 2] && isConsonant(stem.back().toLower())) {
-            const QString undoubled = stem.chopped(1);
-            if (endsConsonantVowelConsonant(undoubled.toLower())) {
-                add(undoubled, rule.wordClass, rule.form);
-                if (rule.form == WordForm::Past)
-                    add(undoubled, rule.wordClass, WordForm::PastParticiple);
-            }
-        }
-    }
-    return result;
+    addSuffixBases(w, lower, result);
+    return result.take();
 }
 
 QString Morphology::irregularForm(const QString& base, WordClass wordClass, WordForm form, bool* known) const

@@ -1,6 +1,8 @@
 #include "PosTagger.h"
 
+#include "Contractions.h"
 #include "FunctionWords.h"
+#include "Sentences.h"
 
 #include <QHash>
 #include <QSet>
@@ -48,84 +50,105 @@ using Table = std::array<Row, StateCount + 1>;
 constexpr Row kPrior = { 0.13f, 0.07f, 0.05f, 0.07f, 0.05f, 0.04f, 0.02f, 0.03f, 0.025f, 0.02f, 0.11f, 0.07f, 0.12f,
     0.05f, 0.015f, 0.01f, 0.04f, 0.015f, 0.008f, 0.015f, 0.02f, 0.002f };
 
-// Class-to-class weights, set by hand from English grammar; unlisted pairs get a floor.
-Table buildTransitions()
+void set(Table& t, int from, std::initializer_list<std::pair<State, float>> to)
 {
-    Table t;
-    for (Row& r : t)
-        r.fill(0.004f);
-    auto set = [&t](int from, std::initializer_list<std::pair<State, float>> to) {
-        for (const auto& [s, w] : to)
-            t[from][s] = w;
-    };
-    set(Start,
+    for (const auto& [s, w] : to)
+        t[from][s] = w;
+}
+
+// The rows of a sentence's start and of the noun phrase's words.
+void setNounPhraseRows(Table& t)
+{
+    set(t, Start,
         { { Det, 0.20f }, { Pron, 0.15f }, { Proper, 0.08f }, { Noun, 0.08f }, { Adj, 0.05f }, { Adv, 0.07f },
             { Prep, 0.10f }, { Conj, 0.05f }, { VB, 0.08f }, { VBG, 0.03f }, { VBN, 0.01f }, { Num, 0.03f },
             { Be, 0.01f }, { Do, 0.01f }, { Modal, 0.01f }, { Have, 0.005f }, { Intj, 0.01f }, { To, 0.01f } });
-    set(Det,
+    set(t, Det,
         { { Noun, 0.45f }, { Adj, 0.32f }, { Proper, 0.05f }, { Adv, 0.04f }, { VBG, 0.03f }, { VBN, 0.03f },
             { Num, 0.03f }, { Det, 0.01f }, { VB, 0.002f }, { VBZ, 0.001f }, { VBD, 0.001f }, { Prep, 0.01f } });
-    set(Adj,
+    set(t, Adj,
         { { Noun, 0.55f }, { Adj, 0.10f }, { Conj, 0.07f }, { Prep, 0.09f }, { Proper, 0.03f }, { To, 0.04f },
             { Adv, 0.02f }, { VB, 0.005f }, { VBZ, 0.005f }, { VBD, 0.005f }, { VBN, 0.01f }, { VBG, 0.01f } });
-    set(Noun,
+    set(t, Noun,
         { { Prep, 0.24f }, { Noun, 0.13f }, { VBZ, 0.07f }, { VBD, 0.07f }, { VB, 0.05f }, { Conj, 0.10f },
             { Be, 0.07f }, { Have, 0.02f }, { Modal, 0.04f }, { Adv, 0.03f }, { To, 0.04f }, { Pron, 0.03f },
             { VBN, 0.03f }, { VBG, 0.03f }, { Do, 0.01f }, { Det, 0.01f }, { Adj, 0.01f }, { Proper, 0.01f },
             { Num, 0.01f } });
     // A singular subject takes "dates", a plural one "date".
     t[Nouns] = t[Noun];
-    set(Noun, { { VB, 0.01f } });
-    set(Nouns, { { VB, 0.08f }, { VBZ, 0.005f } });
+    set(t, Noun, { { VB, 0.01f } });
+    set(t, Nouns, { { VB, 0.08f }, { VBZ, 0.005f } });
     t[Proper] = t[Noun];
-    set(Proper, { { Proper, 0.25f }, { Noun, 0.06f } });
-    set(Pron,
+    set(t, Proper, { { Proper, 0.25f }, { Noun, 0.06f } });
+}
+
+// The rows of pronouns, the verb forms and adverbs.
+void setVerbRows(Table& t)
+{
+    set(t, Pron,
         { { VB, 0.12f }, { VBZ, 0.07f }, { VBD, 0.14f }, { Be, 0.14f }, { Have, 0.07f }, { Do, 0.05f },
             { Modal, 0.09f }, { Adv, 0.05f }, { Prep, 0.06f }, { Noun, 0.03f }, { To, 0.03f }, { Conj, 0.04f },
             { Det, 0.03f }, { Adj, 0.01f }, { VBN, 0.005f }, { Pron, 0.01f } });
     for (State v : { VB, VBZ, VBD })
-        set(v,
+        set(t, v,
             { { Det, 0.28f }, { Pron, 0.10f }, { Prep, 0.14f }, { Adj, 0.08f }, { Adv, 0.09f }, { Noun, 0.09f },
                 { To, 0.06f }, { Proper, 0.03f }, { Num, 0.03f }, { Conj, 0.04f }, { VBN, 0.01f }, { VBG, 0.02f },
                 { VB, 0.01f } });
-    set(VBN,
+    set(t, VBN,
         { { Prep, 0.32f }, { Det, 0.10f }, { Adv, 0.08f }, { To, 0.07f }, { Noun, 0.10f }, { Adj, 0.05f },
             { Conj, 0.08f }, { Pron, 0.04f }, { VBG, 0.01f }, { Proper, 0.02f }, { Num, 0.02f } });
-    set(VBG,
+    set(t, VBG,
         { { Det, 0.27f }, { Noun, 0.15f }, { Prep, 0.15f }, { Adj, 0.08f }, { Adv, 0.06f }, { Pron, 0.08f },
             { To, 0.04f }, { Proper, 0.02f }, { Conj, 0.03f }, { Num, 0.02f } });
-    set(Adv,
+    set(t, Adv,
         { { VB, 0.09f }, { VBD, 0.07f }, { VBZ, 0.05f }, { VBN, 0.07f }, { Adj, 0.20f }, { Adv, 0.07f },
             { Prep, 0.10f }, { Det, 0.07f }, { Noun, 0.04f }, { Conj, 0.04f }, { Pron, 0.05f }, { VBG, 0.03f },
             { Modal, 0.01f }, { Be, 0.01f }, { Num, 0.02f }, { To, 0.03f } });
-    set(Prep,
+}
+
+// The rows of the other function words and of numbers.
+void setFunctionRows(Table& t)
+{
+    set(t, Prep,
         { { Det, 0.42f }, { Noun, 0.15f }, { Adj, 0.09f }, { Pron, 0.08f }, { Proper, 0.08f }, { VBG, 0.06f },
             { Num, 0.05f }, { Adv, 0.03f }, { Prep, 0.01f }, { VB, 0.002f }, { VBZ, 0.001f }, { VBD, 0.002f } });
-    set(Conj,
+    set(t, Conj,
         { { Det, 0.15f }, { Noun, 0.10f }, { Adj, 0.09f }, { Pron, 0.15f }, { VB, 0.07f }, { VBD, 0.04f },
             { VBZ, 0.03f }, { Adv, 0.06f }, { Prep, 0.05f }, { Proper, 0.05f }, { VBG, 0.03f }, { VBN, 0.03f },
             { Be, 0.02f }, { Modal, 0.02f }, { To, 0.02f }, { Num, 0.02f } });
-    set(To,
+    set(t, To,
         { { VB, 0.62f }, { Be, 0.04f }, { Have, 0.02f }, { Adv, 0.03f }, { Det, 0.001f }, { Noun, 0.001f },
             { Pron, 0.001f }, { Adj, 0.001f }, { Do, 0.01f }, { VBZ, 0.0005f }, { VBD, 0.0005f } });
-    set(Neg,
+    set(t, Neg,
         { { VB, 0.35f }, { Be, 0.05f }, { Have, 0.02f }, { Adj, 0.11f }, { VBN, 0.09f }, { VBG, 0.06f }, { Adv, 0.08f },
             { To, 0.06f }, { Det, 0.06f }, { Prep, 0.05f }, { Noun, 0.02f }, { VBZ, 0.001f }, { VBD, 0.002f } });
-    set(Be,
+    set(t, Be,
         { { VBN, 0.18f }, { VBG, 0.14f }, { Adj, 0.19f }, { Det, 0.12f }, { Adv, 0.09f }, { Neg, 0.05f },
             { Prep, 0.08f }, { Noun, 0.03f }, { Pron, 0.02f }, { To, 0.03f }, { Num, 0.02f }, { VB, 0.002f },
             { VBD, 0.003f }, { VBZ, 0.001f } });
-    set(Have,
+    set(t, Have,
         { { VBN, 0.34f }, { Be, 0.08f }, { Det, 0.18f }, { Neg, 0.04f }, { Adv, 0.06f }, { Noun, 0.07f }, { To, 0.07f },
             { Pron, 0.04f }, { Adj, 0.04f }, { VBD, 0.01f }, { VB, 0.003f }, { VBZ, 0.001f } });
-    set(Do,
+    set(t, Do,
         { { Neg, 0.30f }, { VB, 0.30f }, { Pron, 0.14f }, { Det, 0.05f }, { Noun, 0.03f }, { Adv, 0.05f },
             { VBD, 0.002f }, { VBZ, 0.001f } });
-    set(Modal,
+    set(t, Modal,
         { { VB, 0.55f }, { Be, 0.11f }, { Have, 0.07f }, { Neg, 0.10f }, { Adv, 0.08f }, { Pron, 0.02f },
             { VBD, 0.001f }, { VBZ, 0.0005f }, { VBN, 0.002f } });
-    set(Num, { { Noun, 0.43f }, { Adj, 0.08f }, { Prep, 0.12f }, { Num, 0.05f }, { Conj, 0.05f }, { Proper, 0.05f } });
-    set(Intj, { { Pron, 0.1f }, { Det, 0.1f }, { VB, 0.1f } });
+    set(t, Num,
+        { { Noun, 0.43f }, { Adj, 0.08f }, { Prep, 0.12f }, { Num, 0.05f }, { Conj, 0.05f }, { Proper, 0.05f } });
+    set(t, Intj, { { Pron, 0.1f }, { Det, 0.1f }, { VB, 0.1f } });
+}
+
+// Class-to-class weights, set by hand from English grammar; unlisted pairs get a floor.
+Table buildTransitions()
+{
+    Table t;
+    for (Row& r : t)
+        r.fill(0.004f);
+    setNounPhraseRows(t);
+    setVerbRows(t);
+    setFunctionRows(t);
     // Every row above gives one weight to nouns; about a third of them are plural.
     for (Row& r : t) {
         r[Nouns] = 0.35f * r[Noun];
@@ -199,23 +222,23 @@ bool isUpper(QChar c)
     return c.unicode() >= 'A' && c.unicode() <= 'Z';
 }
 
-// Which auxiliary a form belongs to; Det-like for none.
+// The state of an auxiliary's form; "done" and "doing" are the full verb's participles.
 State auxiliaryState(const QString& w)
 {
-    static const QHash<QString, State> table = [] {
-        QHash<QString, State> h;
-        for (const char* s : { "am", "are", "be", "been", "being", "is", "was", "were", "isn", "aren", "wasn", "weren",
-                 "ain", "m", "re" })
-            h.insert(QLatin1String(s), Be);
-        for (const char* s : { "had", "has", "have", "having", "hasn", "haven", "hadn", "ve" })
-            h.insert(QLatin1String(s), Have);
-        for (const char* s : { "did", "do", "does", "didn", "doesn", "don" })
-            h.insert(QLatin1String(s), Do);
-        h.insert(QStringLiteral("done"), VBN);
-        h.insert(QStringLiteral("doing"), VBG);
-        return h;
-    }();
-    return table.value(w, Modal);
+    if (w == QLatin1String("done"))
+        return VBN;
+    if (w == QLatin1String("doing"))
+        return VBG;
+    switch (auxiliaryVerb(w)) {
+    case AuxiliaryVerb::Be:
+        return Be;
+    case AuxiliaryVerb::Have:
+        return Have;
+    case AuxiliaryVerb::Do:
+        return Do;
+    default:
+        return Modal;
+    }
 }
 
 // Function words that are also common open-class words, and how much of that use to
@@ -323,6 +346,7 @@ struct TokenInfo
     bool allCapitals = false;
     bool digit = false;
     bool sentenceStart = false; // the transition from the previous word is replaced by Start's
+    bool opensSentence = false; // a sentence starts or may open here: a capital says nothing
     bool clauseStart = false; // after a comma, colon, dash or bracket: half Start's
     bool afterPossessive = false; // the previous word carries a possessive apostrophe
     bool apostropheBefore = false; // "don'[t]", "we'[ll]"
@@ -478,25 +502,12 @@ void addClosedReadings(WordModel& m, const TokenInfo& t, const std::array<WordCl
     }
 }
 
-// The words of a contraction are function words only beside its apostrophe: "won"
-// alone is the past of "win", "don" a verb, "d" and "m" letters. 1 for the piece
-// before the apostrophe, 2 for the one after it, 0 for neither.
+// 1 for the piece of a contraction before the apostrophe, 2 for the one after it, 0 for neither.
 int contractionPiece(const TokenInfo& t)
 {
-    static const QSet<QString> before = [] {
-        QSet<QString> s;
-        for (const char* p : { "ain", "aren", "couldn", "didn", "doesn", "don", "hadn", "hasn", "haven", "isn",
-                 "mightn", "mustn", "needn", "shan", "shouldn", "wasn", "weren", "won", "wouldn" })
-            s.insert(QLatin1String(p));
-        return s;
-    }();
-    static const QSet<QString> after = { QStringLiteral("t"), QStringLiteral("ll"), QStringLiteral("ve"),
-        QStringLiteral("re"), QStringLiteral("d"), QStringLiteral("m"), QStringLiteral("s") };
-    if (before.contains(t.lower))
+    if (isContractionStart(t.lower))
         return 1;
-    if (after.contains(t.lower))
-        return 2;
-    return 0;
+    return isContractionEnding(t.lower) ? 2 : 0;
 }
 
 } // namespace
@@ -526,31 +537,6 @@ PosTagger::PosTagger(Lexicon lexicon)
 {
 }
 
-QVector<TokenSpan> PosTagger::wordTokens(const QString& text)
-{
-    QVector<TokenSpan> tokens;
-    int i = 0;
-    const int n = text.size();
-    while (i < n) {
-        const ushort c = text.at(i).unicode();
-        const bool word = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        if (!word) {
-            ++i;
-            continue;
-        }
-        int j = i + 1;
-        while (j < n) {
-            const ushort d = text.at(j).unicode();
-            if (!((d >= 'a' && d <= 'z') || (d >= 'A' && d <= 'Z') || (d >= '0' && d <= '9')))
-                break;
-            ++j;
-        }
-        tokens.append({ i, j - i });
-        i = j;
-    }
-    return tokens;
-}
-
 namespace {
 
 bool gapHas(QStringView gap, const char* marks)
@@ -576,322 +562,423 @@ bool isFinite(int s)
 // may be an ordinary word written with a capital ("the Internet", "Winter").
 constexpr quint32 kWellKnownTagCount = 10;
 
-} // namespace
+using Layers = std::array<Row, 2>; // before and after the sentence's first finite verb
 
-QVector<TaggedWord> PosTagger::tag(const QString& text, const QVector<TokenSpan>& tokens) const
+float total(const Row& r)
 {
-    const int n = tokens.size();
-    QVector<TaggedWord> result(n);
-    if (n == 0)
-        return result;
+    float sum = 0;
+    for (float v : r)
+        sum += v;
+    return sum;
+}
 
-    // What the gaps and the letters say about each token.
-    std::vector<TokenInfo> info(n);
-    for (int i = 0; i < n; ++i) {
-        const TokenSpan& tk = tokens.at(i);
-        TokenInfo& t = info[i];
-        const QStringView word = QStringView(text).mid(tk.start, tk.length);
+void normalise(Layers& r)
+{
+    const float sum = total(r[0]) + total(r[1]);
+    if (sum <= 0) {
+        r[0].fill(1.0f / float(StateCount));
+        r[1].fill(0);
+        return;
+    }
+    for (Row& row : r)
+        for (float& v : row)
+            v /= sum;
+}
+
+// The weights of each state after `previous`, through the transition table.
+void times(const Row& previous, Row& out)
+{
+    const Table& tr = transitions();
+    out.fill(0);
+    for (int p = 0; p < StateCount; ++p) {
+        const float a = previous[p];
+        if (a == 0)
+            continue;
+        const Row& row = tr[p];
+        for (int s = 0; s < StateCount; ++s)
+            out[s] += a * row[s];
+    }
+}
+
+// The sum over the next token's states of the weights from `from`'s row.
+float reach(int from, const Row& weighted)
+{
+    const Row& row = transitions()[from];
+    float v = 0;
+    for (int s = 0; s < StateCount; ++s)
+        v += row[s] * weighted[s];
+    return v;
+}
+
+// One tagging of one text: what the letters and gaps say of each token, each token's word
+// model, then forward-backward over the whole text in two layers, before and after the
+// sentence's first finite verb; a sentence start cuts the chain.
+class TagRun
+{
+public:
+    TagRun(const QString& text, const QVector<TokenSpan>& tokens, const PosTagger::Lexicon& lexicon)
+        : m_text(text)
+        , m_tokens(tokens)
+        , m_lexicon(lexicon)
+        , m_n(int(tokens.size()))
+    {
+    }
+
+    QVector<TaggedWord> run()
+    {
+        readTokens();
+        markTitleCase();
+        m_models.resize(m_n);
+        for (int i = 0; i < m_n; ++i)
+            m_models[i] = wordModel(i);
+        weighEndsWithoutVerb();
+        forward();
+        backward();
+        QVector<TaggedWord> result(m_n);
+        for (int i = 0; i < m_n; ++i)
+            result[i] = decode(i);
+        return result;
+    }
+
+private:
+    void readTokens();
+    void markTitleCase();
+    WordModel wordModel(int i);
+    void addContractionPiece(WordModel& m, int i, int piece, const std::array<WordClass, 3>& closed) const;
+    void addFunctionWord(WordModel& m, int i, const std::array<WordClass, 3>& closed);
+    void addContentWord(WordModel& m, int i);
+    bool nameCapital(int i) const;
+    void weighEndsWithoutVerb();
+    Layers predicted(int i) const;
+    void forward();
+    void backward();
+    TaggedWord decode(int i) const;
+
+    // The end of the sentence that starts at `begin`.
+    int sentenceEnd(int begin) const
+    {
+        int end = begin + 1;
+        while (end < m_n && !m_info[end].sentenceStart)
+            ++end;
+        return end;
+    }
+
+    const LexicalCounts& lookup(const QString& w)
+    {
+        auto it = m_lexiconCache.find(w);
+        if (it == m_lexiconCache.end())
+            it = m_lexiconCache.insert(w, m_lexicon ? m_lexicon(w) : LexicalCounts());
+        return it.value();
+    }
+
+    const QString& m_text;
+    const QVector<TokenSpan>& m_tokens;
+    const PosTagger::Lexicon& m_lexicon;
+    const int m_n;
+    std::vector<TokenInfo> m_info;
+    std::vector<bool> m_titleCase;
+    std::vector<WordModel> m_models;
+    std::vector<float> m_endWeight;
+    std::vector<Layers> m_alpha;
+    std::vector<Layers> m_beta;
+    QHash<QString, LexicalCounts> m_lexiconCache;
+};
+
+// What the gaps and the letters say about each token.
+void TagRun::readTokens()
+{
+    m_info.resize(m_n);
+    for (int i = 0; i < m_n; ++i) {
+        const TokenSpan& tk = m_tokens.at(i);
+        TokenInfo& t = m_info[i];
+        const QStringView word = QStringView(m_text).mid(tk.start, tk.length);
         t.lower = word.toString().toLower();
         t.capital = isUpper(word.front());
         t.allCapitals = tk.length >= 2 && std::all_of(word.begin(), word.end(), [](QChar c) { return !c.isLower(); })
             && std::any_of(word.begin(), word.end(), [](QChar c) { return isUpper(c); });
         t.digit = std::any_of(word.begin(), word.end(), [](QChar c) { return c.isDigit(); });
         if (i == 0) {
-            t.sentenceStart = true;
+            t.sentenceStart = t.opensSentence = true;
             continue;
         }
-        const TokenSpan& prev = tokens.at(i - 1);
-        const int gapStart = prev.start + prev.length;
-        const QStringView gap = QStringView(text).mid(gapStart, tk.start - gapStart);
-        const bool lineBreak = gapHas(gap, "\n\r");
-        if (lineBreak || gapHas(gap, "!?")) {
-            t.sentenceStart = true;
-        } else if (gapHas(gap, ".")) {
-            // "e.g. the", "U.S. forces": a full stop after an abbreviation ends a
-            // sentence only when a capital follows; any other full stop always does.
-            t.sentenceStart = !isAbbreviationPiece(text, prev.start, prev.length) || t.capital;
-        }
-        if (!t.sentenceStart && gapHas(gap, ",;:()[]\"-"))
-            t.clauseStart = true;
+        const TokenSpan& prev = m_tokens.at(i - 1);
+        const QStringView gap = QStringView(m_text).mid(prev.end(), tk.start - prev.end());
+        const Boundary boundary = boundaryBetween(m_text, prev, tk);
+        t.sentenceStart = boundary == Boundary::Sentence;
+        t.opensSentence = boundary >= Boundary::Opening;
+        t.clauseStart = boundary == Boundary::Clause || boundary == Boundary::Opening;
         if (gap.size() == 1 && isApostrophe(gap.front())) {
             t.apostropheBefore = true;
-            info[i - 1].apostropheAfter = true;
-        } else if (gap.size() > 1 && isApostrophe(gap.front()) && info[i - 1].lower.endsWith(QLatin1Char('s'))
+            m_info[i - 1].apostropheAfter = true;
+        } else if (gap.size() > 1 && isApostrophe(gap.front()) && m_info[i - 1].lower.endsWith(QLatin1Char('s'))
             && gap.at(1).isSpace()) {
             t.afterPossessive = true; // "the Egyptians' use"
         }
     }
+}
 
-    // A heading in title case ("Used Car Buyers Guide") is judged as lower case.
-    std::vector<bool> titleCase(n, false);
-    for (int begin = 0; begin < n;) {
-        int end = begin + 1;
-        while (end < n && !info[end].sentenceStart)
-            ++end;
+// A heading in title case ("Used Car Buyers Guide") is judged as lower case.
+void TagRun::markTitleCase()
+{
+    m_titleCase.assign(m_n, false);
+    for (int begin = 0; begin < m_n;) {
+        const int end = sentenceEnd(begin);
         int content = 0;
         int capitals = 0;
         for (int i = begin; i < end; ++i) {
-            if (info[i].digit || closedClass(info[i].lower) != WordClass::Unknown)
+            if (m_info[i].digit || closedClass(m_info[i].lower) != WordClass::Unknown)
                 continue;
             ++content;
-            capitals += info[i].capital ? 1 : 0;
+            capitals += m_info[i].capital ? 1 : 0;
         }
         if (content >= 2 && capitals * 10 >= content * 8) {
             for (int i = begin; i < end; ++i)
-                titleCase[i] = true;
+                m_titleCase[i] = true;
         }
         begin = end;
     }
+}
 
-    QHash<QString, LexicalCounts> lexiconCache;
-    auto lookup = [&](const QString& w) -> const LexicalCounts& {
-        auto it = lexiconCache.find(w);
-        if (it == lexiconCache.end())
-            it = lexiconCache.insert(w, m_lexicon ? m_lexicon(w) : LexicalCounts());
-        return it.value();
-    };
-    auto nameCapital = [&](int i) {
-        const TokenInfo& t = info[i];
-        return !titleCase[i] && !t.digit && (t.allCapitals || (t.capital && !t.sentenceStart));
-    };
+bool TagRun::nameCapital(int i) const
+{
+    const TokenInfo& t = m_info[i];
+    const QStringView word = QStringView(m_text).mid(m_tokens.at(i).start, m_tokens.at(i).length);
+    return !m_titleCase[i] && !t.digit && (t.allCapitals || isNameCapital(word, t.opensSentence));
+}
 
-    std::vector<WordModel> models(n);
-    for (int i = 0; i < n; ++i) {
-        const TokenInfo& t = info[i];
-        WordModel& m = models[i];
-        for (int s = 0; s < StateCount; ++s)
-            m.outClass[s] = stateClass(s);
-        if (t.digit) {
-            m.emission[Num] = 1;
-        } else {
-            const int piece = contractionPiece(t);
-            const bool pieceInPlace = (piece == 1 && t.apostropheAfter) || (piece == 2 && t.apostropheBefore);
-            const std::array<WordClass, 3> closed = closedClasses(t.lower);
-            if (pieceInPlace && t.lower == QLatin1String("s")) {
-                const QString& before = info[i - 1].lower;
-                if (before == QLatin1String("let")) {
-                    m.emission[Pron] = 1;
-                } else if (takesContractedVerb(before)) {
-                    m.emission[Be] = 0.6f;
-                    m.emission[Have] = 0.4f;
-                } else {
-                    m.emission[Det] = 1; // possessive
-                    m.outClass[Det] = WordClass::Particle;
-                }
-            } else if (pieceInPlace) {
-                addClosedReadings(m, t, closed);
-            } else if (closed[0] != WordClass::Unknown && piece == 0) {
-                addClosedReadings(m, t, closed);
-                const LexicalCounts& counts = lookup(t.lower);
-                if (counts.known())
-                    addOpenReadings(m, counts, openReadingShare(t.lower));
-                if (t.allCapitals && !titleCase[i]) // "US", "IT" as names
-                    m.emission[Proper] += 0.3f;
-            } else {
-                const LexicalCounts& counts = lookup(t.lower);
-                float properShare = 0;
-                if (nameCapital(i)) {
-                    const bool inName = (i > 0 && nameCapital(i - 1) && !info[i].sentenceStart)
-                        || (i + 1 < n && nameCapital(i + 1) && !info[i + 1].sentenceStart);
-                    if (!counts.known() || inName)
-                        properShare = 0.9f;
-                    else
-                        properShare = counts.totalTagCount() >= kWellKnownTagCount ? 0.3f : 0.8f;
-                } else if (t.capital && !titleCase[i] && !counts.known()) {
-                    properShare = 0.7f; // a sentence's first word that no dictionary knows
-                }
-                if (counts.known())
-                    addOpenReadings(m, counts, 1.0f - properShare);
-                else
-                    addSuffixGuess(m, t.lower, 1.0f - properShare);
-                m.emission[Proper] += properShare;
-            }
-        }
-        for (int s = 0; s < StateCount; ++s)
-            m.emission[s] = m.closedReading[s] ? m.emission[s] * kClosedScale
-                                               : m.emission[s] / std::pow(kPrior[s], kPriorExponent);
+WordModel TagRun::wordModel(int i)
+{
+    const TokenInfo& t = m_info[i];
+    WordModel m;
+    for (int s = 0; s < StateCount; ++s)
+        m.outClass[s] = stateClass(s);
+    if (t.digit) {
+        m.emission[Num] = 1;
+    } else {
+        const int piece = contractionPiece(t);
+        const bool pieceInPlace = (piece == 1 && t.apostropheAfter) || (piece == 2 && t.apostropheBefore);
+        const std::array<WordClass, 3> closed = closedClasses(t.lower);
+        if (pieceInPlace)
+            addContractionPiece(m, i, piece, closed);
+        else if (closed[0] != WordClass::Unknown && piece == 0)
+            addFunctionWord(m, i, closed);
+        else
+            addContentWord(m, i);
     }
+    for (int s = 0; s < StateCount; ++s)
+        m.emission[s]
+            = m.closedReading[s] ? m.emission[s] * kClosedScale : m.emission[s] / std::pow(kPrior[s], kPriorExponent);
+    return m;
+}
 
-    // A sentence that ends with a full stop and has a few words has a finite verb
-    // ("The tradition dates back to 1900."); the model carries whether one has been
-    // seen and weighs down a sentence ending without one. Headings are left alone.
-    std::vector<float> endWeight(n, 1.0f);
-    for (int begin = 0; begin < n;) {
-        int end = begin + 1;
-        while (end < n && !info[end].sentenceStart)
-            ++end;
-        const TokenSpan& last = tokens.at(end - 1);
-        const int after = last.start + last.length;
-        const int gapEnd = end < n ? tokens.at(end).start : text.size();
-        const bool stop = gapHas(QStringView(text).mid(after, gapEnd - after), ".!?");
-        if (stop && end - begin >= kShortestSentence && !titleCase[begin])
-            endWeight[end - 1] = kNoVerbWeight;
+void TagRun::addContractionPiece(WordModel& m, int i, int piece, const std::array<WordClass, 3>& closed) const
+{
+    const TokenInfo& t = m_info[i];
+    if (piece != 2 || t.lower != QLatin1String("s")) {
+        addClosedReadings(m, t, closed);
+        return;
+    }
+    const QString& before = m_info[i - 1].lower;
+    if (before == QLatin1String("let")) {
+        m.emission[Pron] = 1;
+    } else if (takesContractedVerb(before)) {
+        m.emission[Be] = 0.6f;
+        m.emission[Have] = 0.4f;
+    } else {
+        m.emission[Det] = 1; // possessive
+        m.outClass[Det] = WordClass::Particle;
+    }
+}
+
+void TagRun::addFunctionWord(WordModel& m, int i, const std::array<WordClass, 3>& closed)
+{
+    const TokenInfo& t = m_info[i];
+    addClosedReadings(m, t, closed);
+    const LexicalCounts& counts = lookup(t.lower);
+    if (counts.known())
+        addOpenReadings(m, counts, openReadingShare(t.lower));
+    if (t.allCapitals && !m_titleCase[i]) // "US", "IT" as names
+        m.emission[Proper] += 0.3f;
+}
+
+void TagRun::addContentWord(WordModel& m, int i)
+{
+    const TokenInfo& t = m_info[i];
+    const LexicalCounts& counts = lookup(t.lower);
+    float properShare = 0;
+    if (nameCapital(i)) {
+        const bool inName = (i > 0 && nameCapital(i - 1) && !t.sentenceStart)
+            || (i + 1 < m_n && nameCapital(i + 1) && !m_info[i + 1].sentenceStart);
+        if (!counts.known() || inName)
+            properShare = 0.9f;
+        else
+            properShare = counts.totalTagCount() >= kWellKnownTagCount ? 0.3f : 0.8f;
+    } else if (t.capital && !m_titleCase[i] && !counts.known()) {
+        properShare = 0.7f; // a sentence's first word that no dictionary knows
+    }
+    if (counts.known())
+        addOpenReadings(m, counts, 1.0f - properShare);
+    else
+        addSuffixGuess(m, t.lower, 1.0f - properShare);
+    m.emission[Proper] += properShare;
+}
+
+// A sentence that ends with a full stop and has a few words has a finite verb
+// ("The tradition dates back to 1900."); the model carries whether one has been
+// seen and weighs down a sentence ending without one. Headings are left alone.
+void TagRun::weighEndsWithoutVerb()
+{
+    m_endWeight.assign(m_n, 1.0f);
+    for (int begin = 0; begin < m_n;) {
+        const int end = sentenceEnd(begin);
+        const int after = m_tokens.at(end - 1).end();
+        const int gapEnd = end < m_n ? m_tokens.at(end).start : int(m_text.size());
+        const bool stop = gapHas(QStringView(m_text).mid(after, gapEnd - after), ".!?");
+        if (stop && end - begin >= kShortestSentence && !m_titleCase[begin])
+            m_endWeight[end - 1] = kNoVerbWeight;
         begin = end;
     }
+}
 
-    // Forward-backward over the whole text in two layers, before and after the
-    // sentence's first finite verb; a sentence start cuts the chain.
+// The weights of token i's states from the tokens before it, before its own evidence.
+Layers TagRun::predicted(int i) const
+{
     const Table& tr = transitions();
-    using Layers = std::array<Row, 2>;
-    std::vector<Layers> alpha(n), beta(n);
-    auto normalise = [](Layers& r) {
-        float sum = 0;
-        for (const Row& row : r)
-            for (float v : row)
-                sum += v;
-        if (sum <= 0) {
-            r[0].fill(1.0f / float(StateCount));
-            r[1].fill(0);
-            return;
-        }
-        for (Row& row : r)
-            for (float& v : row)
-                v /= sum;
-    };
-    auto total = [](const Row& r) {
-        float sum = 0;
-        for (float v : r)
-            sum += v;
-        return sum;
-    };
-    auto times = [&tr](const Row& previous, Row& out) {
-        out.fill(0);
-        for (int p = 0; p < StateCount; ++p) {
-            const float a = previous[p];
-            if (a == 0)
-                continue;
-            const Row& row = tr[p];
+    const TokenInfo& t = m_info[i];
+    Layers pred;
+    if (i == 0 || t.sentenceStart) {
+        const float mass = i == 0 ? 1.0f : m_endWeight[i - 1] * total(m_alpha[i - 1][0]) + total(m_alpha[i - 1][1]);
+        for (int s = 0; s < StateCount; ++s)
+            pred[0][s] = mass * tr[Start][s];
+        pred[1].fill(0);
+        return pred;
+    }
+    for (int f = 0; f < 2; ++f) {
+        const float mass = total(m_alpha[i - 1][f]);
+        if (t.afterPossessive) {
             for (int s = 0; s < StateCount; ++s)
-                out[s] += a * row[s];
+                pred[f][s] = mass * tr[Det][s];
+            continue;
         }
-    };
-    for (int i = 0; i < n; ++i) {
-        const TokenInfo& t = info[i];
-        Layers pred;
-        if (i == 0 || t.sentenceStart) {
-            const float mass = i == 0 ? 1.0f : endWeight[i - 1] * total(alpha[i - 1][0]) + total(alpha[i - 1][1]);
+        times(m_alpha[i - 1][f], pred[f]);
+        if (t.clauseStart) {
             for (int s = 0; s < StateCount; ++s)
-                pred[0][s] = mass * tr[Start][s];
-            pred[1].fill(0);
-        } else if (t.afterPossessive) {
-            for (int f = 0; f < 2; ++f) {
-                const float mass = total(alpha[i - 1][f]);
-                for (int s = 0; s < StateCount; ++s)
-                    pred[f][s] = mass * tr[Det][s];
-            }
-        } else {
-            for (int f = 0; f < 2; ++f) {
-                times(alpha[i - 1][f], pred[f]);
-                if (t.clauseStart) {
-                    const float mass = total(alpha[i - 1][f]);
-                    for (int s = 0; s < StateCount; ++s)
-                        pred[f][s] = 0.5f * pred[f][s] + 0.5f * mass * tr[Start][s];
-                }
-            }
+                pred[f][s] = 0.5f * pred[f][s] + 0.5f * mass * tr[Start][s];
         }
-        const Row& e = models[i].emission;
+    }
+    return pred;
+}
+
+void TagRun::forward()
+{
+    m_alpha.resize(m_n);
+    for (int i = 0; i < m_n; ++i) {
+        const Layers pred = predicted(i);
+        const Row& e = m_models[i].emission;
         for (int s = 0; s < StateCount; ++s) {
             if (isFinite(s)) {
-                alpha[i][0][s] = 0;
-                alpha[i][1][s] = e[s] * (pred[0][s] + pred[1][s]);
+                m_alpha[i][0][s] = 0;
+                m_alpha[i][1][s] = e[s] * (pred[0][s] + pred[1][s]);
             } else {
-                alpha[i][0][s] = e[s] * pred[0][s];
-                alpha[i][1][s] = e[s] * pred[1][s];
+                m_alpha[i][0][s] = e[s] * pred[0][s];
+                m_alpha[i][1][s] = e[s] * pred[1][s];
             }
         }
-        normalise(alpha[i]);
+        normalise(m_alpha[i]);
     }
-    beta[n - 1][0].fill(endWeight[n - 1]);
-    beta[n - 1][1].fill(1.0f);
-    for (int i = n - 2; i >= 0; --i) {
-        const TokenInfo& next = info[i + 1];
-        const Row& e = models[i + 1].emission;
+}
+
+void TagRun::backward()
+{
+    m_beta.resize(m_n);
+    m_beta[m_n - 1][0].fill(m_endWeight[m_n - 1]);
+    m_beta[m_n - 1][1].fill(1.0f);
+    for (int i = m_n - 2; i >= 0; --i) {
+        const TokenInfo& next = m_info[i + 1];
+        const Row& e = m_models[i + 1].emission;
         // weighted[f][s]: the next token in state s, reached with flag f before it
         Layers weighted;
         for (int s = 0; s < StateCount; ++s) {
-            weighted[0][s] = e[s] * beta[i + 1][isFinite(s) ? 1 : 0][s];
-            weighted[1][s] = e[s] * beta[i + 1][1][s];
+            weighted[0][s] = e[s] * m_beta[i + 1][isFinite(s) ? 1 : 0][s];
+            weighted[1][s] = e[s] * m_beta[i + 1][1][s];
         }
-        Layers& b = beta[i];
+        Layers& b = m_beta[i];
         if (next.sentenceStart) {
-            float v = 0;
-            for (int s = 0; s < StateCount; ++s)
-                v += tr[Start][s] * weighted[0][s];
-            b[0].fill(endWeight[i] * v);
+            const float v = reach(Start, weighted[0]);
+            b[0].fill(m_endWeight[i] * v);
             b[1].fill(v);
-        } else {
-            for (int f = 0; f < 2; ++f) {
-                if (next.afterPossessive) {
-                    float v = 0;
-                    for (int s = 0; s < StateCount; ++s)
-                        v += tr[Det][s] * weighted[f][s];
-                    b[f].fill(v);
-                    continue;
-                }
-                float fromStart = 0;
-                if (next.clauseStart) {
-                    for (int s = 0; s < StateCount; ++s)
-                        fromStart += tr[Start][s] * weighted[f][s];
-                }
-                for (int p = 0; p < StateCount; ++p) {
-                    float v = 0;
-                    const Row& row = tr[p];
-                    for (int s = 0; s < StateCount; ++s)
-                        v += row[s] * weighted[f][s];
-                    b[f][p] = next.clauseStart ? 0.5f * v + 0.5f * fromStart : v;
-                }
+            normalise(b);
+            continue;
+        }
+        for (int f = 0; f < 2; ++f) {
+            if (next.afterPossessive) {
+                b[f].fill(reach(Det, weighted[f]));
+                continue;
+            }
+            const float fromStart = next.clauseStart ? reach(Start, weighted[f]) : 0.0f;
+            for (int p = 0; p < StateCount; ++p) {
+                const float v = reach(p, weighted[f]);
+                b[f][p] = next.clauseStart ? 0.5f * v + 0.5f * fromStart : v;
             }
         }
         normalise(b);
     }
+}
 
-    for (int i = 0; i < n; ++i) {
-        Row gamma;
-        float sum = 0;
-        for (int s = 0; s < StateCount; ++s) {
-            gamma[s] = alpha[i][0][s] * beta[i][0][s] + alpha[i][1][s] * beta[i][1][s];
-            sum += gamma[s];
-        }
-        for (float& g : gamma)
-            g = sum > 0 ? g / sum : 1.0f / float(StateCount);
-        const WordModel& m = models[i];
-        // The class is chosen over the states that report it together.
-        std::array<float, 16> byClass {};
-        for (int s = 0; s < StateCount; ++s)
-            byClass[int(m.outClass[s])] += gamma[s];
-        const int best = int(std::max_element(byClass.begin(), byClass.end()) - byClass.begin());
-        int bestState = -1;
-        for (int s = 0; s < StateCount; ++s) {
-            if (int(m.outClass[s]) == best && (bestState < 0 || gamma[s] > gamma[bestState]))
-                bestState = s;
-        }
-        TaggedWord& out = result[i];
-        out.wordClass = WordClass(best);
-        out.confidence = quint8(std::lround(std::clamp(byClass[best], 0.0f, 1.0f) * 100));
-        switch (bestState) {
-        case VBZ:
-            out.form = WordForm::ThirdPerson;
-            break;
-        case VBD:
-            out.form = WordForm::Past;
-            break;
-        case VBN:
-            out.form = WordForm::PastParticiple;
-            break;
-        case VBG:
-            out.form = WordForm::Gerund;
-            break;
-        case Nouns:
-            out.form = WordForm::Plural;
-            break;
-        case Adj:
-        case Adv:
-            out.form = m.outForm[bestState];
-            break;
-        default:
-            out.form = WordForm::Base;
-            break;
-        }
+WordForm stateForm(int state, const WordModel& m)
+{
+    switch (state) {
+    case VBZ:
+        return WordForm::ThirdPerson;
+    case VBD:
+        return WordForm::Past;
+    case VBN:
+        return WordForm::PastParticiple;
+    case VBG:
+        return WordForm::Gerund;
+    case Nouns:
+        return WordForm::Plural;
+    case Adj:
+    case Adv:
+        return m.outForm[state];
+    default:
+        return WordForm::Base;
     }
-    return result;
+}
+
+TaggedWord TagRun::decode(int i) const
+{
+    Row gamma;
+    float sum = 0;
+    for (int s = 0; s < StateCount; ++s) {
+        gamma[s] = m_alpha[i][0][s] * m_beta[i][0][s] + m_alpha[i][1][s] * m_beta[i][1][s];
+        sum += gamma[s];
+    }
+    for (float& g : gamma)
+        g = sum > 0 ? g / sum : 1.0f / float(StateCount);
+    const WordModel& m = m_models[i];
+    // The class is chosen over the states that report it together.
+    std::array<float, 16> byClass {};
+    for (int s = 0; s < StateCount; ++s)
+        byClass[int(m.outClass[s])] += gamma[s];
+    const int best = int(std::max_element(byClass.begin(), byClass.end()) - byClass.begin());
+    int bestState = -1;
+    for (int s = 0; s < StateCount; ++s) {
+        if (int(m.outClass[s]) == best && (bestState < 0 || gamma[s] > gamma[bestState]))
+            bestState = s;
+    }
+    TaggedWord out;
+    out.wordClass = WordClass(best);
+    out.confidence = quint8(std::lround(std::clamp(byClass[best], 0.0f, 1.0f) * 100));
+    out.form = stateForm(bestState, m);
+    return out;
+}
+
+} // namespace
+
+QVector<TaggedWord> PosTagger::tag(const QString& text, const QVector<TokenSpan>& tokens) const
+{
+    if (tokens.isEmpty())
+        return {};
+    return TagRun(text, tokens, m_lexicon).run();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "WordClass.h"
+#include "WordSpans.h"
 
 #include <QString>
 #include <QVector>
@@ -36,13 +37,6 @@ struct LexicalCounts
     static int openClassIndex(WordClass c);
 };
 
-// A word token of the text: its start index and length (a run of ASCII letters and digits).
-struct TokenSpan
-{
-    int start = 0;
-    int length = 0;
-};
-
 struct TaggedWord
 {
     WordClass wordClass = WordClass::Unknown;
@@ -64,9 +58,6 @@ public:
     explicit PosTagger(Lexicon lexicon);
 
     QVector<TaggedWord> tag(const QString& text, const QVector<TokenSpan>& tokens) const;
-
-    // The word tokens of a text as the analysis cuts them, for callers without their own.
-    static QVector<TokenSpan> wordTokens(const QString& text);
 
 private:
     Lexicon m_lexicon;

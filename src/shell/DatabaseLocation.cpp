@@ -9,6 +9,9 @@
 #include <QSaveFile>
 #include <QTemporaryFile>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 const QString DatabaseName = QStringLiteral("Words.mdb");
@@ -123,20 +126,27 @@ bool prepareUserDatabase(const DatabaseLocation& location, QString* error)
     if (!copy.open())
         return fail(error,
             QStringLiteral("Cannot create a file in %1: %2").arg(QDir::toNativeSeparators(folder), copy.errorString()));
+    // QFile buffers: a full disk shows at the write that flushes, and its errorString() can be
+    // "Unknown error"; the system's own reason is what the user can act on.
+    const auto writeFailed = [&] {
+        const int reason = errno;
+        return fail(error,
+            QStringLiteral("Cannot write %1: %2")
+                .arg(QDir::toNativeSeparators(copy.fileName()),
+                    reason != 0 ? QString::fromLocal8Bit(std::strerror(reason)) : copy.errorString()));
+    };
     QByteArray block;
+    errno = 0;
     while (!(block = source.read(1 << 20)).isEmpty()) {
         if (copy.write(block) != block.size())
-            return fail(error,
-                QStringLiteral("Cannot write %1: %2")
-                    .arg(QDir::toNativeSeparators(copy.fileName()), copy.errorString()));
+            return writeFailed();
     }
     if (source.error() != QFileDevice::NoError)
         return fail(error,
             QStringLiteral("Cannot read %1: %2")
                 .arg(QDir::toNativeSeparators(location.installedPath), source.errorString()));
     if (!copy.flush())
-        return fail(error,
-            QStringLiteral("Cannot write %1: %2").arg(QDir::toNativeSeparators(copy.fileName()), copy.errorString()));
+        return writeFailed();
     // The user edits this copy, whatever the installed file's mode.
     copy.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     copy.close();

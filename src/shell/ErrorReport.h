@@ -10,7 +10,6 @@ class QObject;
 namespace AppText {
 inline const QString Title = QStringLiteral("Vellumark");
 inline const QString SupportEmail = QStringLiteral("support@vellumark.example.com");
-inline const QString ContactPage = QStringLiteral("https://vellumark.example.com/contact");
 }
 
 // The text of the common error report, character for character.

@@ -1,9 +1,13 @@
 #include "Settings.h"
 
+#include "Paths.h"
+
 #include <QSettings>
 
 namespace {
 const QString Section = QStringLiteral("Vellumark");
+const QString Ticked = QStringLiteral("1");
+const QString Cleared = QStringLiteral("0");
 }
 
 Settings::Settings(const QString& iniPath)
@@ -32,4 +36,81 @@ void Settings::setValue(const QString& key, const QString& value)
 void Settings::sync()
 {
     m_store->sync();
+}
+
+bool Settings::flag(const QString& key, bool defaultValue) const
+{
+    const QString stored = value(key, defaultValue ? Ticked : Cleared);
+    // Anything but the other value keeps the default.
+    return defaultValue ? stored != Cleared : stored == Ticked;
+}
+
+void Settings::setFlag(const QString& key, bool on)
+{
+    setValue(key, on ? Ticked : Cleared);
+}
+
+QString Settings::articleCountText() const
+{
+    return value(ArticlesKey, ArticlesDefault);
+}
+
+void Settings::setArticleCountText(const QString& text)
+{
+    setValue(ArticlesKey, text);
+}
+
+bool Settings::spreadChanges() const
+{
+    return flag(SpreadKey, false);
+}
+
+void Settings::setSpreadChanges(bool on)
+{
+    setFlag(SpreadKey, on);
+}
+
+bool Settings::matchLetterCase() const
+{
+    return flag(MatchCaseKey, false);
+}
+
+void Settings::setMatchLetterCase(bool on)
+{
+    setFlag(MatchCaseKey, on);
+}
+
+bool Settings::automaticProtection() const
+{
+    return flag(AutoProtectKey, true);
+}
+
+void Settings::setAutomaticProtection(bool on)
+{
+    setFlag(AutoProtectKey, on);
+}
+
+QString Settings::protectedWords() const
+{
+    return value(ProtectedWordsKey);
+}
+
+void Settings::setProtectedWords(const QString& lines)
+{
+    setValue(ProtectedWordsKey, lines);
+}
+
+QString Settings::saveFolder() const
+{
+    return value(SaveFolderKey, DefaultSaveFolder());
+}
+
+void Settings::setSaveFolder(const QString& folder)
+{
+    setValue(SaveFolderKey, folder);
+}
+
+QString Settings::lastFolder() const
+{
+    return value(LastFolderKey);
 }

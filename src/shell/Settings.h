@@ -31,10 +31,38 @@ public:
     explicit Settings(const QString& iniPath = QString());
     ~Settings();
 
+    // The settings the program keeps, each with its default. A ticked option is stored as "1",
+    // a cleared one as "0"; only this class knows that.
+    //
+    // "How Many Articles You Want To Create?" as typed, checked only when a spin reads it.
+    QString articleCountText() const;
+    void setArticleCountText(const QString& text);
+    // "Spread changes over the whole article" and "Match the letter case of the replaced word":
+    // off unless stored ticked.
+    bool spreadChanges() const;
+    void setSpreadChanges(bool on);
+    bool matchLetterCase() const;
+    void setMatchLetterCase(bool on);
+    // "Protect names and numbers": on unless stored cleared.
+    bool automaticProtection() const;
+    void setAutomaticProtection(bool on);
+    // The user's protected words and phrases as stored, one a line.
+    QString protectedWords() const;
+    void setProtectedWords(const QString& lines);
+    // The save folder: the stored one, else the desktop or, without one, the home folder.
+    QString saveFolder() const;
+    void setSaveFolder(const QString& folder);
+    // Where the folder picker starts; this program never stores one.
+    QString lastFolder() const;
+
+    // The raw store, for what the typed accessors do not cover.
     QString value(const QString& key, const QString& defaultValue = QString()) const;
     void setValue(const QString& key, const QString& value);
     void sync();
 
 private:
+    bool flag(const QString& key, bool defaultValue) const;
+    void setFlag(const QString& key, bool on);
+
     std::unique_ptr<QSettings> m_store;
 };

@@ -6,20 +6,37 @@
 #include "Paths.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QLockFile>
-#include <QStandardPaths>
 
 #include <unistd.h>
+
+namespace {
+
+// Where a lock goes when the user's runtime folder is unknown or cannot be written: a folder
+// every program of the account sees alike, whatever TMPDIR says.
+const QString SharedLockFolder = QStringLiteral("/tmp");
+
+QString lockFileName()
+{
+    return QStringLiteral("vellumark-%1.lock").arg(::getuid());
+}
+
+} // namespace
 
 QString defaultInstanceLockPath()
 {
     // The user's runtime folder is theirs alone (nobody else can hold a lock
     // there in their name); the numeric id keys the lock to the account
-    // whatever TMPDIR or USER say.
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (folder.isEmpty())
-        folder = QDir::tempPath();
-    return QDir(folder).filePath(QStringLiteral("vellumark-%1.lock").arg(::getuid()));
+    // whatever USER says. Without XDG_RUNTIME_DIR the system's runtime folder
+    // of the account is taken, or /tmp: never TMPDIR, which two programs of the
+    // same user may see differently.
+    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (folder.isEmpty() || !QDir::isAbsolutePath(folder) || !QFileInfo(folder).isDir()) {
+        const QFileInfo system(QStringLiteral("/run/user/%1").arg(::getuid()));
+        folder = system.isDir() && system.isWritable() ? system.filePath() : SharedLockFolder;
+    }
+    return QDir(folder).filePath(lockFileName());
 }
 
 SingleInstance::SingleInstance(const QString& lockPath)
@@ -36,7 +53,19 @@ bool SingleInstance::acquire()
     m_lock = std::make_unique<QLockFile>(m_path);
     m_lock->setStaleLockTime(0);
     // A lock left by a crashed copy is stale (its process is gone) and is taken over.
-    return m_lock->tryLock(0);
+    if (m_lock->tryLock(0))
+        return true;
+    if (m_lock->error() == QLockFile::LockFailedError)
+        return false;
+    // The folder cannot be written: that says nothing about another copy running. The shared
+    // folder still keeps two copies apart; when that fails too, this copy runs unguarded rather
+    // than be refused for a lock nobody holds.
+    const QString fallback = QDir(SharedLockFolder).filePath(lockFileName());
+    if (fallback == m_path)
+        return true;
+    m_lock = std::make_unique<QLockFile>(fallback);
+    m_lock->setStaleLockTime(0);
+    return m_lock->tryLock(0) || m_lock->error() != QLockFile::LockFailedError;
 }
 
 QString alreadyRunningMessage()
@@ -65,14 +94,18 @@ QString damagedDatabaseMessage(const DatabaseLocation& location, const QString& 
         what = QStringLiteral("it cannot be opened");
     QString text = QStringLiteral("The synonym database %1 cannot be used: %2 (%3).")
                        .arg(QDir::toNativeSeparators(location.path), what, databaseError.trimmed());
+    const QString backup = QDir::toNativeSeparators(location.path + QStringLiteral(".bak"));
     if (location.perUser && !location.installedPath.isEmpty())
-        text += QStringLiteral(" It is your own copy: restore it from a backup, or delete it and start Vellumark "
-                               "again to get a fresh copy of the installed database (synonyms you added are then "
-                               "lost).");
+        text += QStringLiteral(" It is your own copy: restore it from a backup (%1 if it is there, kept by "
+                               "'vellumark-cli db upgrade'), or run 'vellumark-cli db upgrade' to rebuild it from "
+                               "the installed database, or delete it and start Vellumark again to get a fresh copy "
+                               "(synonyms you added are then lost).")
+                    .arg(backup);
     else
-        text += QStringLiteral(" Restore it from a backup, or reinstall Vellumark to get the bundled database "
-                               "back.");
-    text += QStringLiteral(" Until then no word can be looked up.");
+        text += QStringLiteral(" Restore it from a backup (%1 if it is there), or reinstall Vellumark to get the "
+                               "bundled database back.")
+                    .arg(backup);
+    text += QStringLiteral(" Vellumark closes until then: no word could be looked up.");
     return text;
 }
 
@@ -111,6 +144,12 @@ StartupResult Startup(const StartupContext& context)
     if (context.openDatabase) {
         StepRunner steps(*context.dialogs, context.owner, QStringLiteral("Form1"), QStringLiteral("Startup"));
         context.openDatabase(steps);
+        // The report said what is wrong and what to do; a window without its database would only
+        // fail again at every word.
+        if (steps.failures() > 0) {
+            busy(false);
+            return StartupResult::DatabaseUnusable;
+        }
     }
     busy(false);
     return StartupResult::Ready;

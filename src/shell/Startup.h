@@ -12,7 +12,7 @@ class QObject;
 class StepRunner;
 
 // The lock of the running instance: "vellumark-<user id>.lock" in the user's
-// runtime folder (the temporary folder only when there is none).
+// runtime folder ($XDG_RUNTIME_DIR, else /run/user/<id>, else /tmp; never TMPDIR).
 QString defaultInstanceLockPath();
 
 // Keeps a second copy of the program (per user) out while this one runs.
@@ -47,11 +47,13 @@ struct StartupContext
     std::function<void(bool busy)> setBusy;
 };
 
-enum class StartupResult { Ready, AlreadyRunning, DatabaseMissing };
+// DatabaseUnusable: the file is there but could not be opened (damaged, not a synonym database).
+enum class StartupResult { Ready, AlreadyRunning, DatabaseMissing, DatabaseUnusable };
 
 // The start-up checks: a second instance is refused first, then Words.mdb must be
 // there (an installed copy first makes the user's own copy of it), then the
-// database is opened. The caller ends the program unless Ready.
+// database is opened; a step of that which fails ends the start. The caller
+// ends the program unless Ready.
 StartupResult Startup(const StartupContext& context);
 
 QString alreadyRunningMessage();

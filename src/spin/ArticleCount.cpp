@@ -103,3 +103,20 @@ bool articleCount(const QString& text, qint32* count, QString* error, const QLoc
     }
     return true;
 }
+
+bool wholeArticleCount(const QString& text, qint32* count)
+{
+    const QString digits = text.trimmed();
+    if (digits.isEmpty() || digits.size() > 5)
+        return false;
+    for (const QChar c : digits) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    const qint32 value = digits.toInt();
+    if (value < 1 || value > ArticleCountLimit)
+        return false;
+    if (count)
+        *count = value;
+    return true;
+}

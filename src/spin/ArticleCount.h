@@ -20,3 +20,7 @@ bool parseNumericText(const QString& text, double* value = nullptr, const QLocal
 // is then 99999 and `error` says why. Exact on the decimal digits, so
 // "2.5000001" rounds up while "2.5" rounds down.
 bool articleCount(const QString& text, qint32* count, QString* error, const QLocale& locale = QLocale::system());
+
+// The count as the spin editor accepts it: a whole number from 1 to 99,999 in plain digits,
+// blanks around allowed. False for anything else; `count` (may be null) receives the number.
+bool wholeArticleCount(const QString& text, qint32* count = nullptr);

@@ -9,12 +9,13 @@ void ArticleState::reset()
 {
     WordTokens.clear();
     WordGroups.clear();
+    SentenceSites.clear();
     SpunArticles.clear();
     SpunArticles.appendEmpty();
     CurrentArticle = SpunArticles.upperBound();
     ArticleTitle.clear();
     UseSynonymsForAllWords = true;
-    UnsavedArticles = 0;
+    UnsavedArticles.clear();
 }
 
 void ArticleState::setTitle(const QString& title)

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "SentenceSites.h"
 #include "SpunArticles.h"
 #include "WordToken.h"
 
+#include <QSet>
 #include <QString>
 
 // The article state that the windows and the command-line tool work on: the
@@ -20,13 +22,16 @@ public:
 
     ::WordTokens WordTokens;
     ::WordGroups WordGroups;
+    // Where the spin may rewrite the form of a sentence (findSentenceSites); empty when sentences
+    // are not rewritten.
+    ::SentenceSites SentenceSites;
     SpunArticleList SpunArticles;
     qint32 CurrentArticle = 0;
     QString ArticleTitle;
     // "Use synonym for all words" (true) or "...for selected words only" (false): how a word
     // without ticked synonyms is spun. It outlives the choices window, which only shows it.
     bool UseSynonymsForAllWords = true;
-    // Articles generated since the last save that wrote every ticked one; closing the program
+    // The generated articles not saved yet, by their index in SpunArticles; closing the program
     // asks before they are lost.
-    qint32 UnsavedArticles = 0;
+    QSet<qint32> UnsavedArticles;
 };

@@ -2,6 +2,7 @@
 
 #include "LetterCase.h"
 #include "ReplacedSpan.h"
+#include "SpinSlots.h"
 #include "SpreadOrder.h"
 #include "WordProtection.h"
 
@@ -28,30 +29,53 @@ QString inserted(const WordToken& token, int n, bool matchCase)
     return matchCase ? matchLetterCase(token.Text, synonym) : synonym;
 }
 
-// The spread order: the tokens that may change become the slots of one stored
-// spin, and variant j is read from SpreadOrder when its text is wanted.
-qint64 appendSpreadVariants(ArticleState& state, int base, const QList<QList<int>>& allowed, qint64 limit,
-    const QString& baseText, bool matchCase, int* first)
+// With this many combinations a spread spin of 99,999 variants cannot come
+// near repeating itself, however its choices are weighted.
+constexpr qint64 PlentyOfCombinations = qint64(1) << 40;
+constexpr int SentenceFormWeight = 3;
+
+// A sentence form is a safer change than a synonym and changes more of what
+// duplicate checkers compare, so in a spread spin with plenty of combinations
+// each form of a sentence slot is listed three times: the slot takes one of
+// its forms in about three variants of four instead of one of two. Listing a
+// form again only adds choices that write the same text.
+void weightSentenceForms(QList<SpreadSpin::Slot>& slots)
 {
-    const WordTokens& tokens = state.WordTokens;
+    std::vector<quint32> radices;
+    bool sentences = false;
+    for (const SpreadSpin::Slot& slot : std::as_const(slots)) {
+        radices.push_back(static_cast<quint32>(1 + slot.options.size()));
+        sentences = sentences || slot.isSentence();
+    }
+    if (!sentences || SpreadOrder::variantCount(radices, PlentyOfCombinations) < PlentyOfCombinations)
+        return;
+    for (SpreadSpin::Slot& slot : slots) {
+        if (!slot.isSentence())
+            continue;
+        const QStringList options = slot.options;
+        const QList<RewriteForm> forms = slot.forms;
+        const QList<qint32> changes = slot.formChanges;
+        for (int n = 1; n < SentenceFormWeight; ++n) {
+            slot.options += options;
+            slot.forms += forms;
+            slot.formChanges += changes;
+        }
+    }
+}
+
+// The spread order: the slots become the slots of one stored spin, and variant
+// j is read from SpreadOrder when its text is wanted.
+qint64 appendSpreadVariants(
+    ArticleState& state, int base, QList<SpreadSpin::Slot> slots, qint64 limit, const QString& baseText, int* first)
+{
     SpreadSpin spin;
     spin.baseText = baseText;
-    spin.wordCount = unprotectedWordCount(tokens);
+    spin.wordCount = unprotectedWordCount(state.WordTokens);
     std::vector<quint32> radices;
-    for (qint32 i = 0; i < tokens.size(); ++i) {
-        if (allowed.at(i).isEmpty())
-            continue;
-        const WordToken& token = tokens.at(i);
-        SpreadSpin::Slot slot;
-        slot.token = i;
-        const ReplacedSpan span = replacedSpan(baseText, tokens, allowed, i);
-        slot.start = span.start;
-        slot.word = span.text;
-        for (const int n : allowed.at(i))
-            slot.options.append(span.replacement(inserted(token, n, matchCase)));
+    radices.reserve(slots.size());
+    for (const SpreadSpin::Slot& slot : std::as_const(slots))
         radices.push_back(static_cast<quint32>(1 + slot.options.size()));
-        spin.tokens.append(std::move(slot));
-    }
+    spin.tokens = std::move(slots);
     auto order = std::make_shared<const SpreadOrder>(std::move(radices));
     const qint64 count = order->variantCount(limit);
     if (count == 0)
@@ -60,6 +84,41 @@ qint64 appendSpreadVariants(ArticleState& state, int base, const QList<QList<int
     *first = state.SpunArticles.appendSpreadVariants(
         base, std::move(spin), static_cast<qint32>(count), state.ArticleTitle);
     return count;
+}
+
+// The enumeration in text order over slots that nest (sentence slots among
+// them): as the word-by-word enumeration, each variant one option in one slot
+// away from its source, its text built from the choices along its line.
+qint64 appendOrderSlotVariants(
+    ArticleState& state, int base, QList<SpreadSpin::Slot> slots, qint64 limit, const QString& baseText)
+{
+    SpunArticleList& articles = state.SpunArticles;
+    SpreadSpin spin;
+    spin.baseText = baseText;
+    spin.wordCount = unprotectedWordCount(state.WordTokens);
+    spin.tokens = std::move(slots);
+    const qint32 slotCount = static_cast<qint32>(spin.tokens.size());
+    std::vector<quint32> options;
+    for (const SpreadSpin::Slot& slot : std::as_const(spin.tokens))
+        options.push_back(static_cast<quint32>(slot.options.size()));
+    const int stored = articles.storeSlots(std::move(spin));
+    const int first = articles.size();
+    articles.reserve(static_cast<int>(first + std::min<qint64>(limit, 1 << 20)));
+    qint64 made = 0;
+    for (qint32 s = 0; s < slotCount; ++s) {
+        for (quint32 n = 1; n <= options[size_t(s)]; ++n) {
+            const int sources = 1 + articles.size() - first;
+            for (int j = 0; j < sources; ++j) {
+                const int source = j == 0 ? base : first + j - 1;
+                if (articles.lastSlot(source) == s)
+                    continue; // this source already carries an option of slot s
+                articles.appendSlotVariant(source, stored, s, n, state.ArticleTitle);
+                if (++made >= limit)
+                    return made;
+            }
+        }
+    }
+    return made;
 }
 
 } // namespace
@@ -144,9 +203,22 @@ SpinResult spinWithCount(ArticleState& state, qint32 count, bool useSynonymsForA
     const qint64 limit = std::max<qint64>(count, 1);
     if (settings.spreadChanges) {
         int first = -1;
-        result.variantCount = static_cast<int>(
-            appendSpreadVariants(state, base, allowed, limit, baseText, settings.matchLetterCase, &first));
+        QList<SpreadSpin::Slot> slots = wordSlots(baseText, tokens, allowed, settings.matchLetterCase);
+        if (anySiteEnabled(state.SentenceSites)) {
+            slots = withSentenceSlots(slots, baseText, tokens, state.SentenceSites);
+            weightSentenceForms(slots);
+        }
+        result.variantCount
+            = static_cast<int>(appendSpreadVariants(state, base, std::move(slots), limit, baseText, &first));
         result.firstVariant = first;
+        return result;
+    }
+    if (anySiteEnabled(state.SentenceSites)) {
+        const int first = articles.size();
+        QList<SpreadSpin::Slot> slots = withSentenceSlots(
+            wordSlots(baseText, tokens, allowed, settings.matchLetterCase), baseText, tokens, state.SentenceSites);
+        result.variantCount = static_cast<int>(appendOrderSlotVariants(state, base, std::move(slots), limit, baseText));
+        result.firstVariant = result.variantCount > 0 ? first : -1;
         return result;
     }
     const qint64 expected = possibleVariants(allowed, limit);

@@ -1,7 +1,9 @@
 #include "Spintax.h"
 
 #include "ReplacedSpan.h"
+#include "SlotText.h"
 #include "SpinEngine.h"
+#include "SpinSlots.h"
 
 namespace {
 
@@ -14,24 +16,17 @@ void appendEscaped(QString& out, QStringView text)
     }
 }
 
-} // namespace
-
-QString spintaxText(const QString& text, const WordTokens& tokens, bool useSynonymsForAllWords)
+// The word groups: an "a"/"an" whose sound some alternative changes goes inside the braces with
+// the word, so every alternative reads right on its own ("{a device|an appliance}"); otherwise
+// the group is the word alone.
+QList<SpreadSpin::Slot> spintaxWordSlots(
+    const QString& text, const WordTokens& tokens, const QList<QList<int>>& allowed)
 {
-    QList<QList<int>> allowed;
-    allowed.reserve(tokens.size());
-    for (const WordToken& token : tokens)
-        allowed.append(allowedSynonyms(token, useSynonymsForAllWords));
-
-    QString out;
-    out.reserve(text.size() + text.size() / 4);
-    qsizetype copied = 0;
+    QList<SpreadSpin::Slot> slots;
     for (qint32 i = 0; i < tokens.size(); ++i) {
         const WordToken& token = tokens.at(i);
         if (allowed.at(i).isEmpty())
             continue;
-        // An "a"/"an" whose sound some alternative changes goes inside the braces with the word,
-        // so every alternative reads right on its own ("{a device|an appliance}").
         ReplacedSpan span = replacedSpan(text, tokens, allowed, i);
         QStringList alternatives;
         bool articleChanges = false;
@@ -45,19 +40,50 @@ QString spintaxText(const QString& text, const WordTokens& tokens, bool useSynon
                 alternatives.append(token.Synonyms.at(n));
             span = ReplacedSpan { token.Start, token.Text, QString(), token.Text.size() };
         }
-        const qsizetype at = span.start - 1;
-        if (at < copied || at + span.text.size() > text.size())
+        SpreadSpin::Slot slot;
+        slot.token = i;
+        slot.start = span.start;
+        slot.word = span.text;
+        slot.options = alternatives;
+        slots.append(std::move(slot));
+    }
+    return slots;
+}
+
+QString flatSpintax(const QString& text, const QList<SpreadSpin::Slot>& slots)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 4);
+    qsizetype copied = 0;
+    for (const SpreadSpin::Slot& slot : slots) {
+        const qsizetype at = slot.start - 1;
+        if (at < copied || at + slot.word.size() > text.size())
             continue;
         appendEscaped(out, QStringView(text).mid(copied, at - copied));
         out.append(u'{');
-        appendEscaped(out, span.text);
-        for (const QString& alternative : std::as_const(alternatives)) {
+        appendEscaped(out, slot.word);
+        for (const QString& alternative : slot.options) {
             out.append(u'|');
             appendEscaped(out, alternative);
         }
         out.append(u'}');
-        copied = at + span.text.size();
+        copied = at + slot.word.size();
     }
     appendEscaped(out, QStringView(text).mid(copied));
     return out;
+}
+
+} // namespace
+
+QString spintaxText(
+    const QString& text, const WordTokens& tokens, bool useSynonymsForAllWords, const SentenceSites& sites)
+{
+    QList<QList<int>> allowed;
+    allowed.reserve(tokens.size());
+    for (const WordToken& token : tokens)
+        allowed.append(allowedSynonyms(token, useSynonymsForAllWords));
+    const QList<SpreadSpin::Slot> words = spintaxWordSlots(text, tokens, allowed);
+    if (!anySiteEnabled(sites))
+        return flatSpintax(text, words);
+    return SlotText(text, withSentenceSlots(words, text, tokens, sites)).spintax();
 }

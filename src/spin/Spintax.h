@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SentenceSites.h"
 #include "WordToken.h"
 
 #include <QString>
@@ -9,4 +10,10 @@
 // characters {, }, | and \ of the text itself (and of the synonyms) are escaped
 // with a backslash, so the result reads back unambiguously. Reads HasChoice:
 // run markChoices first.
-QString spintaxText(const QString& text, const WordTokens& tokens, bool useSynonymsForAllWords);
+//
+// Each enabled sentence site is one more group, {original|form|...}, whose
+// alternatives hold the word groups that lie in them, so groups nest:
+// "{If it {rains|pours}, stay in.|Stay in if it {rains|pours}.}". A reader
+// takes a group's alternatives as whole texts, braces inside them included.
+QString spintaxText(const QString& text, const WordTokens& tokens, bool useSynonymsForAllWords,
+    const SentenceSites& sites = SentenceSites());

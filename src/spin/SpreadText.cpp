@@ -44,9 +44,12 @@ SpreadText::SpreadText(const QString& baseText, const QList<SpreadSpin::Slot>& s
         const qsizetype length = slot.word.size();
         // The word must stand there whole and after the slot before it, so the
         // pass over the base only moves forward.
-        const bool stands = length > 0 && at >= end && at + length <= m_baseSize
-            && QStringView(baseText).mid(at, length) == slot.word && (at == 0 || !isWordChar(baseText.at(at - 1)))
-            && (at + length == m_baseSize || !isWordChar(baseText.at(at + length)));
+        const bool inside
+            = at >= end && at + length <= m_baseSize && QStringView(baseText).mid(at, length) == slot.word;
+        const bool stands = inside
+            && (slot.exact
+                || (length > 0 && (at == 0 || !isWordChar(baseText.at(at - 1)))
+                    && (at + length == m_baseSize || !isWordChar(baseText.at(at + length)))));
         if (!stands)
             continue;
         end = at + length;

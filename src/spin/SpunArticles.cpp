@@ -162,7 +162,8 @@ void SpunArticleList::setBase(int k, const QString& title, const QString& text, 
     // its direct descendants take their texts along. Spread variants hold their
     // base text in their spin already.
     for (int j = k + 1; j < size(); ++j) {
-        if (m_items.at(j).source == k && !m_items.at(j).ownText && m_items.at(j).spread < 0) {
+        const Item& variant = m_items.at(j);
+        if (variant.source == k && !variant.ownText && variant.spread < 0 && variant.slots < 0) {
             Item& child = m_items[j];
             child.baseText = SpunArticleList::text(j);
             child.ownText = true;
@@ -202,7 +203,12 @@ int SpunArticleList::appendSpreadVariants(int base, SpreadSpin spin, qint32 coun
     auto stored = std::make_shared<StoredSpread>();
     for (const SpreadSpin::Slot& slot : std::as_const(spin.tokens))
         stored->wordAmongOptions = stored->wordAmongOptions || slot.options.contains(slot.word);
-    stored->text = SpreadText(spin.baseText, spin.tokens);
+    stored->nests = std::any_of(
+        spin.tokens.cbegin(), spin.tokens.cend(), [](const SpreadSpin::Slot& slot) { return slot.isSentence(); });
+    if (stored->nests)
+        stored->nested = SlotText(spin.baseText, spin.tokens);
+    else
+        stored->text = SpreadText(spin.baseText, spin.tokens);
     stored->spin = std::move(spin);
     m_spreadSpins.push_back(std::move(stored));
     Item item;
@@ -218,6 +224,57 @@ int SpunArticleList::appendSpreadVariants(int base, SpreadSpin spin, qint32 coun
         m_items.append(item);
     }
     return first;
+}
+
+int SpunArticleList::storeSlots(SpreadSpin spin)
+{
+    auto stored = std::make_shared<StoredSpread>();
+    stored->nests = true;
+    stored->nested = SlotText(spin.baseText, spin.tokens);
+    stored->spin = std::move(spin);
+    m_spreadSpins.push_back(std::move(stored));
+    return static_cast<int>(m_spreadSpins.size() - 1);
+}
+
+int SpunArticleList::appendSlotVariant(int source, int slots, qint32 slot, quint32 choice, const QString& title)
+{
+    const SpreadSpin::Slot& changed = m_spreadSpins[slots]->spin.tokens.at(slot);
+    const QString& option = changed.options.at(choice - 1);
+    const Item& from = m_items.at(source);
+    Item item;
+    item.title = title;
+    item.source = source;
+    item.token = changed.token;
+    item.ownText = false;
+    item.slots = slots;
+    item.slot = slot;
+    item.choice = choice;
+    item.position = changed.start + (from.slots >= 0 ? from.shift : 0);
+    item.shift = (from.slots >= 0 ? from.shift : 0) + static_cast<qint32>(option.size() - changed.word.size());
+    item.words = from.words;
+    const qint32 words = changed.isSentence() ? changed.formChanges.at(choice - 1) : (option != changed.word ? 1 : 0);
+    item.changed = (from.slots >= 0 ? from.changed : 0) + words;
+    m_items.append(std::move(item));
+    return upperBound();
+}
+
+qint32 SpunArticleList::lastSlot(int k) const
+{
+    return m_items.at(k).slots >= 0 ? m_items.at(k).slot : -1;
+}
+
+const SpreadSpin::Slot& SpunArticleList::slotOf(const Item& item) const
+{
+    return m_spreadSpins[item.slots]->spin.tokens.at(item.slot);
+}
+
+QString SpunArticleList::slotVariantText(int k) const
+{
+    const StoredSpread& stored = *m_spreadSpins[m_items.at(k).slots];
+    std::vector<quint32> choices(size_t(stored.spin.tokens.size()), 0);
+    for (int at = k; m_items.at(at).slots >= 0; at = m_items.at(at).source)
+        choices[size_t(m_items.at(at).slot)] = m_items.at(at).choice;
+    return stored.nested.build(choices);
 }
 
 void SpunArticleList::setTitle(int k, const QString& title)
@@ -246,6 +303,8 @@ qint32 SpunArticleList::shift(int k) const
 
 QString SpunArticleList::lastWord(int k) const
 {
+    if (m_items.at(k).slots >= 0)
+        return slotOf(m_items.at(k)).word;
     if (isSpreadVariant(k)) {
         const SpreadDetails details = spreadDetails(k);
         return details.last >= 0 ? details.spin->tokens.at(details.last).word : QString();
@@ -255,6 +314,8 @@ QString SpunArticleList::lastWord(int k) const
 
 QString SpunArticleList::lastSynonym(int k) const
 {
+    if (m_items.at(k).slots >= 0)
+        return slotOf(m_items.at(k)).options.at(m_items.at(k).choice - 1);
     if (isSpreadVariant(k)) {
         const SpreadDetails details = spreadDetails(k);
         return details.last >= 0 ? details.lastOption() : QString();
@@ -307,7 +368,9 @@ SpunArticleList::SpreadDetails SpunArticleList::spreadDetails(int k) const
         details.last = s;
         details.shiftBeforeLast = details.shift;
         details.shift += static_cast<qint32>(option.size() - slot.word.size());
-        if (!stored.wordAmongOptions || option != slot.word)
+        if (slot.isSentence())
+            details.changed += slot.formChanges.at(choice - 1);
+        else if (!stored.wordAmongOptions || option != slot.word)
             ++details.changed;
     }
     return details;
@@ -326,7 +389,8 @@ qint32 SpunArticleList::wordCount(int k) const
 double SpunArticleList::changedShare(int k) const
 {
     const qint32 words = wordCount(k);
-    return words > 0 ? double(changedWords(k)) / words : 0.0;
+    // A moved clause counts the words it moves: more than the words that may change, at worst.
+    return words > 0 ? std::min(1.0, double(changedWords(k)) / words) : 0.0;
 }
 
 QString SpunArticleList::text(int k) const
@@ -336,8 +400,10 @@ QString SpunArticleList::text(int k) const
         const StoredSpread& stored = *m_spreadSpins[item.spread];
         std::vector<quint32> choices;
         stored.spin.choices(item.number, choices);
-        return stored.text.build(choices);
+        return stored.nests ? stored.nested.build(choices) : stored.text.build(choices);
     }
+    if (item.slots >= 0)
+        return slotVariantText(k);
 
     // The line of descent, newest first; a source always has a lower index.
     std::vector<const Item*> chain;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "SlotText.h"
 #include "SpreadSpin.h"
 #include "SpreadText.h"
 
@@ -52,6 +53,17 @@ public:
     // element `base`; returns the index of the first one (-1 when count < 1).
     int appendSpreadVariants(int base, SpreadSpin spin, qint32 count, const QString& title);
 
+    // Keeps the slots of a spin whose variants are made one slot at a time
+    // (appendSlotVariant): slots that nest, sentence slots among them. Its
+    // `choices` is not used. Returns the number that names the stored slots.
+    int storeSlots(SpreadSpin spin);
+    // Appends a variant derived from element `source` (the spin's base or an
+    // earlier variant of the same slots) by putting option `choice` (from 1) in
+    // slot `slot` of the slots stored as `slots`.
+    int appendSlotVariant(int source, int slots, qint32 slot, quint32 choice, const QString& title);
+    // The slot whose option made element k, for a variant of stored slots; -1 otherwise.
+    qint32 lastSlot(int k) const;
+
     void setTitle(int k, const QString& title);
     QString title(int k) const;
     qint32 lastToken(int k) const;
@@ -101,6 +113,10 @@ private:
         qint32 changed = 0; // words of the base this element changes
         qint32 spread = -1; // its spin in m_spreadSpins, for a spread variant
         qint32 number = 0; // j, for a spread variant
+        // For a variant of stored slots: the slots, the one it changes and the option put there.
+        qint32 slots = -1;
+        qint32 slot = -1;
+        quint32 choice = 0;
         bool ownText = true; // baseText holds the whole text; no replay needed
     };
     QList<Item> m_items;
@@ -108,9 +124,15 @@ private:
     {
         SpreadSpin spin;
         SpreadText text;
+        // Instead of `text` when slots nest (sentence slots).
+        SlotText nested;
+        bool nests = false;
         // Some option puts its own word back; only then must changes be compared.
         bool wordAmongOptions = false;
     };
     // Shared and never changed once stored, so copies of the list stay cheap.
     std::vector<std::shared_ptr<const StoredSpread>> m_spreadSpins;
+
+    const SpreadSpin::Slot& slotOf(const Item& item) const;
+    QString slotVariantText(int k) const;
 };

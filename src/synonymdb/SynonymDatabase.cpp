@@ -102,6 +102,162 @@ void setError(QString* error, const QString& text)
         *error = text;
 }
 
+// WordNet's letter for an open class.
+char wordNetPos(WordClass c)
+{
+    switch (c) {
+    case WordClass::Noun:
+        return 'n';
+    case WordClass::Verb:
+        return 'v';
+    case WordClass::Adjective:
+        return 'a';
+    default:
+        return 'r';
+    }
+}
+
+// What one entry is gathered from before ranking.
+struct EntryRows
+{
+    struct Meaning
+    {
+        WordMeaning meaning;
+        qint32 id = 0;
+        bool own = true;
+        int order = 0;
+    };
+    struct Synonym
+    {
+        WordSynonym synonym;
+        qint32 meaningId = -1; // -1: added by the user
+        int order = 0;
+    };
+    QList<Meaning> meanings;
+    QSet<qint32> meaningIds;
+    QList<Synonym> synonyms;
+};
+
+// Ranks the meanings of `rows` into `entry`, with the counts per class, and gives every synonym
+// its meaning's rank (-1 for the user's own).
+void rankMeanings(EntryRows& rows, WordEntry& entry)
+{
+    QList<const EntryRows::Meaning*> ranked;
+    for (const EntryRows::Meaning& m : std::as_const(rows.meanings))
+        ranked.append(&m);
+    std::stable_sort(ranked.begin(), ranked.end(), [](const EntryRows::Meaning* a, const EntryRows::Meaning* b) {
+        if (a->meaning.count != b->meaning.count)
+            return a->meaning.count > b->meaning.count;
+        if (a->own != b->own)
+            return a->own;
+        if (a->meaning.sense != b->meaning.sense)
+            return a->meaning.sense < b->meaning.sense;
+        return a->order < b->order;
+    });
+    QHash<qint32, int> rankOf;
+    for (const EntryRows::Meaning* m : std::as_const(ranked)) {
+        rankOf.insert(m->id, int(entry.meanings.size()));
+        const int index = WordEntry::classIndex(m->meaning.wordClass);
+        if (index >= 0) {
+            entry.classCounts[index] += m->meaning.count;
+            ++entry.classMeanings[index];
+        }
+        entry.meanings.append(m->meaning);
+    }
+    for (EntryRows::Synonym& s : rows.synonyms)
+        s.synonym.meaning = s.meaningId < 0 ? -1 : rankOf.value(s.meaningId, -1);
+}
+
+// The synonyms of `rows` into `entry`, by their meaning's rank and then their own count, each text
+// once (with every meaning it stands for), the word itself left out.
+void mergeSynonyms(EntryRows& rows, const QString& word, WordEntry& entry)
+{
+    const int userRank = int(entry.meanings.size());
+    std::stable_sort(rows.synonyms.begin(), rows.synonyms.end(),
+        [userRank](const EntryRows::Synonym& a, const EntryRows::Synonym& b) {
+            const int ra = a.synonym.meaning < 0 ? userRank : a.synonym.meaning;
+            const int rb = b.synonym.meaning < 0 ? userRank : b.synonym.meaning;
+            if (ra != rb)
+                return ra < rb;
+            if (a.synonym.count != b.synonym.count)
+                return a.synonym.count > b.synonym.count;
+            // The user's own synonyms keep the lookup's case-blind ascending order.
+            if (ra == userRank) {
+                const int byText = a.synonym.text.compare(b.synonym.text, Qt::CaseInsensitive);
+                if (byText != 0)
+                    return byText < 0;
+            }
+            return a.order < b.order;
+        });
+    QHash<QString, qsizetype> listed;
+    for (EntryRows::Synonym& s : rows.synonyms) {
+        if (s.synonym.text.trimmed().isEmpty() || s.synonym.text.compare(word, Qt::CaseInsensitive) == 0)
+            continue;
+        const quint8 bit = s.synonym.meaning < 0 ? 0 : classBit(entry.meanings.at(s.synonym.meaning).wordClass);
+        const QString key = s.synonym.text.toLower();
+        const auto it = listed.constFind(key);
+        if (it != listed.constEnd()) {
+            WordSynonym& first = entry.synonyms[*it];
+            first.classBits |= bit;
+            if (s.synonym.meaning >= 0 && !first.meanings.contains(s.synonym.meaning))
+                first.meanings.append(s.synonym.meaning);
+            continue;
+        }
+        s.synonym.classBits = bit;
+        if (s.synonym.meaning >= 0)
+            s.synonym.meanings = { s.synonym.meaning };
+        listed.insert(key, entry.synonyms.size());
+        entry.synonyms.append(std::move(s.synonym));
+    }
+}
+
+// Whether a stored value needs no cleaning: the common case, checked without building a list.
+bool isCleanStoredValue(QStringView text)
+{
+    if (text.isEmpty() || text.front().isSpace() || text.back().isSpace())
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7f && (c != u' ' || text[i + 1] != u' '))
+            continue;
+        if (c == u'\u00A7' || c.category() == QChar::Other_Control || c == QChar::LineSeparator
+            || c == QChar::ParagraphSeparator || (c.isSpace() && c != u' '))
+            return false;
+        if (c == u' ')
+            return false; // two blanks in a row
+    }
+    return true;
+}
+
+// Head words are stored folded (see foldedWord), but files written before were not: a head word
+// with a capital outside ASCII ("Übel" from a thesaurus) is folded once, as the lookups expect.
+void foldStoredHeadWords(QSqlDatabase db)
+{
+    QSqlQuery rows(db);
+    if (!rows.exec(QStringLiteral("SELECT word_id, word FROM pat_Words WHERE word GLOB '*[^ -~]*'")))
+        return;
+    QList<std::pair<qint64, QString>> changes;
+    while (rows.next()) {
+        const QString word = rows.value(1).toString();
+        if (foldedWord(word) != word)
+            changes.append({ rows.value(0).toLongLong(), foldedWord(word) });
+    }
+    rows.finish();
+    if (changes.isEmpty() || !db.transaction())
+        return;
+    QSqlQuery update(db);
+    update.prepare(QStringLiteral("UPDATE pat_Words SET word = ? WHERE word_id = ?"));
+    for (const auto& [id, word] : std::as_const(changes)) {
+        update.bindValue(0, word);
+        update.bindValue(1, id);
+        if (!update.exec()) {
+            db.rollback();
+            return;
+        }
+    }
+    db.commit();
+}
+
 } // namespace
 
 struct SynonymDatabase::Lexicon
@@ -199,7 +355,116 @@ struct SynonymDatabase::Lexicon
                 return f.inflected;
         return QString();
     }
+
+    // Adds the meanings of `headWord` (of one class for a base form, any for the word itself) and
+    // their synonyms to `rows`: as stored for the word itself, user additions included; in the
+    // word's inflection for a base form, where a synonym without that stored form is left out.
+    void gather(EntryRows& rows, const QString& headWord, WordClass onlyClass, WordForm form) const;
+
+private:
+    void gatherMeanings(EntryRows& rows, qint32 wordId, const QString& headWord, WordClass onlyClass, WordForm form,
+        QHash<qint32, qint32>& meaningsHere) const;
+    void gatherSynonyms(EntryRows& rows, qint32 wordId, WordClass onlyClass, WordForm form,
+        const QHash<qint32, qint32>& meaningsHere) const;
+    EntryRows::Synonym linkedSynonym(
+        const QString& text, const QString& base, WordForm form, const Link& link, qint32 synsetId) const;
 };
+
+void SynonymDatabase::Lexicon::gather(
+    EntryRows& rows, const QString& headWord, WordClass onlyClass, WordForm form) const
+{
+    QHash<qint32, qint32> meaningsHere; // meaning id -> its synset
+    for (const qint32 wordId : wordIds.value(headWord.toLower())) {
+        gatherMeanings(rows, wordId, headWord, onlyClass, form, meaningsHere);
+        gatherSynonyms(rows, wordId, onlyClass, form, meaningsHere);
+    }
+}
+
+void SynonymDatabase::Lexicon::gatherMeanings(EntryRows& rows, qint32 wordId, const QString& headWord,
+    WordClass onlyClass, WordForm form, QHash<qint32, qint32>& meaningsHere) const
+{
+    const bool own = onlyClass == WordClass::Unknown;
+    for (const Meaning& m : meanings.value(wordId)) {
+        static const Synset none;
+        const auto found = synsets.constFind(m.synsetId);
+        const Synset& synset = found == synsets.constEnd() ? none : *found;
+        const WordClass wordClass = wordClassFromWordNet(synset.pos);
+        if (!own && wordClass != onlyClass)
+            continue;
+        meaningsHere.insert(m.id, m.synsetId);
+        if (rows.meaningIds.contains(m.id))
+            continue;
+        rows.meaningIds.insert(m.id);
+        EntryRows::Meaning row;
+        row.id = m.id;
+        row.own = own;
+        row.order = int(rows.meanings.size());
+        row.meaning.wordClass = wordClass;
+        row.meaning.pos = synset.pos;
+        row.meaning.sense = m.sense;
+        row.meaning.gloss = QString::fromUtf8(synset.gloss);
+        row.meaning.related = QString::fromUtf8(synset.related);
+        row.meaning.count = m.tagCount;
+        row.meaning.share = m.share;
+        row.meaning.proper = m.proper;
+        row.meaning.headWord = headWord;
+        row.meaning.form = form;
+        rows.meanings.append(std::move(row));
+    }
+}
+
+void SynonymDatabase::Lexicon::gatherSynonyms(
+    EntryRows& rows, qint32 wordId, WordClass onlyClass, WordForm form, const QHash<qint32, qint32>& meaningsHere) const
+{
+    const bool own = onlyClass == WordClass::Unknown;
+    for (const Synonym& s : synonyms.value(wordId)) {
+        const QList<Link> linksOfSynonym = links.value(s.synId);
+        if (linksOfSynonym.isEmpty()) {
+            if (!own)
+                continue; // the user's synonym of a base form cannot be inflected
+            EntryRows::Synonym row;
+            row.synonym.text = s.text;
+            row.synonym.base = s.text;
+            row.order = int(rows.synonyms.size());
+            rows.synonyms.append(std::move(row));
+            continue;
+        }
+        const QString text = own ? s.text : inflected(s.text, wordNetPos(onlyClass), form);
+        if (!own && text.isEmpty())
+            continue;
+        std::optional<QString> plural; // read once, for the first noun meaning that needs it
+        for (const Link& link : linksOfSynonym) {
+            if (!meaningsHere.contains(link.meaningId))
+                continue;
+            const qint32 synsetId = meaningsHere.value(link.meaningId);
+            EntryRows::Synonym row = linkedSynonym(text, s.text, form, link, synsetId);
+            if (own && synsets.value(synsetId).pos == 'n') {
+                if (!plural)
+                    plural = inflected(s.text, 'n', WordForm::Plural);
+                row.synonym.plural = *plural;
+            }
+            row.order = int(rows.synonyms.size());
+            rows.synonyms.append(std::move(row));
+        }
+    }
+}
+
+EntryRows::Synonym SynonymDatabase::Lexicon::linkedSynonym(
+    const QString& text, const QString& base, WordForm form, const Link& link, qint32 synsetId) const
+{
+    EntryRows::Synonym row;
+    row.synonym.text = text;
+    row.synonym.base = base;
+    row.synonym.form = form;
+    row.synonym.count = link.tagCount;
+    const Use use = useIn(base, synsetId);
+    row.synonym.ownSense = use.sense;
+    row.synonym.usesByClass = use.usesByClass;
+    row.synonym.allUses = use.allUses;
+    row.synonym.proper = link.proper;
+    row.meaningId = link.meaningId;
+    return row;
+}
 
 struct SynonymDatabase::Cache
 {
@@ -268,6 +533,8 @@ bool SynonymDatabase::open(const QString& filePath, QString* error, bool create)
             return false;
         }
     }
+    if (QFileInfo(filePath).isWritable())
+        foldStoredHeadWords(QSqlDatabase::database(m_connectionName, false));
     m_path = filePath;
     m_cache = std::make_unique<Cache>();
     Recordset tables;
@@ -366,15 +633,52 @@ bool SynonymDatabase::execute(const QString& statement, const QVariantList& valu
 bool SynonymDatabase::lookupSynonyms(const QString& word, QStringList* synonyms, QString* error)
 {
     Recordset result;
-    if (!openRecordset(&result, SynonymLookup, { word }, error))
+    if (!openRecordset(&result, SynonymLookup, { foldedWord(word) }, error))
         return false;
-    QString text;
-    if (!result.atEnd())
-        text = result.getString(QString(), QStringLiteral("\u00A7"), QString());
-    if (text.endsWith(u'\u00A7'))
-        text.chop(1);
-    *synonyms = splitSynonymText(text);
+    // Rows are read one by one (a "§" inside an old row would otherwise split it) and cleaned;
+    // the column's collation folds ASCII letters only, so "Übel" and "übel" meet here.
+    QStringList list;
+    QSet<QString> seen;
+    for (const QVariantList& row : result.rows())
+        for (const QString& text : cleanStoredValue(row.value(0).toString()))
+            if (!seen.contains(text.toCaseFolded())) {
+                seen.insert(text.toCaseFolded());
+                list.append(text);
+            }
+    std::stable_sort(list.begin(), list.end(),
+        [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    *synonyms = list;
     return true;
+}
+
+QString foldedWord(const QString& word)
+{
+    return word.toLower();
+}
+
+QStringList cleanStoredValue(const QString& value)
+{
+    QStringList values;
+    for (const QString& piece : value.split(u'\u00A7')) {
+        QString text;
+        text.reserve(piece.size());
+        bool blank = false;
+        for (const QChar c : piece) {
+            const bool control
+                = c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+            if (control || c.isSpace()) {
+                blank = true;
+                continue;
+            }
+            if (blank && !text.isEmpty())
+                text += u' ';
+            blank = false;
+            text += c;
+        }
+        if (!text.isEmpty())
+            values.append(text);
+    }
+    return values;
 }
 
 bool SynonymDatabase::beginTransaction(QString* error)
@@ -481,27 +785,6 @@ private:
     QString m_error;
 };
 
-// What one entry is gathered from before ranking.
-struct EntryRows
-{
-    struct Meaning
-    {
-        WordMeaning meaning;
-        qint32 id = 0;
-        bool own = true;
-        int order = 0;
-    };
-    struct Synonym
-    {
-        WordSynonym synonym;
-        qint32 meaningId = -1; // -1: added by the user
-        int order = 0;
-    };
-    QList<Meaning> meanings;
-    QSet<qint32> meaningIds;
-    QList<Synonym> synonyms;
-};
-
 } // namespace
 
 bool SynonymDatabase::loadLexicon(QString* error)
@@ -534,8 +817,15 @@ const SynonymDatabase::Lexicon* SynonymDatabase::lexicon(QString* error)
     }
     {
         RowReader rows(db, LoadSynonyms);
-        while (rows.next())
-            lexicon->synonyms[rows.integer(1)].append({ rows.integer(0), rows.text(2) });
+        while (rows.next()) {
+            QString text = rows.text(2);
+            if (!isCleanStoredValue(text)) {
+                for (QString& piece : cleanStoredValue(text))
+                    lexicon->synonyms[rows.integer(1)].append({ rows.integer(0), std::move(piece) });
+                continue;
+            }
+            lexicon->synonyms[rows.integer(1)].append({ rows.integer(0), std::move(text) });
+        }
         if (!rows.ok(error))
             return nullptr;
     }
@@ -628,163 +918,16 @@ bool SynonymDatabase::lookupEntry(const QString& word, WordEntry* entry, QString
         return false;
 
     EntryRows rows;
-    // The meanings of `headWord` (of one class for a base form) and their synonyms: as stored for the
-    // word itself, user additions included; in the word's inflection for a base form, where a synonym
-    // without that stored form is left out.
-    auto gather = [&](const QString& headWord, WordClass onlyClass, WordForm form) {
-        const bool own = onlyClass == WordClass::Unknown;
-        const char pos = own                    ? char(0)
-            : onlyClass == WordClass::Noun      ? 'n'
-            : onlyClass == WordClass::Verb      ? 'v'
-            : onlyClass == WordClass::Adjective ? 'a'
-                                                : 'r';
-        QHash<qint32, qint32> meaningsHere; // meaning id -> its synset
-        for (const qint32 wordId : lex->wordIds.value(headWord.toLower())) {
-            for (const Lexicon::Meaning& m : lex->meanings.value(wordId)) {
-                static const Lexicon::Synset none;
-                const auto found = lex->synsets.constFind(m.synsetId);
-                const Lexicon::Synset& synset = found == lex->synsets.constEnd() ? none : *found;
-                const WordClass wordClass = wordClassFromWordNet(synset.pos);
-                if (!own && wordClass != onlyClass)
-                    continue;
-                meaningsHere.insert(m.id, m.synsetId);
-                if (rows.meaningIds.contains(m.id))
-                    continue;
-                rows.meaningIds.insert(m.id);
-                EntryRows::Meaning row;
-                row.id = m.id;
-                row.own = own;
-                row.order = int(rows.meanings.size());
-                row.meaning.wordClass = wordClass;
-                row.meaning.pos = synset.pos;
-                row.meaning.sense = m.sense;
-                row.meaning.gloss = QString::fromUtf8(synset.gloss);
-                row.meaning.related = QString::fromUtf8(synset.related);
-                row.meaning.count = m.tagCount;
-                row.meaning.share = m.share;
-                row.meaning.proper = m.proper;
-                row.meaning.headWord = headWord;
-                row.meaning.form = form;
-                rows.meanings.append(std::move(row));
-            }
-            for (const Lexicon::Synonym& s : lex->synonyms.value(wordId)) {
-                const QList<Lexicon::Link> links = lex->links.value(s.synId);
-                if (links.isEmpty()) {
-                    if (!own)
-                        continue; // the user's synonym of a base form cannot be inflected
-                    EntryRows::Synonym row;
-                    row.synonym.text = s.text;
-                    row.synonym.base = s.text;
-                    row.order = int(rows.synonyms.size());
-                    rows.synonyms.append(std::move(row));
-                    continue;
-                }
-                QString text = s.text;
-                if (!own) {
-                    text = lex->inflected(s.text, pos, form);
-                    if (text.isEmpty())
-                        continue;
-                }
-                std::optional<QString> plural; // read once, for the first noun meaning that needs it
-                for (const Lexicon::Link& link : links) {
-                    if (!meaningsHere.contains(link.meaningId))
-                        continue;
-                    EntryRows::Synonym row;
-                    row.synonym.text = text;
-                    row.synonym.base = s.text;
-                    row.synonym.form = form;
-                    row.synonym.count = link.tagCount;
-                    const Lexicon::Use use = lex->useIn(s.text, meaningsHere.value(link.meaningId));
-                    row.synonym.ownSense = use.sense;
-                    row.synonym.usesByClass = use.usesByClass;
-                    row.synonym.allUses = use.allUses;
-                    row.synonym.proper = link.proper;
-                    if (own) {
-                        const auto synset = lex->synsets.constFind(meaningsHere.value(link.meaningId));
-                        if (synset != lex->synsets.constEnd() && synset->pos == 'n') {
-                            if (!plural)
-                                plural = lex->inflected(s.text, 'n', WordForm::Plural);
-                            row.synonym.plural = *plural;
-                        }
-                    }
-                    row.meaningId = link.meaningId;
-                    row.order = int(rows.synonyms.size());
-                    rows.synonyms.append(std::move(row));
-                }
-            }
-        }
-    };
-    gather(word, WordClass::Unknown, WordForm::Base);
+    lex->gather(rows, word, WordClass::Unknown, WordForm::Base);
     for (const EntryRows::Meaning& m : std::as_const(rows.meanings))
         if (m.meaning.pos == 'n') {
             result.plural = lex->inflected(word, 'n', WordForm::Plural);
             break;
         }
     for (const Lexicon::Base& base : lex->bases.value(word.toLower()))
-        gather(base.base, wordClassFromWordNet(base.pos), base.form);
-
-    // Rank the meanings, then give every synonym its meaning's rank.
-    QList<const EntryRows::Meaning*> ranked;
-    for (const EntryRows::Meaning& m : std::as_const(rows.meanings))
-        ranked.append(&m);
-    std::stable_sort(ranked.begin(), ranked.end(), [](const EntryRows::Meaning* a, const EntryRows::Meaning* b) {
-        if (a->meaning.count != b->meaning.count)
-            return a->meaning.count > b->meaning.count;
-        if (a->own != b->own)
-            return a->own;
-        if (a->meaning.sense != b->meaning.sense)
-            return a->meaning.sense < b->meaning.sense;
-        return a->order < b->order;
-    });
-    QHash<qint32, int> rankOf;
-    for (const EntryRows::Meaning* m : std::as_const(ranked)) {
-        rankOf.insert(m->id, int(result.meanings.size()));
-        const int index = WordEntry::classIndex(m->meaning.wordClass);
-        if (index >= 0) {
-            result.classCounts[index] += m->meaning.count;
-            ++result.classMeanings[index];
-        }
-        result.meanings.append(m->meaning);
-    }
-    const int userRank = int(result.meanings.size());
-    for (EntryRows::Synonym& s : rows.synonyms)
-        s.synonym.meaning = s.meaningId < 0 ? -1 : rankOf.value(s.meaningId, -1);
-    std::stable_sort(rows.synonyms.begin(), rows.synonyms.end(),
-        [userRank](const EntryRows::Synonym& a, const EntryRows::Synonym& b) {
-            const int ra = a.synonym.meaning < 0 ? userRank : a.synonym.meaning;
-            const int rb = b.synonym.meaning < 0 ? userRank : b.synonym.meaning;
-            if (ra != rb)
-                return ra < rb;
-            if (a.synonym.count != b.synonym.count)
-                return a.synonym.count > b.synonym.count;
-            // The user's own synonyms keep the lookup's case-blind ascending order.
-            if (ra == userRank) {
-                const int byText = a.synonym.text.compare(b.synonym.text, Qt::CaseInsensitive);
-                if (byText != 0)
-                    return byText < 0;
-            }
-            return a.order < b.order;
-        });
-    QHash<QString, qsizetype> listed;
-    for (EntryRows::Synonym& s : rows.synonyms) {
-        if (s.synonym.text.trimmed().isEmpty() || s.synonym.text.compare(word, Qt::CaseInsensitive) == 0)
-            continue;
-        const quint8 bit = s.synonym.meaning < 0 ? 0 : classBit(result.meanings.at(s.synonym.meaning).wordClass);
-        const QString key = s.synonym.text.toLower();
-        const auto it = listed.constFind(key);
-        if (it != listed.constEnd()) {
-            WordSynonym& first = result.synonyms[*it];
-            first.classBits |= bit;
-            if (s.synonym.meaning >= 0 && !first.meanings.contains(s.synonym.meaning))
-                first.meanings.append(s.synonym.meaning);
-            continue;
-        }
-        s.synonym.classBits = bit;
-        if (s.synonym.meaning >= 0)
-            s.synonym.meanings = { s.synonym.meaning };
-        listed.insert(key, result.synonyms.size());
-        result.synonyms.append(std::move(s.synonym));
-    }
+        lex->gather(rows, base.base, wordClassFromWordNet(base.pos), base.form);
+    rankMeanings(rows, result);
+    mergeSynonyms(rows, word, result);
     *entry = std::move(result);
     return true;
 }

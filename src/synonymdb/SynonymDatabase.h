@@ -39,7 +39,8 @@ public:
     bool execute(const QString& statement, const QVariantList& values, QString* error);
 
     // The word's distinct synonyms in ascending case-blind order (empty for a
-    // word without synonyms). Case-blind on the word.
+    // word without synonyms), each cleaned as cleanStoredValue() does. Case-blind
+    // on the word, for every letter (see foldedWord).
     bool lookupSynonyms(const QString& word, QStringList* synonyms, QString* error);
     // Every head word's id by its lower-case spelling, and the next free id; for an import that
     // adds to what the tables hold without adding anything twice.
@@ -119,6 +120,16 @@ private:
     SynonymDatabase& m_db;
     bool m_open = false;
 };
+
+// The form a head word is stored and looked up in: Unicode lower case. The columns' collation
+// folds ASCII letters only, so "Übel" is stored and sought as "übel".
+QString foldedWord(const QString& word);
+
+// A stored head word or synonym as the program may use it: line breaks, tabs and other control
+// characters (which would break an article's lines) become one blank, blanks are trimmed and runs
+// of them made one; "§", the lookup's old row delimiter, splits a value into several. Rows written
+// before such values were refused can hold them. Empty pieces are left out.
+QStringList cleanStoredValue(const QString& value);
 
 // The synonym text of one lookup (each synonym followed by the row delimiter
 // "§", the last one removed) split into a list; an empty text gives an empty list.

@@ -10,22 +10,31 @@ namespace {
 
 // The statements in the order they run. The left outer join of the change look-ups behaves as an
 // inner join (the WHERE tests a pat_Synonyms column); it is kept as the program has always sent it.
+// Synonyms are compared here, not in SQL: the columns' collation folds ASCII letters only.
 const QString ChangeFindSynonym = QStringLiteral(
-    "SELECT pat_Synonyms.syn_id FROM pat_Words LEFT OUTER JOIN pat_Synonyms ON pat_Words.word_id = "
-    "pat_Synonyms.word_id WHERE pat_Words.word = ? AND pat_Synonyms.synonym = ? GROUP BY pat_Synonyms.syn_id");
-const QString ChangeUpdate = QStringLiteral("UPDATE pat_Synonyms SET synonym = ? WHERE syn_id = ? AND synonym = ?");
+    "SELECT pat_Synonyms.syn_id, pat_Synonyms.synonym FROM pat_Words INNER JOIN pat_Synonyms ON pat_Words.word_id = "
+    "pat_Synonyms.word_id WHERE pat_Words.word = ? ORDER BY pat_Synonyms.syn_id");
+const QString ChangeUpdate = QStringLiteral("UPDATE pat_Synonyms SET synonym = ? WHERE syn_id = ?");
 
 const QString AddFindWord = QStringLiteral("SELECT word_id FROM pat_Words WHERE word = ?");
 const QString AddNextWordId = QStringLiteral("SELECT MAX(word_id) + 1 FROM pat_Words");
 const QString AddInsertWord = QStringLiteral("INSERT INTO pat_Words VALUES (?, ?)");
-const QString AddFindSynonym = QStringLiteral("SELECT syn_id FROM pat_Synonyms WHERE word_id = ? AND synonym = ?");
+const QString AddFindSynonym
+    = QStringLiteral("SELECT syn_id, synonym FROM pat_Synonyms WHERE word_id = ? ORDER BY syn_id");
 const QString AddNextSynId = QStringLiteral("SELECT MAX(syn_id) + 1 FROM pat_Synonyms");
 const QString AddInsertSynonym = QStringLiteral("INSERT INTO pat_Synonyms VALUES (?, ?, ?)");
 
-const QString DeleteFindSynonym = QStringLiteral(
-    "SELECT pat_Synonyms.syn_id FROM pat_Words INNER JOIN pat_Synonyms ON pat_Words.word_id = "
-    "pat_Synonyms.word_id WHERE pat_Words.word = ? AND pat_Synonyms.synonym = ? GROUP BY pat_Synonyms.syn_id");
 const QString DeleteRow = QStringLiteral("DELETE FROM pat_Synonyms WHERE syn_id = ?");
+
+// The first row of `rows` (syn_id, synonym) whose synonym equals `text` apart from letter case,
+// every letter counted; the result is empty when there is none.
+Recordset matching(const Recordset& rows, const QString& text)
+{
+    for (const QVariantList& row : rows.rows())
+        if (row.value(1).toString().compare(text, Qt::CaseInsensitive) == 0)
+            return Recordset({ row });
+    return Recordset();
+}
 
 // Step numbers of the error report: the "OK" handler (add, change) and the release over the synonym list (delete).
 enum Step {
@@ -62,11 +71,9 @@ MaintenanceResult failed(int step, const QString& error)
     return result;
 }
 
-// The checks of "OK" before any statement: an empty new value, or one equal to the old value apart
-// from letter case and surrounding blanks, changes nothing.
-bool nothingToDo(const QString& oldValue, const QString& newValue)
+bool sameValue(const QString& a, const QString& b)
 {
-    return newValue.isEmpty() || oldValue.trimmed().compare(newValue, Qt::CaseInsensitive) == 0;
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
 }
 
 MaintenanceResult refused(const QString& what, const QString& reason)
@@ -74,6 +81,9 @@ MaintenanceResult refused(const QString& what, const QString& reason)
     return outcome(MaintenanceOutcome::Refused, QStringLiteral("The %1 %2. Nothing was stored.").arg(what, reason),
         MaintenanceText::ErrorTitle);
 }
+
+// Said before any statement runs, so the user learns why the input was not taken.
+const QString IsTheWord = QStringLiteral("is the word itself: the articles would not change");
 
 // MAX()+1 of an empty table is NULL: its first row gets the identity 1.
 bool nextIdentity(const Recordset& result, qint64* id, QString* error)
@@ -107,12 +117,14 @@ bool foundIdentity(const Recordset& result, qint64* id, QString* error)
 QString refusedValueReason(const QString& value)
 {
     if (value.isEmpty())
-        return QStringLiteral("is empty");
+        return QStringLiteral("is empty: the word would be replaced by nothing");
     if (value.size() > MaxSynonymLength)
         return QStringLiteral("is longer than %1 characters").arg(MaxSynonymLength);
     for (const QChar c : value) {
         if (c == u'\u00A7')
             return QStringLiteral("contains \"\u00A7\"");
+        if (c == u'{' || c == u'|' || c == u'}')
+            return QStringLiteral("contains \"%1\", which marks the alternatives in spintax ({a|b})").arg(c);
         if (c == u'\r' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
             return QStringLiteral("contains a line break");
         if (c.category() == QChar::Other_Control)
@@ -128,15 +140,17 @@ SynonymMaintenance::SynonymMaintenance(SynonymDatabase& db)
 
 MaintenanceResult SynonymMaintenance::addSynonym(const QString& word, const QString& synonym)
 {
-    const QString oldValue = word.toLower();
+    const QString oldValue = foldedWord(word);
     const QString newValue = synonym.trimmed();
     // A blank head word would never be found by the analysis; the window cannot get here without a word.
-    if (oldValue.trimmed().isEmpty() || nothingToDo(oldValue, newValue))
-        return outcome(MaintenanceOutcome::NothingToDo);
+    if (oldValue.trimmed().isEmpty())
+        return refused(QStringLiteral("word"), QStringLiteral("is empty"));
     if (const QString reason = refusedValueReason(oldValue.trimmed()); !reason.isEmpty())
         return refused(QStringLiteral("word"), reason);
     if (const QString reason = refusedValueReason(newValue); !reason.isEmpty())
         return refused(QStringLiteral("synonym"), reason);
+    if (sameValue(oldValue, newValue))
+        return refused(QStringLiteral("synonym"), IsTheWord);
 
     QString error;
     Transaction transaction(m_db);
@@ -163,9 +177,9 @@ MaintenanceResult SynonymMaintenance::addSynonym(const QString& word, const QStr
     if (wordId < std::numeric_limits<qint32>::min() || wordId > std::numeric_limits<qint32>::max())
         return failed(AddReadWordIdStep, QStringLiteral("The word's identity %1 is out of range").arg(wordId));
 
-    if (!m_db.openRecordset(&found, AddFindSynonym, { wordId, newValue }, &error))
+    if (!m_db.openRecordset(&found, AddFindSynonym, { wordId }, &error))
         return failed(AddFindSynonymStep, error);
-    if (!found.atEnd())
+    if (!matching(found, newValue).atEnd())
         return outcome(MaintenanceOutcome::AlreadyExisting, MaintenanceText::AlreadyExisting, AppText::Title);
 
     Recordset next;
@@ -183,30 +197,31 @@ MaintenanceResult SynonymMaintenance::changeSynonym(
     const QString& selectedWord, const QString& oldValue, const QString& newValue)
 {
     const QString typed = newValue.trimmed();
-    if (nothingToDo(oldValue, typed))
-        return outcome(MaintenanceOutcome::NothingToDo);
     if (const QString reason = refusedValueReason(typed); !reason.isEmpty())
         return refused(QStringLiteral("new value"), reason);
+    if (sameValue(oldValue, typed))
+        return refused(QStringLiteral("new value"), QStringLiteral("is the old one: there is nothing to change"));
+    if (sameValue(selectedWord, typed))
+        return refused(QStringLiteral("new value"), IsTheWord);
 
     QString error;
     Transaction transaction(m_db);
     if (!transaction.begin(&error))
         return failed(ChangeFindNewStep, error);
-    Recordset found;
-    if (!m_db.openRecordset(&found, ChangeFindSynonym, { selectedWord, typed }, &error))
+    Recordset synonyms;
+    if (!m_db.openRecordset(&synonyms, ChangeFindSynonym, { foldedWord(selectedWord) }, &error))
         return failed(ChangeFindNewStep, error);
-    if (!found.atEnd())
+    if (!matching(synonyms, typed).atEnd())
         return outcome(
             MaintenanceOutcome::AlreadyExisting, MaintenanceText::AlreadyExisting, MaintenanceText::ErrorTitle);
 
-    if (!m_db.openRecordset(&found, ChangeFindSynonym, { selectedWord, oldValue }, &error))
-        return failed(ChangeFindOldStep, error);
+    const Recordset found = matching(synonyms, oldValue);
     // The old synonym went away meanwhile (changed or deleted elsewhere): nothing to update.
     if (found.atEnd())
         return outcome(MaintenanceOutcome::NotFound);
 
     qint64 synId = 0;
-    if (!foundIdentity(found, &synId, &error) || !m_db.execute(ChangeUpdate, { typed, synId, oldValue }, &error))
+    if (!foundIdentity(found, &synId, &error) || !m_db.execute(ChangeUpdate, { typed, synId }, &error))
         return failed(ChangeUpdateStep, error);
     if (!transaction.commit(&error))
         return failed(ChangeUpdateStep, error);
@@ -219,9 +234,10 @@ MaintenanceResult SynonymMaintenance::deleteSynonym(const QString& selectedWord,
     Transaction transaction(m_db);
     if (!transaction.begin(&error))
         return failed(DeleteFindStep, error);
-    Recordset found;
-    if (!m_db.openRecordset(&found, DeleteFindSynonym, { selectedWord, rowText }, &error))
+    Recordset synonyms;
+    if (!m_db.openRecordset(&synonyms, ChangeFindSynonym, { foldedWord(selectedWord) }, &error))
         return failed(DeleteFindStep, error);
+    const Recordset found = matching(synonyms, rowText);
     if (found.atEnd())
         return outcome(MaintenanceOutcome::NotFound);
 

@@ -8,7 +8,7 @@ class SynonymDatabase;
 namespace MaintenanceText {
 inline const QString SelectWordFirst
     = QStringLiteral("Please select any word by clicking on blue word in text above first.");
-inline const QString AlreadyExisting = QStringLiteral("Synonym already existing.");
+inline const QString AlreadyExisting = QStringLiteral("This synonym already exists.");
 inline const QString ErrorTitle = QStringLiteral("Error");
 inline const QString Updated = QStringLiteral("Synonym entry successfully updated.");
 inline const QString UpdatedTitle = QStringLiteral("Update Successful");
@@ -25,27 +25,30 @@ inline const QString DeletedTitle = QStringLiteral("Delete Successful");
 inline constexpr qsizetype MaxSynonymLength = 100;
 
 // Why `value` (blanks already trimmed) cannot be stored as a head word or
-// synonym, or an empty string when it can. The lookup joins a word's synonyms
-// with "§", so a value holding one would read back as two; a line break or
-// another control character would end up inside the articles' lines.
+// synonym, or an empty string when it can. An empty value would replace a word
+// by nothing. The lookup joins a word's synonyms with "§", so a value holding
+// one would read back as two; "{", "|" and "}" mark the alternatives of
+// spintax, which a synonym holding them would break; a line break or another
+// control character would end up inside the articles' lines.
 QString refusedValueReason(const QString& value);
 
 enum class MaintenanceOutcome {
     Done, // written and committed
-    NothingToDo, // empty new value, or equal to the old one apart from letter case and blanks
     AlreadyExisting, // the word already has the new synonym
     NotFound, // the synonym to change or delete is not (or no longer) one of the word's
-    Refused, // the word or the new value cannot be stored (refusedValueReason); `message` says why
+    // Nothing was stored and `message` says why: the word or the new value cannot be stored
+    // (refusedValueReason), or it would change nothing (the word itself, or the old value again).
+    Refused,
     Failed, // a statement failed; the database is as it was before the call
 };
 
 struct MaintenanceResult
 {
-    MaintenanceOutcome outcome = MaintenanceOutcome::NothingToDo;
+    MaintenanceOutcome outcome = MaintenanceOutcome::Failed;
     // Failed: the step number of the failing statement (for the common error report) and the database's text.
     int step = 0;
     QString error;
-    // Done, AlreadyExisting and Refused: the OK box to show; empty for the other outcomes, which show nothing.
+    // Done, AlreadyExisting and Refused: the OK box to show; empty for the other outcomes.
     QString message;
     QString title;
 
@@ -56,24 +59,25 @@ struct MaintenanceResult
 // Adds, changes and deletes synonyms. Each call runs its statements in one
 // transaction, so a refusal or a failure leaves the database untouched. All
 // values are bound, never spliced into the statement text. Word and synonym
-// comparisons are case-blind (the columns' collation).
+// comparisons are case-blind for every letter, not only ASCII (see foldedWord).
 class SynonymMaintenance
 {
 public:
     explicit SynonymMaintenance(SynonymDatabase& db);
 
     // Adds `synonym` (leading and trailing blanks removed, letter case kept) to the head word `word`,
-    // creating the head word when it has no row yet. Head words are stored lower case: the window passes
-    // the selected word lower-cased, and it is lower-cased here again for every other caller.
-    // A blank word or synonym, or a synonym equal to the word, is NothingToDo; a word or synonym
-    // that refusedValueReason() names is Refused.
+    // creating the head word when it has no row yet. Head words are stored lower case (foldedWord): the
+    // window passes the selected word lower-cased, and it is lower-cased here again for every other caller.
+    // A word or synonym that refusedValueReason() names (a blank one among them), or a synonym equal
+    // to the word, is Refused.
     // Steps: 124 word look-up, 128 next word_id, 130 word insert, 132/134 word_id, 136 synonym look-up,
     // 140 next syn_id, 142 synonym insert.
     MaintenanceResult addSynonym(const QString& word, const QString& synonym);
 
     // Changes the synonym `oldValue` of `selectedWord` (the word as shown in the editor) into `newValue`
     // (blanks removed, case kept). `oldValue` is matched as given. A new value that
-    // refusedValueReason() names is Refused.
+    // refusedValueReason() names, or one equal to the old value or to the word apart from letter
+    // case and blanks, is Refused.
     // Steps: 106 look-up of the new value, 110 look-up of the old value, 114 update.
     MaintenanceResult changeSynonym(const QString& selectedWord, const QString& oldValue, const QString& newValue);
 

@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace {
 
 void setError(QString* error, const QString& text)
@@ -55,6 +57,26 @@ void collectTerms(QStringView line, QStringList* terms)
 
 } // namespace
 
+bool refuseEmptyingReplace(SynonymDatabase& db, qint64 headWordsWithSynonyms, const QString& source, QString* error)
+{
+    Recordset held;
+    QString sqlError;
+    if (!db.openRecordset(&held, QStringLiteral("SELECT COUNT(*) FROM pat_Words"), {}, &sqlError)) {
+        setError(error, sqlError);
+        return false;
+    }
+    const qint64 before = held.value().toLongLong();
+    if (headWordsWithSynonyms > 0 && headWordsWithSynonyms * ReplaceShareDivisor >= before)
+        return true;
+    setError(error,
+        QStringLiteral("%1 gives %2 head words with synonyms, the database holds %3: replacing them would empty "
+                       "it (at least one head word, and a tenth of those held, are needed); nothing changed")
+            .arg(source)
+            .arg(headWordsWithSynonyms)
+            .arg(before));
+    return false;
+}
+
 bool importThesaurus(
     SynonymDatabase& db, const QString& thesaurusPath, bool replace, ThesaurusImportResult* result, QString* error)
 {
@@ -85,8 +107,7 @@ bool importThesaurus(
         return false;
     }
 
-    // Parse everything first: head word (lower case key) -> its synonyms in file order.
-    QHash<QString, QString> headWord; // key -> head word as first written
+    // Parse everything first: head word (folded, as stored) -> its synonyms in file order.
     QHash<QString, QStringList> synonymsOf; // key -> synonyms
     QStringList order; // keys in file order
     ThesaurusImportResult counts;
@@ -109,8 +130,16 @@ bool importThesaurus(
         const QStringView word = line.left(bar).trimmed();
         ++counts.entriesRead;
         QStringList terms;
-        for (int m = 0; m < meanings && i + 1 < lines.size(); ++m) {
-            ++i;
+        for (int m = 0; m < meanings; ++m) {
+            // The file ends before the meanings its last head word announces: it was cut short.
+            if (++i >= lines.size() || (i + 1 == lines.size() && lines.at(i).isEmpty())) {
+                setError(error,
+                    QStringLiteral("%1 ends inside the entry of '%2': the file is incomplete; nothing changed")
+                        .arg(thesaurusPath, word.toString()));
+                if (result)
+                    result->badInput = true;
+                return false;
+            }
             collectTerms(lines.at(i), &terms);
         }
         if (!isSingleWord(word))
@@ -119,25 +148,38 @@ bool importThesaurus(
             ++counts.refused;
             continue;
         }
-        const QString key = word.toString().toLower();
-        if (!headWord.contains(key)) {
-            headWord.insert(key, word.toString());
+        const QString key = foldedWord(word.toString());
+        if (!synonymsOf.contains(key))
             order.append(key);
-        }
         synonymsOf[key].append(terms);
     }
 
     Transaction transaction(db);
-    const QStringList clearing = replace
-        ? QStringList { QStringLiteral("DELETE FROM pat_Synonyms"), QStringLiteral("DELETE FROM pat_Words") }
-        : QStringList();
-    if (!transaction.begin(clearing, error))
+    if (!transaction.begin(error))
         return false;
     auto failWith = [&](const QString& message) {
         setError(error, message);
         return false;
     };
     QString sqlError;
+    if (replace) {
+        qsizetype withSynonyms = 0;
+        for (auto it = synonymsOf.cbegin(); it != synonymsOf.cend(); ++it)
+            withSynonyms += std::any_of(it->cbegin(), it->cend(),
+                                [&](const QString& term) {
+                                    return term.toLower() != it.key() && refusedValueReason(term).isEmpty();
+                                })
+                ? 1
+                : 0;
+        if (!refuseEmptyingReplace(db, withSynonyms, thesaurusPath, error)) {
+            if (result)
+                result->badInput = true;
+            return false;
+        }
+        for (const char* clear : { "DELETE FROM pat_Synonyms", "DELETE FROM pat_Words" })
+            if (!db.execute(QString::fromLatin1(clear), {}, &sqlError))
+                return failWith(sqlError);
+    }
     // What the database already holds, so nothing is added twice.
     QHash<QString, qint64> wordIds;
     QHash<qint64, QSet<QString>> existing;
@@ -172,7 +214,7 @@ bool importThesaurus(
                 continue;
             if (wordId < 0) {
                 wordId = nextWordId++;
-                if (!db.execute(insertWord, { wordId, headWord.value(key) }, &sqlError))
+                if (!db.execute(insertWord, { wordId, key }, &sqlError))
                     return failWith(sqlError);
                 wordIds.insert(key, wordId);
                 ++counts.wordsAdded;

@@ -1,6 +1,7 @@
 #include "WordNetImport.h"
 
 #include "SynonymDatabase.h"
+#include "ThesaurusImport.h"
 #include "WordChars.h"
 
 #include <QDir>
@@ -81,6 +82,11 @@ bool readFile(const QString& path, QByteArray* bytes, QString* error)
         return false;
     }
     *bytes = file.readAll();
+    // WordNet's files end with a line break; one that does not was cut short.
+    if (!bytes->isEmpty() && !bytes->endsWith('\n')) {
+        setError(error, QStringLiteral("%1 ends in the middle of a line: the file is incomplete").arg(path));
+        return false;
+    }
     return true;
 }
 
@@ -209,6 +215,9 @@ bool importWordNet(SynonymDatabase& db, const QString& directory, bool replace, 
 {
     const QDir dir(directory);
     WordNetImportResult counts;
+    // Until the tables are written, a failure is the files' fault.
+    if (result)
+        result->badInput = true;
 
     // Every synset of the four data files.
     QList<Synset> synsets;
@@ -288,11 +297,20 @@ bool importWordNet(SynonymDatabase& db, const QString& directory, bool replace, 
                 ambiguous.insert(synset);
     }
 
-    Transaction transaction(db);
-    if (!transaction.begin(
-            replace ? QList<QString>(std::begin(DeleteStatements), std::end(DeleteStatements)) : QList<QString>(),
-            error))
+    if (synsets.isEmpty()) {
+        setError(error, QStringLiteral("%1 holds no synsets; nothing changed").arg(directory));
         return false;
+    }
+    Transaction transaction(db);
+    if (!transaction.begin(error))
+        return false;
+    if (replace && !refuseEmptyingReplace(db, heads.size(), directory, error))
+        return false;
+    if (result)
+        result->badInput = false;
+    for (const QString& clear : DeleteStatements)
+        if (replace && !db.execute(clear, {}, error))
+            return false;
     auto failWith = [&](const QString& message) {
         setError(error, message);
         return false;
@@ -409,8 +427,11 @@ bool importWordNet(SynonymDatabase& db, const QString& directory, bool replace, 
     for (int file = 0; file < 4; ++file) {
         const QString path = dir.filePath(QString::fromLatin1(ExceptionFiles[file]));
         QByteArray bytes;
-        if (!readFile(path, &bytes, error))
+        if (!readFile(path, &bytes, error)) {
+            if (result)
+                result->badInput = true;
             return false;
+        }
         const QString pos(QChar::fromLatin1(FileLetters[file]));
         for (QByteArray line : bytes.split('\n')) {
             const QList<QByteArray> fields = line.trimmed().split(' ');

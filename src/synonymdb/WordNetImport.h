@@ -19,6 +19,7 @@ struct WordNetImportResult
     qint64 exceptions = 0; // rows added to wn_Exceptions
     qint64 forms = 0; // rows added to wn_Forms
     qint64 formsRefused = 0; // inflections built but not known as words, so not stored
+    bool badInput = false; // on failure: the WordNet files are at fault, not the database
 };
 
 // How the import inflects words: `inflect` builds one form of a word or phrase (empty when it cannot be
@@ -34,11 +35,13 @@ struct WordNetInflection
 QString wordNetExceptionFile(const QString& directory, WordClass wordClass);
 
 // Imports WordNet 3.0 (data.noun/verb/adj/adv, index.sense and the *.exc lists in `directory`).
-// Head words are the lemmas the tokeniser can produce (one run of ASCII letters and digits, stored lower
-// case); their synonyms are the other words of each of their synsets, phrases included (underscores become
+// Head words are the lemmas the tokeniser can produce (one run of letters, combining marks and digits,
+// stored lower case); their synonyms are the other words of each of their synsets, phrases included (underscores become
 // blanks: "turn up" can stand for a single word), in pat_Synonyms as one row per distinct text, each linked
 // to the meanings it comes from. With `replace` every table is emptied first; otherwise the WordNet data is
 // added beside existing pat_Words/pat_Synonyms rows (merged as the thesaurus import does), which is refused
-// when the database already holds WordNet data. Runs in one transaction: on failure nothing changes.
+// when the database already holds WordNet data. A data file cut short (its last line unfinished), a
+// directory without synsets and a replacing import that refuseEmptyingReplace() stops are refused.
+// Runs in one transaction: on failure nothing changes.
 bool importWordNet(SynonymDatabase& db, const QString& directory, bool replace, const WordNetInflection& inflection,
     WordNetImportResult* result, QString* error);

@@ -3,24 +3,23 @@
 
 #include "AppContext.h"
 #include "ArticleFileReader.h"
+#include "ArticleSize.h"
 #include "ArticleState.h"
 #include "Blanks.h"
 #include "BusyPointer.h"
 #include "DatabaseLocation.h"
 #include "DialogService.h"
 #include "ErrorReport.h"
-#include "Form4.h"
-#include "Form5.h"
 #include "Paths.h"
 #include "RichTextBox.h"
 #include "SampleArticle.h"
 #include "Startup.h"
 #include "SynonymDatabase.h"
-#include "TextAnalysis.h"
+#include "WindowHub.h"
 #include "WindowLook.h"
-#include "Windows.h"
 
 #include <QCloseEvent>
+#include <QSignalBlocker>
 #include <QTimer>
 
 #include <optional>
@@ -36,9 +35,9 @@ constexpr int ReadSeveralFilesStep = 138;
 
 }
 
-Form1::Form1(Windows& windows)
-    : m_windows(windows)
-    , m_context(windows.context())
+Form1::Form1(WindowHub& hub)
+    : m_hub(hub)
+    , m_context(hub.context())
     , ui(std::make_unique<Ui::Form1>())
 {
     ui->setupUi(this);
@@ -88,7 +87,6 @@ bool Form1::load()
     state.SpunArticles.clear();
     state.SpunArticles.appendEmpty();
     state.CurrentArticle = state.SpunArticles.upperBound();
-    m_windows.flow().HighlightInProgress = false;
     return true;
 }
 
@@ -111,9 +109,11 @@ void Form1::openDatabase(StepRunner& steps)
     });
 }
 
-void Form1::setArticleTitle(const QString& title)
+void Form1::showArticleTitle()
 {
-    ui->txtTitle->setText(title);
+    // The state has it already: the box's change handling would only store it again.
+    const QSignalBlocker quiet(ui->txtTitle);
+    ui->txtTitle->setText(m_context.state.ArticleTitle);
 }
 
 void Form1::setArticleContent(const QTextDocumentFragment& content)
@@ -121,7 +121,7 @@ void Form1::setArticleContent(const QTextDocumentFragment& content)
     m_editor->setContent(content);
 }
 
-void Form1::startNewArticle()
+void Form1::showNewArticle()
 {
     ui->txtTitle->setText(QString());
     m_editor->setPlainText(QString());
@@ -134,9 +134,8 @@ void Form1::PushButton1_Click()
                        "Use the Load Sample/Example Data button if you do not know what to put "
                        "here yet.")
             + QStringLiteral("\r\n\r\n")
-            + QStringLiteral("Questions? Please contact Team "
-                             "Corvantis at ")
-            + AppText::ContactPage);
+            // The project has no public contact page; the manual ships with the program.
+            + QStringLiteral("Questions? The manual page tells more: man vellumark"));
 }
 
 void Form1::PushButton2_Click()
@@ -149,7 +148,8 @@ void Form1::PushButton9_Click()
 {
     const QStringList paths
         = m_context.dialogs.openFiles(this, QStringLiteral("Load List(s) - Hold Ctrl to select multiple list files"),
-            { QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*.*)") });
+            { QStringLiteral("Articles (*.txt *.rtf)"), QStringLiteral("Text Files (*.txt)"),
+                QStringLiteral("Rich Text Files (*.rtf)"), QStringLiteral("All Files (*.*)") });
     if (paths.isEmpty()) // cancelled
         return;
     loadTextFiles(paths);
@@ -181,38 +181,23 @@ void Form1::txtTitle_Change(const QString& text)
 
 void Form1::PushButton3_Click()
 {
-    WindowFlow& flow = m_windows.flow();
-    if (flow.busy())
+    if (m_hub.busy())
         return;
-    StepRunner steps(m_context.dialogs, this, WindowName, QStringLiteral("PushButton3_Click"));
     if (trimBlanks(m_editor->plainText()).isEmpty()) {
         m_context.dialogs.inform(this, QStringLiteral("Please load some text above first."));
         return;
     }
-    BusyPointer busy;
-    Form4* form4 = m_windows.form4();
-    RichTextBox& editor = form4->editor();
-    // The text goes over without its formats and with its blanks trimmed, in
-    // one setting: the analysis keeps only the plain text, and copying the
-    // formats, or setting a long article twice, would cost a large share of the
-    // analysis for nothing.
-    editor.setPlainText(trimBlanks(m_editor->plainText()));
-    hide();
-    form4->show();
-    editor.setFocus();
-    // No Home, Shift+End is sent to select the caret's line: the selections
-    // below would override it.
-    editor.setSelectionColour(Qt::black);
-    form4->setSelectedWord(QString());
-    m_windows.form5()->setSelectedWord(QString());
-    form4->setAnalysing(true);
-    analyseText(m_context, flow, editor, form4->analysisProgress(), steps);
-    form4->setAnalysing(false);
+    // The tool refuses the same text: one limit, whatever the way in.
+    if (const QString tooLarge = articleSizeError(m_editor->plainText()); !tooLarge.isEmpty()) {
+        m_context.dialogs.inform(this, QStringLiteral("This article is too large: %1.").arg(tooLarge));
+        return;
+    }
+    m_hub.analyseArticle();
 }
 
 void Form1::closeEvent(QCloseEvent* event)
 {
-    if (!m_windows.mayQuit(this)) {
+    if (!m_hub.mayQuit(this)) {
         event->ignore();
         return;
     }

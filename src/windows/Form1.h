@@ -12,7 +12,7 @@ class RichTextBox;
 class SingleInstance;
 class StepRunner;
 class QTextDocumentFragment;
-class Windows;
+class WindowHub;
 
 // The input window: the article's title and text, loading them, and "Next >",
 // which analyses the text into the spin editor.
@@ -21,7 +21,7 @@ class Form1 : public QWidget
     Q_OBJECT
 
 public:
-    explicit Form1(Windows& windows);
+    explicit Form1(WindowHub& hub);
     ~Form1() override;
 
     // The load: start-up checks, look, start values of the shared state. False
@@ -29,15 +29,15 @@ public:
     bool load();
 
     RichTextBox& editor() { return *m_editor; }
-    // Sets the title box (its change handling runs as for typing).
-    void setArticleTitle(const QString& title);
+    // Shows the title of the shared state.
+    void showArticleTitle();
     // Replaces the text with the files' texts, in the given order, as "Load Text
     // From File" does after its dialog (files named on the command line come here).
     void loadTextFiles(const QStringList& paths);
     // The text as the spin editor gives it back, formats included ("< Back").
     void setArticleContent(const QTextDocumentFragment& content);
-    // An empty title and text for the next article ("Load Another One Article").
-    void startNewArticle();
+    // An empty title and text for the next article ("Load Another Article").
+    void showNewArticle();
 
 public Q_SLOTS:
     // "Help"
@@ -57,7 +57,7 @@ protected:
 private:
     void openDatabase(StepRunner& steps);
 
-    Windows& m_windows;
+    WindowHub& m_hub;
     AppContext& m_context;
     std::unique_ptr<Ui::Form1> ui;
     RichTextBox* m_editor;

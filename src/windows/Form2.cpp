@@ -6,7 +6,6 @@
 #include "ErrorReport.h"
 #include "SynonymMaintenance.h"
 #include "WindowLook.h"
-#include "Windows.h"
 
 namespace {
 
@@ -16,10 +15,9 @@ constexpr int HandPointerStep = 106;
 
 }
 
-Form2::Form2(Windows& windows, QWidget* owner)
+Form2::Form2(AppContext& context, QWidget* owner)
     : QDialog(owner)
-    , m_windows(windows)
-    , m_context(windows.context())
+    , m_context(context)
     , ui(std::make_unique<Ui::Form2>())
 {
     ui->setupUi(this);
@@ -64,7 +62,6 @@ void Form2::PushButton1_Click()
 {
     StepRunner steps(m_context.dialogs, this, WindowName, QStringLiteral("PushButton1_Click"));
     SynonymMaintenance maintenance(m_context.db);
-    // An empty or unchanged value does nothing.
     const MaintenanceResult result = booEditMode
         ? maintenance.changeSynonym(selectedWord, ui->txtOld->text(), ui->txtNew->text())
         : maintenance.addSynonym(ui->txtOld->text(), ui->txtNew->text());
@@ -84,7 +81,6 @@ void Form2::PushButton1_Click()
         // Nothing was written; the user keeps the input and may try again.
         steps.fail(result.step, result.error);
         break;
-    case MaintenanceOutcome::NothingToDo:
     case MaintenanceOutcome::NotFound:
         break;
     }

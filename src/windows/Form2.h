@@ -8,7 +8,6 @@ namespace Ui {
 class Form2;
 }
 struct AppContext;
-class Windows;
 
 // Adds a synonym to the selected word of the editor, or changes one of its
 // synonyms. The opener sets booEditMode and the selected word (and, to change
@@ -19,10 +18,10 @@ class Form2 : public QDialog
     Q_OBJECT
 
 public:
-    Form2(Windows& windows, QWidget* owner);
+    Form2(AppContext& context, QWidget* owner);
     ~Form2() override;
 
-    // True: change the synonym selected in Form5's list; false: add one to Form4's selected word.
+    // True: change the synonym selected in "Spin Options"; false: add one to the selected word.
     bool booEditMode = false;
     // The editor's selected word, and the synonym selected in "Spin Options".
     QString selectedWord;
@@ -38,7 +37,6 @@ public Q_SLOTS:
     void PushButton2_Click();
 
 private:
-    Windows& m_windows;
     AppContext& m_context;
     std::unique_ptr<Ui::Form2> ui;
 };

@@ -10,18 +10,18 @@
 #include "ChangeSummary.h"
 #include "DialogService.h"
 #include "ErrorReport.h"
-#include "Form1.h"
-#include "Form4.h"
 #include "Paths.h"
 #include "ProgressStrip.h"
 #include "RichTextBox.h"
 #include "Settings.h"
+#include "Uniqueness.h"
+#include "WindowHub.h"
 #include "WindowLook.h"
-#include "Windows.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QSet>
 #include <QTimer>
 
 #include <initializer_list>
@@ -31,9 +31,6 @@ namespace {
 const QString WindowName = QStringLiteral("Form3");
 // The step numbers the error report shows for this window's procedures.
 constexpr int HandPointerStep = 108;
-constexpr int SelectedItemStep = 100;
-constexpr int EditTitleStep = 102;
-constexpr int EditTextStep = 104;
 constexpr int WriteTextStep = 122;
 constexpr int WriteRtfStep = 126;
 constexpr int SavePreviewStep = 128;
@@ -71,7 +68,16 @@ public:
         return !abandoned() && !m_strip.cancelled();
     }
 
-    bool wanted(int index) override { return m_model.isChecked(index); }
+    bool wanted(int index) override
+    {
+        if (!m_model.isChecked(index))
+            return false;
+        m_wanted.append(index);
+        return true;
+    }
+
+    // The articles the save asked for, in the order it writes them.
+    const QList<int>& wantedArticles() const { return m_wanted; }
 
     // Closing this window or the input window ends the program (the input
     // window discards the articles): nothing more to write or say.
@@ -83,7 +89,24 @@ private:
     const int m_listed;
     const bool& m_closed;
     ProgressStrip& m_strip;
+    QList<int> m_wanted;
 };
+
+// The articles whose every file was written. The save writes the wanted articles in order, each
+// in all its formats, so the files tried tell how far it got.
+QList<int> savedArticles(const QList<int>& wanted, const ExportOutcome& outcome, int formats)
+{
+    const qsizetype tried = formats > 0 ? (outcome.written + outcome.failures.size()) / formats : 0;
+    QSet<int> failed;
+    for (const ExportFailure& failure : outcome.failures)
+        failed.insert(failure.index);
+    QList<int> saved;
+    for (qsizetype i = 0; i < wanted.size() && i < tried; ++i) {
+        if (!failed.contains(wanted.at(i)))
+            saved.append(wanted.at(i));
+    }
+    return saved;
+}
 
 QString filesText(int count)
 {
@@ -124,9 +147,9 @@ QString saveReport(const ExportOutcome& outcome, const QString& folder)
 }
 }
 
-Form3::Form3(Windows& windows)
-    : m_windows(windows)
-    , m_context(windows.context())
+Form3::Form3(WindowHub& hub)
+    : m_hub(hub)
+    , m_context(hub.context())
     , ui(std::make_unique<Ui::Form3>())
 {
     ui->setupUi(this);
@@ -180,9 +203,7 @@ void Form3::load()
     WindowLook::setUpHandPointer(this, m_context.applicationFolder, steps, HandPointerStep);
     WindowLook::fitLabels(this);
 
-    // The stored folder, else the desktop or, without one, the home folder.
-    const QString folder = m_context.settings.value(Settings::SaveFolderKey, DefaultSaveFolder());
-    setSaveFolder(folder); // its change handling stores it
+    setSaveFolder(m_context.settings.saveFolder()); // its change handling stores it
 }
 
 QTreeView* Form3::listView()
@@ -239,10 +260,30 @@ bool Form3::showPreview(QString* error)
 
 void Form3::showChangedShare(int k)
 {
+    const SpunArticleList& articles = m_context.state.SpunArticles;
+    QString text;
+    if (k >= 0) {
+        text = changedShareText(articles.changedShare(k));
+        const int original = originalOf(articles, k);
+        if (original != k && original >= 0)
+            text += QStringLiteral("; ")
+                + variantUniquenessText(uniquenessAgainst(articles.text(original), articles.text(k)));
+    }
     QLabel* label = ui->lblChanged;
-    label->setText(k >= 0 ? changedShareText(m_context.state.SpunArticles.changedShare(k)) : QString());
+    label->setText(text);
     label->adjustSize();
     label->move(ui->rtbSpin->geometry().right() + 1 - label->width(), label->y());
+}
+
+void Form3::showUniqueness(int base, int first, int count)
+{
+    const UniquenessSummary summary = summarizeUniqueness(m_context.state.SpunArticles, base, first, count);
+    ui->lblUniqueness->setText(uniquenessText(summary, true));
+    ui->lblUniqueness->setToolTip(summary.variants > 0
+            ? tr("Unique against the original: the share of the original's runs of four words (shingles, as "
+                 "duplicate-content checkers compare them) that a variant no longer has. Between variants: how "
+                 "far two variants differ in their shingles.")
+            : QString());
 }
 
 void Form3::ListView1_ItemClick()
@@ -253,28 +294,8 @@ void Form3::ListView1_ItemClick()
 
 void Form3::PushButton1_Click()
 {
-    if (m_windows.flow().busy())
-        return;
-    ArticleState& state = m_context.state;
-    StepRunner steps(m_context.dialogs, this, WindowName, QStringLiteral("PushButton1_Click"));
-    const int item = selectedItem();
-    if (item > 0)
-        state.CurrentArticle = item - 1;
-    else
-        steps.fail(SelectedItemStep, NoSelectedItem);
-    // The steps go on with CurrentArticle as it is, even after a failure above.
-    const int k = state.CurrentArticle;
-    const bool exists = k >= 0 && k < state.SpunArticles.size();
-    if (exists) // the title box's change handling sets ArticleTitle
-        m_windows.form1()->setArticleTitle(state.SpunArticles.title(k));
-    else
-        steps.fail(EditTitleStep, NoSuchArticle);
-    if (exists) // the editor's change handling recounts and drops the blue
-        m_windows.form4()->setArticleText(state.SpunArticles.text(k));
-    else
-        steps.fail(EditTextStep, NoSuchArticle);
-    m_windows.form4()->show();
-    hide();
+    if (!m_hub.busy())
+        m_hub.editArticle(selectedItem());
 }
 
 void Form3::PushButton2_Click()
@@ -289,7 +310,7 @@ void Form3::PushButton3_Click()
 
 void Form3::PushButton4_Click()
 {
-    if (m_windows.flow().busy())
+    if (m_hub.busy())
         return;
     const QString folder = saveFolder();
     if (!FolderExists(folder)) {
@@ -302,21 +323,25 @@ void Form3::PushButton4_Click()
     const ArticleSource source { m_model->count(), [&articles](int k) { return articles.title(k); },
         [&articles](int k) { return articles.text(k); } };
     SaveProgress progress(*m_model, articles, m_closed, *m_progress);
+    const QList<ArticleFormat> formats = saveFormats();
     ExportOutcome outcome;
     {
         BusyPointer busy;
         setSaving(true);
-        outcome = exportArticles(source, folder, saveFormats(), progress);
+        outcome = exportArticles(source, folder, formats, progress);
         setSaving(false);
     }
     if (progress.abandoned())
         return;
+    // Only what was written is off the list that closing asks about.
+    for (const int k : savedArticles(progress.wantedArticles(), outcome, int(formats.size())))
+        m_context.state.UnsavedArticles.remove(k);
     reportSave(outcome, folder, steps);
 }
 
 void Form3::setSaving(bool saving)
 {
-    m_windows.flow().SaveInProgress = saving;
+    m_hub.setSaving(saving);
     // The folder, the format and the ticks stay as the save read them, and
     // nothing may replace the articles it writes.
     for (QWidget* control : std::initializer_list<QWidget*> { ui->PushButton1, ui->PushButton2, ui->PushButton3,
@@ -343,11 +368,8 @@ void Form3::reportSave(const ExportOutcome& outcome, const QString& folder, Step
         m_context.dialogs.inform(this, text);
     else
         steps.fail(outcome.failures.first().format == ArticleFormat::Rtf ? WriteRtfStep : WriteTextStep, text);
-    if (outcome.complete()) {
-        // Saved as the user ticked them: closing has nothing left to ask about.
-        m_context.state.UnsavedArticles = 0;
+    if (outcome.complete())
         Q_EMIT saveCompleted(outcome.written);
-    }
 }
 
 QList<ArticleFormat> Form3::saveFormats() const
@@ -363,7 +385,7 @@ QList<ArticleFormat> Form3::saveFormats() const
 void Form3::PushButton5_Click()
 {
     // The start folder is read each time; this program never stores one.
-    const QString start = m_context.settings.value(Settings::LastFolderKey, QString());
+    const QString start = m_context.settings.lastFolder();
     const QString picked = m_context.dialogs.pickFolder(this, QStringLiteral("Please select folder:"), start);
     if (picked.isEmpty()) // cancelled
         return;
@@ -373,20 +395,13 @@ void Form3::PushButton5_Click()
 
 void Form3::PushButton6_Click()
 {
-    if (m_windows.flow().busy())
-        return;
-    ArticleState& state = m_context.state;
-    // A new article goes into a new slot; the spun ones stay in the list.
-    state.CurrentArticle = state.SpunArticles.upperBound() + 1;
-    state.SpunArticles.appendEmpty();
-    m_windows.form1()->startNewArticle();
-    m_windows.form1()->show();
-    hide();
+    if (!m_hub.busy())
+        m_hub.startNewArticle();
 }
 
 void Form3::Text1_Change(const QString& text)
 {
-    m_context.settings.setValue(Settings::SaveFolderKey, text);
+    m_context.settings.setSaveFolder(text);
 }
 
 bool Form3::eventFilter(QObject* watched, QEvent* event)
@@ -399,7 +414,7 @@ bool Form3::eventFilter(QObject* watched, QEvent* event)
 
 void Form3::closeEvent(QCloseEvent* event)
 {
-    if (!m_windows.mayQuit(this)) {
+    if (!m_hub.mayQuit(this)) {
         event->ignore();
         return;
     }

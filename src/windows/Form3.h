@@ -15,7 +15,7 @@ class ProgressStrip;
 class StepRunner;
 class QTreeView;
 class RichTextBox;
-class Windows;
+class WindowHub;
 
 // The results window: the generated articles with their check boxes, the
 // preview of the selected one, the ways back to editing and to a new article,
@@ -25,7 +25,7 @@ class Form3 : public QWidget
     Q_OBJECT
 
 public:
-    explicit Form3(Windows& windows);
+    explicit Form3(WindowHub& hub);
     ~Form3() override;
 
     // The load: look, pointer, and the save folder from the settings.
@@ -51,6 +51,10 @@ public:
     // no item is selected or it stands for no article.
     bool showPreview(QString* error = nullptr);
 
+    // How unique the variants first .. first + count - 1 of a spin are against their base
+    // article, in the line under the list; the line is empty without variants.
+    void showUniqueness(int base, int first, int count);
+
     // The save's progress, over "Save Checked Articles"; its Cancel stops the save.
     ProgressStrip& saveProgress() { return *m_progress; }
 
@@ -72,7 +76,7 @@ public Q_SLOTS:
     void PushButton4_Click();
     // "..." the folder picker
     void PushButton5_Click();
-    // "Load Another One Article"
+    // "Load Another Article"
     void PushButton6_Click();
     void Text1_Change(const QString& text);
 
@@ -82,7 +86,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // How much of its base article element k changes, right-aligned above the preview; empty for k < 0.
+    // How much of its base article element k changes, and for a variant how unique it is against
+    // that article, right-aligned above the preview; empty for k < 0.
     void showChangedShare(int k);
     // The formats the option buttons ask for.
     QList<ArticleFormat> saveFormats() const;
@@ -91,7 +96,7 @@ private:
     // One message for the whole save: "Done." only when every ticked file was written.
     void reportSave(const ExportOutcome& outcome, const QString& folder, StepRunner& steps);
 
-    Windows& m_windows;
+    WindowHub& m_hub;
     AppContext& m_context;
     std::unique_ptr<Ui::Form3> ui;
     ArticleListModel* m_model;

@@ -8,9 +8,6 @@
 #include "BusyPointer.h"
 #include "DialogService.h"
 #include "ErrorReport.h"
-#include "Form1.h"
-#include "Form5.h"
-#include "ListView.h"
 #include "ProgressStrip.h"
 #include "ProtectedWordsDialog.h"
 #include "RichTextBox.h"
@@ -19,8 +16,8 @@
 #include "SynonymMaintenance.h"
 #include "TextAnalysis.h"
 #include "Tokenizer.h"
+#include "WindowHub.h"
 #include "WindowLook.h"
-#include "Windows.h"
 #include "WordDensity.h"
 #include "WordProtection.h"
 
@@ -36,23 +33,16 @@ const QString WindowName = QStringLiteral("Form4");
 // The step number the error report shows for an unreadable pointer file.
 constexpr int HandPointerStep = 108;
 const QString LimitMessage = QStringLiteral("Limit is 99999.");
+const QString CountMessage
+    = QStringLiteral("The number of articles must be a whole number from 1 to 99,999; it is %1 again.");
 const QString ReplacedTextMessage
     = QStringLiteral("This text has not been analysed: word choices and spinning work on the analysed text only. "
                      "Press \"< Back\", then \"Next >\", to analyse it.");
-// A ticked option is stored as "1", a cleared one as "0".
-const QString Ticked = QStringLiteral("1");
-const QString Cleared = QStringLiteral("0");
-
-QString storedTick(bool checked)
-{
-    return checked ? Ticked : Cleared;
 }
 
-}
-
-Form4::Form4(Windows& windows)
-    : m_windows(windows)
-    , m_context(windows.context())
+Form4::Form4(WindowHub& hub)
+    : m_hub(hub)
+    , m_context(hub.context())
     , ui(std::make_unique<Ui::Form4>())
 {
     ui->setupUi(this);
@@ -69,14 +59,17 @@ Form4::Form4(Windows& windows)
     connect(ui->PushButton1, &QPushButton::clicked, this, &Form4::PushButton1_Click);
     connect(ui->PushButton2, &QPushButton::clicked, this, &Form4::PushButton2_Click);
     connect(ui->PushButton3, &QPushButton::clicked, this, &Form4::PushButton3_Click);
-    connect(ui->PushButton7, &QPushButton::clicked, this, &Form4::addToSynonymDatabaseClicked);
-    connect(ui->PushButton8, &QPushButton::clicked, this, &Form4::startSpinningClicked);
-    connect(ui->cmdReview, &QPushButton::clicked, this, &Form4::reviewChangesClicked);
+    connect(ui->PushButton7, &QPushButton::clicked, this, [this] {
+        // A synonym edit while words are looked up would change what the analysis reads.
+        if (!m_hub.busy())
+            m_hub.addToSynonymDatabase();
+    });
+    connect(ui->PushButton8, &QPushButton::clicked, this, [this] { m_hub.startSpinning(); });
+    connect(ui->cmdReview, &QPushButton::clicked, this, [this] { m_hub.openReview(); });
     connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_R), this), &QShortcut::activated, this,
-        &Form4::reviewChangesClicked);
+        [this] { m_hub.openReview(); });
     connect(m_editor, &RichTextBox::changed, this, &Form4::RichTextBox1_Change);
     connect(m_editor, &RichTextBox::clicked, this, &Form4::SelectWordAtCaret);
-    connect(ui->txtSelection, &QLineEdit::textChanged, this, &Form4::txtSelection_Change);
     connect(ui->Text1, &QLineEdit::textChanged, this, &Form4::Text1_Change);
     connect(ui->chkSpread, &QCheckBox::toggled, this, &Form4::chkSpread_Click);
     connect(ui->chkMatchCase, &QCheckBox::toggled, this, &Form4::chkMatchCase_Click);
@@ -84,7 +77,7 @@ Form4::Form4(Windows& windows)
     connect(ui->btnProtect, &QPushButton::clicked, this, &Form4::btnProtect_Click);
     connect(ui->btnProtectedWords, &QPushButton::clicked, this, &Form4::btnProtectedWords_Click);
     updateProtectButton();
-    connect(m_progress, &ProgressStrip::cancelClicked, this, &Form4::backToInput);
+    connect(m_progress, &ProgressStrip::cancelClicked, this, [this] { m_hub.returnToInput(); });
 }
 
 Form4::~Form4() = default;
@@ -99,60 +92,30 @@ void Form4::load()
     WindowLook::applyCommonLook(this, 8040, 10830);
     WindowLook::setUpHandPointer(this, m_context.applicationFolder, steps, HandPointerStep);
     WindowLook::fitLabels(this);
-    // Its change handling stores the value at once.
-    ui->Text1->setText(m_context.settings.value(Settings::ArticlesKey, Settings::ArticlesDefault));
-    // The spin options, off unless stored ticked.
-    ui->chkSpread->setChecked(m_context.settings.value(Settings::SpreadKey, Cleared) == Ticked);
-    ui->chkMatchCase->setChecked(m_context.settings.value(Settings::MatchCaseKey, Cleared) == Ticked);
-    // On unless stored cleared.
-    ui->chkProtect->setChecked(storedAutomaticProtection(m_context.settings));
+    // Their change handling stores the values at once.
+    const Settings& settings = m_context.settings;
+    // A count stored by an older version that no spin can use starts over from the default.
+    const QString count = settings.articleCountText();
+    ui->Text1->setText(wholeArticleCount(count) ? count : Settings::ArticlesDefault);
+    ui->chkSpread->setChecked(settings.spreadChanges());
+    ui->chkMatchCase->setChecked(settings.matchLetterCase());
+    ui->chkProtect->setChecked(settings.automaticProtection());
     showSpinMode();
 }
 
 void Form4::showSpinMode()
 {
-    ui->lblSpinMode->setText(m_context.state.UseSynonymsForAllWords
-            ? tr("Spin mode: Use synonym for all words")
-            : tr("Spin mode: Use synonym for selected words only"));
+    ui->lblSpinMode->setText(m_hub.useSynonymsForAllWords() ? tr("Spin mode: Use synonym for all words")
+                                                            : tr("Spin mode: Use synonym for selected words only"));
     ui->lblSpinMode->adjustSize();
 }
 
 bool Form4::refuseReplacedText()
 {
-    if (!m_windows.flow().TextReplaced)
+    if (m_hub.editorText() != WindowHub::EditorText::Replaced)
         return false;
     m_context.dialogs.inform(this, ReplacedTextMessage);
     return true;
-}
-
-QString Form4::selectedWord() const
-{
-    return ui->txtSelection->text();
-}
-
-void Form4::setSelectedWord(const QString& word)
-{
-    ui->txtSelection->setText(word);
-}
-
-QString Form4::articleCountText() const
-{
-    return ui->Text1->text();
-}
-
-bool Form4::spreadChanges() const
-{
-    return ui->chkSpread->isChecked();
-}
-
-bool Form4::matchLetterCase() const
-{
-    return ui->chkMatchCase->isChecked();
-}
-
-bool Form4::protectNamesAndNumbers() const
-{
-    return ui->chkProtect->isChecked();
 }
 
 void Form4::applyBaseFormat()
@@ -165,14 +128,9 @@ void Form4::applyBaseFormat()
 void Form4::RichTextBox1_Change()
 {
     // The analysis colours the words itself; its edits are no change of the text.
-    WindowFlow& flow = m_windows.flow();
-    if (flow.HighlightInProgress)
+    if (m_hub.activity() == WindowHub::Activity::Analysing)
         return;
-    // The analysis describes the text it read; a text put here since has no words to click.
-    if (flow.TextAnalysed)
-        flow.TextReplaced = true;
-    setSelectedWord(QString());
-    m_windows.form5()->setSelectedWord(QString());
+    m_hub.editorTextChanged();
     BusyPointer busy;
     ui->lblWords->setText(QString::number(countWords(m_editor->plainText())));
     ui->lblWords->adjustSize();
@@ -183,47 +141,33 @@ void Form4::RichTextBox1_Change()
     m_editor->setDrawingSuspended(false);
 }
 
-void Form4::txtSelection_Change(const QString& text)
+void Form4::showArticleName(const QString& name)
 {
-    if (!text.isEmpty()) {
+    ui->Frame3->setTitle(name.isEmpty() ? tr("Article Text") : tr("Article Text: %1").arg(name));
+}
+
+void Form4::showSelection()
+{
+    const WordSelection& selection = m_hub.selection();
+    ui->txtSelection->setText(selection.word);
+    if (selection.isEmpty()) {
+        ui->lblDensity->clear();
+    } else {
         const WordGroups& groups = m_context.state.WordGroups;
-        const qsizetype g = SpinChoices::findGroup(groups, text);
+        const qsizetype g = SpinChoices::findGroup(groups, selection.word);
         if (g >= 0) {
             ui->lblDensity->setText(densityText(groups.at(g).Tokens.size(), ui->lblWords->text().toInt()));
             ui->lblDensity->adjustSize();
         }
-    } else {
-        ui->lblDensity->clear();
-        m_windows.form5()->removeAllChoices();
     }
-    m_windows.form5()->setSelectedWord(text);
+    updateProtectButton();
 }
 
 void Form4::SelectWordAtCaret()
 {
-    const ArticleState& state = m_context.state;
-    WindowFlow& flow = m_windows.flow();
-    if (flow.TextAnalysed && refuseReplacedText())
+    if (refuseReplacedText() || !m_hub.textAnalysed())
         return;
-    if (flow.TextAnalysed) {
-        flow.FillingChoices = true;
-        Form5* form5 = m_windows.form5();
-        setSelectedWord(QString());
-        form5->setSelectedWord(QString());
-        const qint32 index = SpinChoices::tokenAtCaret(state.WordTokens, m_editor->selectionStart());
-        if (index >= 0) {
-            const WordToken& token = state.WordTokens.at(index);
-            setSelectedWord(token.Text);
-            form5->setSelectedWord(token.Text);
-            form5->fillChoices(token);
-            flow.CurrentToken = index;
-            // Choosing synonyms for a word means spinning the chosen words.
-            if (form5->synonymList().count() > 0)
-                m_windows.setUseSynonymsForAllWords(false);
-        }
-    }
-    flow.FillingChoices = false;
-    updateProtectButton();
+    m_hub.selectWord(SpinChoices::tokenAtCaret(m_context.state.WordTokens, m_editor->selectionStart()));
 }
 
 void Form4::setAnalysing(bool analysing)
@@ -232,61 +176,33 @@ void Form4::setAnalysing(bool analysing)
         button->setEnabled(!analysing);
 }
 
-void Form4::showSelectionIn(Form5* form5)
-{
-    const ArticleState& state = m_context.state;
-    WindowFlow& flow = m_windows.flow();
-    const qint32 index = flow.CurrentToken;
-    if (!flow.TextAnalysed || flow.TextReplaced || index < 0 || index >= state.WordTokens.size())
-        return;
-    const WordToken& token = state.WordTokens.at(index);
-    if (selectedWord().isEmpty() || token.Text != selectedWord())
-        return;
-    form5->setSelectedWord(token.Text);
-    form5->fillChoices(token);
-}
-
-void Form4::setArticleText(const QString& text)
+void Form4::showText(const QString& text)
 {
     m_editor->setPlainText(text);
 }
 
 void Form4::PushButton1_Click()
 {
-    backToInput();
+    m_hub.returnToInput();
 }
 
-void Form4::backToInput()
+void Form4::clearAnalysis()
 {
-    ArticleState& state = m_context.state;
-    WindowFlow& flow = m_windows.flow();
-    state.WordGroups.clear();
-    state.WordTokens.clear();
-    setSelectedWord(QString());
-    m_windows.form5()->setSelectedWord(QString());
     m_editor->setFocus();
     applyBaseFormat();
     m_editor->setSelectionStart(0);
-    flow.TextAnalysed = false;
-    flow.TextReplaced = false;
-    // An analysis still colouring words sees this and stops.
-    flow.HighlightInProgress = false;
     m_editor->setLocked(false);
-    m_windows.form5()->setSelectAllEnabled(false);
-    m_windows.form1()->setArticleContent(m_editor->content());
-    m_windows.form1()->show();
-    hide();
 }
 
 void Form4::PushButton2_Click()
 {
-    if (m_windows.flow().busy())
+    if (m_hub.busy())
         return;
-    if (trimBlanks(selectedWord()).isEmpty()) {
+    if (trimBlanks(m_hub.selection().word).isEmpty()) {
         m_context.dialogs.inform(this, MaintenanceText::SelectWordFirst);
         return;
     }
-    m_windows.form5()->exec(); // modal over the editor
+    m_hub.openSpinOptions();
 }
 
 void Form4::PushButton3_Click()
@@ -296,42 +212,42 @@ void Form4::PushButton3_Click()
 
 void Form4::Text1_Change(const QString& text)
 {
-    m_context.settings.setValue(Settings::ArticlesKey, text);
+    // Only a count a spin can use is kept for the next start.
+    if (wholeArticleCount(text))
+        m_context.settings.setArticleCountText(text);
 }
 
 void Form4::chkSpread_Click(bool checked)
 {
-    m_context.settings.setValue(Settings::SpreadKey, storedTick(checked));
+    m_context.settings.setSpreadChanges(checked);
 }
 
 void Form4::chkMatchCase_Click(bool checked)
 {
-    m_context.settings.setValue(Settings::MatchCaseKey, storedTick(checked));
+    m_context.settings.setMatchLetterCase(checked);
 }
 
 void Form4::chkProtect_Click(bool checked)
 {
-    m_context.settings.setValue(Settings::AutoProtectKey, storedTick(checked));
-    if (m_windows.flow().TextAnalysed) {
-        BusyPointer busy;
-        reprotectWords(m_context, *m_editor);
-        showSelectionAgain();
-    }
+    m_context.settings.setAutomaticProtection(checked);
+    reprotect();
 }
 
-void Form4::showSelectionAgain()
+void Form4::reprotect()
 {
+    if (!m_hub.textAnalysed())
+        return;
+    BusyPointer busy;
+    reprotectWords(m_context, *m_editor);
     // The synonym window and the button show the selected occurrence as it is protected now.
-    if (!selectedWord().isEmpty())
-        SelectWordAtCaret();
+    m_hub.protectionChanged();
 }
 
 qsizetype Form4::listedEntryOfSelection() const
 {
-    const WindowFlow& flow = m_windows.flow();
     const WordTokens& tokens = m_context.state.WordTokens;
-    const qint32 k = flow.CurrentToken;
-    if (!flow.TextAnalysed || selectedWord().isEmpty() || k < 0 || k >= tokens.size()
+    const qint32 k = m_hub.selection().token;
+    if (!m_hub.textAnalysed() || m_hub.selection().isEmpty() || k < 0 || k >= tokens.size()
         || tokens.at(k).Protected != Protection::Listed)
         return -1;
     const ProtectedList list(storedProtectedList(m_context.settings));
@@ -345,10 +261,9 @@ void Form4::updateProtectButton()
 
 void Form4::btnProtect_Click()
 {
-    const WindowFlow& flow = m_windows.flow();
     const WordTokens& tokens = m_context.state.WordTokens;
-    const qint32 k = flow.CurrentToken;
-    if (!flow.TextAnalysed || trimBlanks(selectedWord()).isEmpty() || k < 0 || k >= tokens.size()) {
+    const qint32 k = m_hub.selection().token;
+    if (!m_hub.textAnalysed() || trimBlanks(m_hub.selection().word).isEmpty() || k < 0 || k >= tokens.size()) {
         m_context.dialogs.inform(this, MaintenanceText::SelectWordFirst);
         return;
     }
@@ -372,23 +287,17 @@ void Form4::btnProtectedWords_Click()
 void Form4::setProtectedList(const QStringList& entries)
 {
     storeProtectedList(m_context.settings, entries);
-    if (m_windows.flow().TextAnalysed) {
-        BusyPointer busy;
-        reprotectWords(m_context, *m_editor);
-        showSelectionAgain();
-    }
+    reprotect();
 }
 
 void Form4::Text1_LostFocus()
 {
-    double value = 0;
-    if (!parseNumericText(ui->Text1->text(), &value, QLocale::system())) {
-        m_context.dialogs.inform(this, QStringLiteral("Must be a numeric entry."));
-        ui->Text1->setFocus(Qt::OtherFocusReason);
-    } else if (value > ArticleCountLimit) {
-        ui->Text1->setText(QStringLiteral("99999"));
-        m_context.dialogs.inform(this, LimitMessage);
-    }
+    // Said once on leaving the field; the focus goes where the user sent it ("< Back" included).
+    if (wholeArticleCount(ui->Text1->text()))
+        return;
+    const QString kept = m_countOnEntry;
+    m_context.dialogs.inform(this, CountMessage.arg(kept));
+    ui->Text1->setText(kept);
 }
 
 bool Form4::eventFilter(QObject* watched, QEvent* event)
@@ -404,6 +313,7 @@ bool Form4::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     } else if (watched == ui->Text1 && event->type() == QEvent::FocusIn) {
+        m_countOnEntry = m_context.settings.articleCountText();
         // After a click the press would otherwise place the caret over the selection.
         QTimer::singleShot(0, ui->Text1, &QLineEdit::selectAll);
     } else if (watched == ui->Text1 && event->type() == QEvent::FocusOut) {
@@ -421,7 +331,7 @@ bool Form4::eventFilter(QObject* watched, QEvent* event)
 
 void Form4::closeEvent(QCloseEvent* event)
 {
-    if (!m_windows.mayQuit(this)) {
+    if (!m_hub.mayQuit(this)) {
         event->ignore();
         return;
     }

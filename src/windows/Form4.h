@@ -9,10 +9,9 @@ namespace Ui {
 class Form4;
 }
 struct AppContext;
-class Form5;
 class ProgressStrip;
 class RichTextBox;
-class Windows;
+class WindowHub;
 
 // The spin editor: the analysed article with its blue words, the selected word
 // and its statistics, the number of articles to create, and the ways back to
@@ -22,55 +21,35 @@ class Form4 : public QWidget
     Q_OBJECT
 
 public:
-    explicit Form4(Windows& windows);
+    explicit Form4(WindowHub& hub);
     ~Form4() override;
 
     // The load: look, pointer, the stored article count.
     void load();
 
     RichTextBox& editor() { return *m_editor; }
-    // Puts an article's text into the editor; its change handling recounts the
-    // words and drops the blue ("< Back To Edit Selected Article").
-    void setArticleText(const QString& text);
-    // "< Back": drops the analysis and hands the text back to the input window.
-    void backToInput();
-    // "Currently Selected Word"; setting it runs its change handling.
-    QString selectedWord() const;
-    void setSelectedWord(const QString& word);
-    // The text of the article count field, as typed.
-    QString articleCountText() const;
-    // "Spread changes over the whole article" and "Match the letter case of the
-    // replaced word", as ticked.
-    bool spreadChanges() const;
-    bool matchLetterCase() const;
-    // "Protect names and numbers", as ticked.
-    bool protectNamesAndNumbers() const;
-    // Stores the user's protected words and phrases and protects the analysed text by them.
-    void setProtectedList(const QStringList& entries);
-
-    // The word click: selects the occurrence at the editor's caret and fills Form5.
-    void SelectWordAtCaret();
-    // Fills a re-created Form5 with the word still selected here and its stored choices.
-    void showSelectionIn(Form5* form5);
+    // Puts a text into the editor; its change handling recounts the words and drops the blue.
+    void showText(const QString& text);
+    // The editor after its analysis was dropped: black, unlocked, the caret at the start.
+    void clearAnalysis();
+    // The frame above the text names what it holds: the article being edited, or the article
+    // put back from the results ("Article 3"), which is not the analysed one.
+    void showArticleName(const QString& name);
+    // "Currently Selected Word", its density and the protect button, from the hub's selection.
+    void showSelection();
     // The spin mode in the line above "Start Spinning >".
     void showSpinMode();
     // When the editor shows another text than the analysed one, says that it must be
     // analysed again and returns true.
     bool refuseReplacedText();
+    // The word click: selects the occurrence at the editor's caret.
+    void SelectWordAtCaret();
 
     // "Next >"'s progress, over "Start Spinning >"; its Cancel runs "< Back".
     ProgressStrip& analysisProgress() { return *m_progress; }
     // While "Next >" analyses, "Spin Options", "Add To Synonym Database" and
     // "Start Spinning >" do nothing and are shown so.
     void setAnalysing(bool analysing);
-
-Q_SIGNALS:
-    // "Start Spinning >" and "Add To Synonym Database": their actions belong to
-    // the spin and to the synonym editor, which connect here.
-    void startSpinningClicked();
-    void addToSynonymDatabaseClicked();
-    // "Review Changes..." or Ctrl+R: the hub opens the review.
-    void reviewChangesClicked();
 
 public Q_SLOTS:
     // "< Back": discards the analysis and returns the text to the input window.
@@ -80,7 +59,6 @@ public Q_SLOTS:
     // "?"
     void PushButton3_Click();
     void RichTextBox1_Change();
-    void txtSelection_Change(const QString& text);
     void Text1_Change(const QString& text);
     void chkSpread_Click(bool checked);
     void chkMatchCase_Click(bool checked);
@@ -102,14 +80,18 @@ private:
     void applyBaseFormat();
     // The protect button follows the selected occurrence: "Release Word" when the list protects it.
     void updateProtectButton();
-    // After the protection changed: the selected word's choices and button again.
-    void showSelectionAgain();
+    // Stores the user's protected words and phrases and protects the analysed text by them.
+    void setProtectedList(const QStringList& entries);
+    // After the protection settings changed: the analysed words protected and coloured again.
+    void reprotect();
     // The list entry that protects the selected occurrence; -1 when none does.
     qsizetype listedEntryOfSelection() const;
 
-    Windows& m_windows;
+    WindowHub& m_hub;
     AppContext& m_context;
     std::unique_ptr<Ui::Form4> ui;
     RichTextBox* m_editor;
     ProgressStrip* m_progress;
+    // The count as it was when the field got the focus: what a wrong entry goes back to.
+    QString m_countOnEntry;
 };

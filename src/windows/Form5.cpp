@@ -5,14 +5,14 @@
 #include "ArticleState.h"
 #include "BusyPointer.h"
 #include "ErrorReport.h"
-#include "Form4.h"
 #include "Icons.h"
 #include "ListView.h"
 #include "SpinChoices.h"
+#include "SynonymOffer.h"
 #include "VerdictStore.h"
 #include "Verdicts.h"
+#include "WindowHub.h"
 #include "WindowLook.h"
-#include "Windows.h"
 #include "WordEntry.h"
 #include "WordProtection.h"
 
@@ -25,6 +25,7 @@
 
 namespace {
 
+constexpr int EditColumn = 1;
 // The step number the error report shows for an unreadable pointer file.
 constexpr int HandPointerStep = 108;
 
@@ -56,6 +57,15 @@ QString notOfferedReason(OfferVerdict verdict)
     return QCoreApplication::translate("Form5", "reads oddly here");
 }
 
+// The named rule behind the verdict when the analysis recorded one, else the verdict's general reason.
+QString notOfferedReason(const WordToken& token, int synonym)
+{
+    const OfferVerdict verdict
+        = synonym < token.Verdicts.size() ? token.Verdicts.at(synonym) : OfferVerdict::ReadsOddly;
+    const OfferRule* rule = synonym < token.Rules.size() ? token.Rules.at(synonym) : nullptr;
+    return rule && rule->verdict == verdict ? offerRuleText(*rule) : notOfferedReason(verdict);
+}
+
 // What a grey synonym's tip says; a rejection names its day, so the user can tell it from a rule.
 QString greyReason(const WordToken& token, const WordEntry* entry, int j, const VerdictStore* verdicts)
 {
@@ -64,7 +74,7 @@ QString greyReason(const WordToken& token, const WordEntry* entry, int j, const 
         ? findVerdict(verdicts->verdicts(), verdictKeyOf(token, entry, j))
         : nullptr;
     if (!record)
-        return notOfferedReason(verdict);
+        return notOfferedReason(token, j);
     return QCoreApplication::translate("Form5", "you rejected it on %1")
         .arg(QLocale().toString(record->date, QLocale::ShortFormat));
 }
@@ -117,10 +127,10 @@ QList<Section> sectionsOf(const WordToken& token, const WordEntry* entry, const 
 
 }
 
-Form5::Form5(Windows& windows, QWidget* owner)
+Form5::Form5(WindowHub& hub, QWidget* owner)
     : QDialog(owner)
-    , m_windows(windows)
-    , m_context(windows.context())
+    , m_hub(hub)
+    , m_context(hub.context())
     , ui(std::make_unique<Ui::Form5>())
 {
     ui->setupUi(this);
@@ -137,12 +147,15 @@ Form5::Form5(Windows& windows, QWidget* owner)
     connect(ui->PushButton1, &QPushButton::clicked, this, &Form5::PushButton1_Click);
     connect(ui->PushButton5, &QPushButton::clicked, this, &Form5::PushButton5_Click);
     connect(ui->PushButton6, &QPushButton::clicked, this, &Form5::PushButton6_Click);
-    // Setting "Select All" from code runs its handler too; FillingChoices keeps the refill out.
+    // Setting "Select All" from code runs its handler too; m_filling keeps the refill out.
     connect(ui->chkAll, &QCheckBox::toggled, this, &Form5::chkAll_Click);
-    connect(m_list, &ListView::mouseReleased, this, &Form5::synonymListReleased);
+    connect(m_list, &ListView::mouseReleased, this,
+        [this](Qt::MouseButton button, Qt::KeyboardModifiers, const QPoint& point) {
+            synonymListReleased(button, point);
+        });
     connect(m_list, &ListView::headingToggled, this, &Form5::meaningToggled);
     connect(m_list, &ListView::itemToggled, this, &Form5::rowToggled);
-    connect(ui->Option1, &QRadioButton::toggled, this, [this](bool all) { m_windows.setUseSynonymsForAllWords(all); });
+    connect(ui->Option1, &QRadioButton::toggled, this, [this](bool all) { m_hub.setUseSynonymsForAllWords(all); });
 }
 
 Form5::~Form5() = default;
@@ -157,14 +170,14 @@ void Form5::load()
     showSpinMode();
 }
 
-void Form5::setSelectedWord(const QString& word)
+void Form5::showSelection()
 {
-    ui->txtSelection->setText(word);
-}
-
-QString Form5::selectedWord() const
-{
-    return ui->txtSelection->text();
+    ui->txtSelection->setText(m_hub.selection().word);
+    const WordToken* token = m_hub.textAnalysed() ? currentToken() : nullptr;
+    if (token)
+        fillChoices(*token);
+    else
+        removeAllChoices();
 }
 
 QString Form5::selectedSynonym() const
@@ -179,7 +192,7 @@ void Form5::fillChoices(const WordToken& token)
     const WordEntry* entry = g >= 0 ? groups.at(g).Entry.get() : nullptr;
     const QList<int> offered = offeredSynonyms(token);
     // Ticking the rows from the stored choices stores nothing.
-    const QScopedValueRollback filling(m_windows.flow().FillingChoices, true);
+    const QScopedValueRollback filling(m_filling, true);
 
     m_list->setDrawingFrozen(true);
     m_list->removeAll();
@@ -203,7 +216,7 @@ void Form5::fillChoices(const WordToken& token)
                 ui->chkAll->setChecked(false);
             // Not spun here unless the user ticks it, which always wins.
             if (!offered.contains(j))
-                m_list->setDimmed(row, greyReason(token, entry, j, m_context.verdicts));
+                m_list->setDimmed(row, greyReason(token, entry, j, m_hub.context().verdicts));
             m_list->addSubItem(row, QStringLiteral("edit"), Icons::edit(), QStringLiteral("Edit"));
             m_list->addSubItem(row, QStringLiteral("delete"), Icons::remove(), QStringLiteral("Delete"));
         }
@@ -223,21 +236,15 @@ void Form5::removeAllChoices()
     ui->lblProtected->clear();
     m_list->removeAll();
     m_synonymOfItem.clear();
-}
-
-void Form5::setSelectAllEnabled(bool enabled)
-{
-    ui->chkAll->setEnabled(enabled);
-}
-
-bool Form5::useSynonymsForAllWords() const
-{
-    return ui->Option1->isChecked();
+    // Nothing to select.
+    const QScopedValueRollback filling(m_filling, true);
+    ui->chkAll->setChecked(false);
+    ui->chkAll->setEnabled(false);
 }
 
 void Form5::showSpinMode()
 {
-    if (m_context.state.UseSynonymsForAllWords)
+    if (m_hub.useSynonymsForAllWords())
         ui->Option1->setChecked(true);
     else
         ui->Option2->setChecked(true);
@@ -253,9 +260,9 @@ QList<bool> Form5::ticks() const
 
 void Form5::storeTicks()
 {
-    if (m_windows.flow().FillingChoices)
+    if (m_filling)
         return;
-    // Only the selected occurrence changes; "Use For All Occurences" gives its ticks to the others.
+    // Only the selected occurrence changes; "Use For All Occurrences" gives its ticks to the others.
     if (WordToken* token = currentToken())
         SpinChoices::storeChoices(*token, ticks());
 }
@@ -273,20 +280,23 @@ void Form5::rowToggled()
 
 void Form5::chkAll_Click()
 {
-    const WindowFlow& flow = m_windows.flow();
-    if (flow.FillingChoices || m_list->count() == 0)
+    if (m_filling || m_list->count() == 0)
         return;
     {
         const QScopedValueRollback tickingAll(m_tickingAll, true);
-        for (int row = 1; row <= m_list->count(); ++row)
-            m_list->setChecked(row, ui->chkAll->isChecked());
+        // Only the synonyms offered here: a grey one is ticked by itself or not at all.
+        const bool tick = ui->chkAll->isChecked();
+        for (int row = 1; row <= m_list->count(); ++row) {
+            if (!tick || !m_list->isDimmed(row))
+                m_list->setChecked(row, tick);
+        }
     }
     storeTicks();
 }
 
 void Form5::PushButton1_Click()
 {
-    m_windows.destroyForm5();
+    m_hub.closeSpinOptions();
 }
 
 void Form5::reject()
@@ -297,29 +307,43 @@ void Form5::reject()
 void Form5::PushButton5_Click()
 {
     ArticleState& state = m_context.state;
-    if (!m_windows.flow().TextAnalysed || m_list->count() == 0)
+    if (!m_hub.textAnalysed() || m_list->count() == 0)
         return;
     BusyPointer busy;
     if (const WordToken* token = currentToken())
         SpinChoices::setChoicesForWord(state.WordTokens, state.WordGroups, token->Text, ticks());
     // The list shows the stored choices again.
-    m_windows.form4()->SelectWordAtCaret();
+    m_hub.choicesChanged();
 }
 
 void Form5::PushButton6_Click()
 {
     ArticleState& state = m_context.state;
-    if (!m_windows.flow().TextAnalysed || m_list->count() == 0)
+    if (!m_hub.textAnalysed() || m_list->count() == 0)
         return;
     BusyPointer busy;
     if (const WordToken* token = currentToken())
         SpinChoices::clearChoicesForWord(state.WordTokens, state.WordGroups, token->Text);
-    m_windows.form4()->SelectWordAtCaret();
+    m_hub.choicesChanged();
 }
 
 WordToken* Form5::currentToken() const
 {
     ArticleState& state = m_context.state;
-    const qint32 k = m_windows.flow().CurrentToken;
+    const qint32 k = m_hub.selection().token;
     return k >= 0 && k < state.WordTokens.size() ? &state.WordTokens[k] : nullptr;
+}
+
+void Form5::synonymListReleased(Qt::MouseButton button, const QPoint& point)
+{
+    if (button != Qt::LeftButton)
+        return;
+    // Only the icons act: the synonym's own column is for ticking.
+    const ListView::HitTest hit = m_list->hitTest(point);
+    if (!hit.onItem || hit.column <= 0)
+        return;
+    if (hit.column == EditColumn)
+        m_hub.editSynonym(selectedSynonym());
+    else
+        m_hub.deleteSynonym(m_list->text(hit.item + 1));
 }

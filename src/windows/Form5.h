@@ -9,7 +9,7 @@ class Form5;
 }
 struct AppContext;
 class ListView;
-class Windows;
+class WindowHub;
 struct WordToken;
 
 // "Spin Options": the synonyms of the selected word with the user's choices,
@@ -19,46 +19,39 @@ class Form5 : public QDialog
     Q_OBJECT
 
 public:
-    Form5(Windows& windows, QWidget* owner);
+    Form5(WindowHub& hub, QWidget* owner);
     ~Form5() override;
 
     // The load: look, pointer and the spin mode of the shared state.
     void load();
 
-    void setSelectedWord(const QString& word);
-    QString selectedWord() const;
     ListView& synonymList() { return *m_list; }
     // The synonym of the list's selected row; empty when none is selected.
     QString selectedSynonym() const;
 
-    // Refills the list from the token's synonyms and choices (the word click, or the window
-    // created again for the word still selected).
-    void fillChoices(const WordToken& token);
-    void removeAllChoices();
-    void setSelectAllEnabled(bool enabled);
-    // "Use synonym for all words" is selected.
-    bool useSynonymsForAllWords() const;
-    // Selects the option the shared state holds.
+    // The hub's selected word with its synonyms and the choices stored for it.
+    void showSelection();
+    // Selects the option the hub holds.
     void showSpinMode();
 
-Q_SIGNALS:
-    // A mouse button released over the synonym list (point in the list's viewport);
-    // the edit and delete icons are handled by the synonym editor.
-    void synonymListReleased(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint& point);
-
 public Q_SLOTS:
-    // "< Back": closes and destroys the window.
+    // "< Back": closes the window.
     void PushButton1_Click();
-    // "Use For All Occurences"
+    // "Use For All Occurrences"
     void PushButton5_Click();
-    // "Clear For All Occurences"
+    // "Clear For All Occurrences"
     void PushButton6_Click();
     // "Select All"
     void chkAll_Click();
-    // The close box and Escape destroy the window as "< Back" does.
+    // The close box and Escape close the window as "< Back" does.
     void reject() override;
 
 private:
+    void fillChoices(const WordToken& token);
+    void removeAllChoices();
+    // A mouse button released over the synonym list (`point` in its viewport): the left button
+    // on the "Edit" column changes the row's synonym, on the "Delete" column deletes it.
+    void synonymListReleased(Qt::MouseButton button, const QPoint& point);
     // A meaning's heading ticked or unticked: its synonyms follow, stored as "Select All" stores.
     void meaningToggled();
     // A row ticked or unticked: the selected occurrence's choices follow at once.
@@ -70,7 +63,7 @@ private:
     // The occurrence whose synonyms the list shows; null when the analysis has none there.
     WordToken* currentToken() const;
 
-    Windows& m_windows;
+    WindowHub& m_hub;
     AppContext& m_context;
     std::unique_ptr<Ui::Form5> ui;
     ListView* m_list;
@@ -78,4 +71,6 @@ private:
     QList<int> m_synonymOfItem;
     // "Select All" is ticking the rows one by one: they are stored once, at the end.
     bool m_tickingAll = false;
+    // The list is being refilled: its tick handlers must not store anything.
+    bool m_filling = false;
 };

@@ -253,13 +253,23 @@ void ListView::itemChanged(QTreeWidgetItem* row, int column)
         }
         return;
     }
-    // The heading's check box: the user's click, as the view sets it.
-    const bool checked = row->checkState(0) != Qt::Unchecked;
+    // The heading's check box ticks the items that are not dimmed; a dimmed one is ticked only by
+    // itself. Once those are all ticked, the click unticks every item under the heading.
+    bool allTicked = true;
+    for (int i = 0; i < row->childCount(); ++i) {
+        const QTreeWidgetItem* child = row->child(i);
+        if (!child->data(0, DimmedRole).toBool() && child->checkState(0) != Qt::Checked)
+            allTicked = false;
+    }
+    const bool checked = !allTicked;
     {
         const QScopedValueRollback adjusting(m_adjusting, true);
         for (int i = 0; i < row->childCount(); ++i) {
-            row->child(i)->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
-            row->child(i)->setData(0, ReportedTickRole, checked);
+            QTreeWidgetItem* child = row->child(i);
+            if (checked && child->data(0, DimmedRole).toBool())
+                continue;
+            child->setCheckState(0, checked ? Qt::Checked : Qt::Unchecked);
+            child->setData(0, ReportedTickRole, checked);
         }
         updateHeadingState(row);
     }

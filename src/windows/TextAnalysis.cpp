@@ -9,13 +9,13 @@
 #include "LanguageModel.h"
 #include "ProgressStrip.h"
 #include "RichTextBox.h"
+#include "SentenceSites.h"
 #include "Settings.h"
 #include "SharedLanguageModel.h"
 #include "SpinChoices.h"
 #include "SynonymDatabase.h"
 #include "SynonymOffer.h"
 #include "VerdictStore.h"
-#include "WindowFlow.h"
 #include "WordProtection.h"
 #include "WorkProgress.h"
 
@@ -26,15 +26,15 @@ constexpr int LookupStep = 206;
 
 // The analysis as the window runs it: events go through as it works (EventPacer),
 // the strip shows how far it got, and "< Back" (or the strip's Cancel, which
-// runs it) clears HighlightInProgress, which stops it.
+// runs it) stops it.
 class AnalysisProgress : public WorkProgress
 {
 public:
-    AnalysisProgress(qint64 total, EventPacer& pacer, ProgressStrip& strip, const WindowFlow& flow)
+    AnalysisProgress(qint64 total, EventPacer& pacer, ProgressStrip& strip, const std::function<bool()>& wanted)
         : m_total(total)
         , m_pacer(pacer)
         , m_strip(strip)
-        , m_flow(flow)
+        , m_wanted(wanted)
     {
         m_strip.start();
     }
@@ -45,14 +45,14 @@ public:
     {
         m_strip.advance(done, m_total);
         m_pacer.tick();
-        return m_flow.HighlightInProgress;
+        return m_wanted();
     }
 
 private:
     const qint64 m_total;
     EventPacer& m_pacer;
     ProgressStrip& m_strip;
-    const WindowFlow& m_flow;
+    const std::function<bool()>& m_wanted;
 };
 
 // Two or more synonyms offered in its context make a word blue; one is not enough. A protected
@@ -87,17 +87,17 @@ void colourWords(
 // How the analysis judges synonyms in context: the trigram model named in the settings (the
 // Debian model by default), read once a run. Without it, synonyms are still chosen by meaning and
 // part of speech, and the user is told once.
-OfferRules offerRules(AppContext& context, WindowFlow& flow, RichTextBox& editor)
+OfferRules offerRules(AppContext& context, bool* contextOffReported, RichTextBox& editor)
 {
-    OfferRules rules;
+    OfferRules rules = offerRulesFor(DefaultOfferStrength);
     // Only a database that knows meanings gives the context anything to judge.
     if (!context.db.isOpen() || !context.db.hasMeanings())
         return rules;
     const QString path = context.settings.value(Settings::LanguageModelKey, LanguageModel::defaultPath());
     QString error;
     rules.model = sharedLanguageModel(path, &error);
-    if (!rules.model && !flow.ContextOffReported) {
-        flow.ContextOffReported = true;
+    if (!rules.model && contextOffReported && !*contextOffReported) {
+        *contextOffReported = true;
         context.dialogs.inform(&editor,
             QStringLiteral("Context scoring is off: %1\nSynonyms are still chosen by meaning and part of speech.")
                 .arg(error));
@@ -115,48 +115,36 @@ ProtectionRules protectionRules(const AppContext& context)
 
 } // namespace
 
-bool analyseText(AppContext& context, WindowFlow& flow, RichTextBox& editor, ProgressStrip& strip, StepRunner& steps)
+bool analyseText(AppContext& context, RichTextBox& editor, ProgressStrip& strip, StepRunner& steps, AnalysisRun& run)
 {
     ArticleState& state = context.state;
-    flow.HighlightInProgress = true;
-    flow.TextAnalysed = false;
-    flow.TextReplaced = false;
     // The analysis works on its own arrays: the events let through as it goes may
     // run "< Back", which erases the shared ones and abandons this analysis.
     ArticleAnalysis analysis(editor.plainText());
     state.WordTokens = analysis.tokens;
     state.WordGroups = analysis.groups;
+    state.SentenceSites.clear();
     EventPacer pacer;
     // Colouring takes one step per word after the analysis's own.
-    AnalysisProgress progress(analysis.steps() + analysis.tokens.size(), pacer, strip, flow);
+    AnalysisProgress progress(analysis.steps() + analysis.tokens.size(), pacer, strip, run.wanted);
 
-    OfferRules rules = offerRules(context, flow, editor);
+    const AnalysisRules rules { offerRules(context, run.contextOffReported, editor), protectionRules(context) };
     analysis.verdicts = context.verdicts ? &context.verdicts->verdicts() : nullptr;
     if (analysis.run(&context.db, rules, &progress)) {
         if (!analysis.lookupError.isEmpty())
             steps.fail(LookupStep, analysis.lookupError);
-        protectWords(analysis.text, analysis.tokens, protectionRules(context));
         colourWords(editor, analysis.tokens, analysis.steps(), pacer, progress);
     }
     // "< Back" ran meanwhile.
-    if (!flow.HighlightInProgress)
+    if (!run.wanted())
         return false;
-    SpinChoices::restoreChoices(flow.ChoicesToRestore, analysis.text, analysis.tokens, analysis.groups);
-    flow.ChoicesToRestore = {};
+    SpinChoices::restoreChoices(run.choicesToRestore, analysis.text, analysis.tokens, analysis.groups);
     state.WordTokens = std::move(analysis.tokens);
     state.WordGroups = std::move(analysis.groups);
-    flow.TextAnalysed = true;
-    flow.HighlightInProgress = false;
+    state.SentenceSites = findSentenceSites(analysis.text, state.WordTokens, RewriteSettings().inUse());
     editor.setSelectionStart(0);
     editor.setLocked(true);
     return true;
-}
-
-void recolourWords(RichTextBox& editor, const WordTokens& tokens)
-{
-    RichTextBox::ColourBatch colours(editor);
-    for (const WordToken& token : tokens)
-        colours.colour(qMax(0, token.Start - 1), token.Text.size(), wordColour(token));
 }
 
 void reprotectWords(AppContext& context, RichTextBox& editor)
@@ -167,10 +155,19 @@ void reprotectWords(AppContext& context, RichTextBox& editor)
     for (const WordToken& token : std::as_const(tokens))
         before.append(token.Protected);
     protectWords(editor.plainText(), tokens, protectionRules(context));
+    // A site may rewrite no protected word: the sites follow the new protection.
+    context.state.SentenceSites = findSentenceSites(editor.plainText(), tokens, RewriteSettings().inUse());
     RichTextBox::ColourBatch colours(editor);
     for (qsizetype i = 0; i < tokens.size(); ++i) {
         const WordToken& token = tokens.at(i);
         if (token.Protected != before.at(i))
             colours.colour(qMax(0, token.Start - 1), token.Text.size(), wordColour(token));
     }
+}
+
+void recolourWords(RichTextBox& editor, const WordTokens& tokens)
+{
+    RichTextBox::ColourBatch colours(editor);
+    for (const WordToken& token : tokens)
+        colours.colour(qMax(0, token.Start - 1), token.Text.size(), wordColour(token));
 }

@@ -1,20 +1,46 @@
 #include "Windows.h"
 
 #include "AppContext.h"
+#include "ArticleCount.h"
 #include "ArticleState.h"
+#include "Blanks.h"
+#include "BusyPointer.h"
 #include "DialogService.h"
 #include "ErrorReport.h"
 #include "Form1.h"
+#include "Form2.h"
 #include "Form3.h"
 #include "Form4.h"
 #include "Form5.h"
 #include "ReviewDialog.h"
 #include "RichTextBox.h"
-#include "SpinHandoff.h"
-#include "SynonymDatabase.h"
-#include "SynonymEditing.h"
+#include "Settings.h"
+#include "SpinEngine.h"
+#include "SynonymMaintenance.h"
 #include "TextAnalysis.h"
 #include "VerdictStore.h"
+
+#include <QScopedValueRollback>
+
+#include <optional>
+
+namespace {
+
+// The step numbers the error report shows.
+constexpr int ShowResultsStep = 272;
+constexpr int SelectedItemStep = 100;
+constexpr int EditTitleStep = 102;
+constexpr int EditTextStep = 104;
+const QString NoSelectedItem = QStringLiteral("Object variable or With block variable not set");
+const QString NoSuchArticle = QStringLiteral("Subscript out of range");
+
+const QString NoSynonymsMessage
+    = QStringLiteral("Nothing to spin: no word of this text has a synonym to put in its place.");
+const QString NothingTickedMessage = QStringLiteral(
+    "Nothing to spin: \"Use synonym for selected words only\" is set and no synonym is ticked. "
+    "Click a blue word and tick its synonyms in \"Spin Options\", or choose \"Use synonym for all words\" there.");
+
+}
 
 Windows::Windows(AppContext& context)
     : m_context(context)
@@ -37,6 +63,8 @@ bool Windows::start()
     return true;
 }
 
+// The verdicts live in their own file beside the database in use, so an upgrade or a rebuilt
+// database keeps them; without it the program works as before, with nothing remembered.
 void Windows::openVerdicts()
 {
     if (!m_context.db.isOpen())
@@ -56,7 +84,7 @@ ReviewDialog* Windows::reviewDialog() const
 
 void Windows::openReview()
 {
-    if (m_flow.busy() || !m_flow.TextAnalysed || m_flow.TextReplaced)
+    if (m_activity != Activity::Idle || m_editorText != EditorText::Analysed)
         return;
     if (m_review && m_review->isVisible()) {
         m_review->raise();
@@ -67,8 +95,10 @@ void Windows::openReview()
     Form4* editor = form4();
     m_review = new ReviewDialog(m_context, m_context.verdicts, editor->editor().plainText(), editor);
     m_review->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(m_review.data(), &QDialog::finished, editor,
-        [this] { recolourWords(m_form4->editor(), m_context.state.WordTokens); });
+    QObject::connect(m_review.data(), &QDialog::finished, editor, [this] {
+        recolourWords(m_form4->editor(), m_context.state.WordTokens);
+        choicesChanged();
+    });
     m_review->open();
 }
 
@@ -83,23 +113,9 @@ Form4* Windows::form4()
 {
     if (!m_form4) {
         m_form4 = std::make_unique<Form4>(*this);
-        attachForm4(m_form4.get());
         m_form4->load();
     }
     return m_form4.get();
-}
-
-Form5* Windows::form5()
-{
-    if (!m_form5) {
-        // Modal over the editor, which owns it.
-        m_form5 = new Form5(*this, form4());
-        attachForm5(m_form5.data());
-        m_form5->load();
-        // A window closed by its "< Back" comes back with the word still selected in the editor.
-        m_form4->showSelectionIn(m_form5.data());
-    }
-    return m_form5.data();
 }
 
 // The results window is loaded on its first use and lives until the program ends.
@@ -110,6 +126,11 @@ Form3* Windows::form3()
         m_form3->load();
     }
     return m_form3.get();
+}
+
+Form5* Windows::spinOptions() const
+{
+    return m_form5.data();
 }
 
 bool Windows::useSynonymsForAllWords() const
@@ -126,20 +147,127 @@ void Windows::setUseSynonymsForAllWords(bool all)
         m_form4->showSpinMode();
 }
 
-bool Windows::mayQuit(QWidget* owner)
+void Windows::showSelection()
 {
-    const qint32 unsaved = m_context.state.UnsavedArticles;
-    if (unsaved <= 0)
-        return true;
-    const QString text = unsaved == 1
-        ? QStringLiteral("Quit Vellumark? 1 generated article has not been saved.")
-        : QStringLiteral("Quit Vellumark? %1 generated articles have not been saved.").arg(unsaved);
-    return m_context.dialogs.message(
-               owner, text, AppText::Title, DialogService::Icon::Question, DialogService::Buttons::YesNo)
-        == DialogService::Answer::Yes;
+    if (m_form4)
+        m_form4->showSelection();
+    if (m_form5)
+        m_form5->showSelection();
 }
 
-void Windows::destroyForm5()
+void Windows::analyseArticle()
+{
+    if (busy())
+        return;
+    Form1* input = form1();
+    StepRunner steps(m_context.dialogs, input, QStringLiteral("Form1"), QStringLiteral("PushButton3_Click"));
+    BusyPointer busyPointer;
+    Form4* editor = form4();
+    // The text goes over without its formats and with its blanks trimmed, in
+    // one setting: the analysis keeps only the plain text, and copying the
+    // formats, or setting a long article twice, would cost a large share of the
+    // analysis for nothing.
+    editor->showText(trimBlanks(input->editor().plainText()));
+    input->hide();
+    editor->show();
+    editor->editor().setFocus();
+    editor->editor().setSelectionColour(Qt::black);
+    m_selection.clear();
+    showSelection();
+
+    m_activity = Activity::Analysing;
+    m_editorText = EditorText::Unanalysed;
+    m_editedArticle = -1;
+    editor->showArticleName(QString());
+    editor->setAnalysing(true);
+    AnalysisRun run;
+    run.wanted = [this] { return m_activity == Activity::Analysing; };
+    run.choicesToRestore = std::exchange(m_choicesToRestore, {});
+    run.contextOffReported = &m_contextOffReported;
+    const bool finished = analyseText(m_context, editor->editor(), editor->analysisProgress(), steps, run);
+    editor->setAnalysing(false);
+    // Abandoned, "< Back" has set the state already.
+    if (finished) {
+        m_editorText = EditorText::Analysed;
+        m_activity = Activity::Idle;
+    }
+}
+
+void Windows::returnToInput()
+{
+    ArticleState& state = m_context.state;
+    state.WordGroups.clear();
+    state.WordTokens.clear();
+    m_selection.clear();
+    showSelection();
+    m_editorText = EditorText::Unanalysed;
+    // An analysis still colouring words sees this and stops.
+    if (m_activity == Activity::Analysing)
+        m_activity = Activity::Idle;
+    Form4* editor = form4();
+    editor->clearAnalysis();
+    // An article put back from the results leaves the original in the input window unless the
+    // user wants it replaced.
+    if (m_editedArticle < 0 || editedArticleReplacesOriginal())
+        form1()->setArticleContent(editor->editor().content());
+    m_editedArticle = -1;
+    editor->showArticleName(QString());
+    form1()->show();
+    editor->hide();
+}
+
+void Windows::editorTextChanged()
+{
+    // The analysis describes the text it read; a text put here since has no words to click.
+    if (m_editorText == EditorText::Analysed)
+        m_editorText = EditorText::Replaced;
+    m_selection.clear();
+    showSelection();
+}
+
+void Windows::selectWord(qint32 token)
+{
+    const WordTokens& tokens = m_context.state.WordTokens;
+    m_selection.clear();
+    if (token >= 0 && token < tokens.size()) {
+        m_selection.token = token;
+        m_selection.word = tokens.at(token).Text;
+    }
+    showSelection();
+    if (m_selection.isEmpty())
+        return;
+    // Choosing synonyms for a word means spinning the chosen words.
+    const WordToken& selected = tokens.at(token);
+    if (selected.Protected == Protection::None && !selected.Synonyms.isEmpty())
+        setUseSynonymsForAllWords(false);
+}
+
+void Windows::protectionChanged()
+{
+    if (!m_selection.isEmpty())
+        selectWord(m_selection.token);
+}
+
+void Windows::choicesChanged()
+{
+    // As a click on the word: the stored choices shown again, and the spin mode they mean.
+    selectWord(m_selection.token);
+}
+
+void Windows::openSpinOptions()
+{
+    if (m_form5)
+        return;
+    // Modal over the editor, which owns it; it is created for each opening and shows the
+    // selection and the spin mode as they are now.
+    m_form5 = new Form5(*this, form4());
+    m_form5->setWindowModality(Qt::ApplicationModal);
+    m_form5->load();
+    m_form5->showSelection();
+    m_form5->show();
+}
+
+void Windows::closeSpinOptions()
 {
     if (!m_form5)
         return;
@@ -150,21 +278,204 @@ void Windows::destroyForm5()
     form->deleteLater();
 }
 
-void Windows::attachForm4(Form4* form)
+bool Windows::editedArticleReplacesOriginal()
 {
-    QObject::connect(form, &Form4::startSpinningClicked, form, [this] { startSpinning(*this); });
-    QObject::connect(form, &Form4::reviewChangesClicked, form, [this] { openReview(); });
-    QObject::connect(form, &Form4::addToSynonymDatabaseClicked, form, [this] {
-        // A synonym edit while words are looked up would change what the analysis reads.
-        if (!m_flow.busy())
-            SynonymEditing::addToSynonymDatabase(*this);
-    });
+    const QString text = QStringLiteral("Put Article %1 into the input window in place of the original article?\r\n\r\n"
+                                        "No keeps the original article there.")
+                             .arg(m_editedArticle + 1);
+    return m_context.dialogs.message(
+               form4(), text, AppText::Title, DialogService::Icon::Question, DialogService::Buttons::YesNo)
+        == DialogService::Answer::Yes;
 }
 
-void Windows::attachForm5(Form5* form)
+bool Windows::mayReplaceArticles(QWidget* owner)
 {
-    QObject::connect(form, &Form5::synonymListReleased, form,
-        [this](Qt::MouseButton button, Qt::KeyboardModifiers modifiers, const QPoint& point) {
-            SynonymEditing::synonymListReleased(*this, button, modifiers, point);
-        });
+    const qsizetype unsaved = m_context.state.UnsavedArticles.size();
+    if (unsaved <= 0)
+        return true;
+    const QString text = unsaved == 1
+        ? QStringLiteral("Spin again? 1 generated article has not been saved; the new articles replace it.")
+        : QStringLiteral("Spin again? %1 generated articles have not been saved; the new articles replace them.")
+              .arg(unsaved);
+    return m_context.dialogs.message(
+               owner, text, AppText::Title, DialogService::Icon::Question, DialogService::Buttons::YesNo)
+        == DialogService::Answer::Yes;
+}
+
+bool Windows::refuseEmptySpin()
+{
+    ArticleState& state = m_context.state;
+    if (canChangeAnyWord(state.WordTokens, useSynonymsForAllWords()))
+        return false;
+    const bool anySynonym = canChangeAnyWord(state.WordTokens, true);
+    m_context.dialogs.inform(form4(), anySynonym ? NothingTickedMessage : NoSynonymsMessage);
+    return true;
+}
+
+void Windows::startSpinning()
+{
+    // During "Next >" the tokens are not there yet; during a save the results
+    // window reads the articles a spin would replace.
+    if (busy())
+        return;
+    const QScopedValueRollback spinning(m_activity, Activity::Spinning);
+    Form4* editor = form4();
+    if (editor->refuseReplacedText() || refuseEmptySpin() || !mayReplaceArticles(editor))
+        return;
+    // Each spin lists its own articles: the analysed text as Article 1, then its variants.
+    ArticleState& state = m_context.state;
+    state.SpunArticles.clear();
+    state.SpunArticles.appendEmpty();
+    state.CurrentArticle = 0;
+    state.UnsavedArticles.clear();
+    StepRunner steps(m_context.dialogs, editor, QStringLiteral("Form4"), QStringLiteral("PushButton8_Click"));
+    std::optional<BusyPointer> busyPointer(std::in_place);
+
+    // Everything the spin needs comes from the settings and the shared state.
+    const Settings& settings = m_context.settings;
+    SpinRequest request;
+    request.countText = settings.articleCountText();
+    request.useSynonymsForAllWords = useSynonymsForAllWords();
+    request.baseText = editor->editor().plainText();
+    request.spreadChanges = settings.spreadChanges();
+    request.matchLetterCase = settings.matchLetterCase();
+    const SpinResult result = spin(m_context.state, request);
+    for (const SpinFailure& failure : result.failures)
+        steps.fail(failure.step, failure.description);
+    qint32 wanted = 0;
+    if (wholeArticleCount(request.countText, &wanted) && result.variantCount < wanted)
+        m_context.dialogs.inform(editor,
+            result.variantCount == 1
+                ? QStringLiteral("Only 1 different article exists with these choices.")
+                : QStringLiteral("Only %1 different articles exist with these choices.").arg(result.variantCount));
+    for (int k = result.firstVariant; k >= 0 && k < result.firstVariant + result.variantCount; ++k)
+        m_context.state.UnsavedArticles.insert(k);
+
+    QString error;
+    Form3* results = form3();
+    results->showUniqueness(result.baseIndex, result.firstVariant, result.variantCount);
+    if (!results->fillArticleList(&error))
+        steps.fail(ShowResultsStep, error);
+    // The normal pointer comes back before the results window shows.
+    busyPointer.reset();
+    results->show();
+    editor->hide();
+}
+
+bool Windows::runForm2(bool editMode, const QString& synonym, QWidget* owner)
+{
+    Form2 form(m_context, owner);
+    form.booEditMode = editMode;
+    form.selectedWord = m_selection.word;
+    form.selectedSynonym = synonym;
+    form.load();
+    return form.exec() == QDialog::Accepted;
+}
+
+void Windows::returnAfterSynonymEdit()
+{
+    closeSpinOptions();
+    const ArticleState& state = m_context.state;
+    if (m_editorText == EditorText::Analysed)
+        m_choicesToRestore
+            = SpinChoices::keepChoices(form4()->editor().plainText(), state.WordTokens, state.WordGroups);
+    returnToInput();
+}
+
+void Windows::addToSynonymDatabase()
+{
+    if (busy())
+        return;
+    if (trimBlanks(m_selection.word).isEmpty()) {
+        m_context.dialogs.inform(form4(), MaintenanceText::SelectWordFirst);
+        return;
+    }
+    if (runForm2(false, QString(), form4()))
+        returnAfterSynonymEdit();
+}
+
+void Windows::editSynonym(const QString& synonym)
+{
+    // Only after Form2 is gone: returning closes "Spin Options", which owns it.
+    if (m_form5 && runForm2(true, synonym, m_form5))
+        returnAfterSynonymEdit();
+}
+
+void Windows::deleteSynonym(const QString& synonym)
+{
+    QWidget* owner = m_form5 ? static_cast<QWidget*>(m_form5.data()) : form4();
+    StepRunner steps(m_context.dialogs, owner, QStringLiteral("Form5"), QStringLiteral("lvwReplacement_MouseUp"));
+    if (m_context.dialogs.message(owner, MaintenanceText::ConfirmDelete, MaintenanceText::ConfirmDeleteTitle,
+            DialogService::Icon::Question, DialogService::Buttons::YesNo)
+        != DialogService::Answer::Yes)
+        return;
+    const MaintenanceResult result = SynonymMaintenance(m_context.db).deleteSynonym(m_selection.word, synonym);
+    if (result.outcome == MaintenanceOutcome::Failed) {
+        steps.fail(result.step, result.error);
+        return;
+    }
+    if (!result.done()) // the synonym is no longer there
+        return;
+    m_context.dialogs.message(owner, result.message, result.title, DialogService::Icon::None);
+    returnAfterSynonymEdit();
+}
+
+void Windows::editArticle(int item)
+{
+    ArticleState& state = m_context.state;
+    Form3* results = form3();
+    StepRunner steps(m_context.dialogs, results, QStringLiteral("Form3"), QStringLiteral("PushButton1_Click"));
+    if (item <= 0)
+        steps.fail(SelectedItemStep, NoSelectedItem);
+    // The steps go on with CurrentArticle as it is, even after a failure above.
+    const int k = item > 0 ? item - 1 : state.CurrentArticle;
+    const bool exists = k >= 0 && k < state.SpunArticles.size();
+    if (exists) {
+        state.setTitle(state.SpunArticles.title(k));
+        form1()->showArticleTitle();
+    } else {
+        steps.fail(EditTitleStep, NoSuchArticle);
+    }
+    if (exists) { // the editor recounts and drops the blue
+        form4()->showText(state.SpunArticles.text(k));
+        // The original stays where it is: the article shown is only the one to edit.
+        m_editedArticle = k == state.CurrentArticle ? -1 : k;
+        form4()->showArticleName(QStringLiteral("Article %1 (not analysed)").arg(k + 1));
+    } else {
+        steps.fail(EditTextStep, NoSuchArticle);
+    }
+    form4()->show();
+    results->hide();
+}
+
+void Windows::startNewArticle()
+{
+    ArticleState& state = m_context.state;
+    // A new article goes into a new slot; the spun ones stay in the list.
+    state.CurrentArticle = state.SpunArticles.upperBound() + 1;
+    state.SpunArticles.appendEmpty();
+    form1()->showNewArticle();
+    form1()->show();
+    form3()->hide();
+}
+
+void Windows::setSaving(bool saving)
+{
+    if (saving)
+        m_activity = Activity::Saving;
+    else if (m_activity == Activity::Saving)
+        m_activity = Activity::Idle;
+}
+
+bool Windows::mayQuit(QWidget* owner)
+{
+    const qsizetype unsaved = m_context.state.UnsavedArticles.size();
+    if (unsaved <= 0)
+        return true;
+    const QString text = unsaved == 1
+        ? QStringLiteral("Quit Vellumark? 1 generated article has not been saved.")
+        : QStringLiteral("Quit Vellumark? %1 generated articles have not been saved.").arg(unsaved);
+    return m_context.dialogs.message(
+               owner, text, AppText::Title, DialogService::Icon::Question, DialogService::Buttons::YesNo)
+        == DialogService::Answer::Yes;
 }

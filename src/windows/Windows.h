@@ -1,6 +1,7 @@
 #pragma once
 
-#include "WindowFlow.h"
+#include "SpinChoices.h"
+#include "WindowHub.h"
 
 #include <QPointer>
 
@@ -15,70 +16,83 @@ class QWidget;
 class ReviewDialog;
 class VerdictStore;
 
-// Creates the windows when they are first used and hands them to each other.
-// Form1 and Form4 live for the whole run once created (shown and hidden, never
-// destroyed); Form5 is destroyed by its "< Back" or close box and created again
-// on its next use, with the spin mode of the shared state and the word still
-// selected in the editor.
-//
-// The results window is created on its first use and lives until the program
-// ends. The actions of Form4's "Start Spinning >" and "Add To Synonym Database"
-// and of the icons in Form5's synonym list arrive as the signals
-// Form4::startSpinningClicked, Form4::addToSynonymDatabaseClicked and
-// Form5::synonymListReleased, connected in attachForm4() and attachForm5().
-// Form2 is created by its opener for each use and is handed what it shows.
-class Windows
+// The hub: it alone creates, shows and hides the windows, carries out what they ask for and
+// tells them to redraw from the shared state. Form1, Form3 and Form4 are created on first use
+// and live until the program ends (shown and hidden); "Spin Options" (Form5) exists only while
+// the user has it open, modal over the editor; Form2 is created for each synonym edit.
+class Windows : public WindowHub
 {
 public:
     explicit Windows(AppContext& context);
-    ~Windows();
+    ~Windows() override;
     Windows(const Windows&) = delete;
     Windows& operator=(const Windows&) = delete;
-
-    AppContext& context() const { return m_context; }
-    // Where the windows stand between "Next >", the word clicks and the choices.
-    WindowFlow& flow() { return m_flow; }
 
     // Creates Form1 and runs its load with the start-up checks. False when the
     // program has to end (another copy runs, or Words.mdb is missing).
     bool start();
-
-    Form1* form1();
-    Form4* form4();
-    Form5* form5();
-    bool hasForm5() const { return !m_form5.isNull(); }
-    // Closes and destroys Form5; safe from inside one of its own handlers.
-    void destroyForm5();
-
-    // The results window, created and loaded on first use.
-    Form3* form3();
-
-    // "Use synonym for all words" (true) or "...selected words only" (false), as the shared
-    // state keeps it; setting it shows it in "Spin Options" and under the editor.
-    bool useSynonymsForAllWords() const;
-    void setUseSynonymsForAllWords(bool all);
-
-    // "Review Changes" (the spin editor's button and key): opens the review of the analysed
-    // article's proposed changes over the editor.
-    void openReview();
-    ReviewDialog* reviewDialog() const;
-
-    // Whether closing a window may end the program: with generated articles not saved yet,
-    // the user is asked once. `owner` is the window being closed.
-    bool mayQuit(QWidget* owner);
-
-private:
-    void attachForm4(Form4* form);
-    void attachForm5(Form5* form);
-    // The verdicts beside the database just opened; the program works on without them.
     void openVerdicts();
 
+    Form1* form1();
+    Form3* form3();
+    Form4* form4();
+    // "Spin Options" while it is open; null otherwise.
+    Form5* spinOptions() const;
+
+    AppContext& context() override { return m_context; }
+    Activity activity() const override { return m_activity; }
+    EditorText editorText() const override { return m_editorText; }
+    const WordSelection& selection() const override { return m_selection; }
+    bool useSynonymsForAllWords() const override;
+
+    void analyseArticle() override;
+    void returnToInput() override;
+    void editorTextChanged() override;
+    void selectWord(qint32 token) override;
+    void protectionChanged() override;
+    void openSpinOptions() override;
+    void closeSpinOptions() override;
+    void setUseSynonymsForAllWords(bool all) override;
+    void choicesChanged() override;
+    void startSpinning() override;
+    void addToSynonymDatabase() override;
+    void openReview() override;
+    // The review while it is open; null otherwise.
+    ReviewDialog* reviewDialog() const;
+    void editSynonym(const QString& synonym) override;
+    void deleteSynonym(const QString& synonym) override;
+    void editArticle(int item) override;
+    void startNewArticle() override;
+    void setSaving(bool saving) override;
+    bool mayQuit(QWidget* owner) override;
+
+private:
+    void showSelection();
+    // A spin that could change no word would list the original alone; the user is told why instead.
+    bool refuseEmptySpin();
+    // Form2 for the selected word; true when it changed the database.
+    bool runForm2(bool editMode, const QString& synonym, QWidget* owner);
+    // A new spin replaces the articles listed: false when the user keeps the unsaved ones.
+    bool mayReplaceArticles(QWidget* owner);
+    // "< Back" with an article of the results in the editor: whether it goes to the input window
+    // in place of the original article there.
+    bool editedArticleReplacesOriginal();
+    // The analysis no longer matches the database: back to the input window, the choices kept
+    // for the next analysis of the same text.
+    void returnAfterSynonymEdit();
+
     AppContext& m_context;
-    WindowFlow m_flow;
+    Activity m_activity = Activity::Idle;
+    EditorText m_editorText = EditorText::Unanalysed;
+    WordSelection m_selection;
+    SpinChoices::KeptChoices m_choicesToRestore;
+    bool m_contextOffReported = false;
+    // The element of SpunArticles put back into the editor from the results; -1 for none.
+    int m_editedArticle = -1;
     std::unique_ptr<Form1> m_form1;
     std::unique_ptr<Form4> m_form4;
     QPointer<Form5> m_form5;
-    std::unique_ptr<Form3> m_form3;
     QPointer<ReviewDialog> m_review;
     std::unique_ptr<VerdictStore> m_verdicts;
+    std::unique_ptr<Form3> m_form3;
 };

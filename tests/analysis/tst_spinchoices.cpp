@@ -106,11 +106,11 @@ void TestSpinChoices::densityText_data()
     QTest::addColumn<QString>("expected");
     const QLocale c(QLocale::C);
     const QLocale german(QLocale::German, QLocale::Germany);
-    QTest::newRow("3 of 8") << 3 << 8 << c << "37.50%";
-    QTest::newRow("1 of 200") << 1 << 200 << c << ".50%";
-    QTest::newRow("all") << 1 << 1 << c << "100.00%";
-    QTest::newRow("rounded") << 1 << 3 << c << "33.33%";
-    QTest::newRow("decimal comma") << 1 << 200 << german << ",50%";
+    QTest::newRow("3 of 8") << 3 << 8 << c << "37.50 %";
+    QTest::newRow("1 of 200: a zero before the point") << 1 << 200 << c << "0.50 %";
+    QTest::newRow("all") << 1 << 1 << c << "100.00 %";
+    QTest::newRow("rounded") << 1 << 3 << c << "33.33 %";
+    QTest::newRow("decimal comma") << 1 << 200 << german << "0,50 %";
     QTest::newRow("no words counted") << 1 << 0 << c << "";
 }
 

@@ -204,6 +204,12 @@ private Q_SLOTS:
     void nounCountsLikeTheWord();
     void explicitChoiceWins_data();
     void explicitChoiceWins();
+    void refusalNamesItsRule_data();
+    void refusalNamesItsRule();
+    void noRepeatOrRespelling_data();
+    void noRepeatOrRespelling();
+    void strengthsOfferNestedSets();
+    void strengthNames();
 
 private:
     std::unique_ptr<LanguageModel> m_model;
@@ -1009,6 +1015,216 @@ void TestSynonymOffer::explicitChoiceWins()
         for (const QString& t : std::as_const(texts))
             QVERIFY2(!t.contains(other), qPrintable(t));
     }
+}
+
+void TestSynonymOffer::refusalNamesItsRule_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QList<Meaning>>("meanings");
+    QTest::addColumn<QList<Synonym>>("synonyms");
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QString>("rule");
+
+    const QList<Meaning> aNoun { { WordClass::Noun, 30, 1.0 } };
+    const QList<Meaning> aVerb { { WordClass::Verb, 30, 1.0 } };
+    const QList<Meaning> anAdverb { { WordClass::Adverb, 30, 1.0 } };
+    // The word itself stays.
+    QTest::newRow("function word") << "The dog sat in the box."
+                                   << "in" << aNoun << QList<Synonym> { { "inch", { 0 } } } << "inch"
+                                   << "function word, letter or number";
+    QTest::newRow("name") << "We fed Rover today."
+                          << "Rover" << aNoun << QList<Synonym> { { "wanderer", { 0 } } } << "wanderer"
+                          << "name";
+    QTest::newRow("counted unit") << "The water reached 160 degrees today."
+                                  << "degrees" << QList<Meaning> { { WordClass::Noun, 30, 1.0, WordForm::Plural } }
+                                  << QList<Synonym> { { "levels", { 0 } } } << "levels"
+                                  << "counted unit";
+    QTest::newRow("sentence link") << "Finally, the dog slept."
+                                   << "Finally" << anAdverb << QList<Synonym> { { "eventually", { 0 } } }
+                                   << "eventually"
+                                   << "sentence link";
+    // One synonym is refused, whatever the others.
+    QTest::newRow("bare infinitive") << "We watch the dog run."
+                                     << "watch" << aVerb << QList<Synonym> { { "observe", { 0 } }, { "see", { 0 } } }
+                                     << "observe"
+                                     << "bare infinitive";
+    QTest::newRow("adds words only") << "The call ended."
+                                     << "call" << aNoun << QList<Synonym> { { "phone call", { 0 } } } << "phone call"
+                                     << "adds words only";
+    QTest::newRow("abbreviation") << "The hour passed."
+                                  << "hour" << aNoun << QList<Synonym> { { "hr", { 0 } } } << "hr"
+                                  << "abbreviation";
+    QTest::newRow("name for a word") << "We ate a turkey today."
+                                     << "turkey" << aNoun << QList<Synonym> { { "Anatolia", { 0 }, true } }
+                                     << "Anatolia"
+                                     << "name for a word";
+    QTest::newRow("-ly adverb") << "The dog finally slept."
+                                << "finally" << anAdverb << QList<Synonym> { { "last", { 0 } } } << "last"
+                                << "-ly adverb";
+    // Every meaning of the synonym fails; the one that got furthest names the rule.
+    QTest::newRow("another part of speech")
+        << "The dog slept."
+        << "dog" << QList<Meaning> { { WordClass::Noun, 30, 0.9 }, { WordClass::Verb, 3, 1.0 } }
+        << QList<Synonym> { { "hound", { 0 } }, { "pursue", { 1 } } } << "pursue"
+        << "another part of speech";
+    QTest::newRow("rare meaning") << "The dog slept."
+                                  << "dog"
+                                  << QList<Meaning> { { WordClass::Noun, 38, 0.95 }, { WordClass::Noun, 2, 0.05 } }
+                                  << QList<Synonym> { { "hound", { 0 } }, { "frump", { 1 } } } << "frump"
+                                  << "rare meaning";
+}
+
+// The synonym window and the command line tell a refusal by the rule that made it: the right
+// rule, with its own verdict, never the default.
+void TestSynonymOffer::refusalNamesItsRule()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, word);
+    QFETCH(QList<Meaning>, meanings);
+    QFETCH(QList<Synonym>, synonyms);
+    QFETCH(QString, refused);
+    QFETCH(QString, rule);
+
+    Lexicon lexicon = commonWords();
+    lexicon.insert(word.toLower(), makeEntry(word.toLower(), meanings, synonyms));
+    for (const char* other : { "water", "call", "hour", "turkey" })
+        lexicon.insert(other, lexicon.value(other, noun(other, {})));
+    const Analysis a(text, lexicon);
+    const WordToken& token = a.token(word);
+    const qsizetype n = token.Synonyms.indexOf(refused);
+    QVERIFY(!a.offered(word).contains(refused));
+    QCOMPARE(token.Rules.size(), token.Synonyms.size());
+    QVERIFY(token.Rules.at(n));
+    QCOMPARE(QString::fromUtf8(token.Rules.at(n)->name), rule);
+    QCOMPARE(token.Rules.at(n)->verdict, token.Verdicts.at(n));
+    QVERIFY(offerRuleText(*token.Rules.at(n)).startsWith(rule + QStringLiteral(": ")));
+    // An offered synonym carries no rule.
+    for (const QString& kept : a.offered(word))
+        QCOMPARE(token.Rules.at(token.Synonyms.indexOf(kept)), nullptr);
+}
+
+void TestSynonymOffer::noRepeatOrRespelling_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QStringList>("synonyms");
+    QTest::addColumn<QStringList>("offered");
+    QTest::addColumn<QString>("rule"); // of the synonyms refused
+
+    // "on tables or desks" is no "on desks or desks".
+    QTest::newRow("another word of the sentence")
+        << "The dog slept on a table or a desk."
+        << "table" << QStringList { "desk", "board" } << QStringList { "board" } << "repeats a word of the sentence";
+    QTest::newRow("that word in another sentence")
+        << "The dog slept on a table. A desk stood by."
+        << "table" << QStringList { "desk", "board" } << QStringList { "desk", "board" } << QString();
+    // The box's synonym "container" would come to stand beside its own replacement.
+    QTest::newRow("a synonym of another word of the sentence")
+        << "The dog sat in the box."
+        << "dog" << QStringList { "container", "hound" } << QStringList { "hound" } << "repeats a word of the sentence";
+    QTest::newRow("the same word again") << "The table and one more table stood."
+                                         << "table" << QStringList { "board" } << QStringList { "board" } << QString();
+    QTest::newRow("written with a hyphen")
+        << "The email reached the dog."
+        << "email" << QStringList { "e-mail", "mail" } << QStringList { "mail" } << "spelling variant";
+    QTest::newRow("written apart") << "The website helped the dog."
+                                   << "website" << QStringList { "web site", "site" } << QStringList { "site" }
+                                   << "spelling variant";
+    QTest::newRow("British spelling") << "The color of the dog changed."
+                                      << "color" << QStringList { "colour", "hue" } << QStringList { "hue" }
+                                      << "spelling variant";
+}
+
+// Two named rules against a replacement that says nothing new: a repeat of another word of the
+// sentence (or of one of its synonyms), and the word in another spelling.
+void TestSynonymOffer::noRepeatOrRespelling()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, word);
+    QFETCH(QStringList, synonyms);
+    QFETCH(QStringList, offered);
+    QFETCH(QString, rule);
+
+    Lexicon lexicon = commonWords();
+    QList<Synonym> list;
+    for (const QString& s : std::as_const(synonyms))
+        list.append({ s, { 0 } });
+    lexicon.insert(word, makeEntry(word, { { WordClass::Noun, 30, 1.0 } }, list));
+    lexicon.insert("desk", noun("desk", {}));
+    const Analysis a(text, lexicon);
+    QCOMPARE(a.offered(word), offered);
+    const WordToken& token = a.token(word);
+    for (qsizetype n = 0; n < token.Synonyms.size(); ++n) {
+        if (offered.contains(token.Synonyms.at(n)))
+            continue;
+        QVERIFY(token.Rules.at(n));
+        QCOMPARE(QString::fromUtf8(token.Rules.at(n)->name), rule);
+    }
+}
+
+// Each stronger level offers all that the one below it offers, and more on a text with words of
+// several meanings, classes and frequencies.
+void TestSynonymOffer::strengthsOfferNestedSets()
+{
+    if (!m_model)
+        QSKIP(qPrintable(m_modelError));
+    const QString text = QStringLiteral("The old dog will set the heavy box down and keep the simple tables clean. "
+                                        "Finally the happy dog found its place near the water.");
+    Lexicon lexicon = commonWords();
+    lexicon.insert("old",
+        makeEntry("old", { { WordClass::Adjective, 40, 0.7 }, { WordClass::Adjective, 17, 0.3 } },
+            { { "aged", { 0 } }, { "former", { 1 } }, { "elderly", { 0 } } }));
+    lexicon.insert("set",
+        makeEntry("set", { { WordClass::Verb, 40, 0.4 }, { WordClass::Verb, 30, 0.3 } },
+            { { "put", { 0 } }, { "place", { 0 } }, { "fix", { 1 } } }));
+    lexicon.insert("heavy",
+        makeEntry("heavy", { { WordClass::Adjective, 30, 0.8 }, { WordClass::Adjective, 8, 0.2 } },
+            { { "weighty", { 0 } }, { "hard", { 1 } } }));
+    lexicon.insert("keep",
+        makeEntry("keep", { { WordClass::Verb, 50, 0.25 }, { WordClass::Verb, 40, 0.2 } },
+            { { "hold", { 0 } }, { "maintain", { 1 } } }));
+    lexicon.insert("tables",
+        makeEntry(
+            "tables", { { WordClass::Noun, 30, 1.0, WordForm::Plural } }, { { "desks", { 0 } }, { "boards", { 0 } } }));
+    lexicon.insert("clean", makeEntry("clean", { { WordClass::Adjective, 30, 1.0 } }, { { "spotless", { 0 } } }));
+    lexicon.insert("place", noun("place", { "spot", "location", "stead" }));
+    lexicon.insert("water", noun("water", { "H2O", "liquid" }));
+    QHash<QString, QSet<QString>> below;
+    QList<qsizetype> counts;
+    for (const OfferStrength strength : { OfferStrength::Careful, OfferStrength::Balanced, OfferStrength::Bold }) {
+        OfferRules rules = offerRulesFor(strength);
+        rules.model = m_model.get();
+        const Analysis a(text, lexicon, rules);
+        QHash<QString, QSet<QString>> offered;
+        qsizetype count = 0;
+        for (const WordToken& token : a.tokens) {
+            for (const int n : offeredSynonyms(token))
+                offered[token.Text].insert(token.Synonyms.at(n));
+            count += offeredSynonyms(token).size();
+        }
+        for (auto it = below.cbegin(); it != below.cend(); ++it)
+            QVERIFY2(offered.value(it.key()).contains(it.value()),
+                qPrintable(QStringLiteral("%1 at %2").arg(it.key(), offerStrengthName(strength))));
+        below = offered;
+        counts.append(count);
+    }
+    // The levels differ on this text: Bold offers more than Careful.
+    QVERIFY2(counts.constLast() > counts.constFirst(),
+        qPrintable(QStringLiteral("%1 offered at every level").arg(counts.constFirst())));
+}
+
+void TestSynonymOffer::strengthNames()
+{
+    for (const OfferStrength strength : { OfferStrength::Careful, OfferStrength::Balanced, OfferStrength::Bold }) {
+        OfferStrength read = strength == OfferStrength::Bold ? OfferStrength::Careful : OfferStrength::Bold;
+        QVERIFY(offerStrengthFromName(offerStrengthName(strength).toUpper(), &read));
+        QCOMPARE(read, strength);
+    }
+    OfferStrength unchanged = OfferStrength::Bold;
+    QVERIFY(!offerStrengthFromName(u"wild", &unchanged));
+    QVERIFY(!offerStrengthFromName(u"", &unchanged));
+    QCOMPARE(unchanged, OfferStrength::Bold);
 }
 
 QTEST_GUILESS_MAIN(TestSynonymOffer)

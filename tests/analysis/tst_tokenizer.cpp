@@ -26,6 +26,7 @@ private Q_SLOTS:
     void failingDatabaseIsReportedOnce();
     void analysisStopsWhenAsked_data();
     void analysisStopsWhenAsked();
+    void analysisProtectsWords();
 };
 
 void TestTokenizer::tokenize_data()
@@ -35,14 +36,28 @@ void TestTokenizer::tokenize_data()
     QTest::newRow("two words") << "Hello world." << Tokens { { "Hello", 1 }, { "world", 7 } };
     QTest::newRow("apostrophe splits") << "don't" << Tokens { { "don", 1 }, { "t", 5 } };
     QTest::newRow("hyphen splits") << "well-known" << Tokens { { "well", 1 }, { "known", 6 } };
-    QTest::newRow("accented letter separates") << QString::fromUtf8("café") << Tokens { { "caf", 1 } };
+    QTest::newRow("accented letter") << QString::fromUtf8("café") << Tokens { { QString::fromUtf8("café"), 1 } };
+    QTest::newRow("letters inside a word")
+        << QString::fromUtf8("The naïve exposé")
+        << Tokens { { "The", 1 }, { QString::fromUtf8("naïve"), 5 }, { QString::fromUtf8("exposé"), 11 } };
+    QTest::newRow("combining mark") << QStringLiteral("nai\u0308ve plan")
+                                    << Tokens { { QStringLiteral("nai\u0308ve"), 1 }, { "plan", 8 } };
+    QTest::newRow("german and french") << QString::fromUtf8("Übel, crème brûlée")
+                                       << Tokens { { QString::fromUtf8("Übel"), 1 }, { QString::fromUtf8("crème"), 7 },
+                                              { QString::fromUtf8("brûlée"), 13 } };
+    QTest::newRow("other scripts") << QString::fromUtf8("Привет, κόσμε")
+                                   << Tokens { { QString::fromUtf8("Привет"), 1 }, { QString::fromUtf8("κόσμε"), 9 } };
+    QTest::newRow("letter beyond the basic plane")
+        << QString::fromUtf8("x𝒜y z") << Tokens { { QString::fromUtf8("x𝒜y"), 1 }, { "z", 6 } };
     QTest::newRow("letters and digits") << "abc123" << Tokens { { "abc123", 1 } };
     QTest::newRow("abbreviation") << "B.C." << Tokens { { "B", 1 }, { "C", 3 } };
     QTest::newRow("separator runs") << "a , b" << Tokens { { "a", 1 }, { "b", 5 } };
     QTest::newRow("leading separators") << "  ...go" << Tokens { { "go", 6 } };
     QTest::newRow("ends in a word") << "x y" << Tokens { { "x", 1 }, { "y", 3 } };
     QTest::newRow("line break counts two") << "one\r\ntwo" << Tokens { { "one", 1 }, { "two", 6 } };
-    QTest::newRow("full-width letter separates") << QString::fromUtf8("aＡb") << Tokens { { "a", 1 }, { "b", 3 } };
+    QTest::newRow("full-width letter") << QString::fromUtf8("aＡb") << Tokens { { QString::fromUtf8("aＡb"), 1 } };
+    QTest::newRow("punctuation outside ascii separates")
+        << QString::fromUtf8("a—b «c»") << Tokens { { "a", 1 }, { "b", 3 }, { "c", 6 } };
 }
 
 void TestTokenizer::tokenize()
@@ -92,6 +107,7 @@ void TestTokenizer::countWords_data()
     QTest::newRow("don't") << "don't" << 2;
     QTest::newRow("e-mail") << "e-mail" << 2;
     QTest::newRow("café") << QString::fromUtf8("café") << 1;
+    QTest::newRow("crème brûlée") << QString::fromUtf8("crème brûlée") << 2;
     QTest::newRow("x1y2") << "x1y2" << 1;
     QTest::newRow("1,000") << "1,000" << 2;
     QTest::newRow("lines") << "a b\r\nc" << 3;
@@ -197,7 +213,7 @@ void TestTokenizer::analysisStopsWhenAsked()
     QCOMPARE(analysis.steps(), 9);
     StoppingProgress progress(stopAt);
 
-    QCOMPARE(analysis.run(&db, OfferRules(), &progress), stopAt == 0);
+    QCOMPARE(analysis.run(&db, AnalysisRules(), &progress), stopAt == 0);
     // Asked after every step, counting up, and never again once it said stop.
     QVERIFY(!progress.steps.isEmpty());
     for (int i = 0; i < progress.steps.size(); ++i)
@@ -208,6 +224,27 @@ void TestTokenizer::analysisStopsWhenAsked()
         QCOMPARE(total, 9);
     QCOMPARE(analysis.tokens.at(1).Synonyms, catSynonyms);
     QVERIFY(analysis.lookupError.isEmpty());
+}
+
+// The analysis hands on its words protected, by both the automatic rules and the user's list.
+void TestTokenizer::analysisProtectsWords()
+{
+    QTemporaryDir dir;
+    const QString path = createTestDatabase(dir.path(), { { "cat", { "feline" } }, { "stone", { "rock" } } });
+    SynonymDatabase db;
+    QString error;
+    QVERIFY(db.open(path, &error));
+    ArticleAnalysis analysis(QStringLiteral("The cat met Mr. Stone and the dog."));
+    AnalysisRules rules;
+    rules.protection.list = ProtectedList({ QStringLiteral("DOG") });
+    QVERIFY(analysis.run(&db, rules, nullptr));
+    QList<Protection> protection;
+    for (const WordToken& token : std::as_const(analysis.tokens))
+        protection.append(token.Protected);
+    using P = Protection;
+    const QList<Protection> expected { P::None, P::None, P::None, P::Name, P::Name, P::None, P::None, P::Listed };
+    QCOMPARE(protection, expected);
+    QCOMPARE(analysis.tokens.at(4).Synonyms, QStringList { "rock" });
 }
 
 QTEST_GUILESS_MAIN(TestTokenizer)

@@ -35,6 +35,7 @@ constexpr Protection Capitals = Protection::Capitals;
 constexpr Protection Number = Protection::Number;
 constexpr Protection Address = Protection::Address;
 constexpr Protection Listed = Protection::Listed;
+constexpr Protection Quoted = Protection::Quoted;
 
 } // namespace
 
@@ -65,7 +66,13 @@ void TestWordProtection::automatic_data()
     QTest::newRow("after a full stop") << "It fell. Stone walls stand." << Marks();
     QTest::newRow("after a colon") << "One rule: Stone walls stand." << Marks();
     QTest::newRow("after a line break") << "a title\r\nStone walls" << Marks();
-    QTest::newRow("after a quotation mark") << "he said \"Stone walls\"" << Marks();
+    // Quoted, not taken for a name: the capital opens the quote.
+    QTest::newRow("after a quotation mark")
+        << "he said \"Stone walls\"" << Marks { { "Stone", Quoted }, { "walls", Quoted } };
+    QTest::newRow("inside curly quotes only")
+        << "a \u201Cstone wall\u201D stands" << Marks { { "stone", Quoted }, { "wall", Quoted } };
+    QTest::newRow("an unclosed quote runs to the end")
+        << "stone \"walls stand" << Marks { { "walls", Quoted }, { "stand", Quoted } };
     QTest::newRow("an abbreviation's full stop ends nothing")
         << "troops in the U.S. Army" << Marks { { "U", Capitals }, { "S", Capitals }, { "Army", Name } };
     QTest::newRow("acronym") << "the NASA probe" << Marks { { "NASA", Capitals } };

@@ -4,6 +4,8 @@
 #include "SynonymDatabase.h"
 #include "TestDatabase.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -12,6 +14,11 @@
 #include <memory>
 
 namespace {
+
+QByteArray hashOf(const QString& path)
+{
+    return QCryptographicHash::hash(readFile(path), QCryptographicHash::Sha256);
+}
 
 } // namespace
 
@@ -28,6 +35,10 @@ private Q_SLOTS:
     void damagedDatabaseFailsTheEnvironment();
     void databaseFailureChangesNothing();
     void failedImportLeavesNoNewFile();
+    void replaceRefusesEmptyOrCutInput_data();
+    void replaceRefusesEmptyOrCutInput();
+    void replaceKeepsTheFormerDatabase();
+    void wordsOutsideAsciiAreFoundAsAdded();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -53,7 +64,7 @@ void TestCliDb::db_data()
     QTest::addColumn<QStringList>("added");
 
     const QStringList none;
-    const QString already = QStringLiteral("Synonym already existing.\n");
+    const QString already = QStringLiteral("This synonym already exists.\n");
 
     QTest::newRow("add to a known word") << QStringList { "add", "happy", "joyful" } << 0
                                          << "Synonym entry successfully added.\n"
@@ -66,9 +77,9 @@ void TestCliDb::db_data()
                                      << none << QStringList { "S|4|2|rock 'n' roll" };
     QTest::newRow("add a duplicate in another case")
         << QStringList { "add", "Happy", "GLAD" } << 1 << already << none << none;
-    QTest::newRow("add a blank synonym") << QStringList { "add", "happy", "  " } << 1
-                                         << "Nothing to add: the synonym is empty or the word itself.\n"
-                                         << none << none;
+    QTest::newRow("add a blank synonym") << QStringList { "add", "happy", "  " } << 2 << "" << none << none;
+    QTest::newRow("add the word itself") << QStringList { "add", "happy", "Happy" } << 2 << "" << none << none;
+    QTest::newRow("add spintax alternatives") << QStringList { "add", "soil", "{top|soil}" } << 2 << "" << none << none;
     QTest::newRow("change") << QStringList { "change", "happy", "glad", "joyful" } << 0
                             << "Synonym entry successfully updated.\n"
                             << QStringList { "S|1|1|glad" } << QStringList { "S|1|1|joyful" };
@@ -77,9 +88,10 @@ void TestCliDb::db_data()
     QTest::newRow("change a missing synonym")
         << QStringList { "change", "happy", "sad", "blue" } << 1 << "'sad' is not a synonym of 'happy'.\n"
         << none << none;
-    QTest::newRow("change to the same text") << QStringList { "change", "happy", "glad", "GLAD" } << 1
-                                             << "Nothing to change: the new value is empty or equal to the old one.\n"
-                                             << none << none;
+    QTest::newRow("change to the same text")
+        << QStringList { "change", "happy", "glad", "GLAD" } << 2 << "" << none << none;
+    QTest::newRow("change into a bar") << QStringList { "change", "happy", "glad", "glad|merry" } << 2 << "" << none
+                                       << none;
     QTest::newRow("delete") << QStringList { "delete", "Happy", "glad" } << 0 << "Synonym entry successfully deleted.\n"
                             << QStringList { "S|1|1|glad" } << none;
     QTest::newRow("delete another word's synonym")
@@ -190,6 +202,66 @@ void TestCliDb::failedImportLeavesNoNewFile()
     const QStringList before = dumpRows(m_path);
     QCOMPARE(runTool({ "--db", m_path, "import-thesaurus", thesaurus }).exitCode, int(ExitBadInput));
     QCOMPARE(dumpRows(m_path), before);
+}
+
+// A replacing import whose source is empty, cut short or far too small would leave the user
+// with next to no words: it is refused and the database file stays byte for byte as it was.
+void TestCliDb::replaceRefusesEmptyOrCutInput_data()
+{
+    QTest::addColumn<QByteArray>("thesaurus");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty file") << QByteArray() << "unknown encoding";
+    QTest::newRow("encoding line only") << QByteArray("UTF-8\n") << "replacing them would empty it";
+    QTest::newRow("cut inside an entry") << QByteArray("UTF-8\nhappy|2\n(adj)|glad\n") << "the file is incomplete";
+    QTest::newRow("head words without synonyms")
+        << QByteArray("UTF-8\nhappy|1\n(adj)|happy\n") << "replacing them would empty it";
+}
+
+void TestCliDb::replaceRefusesEmptyOrCutInput()
+{
+    QFETCH(QByteArray, thesaurus);
+    QFETCH(QString, message);
+    const QString source = m_dir->filePath(QStringLiteral("th.dat"));
+    QVERIFY(writeFile(source, thesaurus));
+    const QByteArray before = hashOf(m_path);
+    const CliRun run = runTool({ "--db", m_path, "import-thesaurus", "--replace", source });
+    QCOMPARE(run.exitCode, int(ExitBadInput));
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QCOMPARE(hashOf(m_path), before);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), (QStringList { "th.dat", "Words.mdb" }));
+}
+
+// A replacing import that goes through keeps the database as it was beside it; a second one
+// keeps the first backup too.
+void TestCliDb::replaceKeepsTheFormerDatabase()
+{
+    const QString source = m_dir->filePath(QStringLiteral("th.dat"));
+    QVERIFY(writeFile(source, "UTF-8\nslow|1\n(adj)|sluggish\n"));
+    const QStringList original = dumpRows(m_path);
+    CliRun run = runTool({ "--db", m_path, "import-thesaurus", "--replace", source });
+    QVERIFY2(run.exitCode == ExitOk, qPrintable(run.err));
+    const QString backup = m_path + QStringLiteral(".bak");
+    QVERIFY2(run.out.contains(backup), qPrintable(run.out));
+    QCOMPARE(dumpRows(backup), original);
+    QCOMPARE(dumpRows(m_path), (QStringList { "S|1|1|sluggish", "W|1|slow" }));
+
+    run = runTool({ "--db", m_path, "import-thesaurus", "--replace", source });
+    QVERIFY2(run.exitCode == ExitOk, qPrintable(run.err));
+    QCOMPARE(dumpRows(backup + QStringLiteral(".1")), original);
+    QCOMPARE(dumpRows(backup), (QStringList { "S|1|1|sluggish", "W|1|slow" }));
+}
+
+// "db add" stores the head word folded; the lookup and the delete find it in any letter case.
+void TestCliDb::wordsOutsideAsciiAreFoundAsAdded()
+{
+    CliRun run = runTool({ "--db", m_path, "db", "add", QString::fromUtf8("Übel"), "schlecht" });
+    QVERIFY2(run.exitCode == ExitOk, qPrintable(run.err));
+    run = runTool({ "--db", m_path, "synonyms", QString::fromUtf8("Übel") });
+    QCOMPARE(run.out, QStringLiteral("schlecht\n"));
+    run = runTool({ "--db", m_path, "db", "delete", QString::fromUtf8("ÜBEL"), "Schlecht" });
+    QVERIFY2(run.exitCode == ExitOk, qPrintable(run.out + run.err));
+    run = runTool({ "--db", m_path, "synonyms", QString::fromUtf8("übel") });
+    QCOMPARE(run.out, QString());
 }
 
 QTEST_GUILESS_MAIN(TestCliDb)

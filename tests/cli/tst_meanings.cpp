@@ -24,6 +24,9 @@ class TestMeanings : public QObject
 private Q_SLOTS:
     void initTestCase();
     void meaningsAreGroupedMostCommonFirst();
+    void explainNamesTheRules();
+    void wordWithoutSynonyms_data();
+    void wordWithoutSynonyms();
     void badArguments_data();
     void badArguments();
 
@@ -77,12 +80,49 @@ void TestMeanings::meaningsAreGroupedMostCommonFirst()
     QCOMPARE(flat.out, QStringLiteral("employ\nexploit\npurpose\nrole\nusage\n"));
 }
 
+// spintax --explain lists each synonym of each word: offered, or refused with the rule's name and reason.
+void TestMeanings::explainNamesTheRules()
+{
+    const QString article = QDir(m_dir.path()).filePath(QStringLiteral("article.txt"));
+    QVERIFY(writeFile(article, "We use the tools. Use them well."));
+    const CliRun run = runTool({ "--db", m_db, "spintax", "--no-context", "--explain", article });
+    QCOMPARE(run.exitCode, int(ExitOk));
+    QVERIFY2(run.out.startsWith(QLatin1String("use (word 2)\n")), qPrintable(run.out));
+    // "use" is a verb here: the nouns' synonyms are refused by part of speech, the user's own offered.
+    const QString first = run.out.section(QStringLiteral("Use (word"), 0, 0);
+    QVERIFY2(first.contains(QStringLiteral("  - purpose \u2014 another part of speech: ")), qPrintable(run.out));
+    QVERIFY2(first.contains(QStringLiteral("  + exploit\n")), qPrintable(run.out));
+    // The explanation replaces the spintax text.
+    QVERIFY(!run.out.contains(u'{'));
+}
+
+// Nothing on stdout would look like a tool that failed to print: it says so on stderr, with exit code 1.
+void TestMeanings::wordWithoutSynonyms_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("word");
+    QTest::newRow("unknown word") << QStringList { "synonyms", "zebra" } << "zebra";
+    QTest::newRow("unknown word, by meaning") << QStringList { "synonyms", "--meanings", "zebra" } << "zebra";
+}
+
+void TestMeanings::wordWithoutSynonyms()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, word);
+    const CliRun run = runTool(QStringList { "--db", m_db } + arguments);
+    QCOMPARE(run.exitCode, int(ExitRefused));
+    QVERIFY(run.out.isEmpty());
+    QVERIFY2(run.err.contains(QStringLiteral("'%1' has no synonyms").arg(word)), qPrintable(run.err));
+}
+
 void TestMeanings::badArguments_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("two words") << QStringList { "synonyms", "--meanings", "use", "role" };
     QTest::newRow("no word") << QStringList { "synonyms", "--meanings" };
     QTest::newRow("unknown option") << QStringList { "import-wordnet", "--fast" };
+    QTest::newRow("unknown strength") << QStringList { "spintax", "--strength", "wild", "article.txt" };
+    QTest::newRow("strength without a level") << QStringList { "spintax", "article.txt", "--strength" };
     QTest::newRow("missing directory") << QStringList { "import-wordnet", "/nonexistent/wordnet" };
 }
 

@@ -25,6 +25,8 @@ private Q_SLOTS:
     void wordsChangedCountsOnlyUnprotectedWords_data();
     void wordsChangedCountsOnlyUnprotectedWords();
     void savedArticlesKeepEveryProtectedWord();
+    void nameAfterAbbreviationKeptInEveryVariant_data();
+    void nameAfterAbbreviationKeptInEveryVariant();
 
 private:
     QStringList withDb(const QString& command, QStringList args) const;
@@ -46,7 +48,8 @@ void TestCliProtect::initTestCase()
             { "clock", { "timepiece" } }, { "1500", { "fifteen hundred" } }, { "b", { "boron" } },
             { "c", { "carbon" } }, { "documented", { "recorded" } }, { "evidence", { "proof" } },
             { "oldest", { "earliest" } }, { "simple", { "plain" } }, { "turned", { "rotated" } },
-            { "east", { "eastward" } } });
+            { "east", { "eastward" } }, { "smith", { "blacksmith" } }, { "army", { "host", "regular army" } },
+            { "project", { "plan", "task", "undertaking" } }, { "agree", { "concur", "hold", "match" } } });
     QVERIFY(!m_db.isEmpty());
     // The user's settings of this run, with a stored list the tool must read only when asked.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_fixture.filePath(QStringLiteral("config")));
@@ -98,7 +101,7 @@ void TestCliProtect::spintaxKeepsProtectedWords_data()
     QTest::newRow("--protect-file") << dogs << QStringList { "--all-synonyms", "--protect-file", "%LIST%" }
                                     << "{good|excellent|fine} dog runs";
     QTest::newRow("protected though chosen")
-        << dogs << QStringList { "--choose", "dog=hound", "--protect", "dog" } << "good dog runs";
+        << dogs << QStringList { "--selected-only", "--choose", "dog=hound", "--protect", "dog" } << "good dog runs";
     QTest::newRow("stored list unused without --protect-stored")
         << dogs << QStringList { "--all-synonyms" } << "{good|excellent|fine} {dog|canine|hound} {runs|races}";
     QTest::newRow("--protect-stored") << dogs << QStringList { "--all-synonyms", "--protect-stored" }
@@ -182,10 +185,43 @@ void TestCliProtect::savedArticlesKeepEveryProtectedWord()
         const QString text = QString::fromUtf8(readFile(path));
         QVERIFY2(!text.isEmpty(), qPrintable(path));
         distinct.insert(text);
-        for (const char* kept : { "the Egyptians' use", "known shadow clock, a", "about 1500 B.C. and" })
+        for (const char* kept : { "the Egyptians' use", "known shadow clock, a", "1500 B.C. and" })
             QVERIFY2(text.contains(QLatin1String(kept)), qPrintable(text));
     }
     QCOMPARE(distinct.size(), 51);
+}
+
+void TestCliProtect::nameAfterAbbreviationKeptInEveryVariant_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("Mr. Stone") << QByteArray("The GNU project and Mr. Stone agree.") << "Mr. Stone";
+    QTest::newRow("Dr. Smith") << QByteArray("The GNU project and Dr. Smith agree.") << "Dr. Smith";
+    QTest::newRow("U.S. Army") << QByteArray("The GNU project and the U.S. Army agree.") << "U.S. Army";
+    QTest::newRow("initial") << QByteArray("The GNU project and Richard J. Stone agree.") << "J. Stone";
+}
+
+// The full stop of an abbreviation does not open a sentence before a name, so the name's capital
+// still protects it, in every variant the widest spin writes.
+void TestCliProtect::nameAfterAbbreviationKeptInEveryVariant()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QString, name);
+
+    QVERIFY(writeFile(m_input, input));
+    const CliRun run = runTool(withDb(QStringLiteral("spin"),
+        { "--every-meaning", "--all-synonyms", "--spread", "--count", "1000", "--out", "%OUT%", "%IN%" }));
+    QVERIFY2(run.exitCode == ExitOk, qPrintable(run.err));
+    const QFileInfoList files = QDir(m_out).entryInfoList({ QStringLiteral("*.txt") }, QDir::Files);
+    QVERIFY(files.size() > 1);
+    int changed = 0;
+    for (const QFileInfo& file : files) {
+        const QString text = QString::fromUtf8(readFile(file.filePath()));
+        QVERIFY2(text.contains(name), qPrintable(file.fileName() + u": " + text));
+        changed += text.contains(QLatin1String("agree.")) ? 0 : 1;
+    }
+    // The spin did run: the other words change.
+    QVERIFY(changed > 0);
 }
 
 QTEST_GUILESS_MAIN(TestCliProtect)

@@ -2,6 +2,7 @@
 #include "CliRun.h"
 
 #include "LanguageModel.h"
+#include "TestDatabase.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,7 +86,11 @@ private Q_SLOTS:
     void savedVariantsReadRight();
     void spintaxOptions_data();
     void spintaxOptions();
-    void missingModelSaidOnce();
+    void namedModelThatCannotBeReadIsRefused_data();
+    void namedModelThatCannotBeReadIsRefused();
+    void articleAndProtectFilesAreReadAlike_data();
+    void articleAndProtectFilesAreReadAlike();
+    void wordsWithLettersOutsideAsciiStayWhole();
     void spintaxArticlesFollowTheWord();
 
 private:
@@ -139,8 +144,8 @@ void TestCliReadable::savedVariantsReadRight()
     for (const bool spread : { false, true }) {
         for (const QString& name : QDir(out).entryList(QDir::Files))
             QVERIFY(QFile::remove(QDir(out).filePath(name)));
-        QStringList args { "--db", m_db, "spin", "--all-synonyms", "--match-case", "--no-context", "--title", "T",
-            "--out", out, input };
+        QStringList args { "--db", m_db, "spin", "--all-synonyms", "--no-rewrites", "--match-case", "--no-context",
+            "--title", "T", "--out", out, input };
         if (spread)
             args.insert(3, QStringLiteral("--spread"));
         const CliRun run = runTool(args);
@@ -192,18 +197,92 @@ void TestCliReadable::spintaxOptions()
     QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
 }
 
-void TestCliReadable::missingModelSaidOnce()
+void TestCliReadable::namedModelThatCannotBeReadIsRefused_data()
 {
-    const QString missing = m_work->filePath(QStringLiteral("no-such.lm.bin"));
-    const QByteArray article = "The fire departments arrived. The fire departments left. An hour passed.";
-    const CliRun run = spintax({ "--lm", missing }, article);
+    QTest::addColumn<QByteArray>("model"); // empty: no file
+    QTest::newRow("missing") << QByteArray();
+    QTest::newRow("not a model") << QByteArray("hello\nworld\n");
+    QTest::newRow("arpa cut short") << QByteArray("\\data\\\nngram 1=3\nngram 2=2\n\n\\1-grams:\n-0.5 </s>\n-99 <s");
+}
+
+// A model the user names with --lm is used or the run is refused: a script must not get
+// articles judged differently from what it asked for, and a damaged file must not crash the tool.
+void TestCliReadable::namedModelThatCannotBeReadIsRefused()
+{
+    QFETCH(QByteArray, model);
+    const QString path = m_work->filePath(QStringLiteral("named.lm"));
+    if (!model.isEmpty())
+        QVERIFY(writeFile(path, model));
+    const CliRun run = spintax({ "--lm", path }, "The fire departments arrived. An hour passed.");
+    QCOMPARE(run.exitCode, int(ExitBadInput));
+    QVERIFY2(
+        run.err.startsWith(QStringLiteral("vellumark-cli: --lm: ")) && run.err.contains(path), qPrintable(run.err));
+    QCOMPARE(run.err.count(u'\n'), 1);
+    QVERIFY(run.out.isEmpty());
+}
+
+void TestCliReadable::articleAndProtectFilesAreReadAlike_data()
+{
+    QTest::addColumn<QByteArray>("article");
+    QTest::addColumn<QByteArray>("protectFile"); // empty: none
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("out"); // how the spintax starts
+    QTest::addColumn<QString>("err");
+    const QByteArray article = "Caf\xC3\xA9 device.";
+    QTest::newRow("utf-8 article with a stray byte") << QByteArray("Caf\xC3\xA9 \x93"
+                                                                   "device.")
+                                                     << QByteArray() << 0 << QString::fromUtf8("Café \uFFFD{device|")
+                                                     << "warning: " + QString() + "%ARTICLE%: byte 7 (0x93)";
+    QTest::newRow("utf-16 protect file") << article
+                                         << QByteArray("\xFF\xFE"
+                                                       "d\0e\0v\0i\0c\0e\0\n\0",
+                                                16)
+                                         << 0 << QString::fromUtf8("Café device.") << QString();
+    QTest::newRow("utf-16 protect file without a mark")
+        << article << QByteArray("d\0e\0v\0i\0c\0e\0", 12) << 0 << QString::fromUtf8("Café device.") << QString();
+    QTest::newRow("binary protect file") << article << QByteArray("\x01\x02\0\x03", 4) << 2 << QString()
+                                         << "not a text file";
+    QTest::newRow("protect file over 5 MiB")
+        << article << QByteArray(5 * 1024 * 1024 + 1, 'x') << 2 << QString() << "(5 MiB) are taken";
+}
+
+void TestCliReadable::articleAndProtectFilesAreReadAlike()
+{
+    QFETCH(QByteArray, article);
+    QFETCH(QByteArray, protectFile);
+    QFETCH(int, exitCode);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QStringList options = { "--no-context" };
+    if (!protectFile.isEmpty()) {
+        const QString list = m_work->filePath(QStringLiteral("protect.txt"));
+        QVERIFY(writeFile(list, protectFile));
+        options << "--protect-file" << list;
+    }
+    const CliRun run = spintax(options, article);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.out.trimmed().startsWith(out) && (exitCode != 0 || !out.isEmpty()), qPrintable(run.out));
+    err.replace(QStringLiteral("%ARTICLE%"), m_work->filePath(QStringLiteral("article.txt")));
+    QVERIFY2(err.isEmpty() ? run.err.isEmpty() : run.err.contains(err), qPrintable(run.err));
+}
+
+// Pieces of accented words are words of their own in the database here ("na" sodium, "expos",
+// "cr", "br"); a tokeniser that cut at the accents would offer them.
+void TestCliReadable::wordsWithLettersOutsideAsciiStayWhole()
+{
+    const QString db = createTestDatabase(m_work->path(),
+        { { "na", { "sodium" } }, { "expos", { "exhibitions" } }, { "cr", { "chromium" } }, { "br", { "bromine" } },
+            { "l", { "litre" } }, { QString::fromUtf8("naïve"), { "innocent" } },
+            { QString::fromUtf8("exposé"), { "revelation" } } });
+    const QString input = m_work->filePath(QStringLiteral("article.txt"));
+    QVERIFY(writeFile(input,
+        "The na\xC3\xAFve plan. The expos\xC3\xA9 was a sum. We ate cr\xC3\xA8me br\xC3\xBBl\xC3\xA9"
+        "e."));
+    const CliRun run
+        = runTool({ "--db", db, "spintax", "--all-synonyms", "--every-meaning", "--no-auto-protect", input });
     QVERIFY2(run.exitCode == ExitOk, qPrintable(run.err));
-    QCOMPARE(run.err.count(QStringLiteral("Context scoring is off")), 1);
-    QVERIFY(run.err.contains(missing));
-    // Everything else as without the scoring.
-    const CliRun unscored = spintax({ "--no-context" }, article);
-    QCOMPARE(run.out, unscored.out);
-    QVERIFY(run.out.contains(QStringLiteral("{departments|sections}")));
+    QCOMPARE(run.out.trimmed(),
+        QString::fromUtf8("The {naïve|innocent} plan. The {exposé|revelation} was a sum. We ate crème brûlée."));
 }
 
 void TestCliReadable::spintaxArticlesFollowTheWord()

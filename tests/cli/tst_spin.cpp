@@ -36,6 +36,8 @@ private Q_SLOTS:
     void spreadAndLetterCase_data();
     void spreadAndLetterCase();
     void spreadWithinTheCount();
+    void reportsUniqueness_data();
+    void reportsUniqueness();
     void refusesBadInput_data();
     void refusesBadInput();
     void refusesWhatIsNotARegularFile();
@@ -86,7 +88,7 @@ void TestCliSpin::writesEveryArticle_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("texts");
 
-    const QStringList chosen { "--choose", "good=excellent,fine", "--choose", "runs=races" };
+    const QStringList chosen { "--selected-only", "--choose", "good=excellent,fine", "--choose", "runs=races" };
     QTest::newRow("chosen words, blanks trimmed")
         << QByteArray("  good dog runs  ") << chosen + QStringList { "--title", "Dogs" } << "Dogs" << goodDogRuns;
     QTest::newRow("count 3") << QByteArray("good dog runs") << chosen + QStringList { "--count", "3" } << ""
@@ -95,17 +97,20 @@ void TestCliSpin::writesEveryArticle_data()
         << QByteArray("good dog runs") << chosen + QStringList { "--count", "1" } << "" << goodDogRuns.mid(0, 2);
     QTest::newRow("count at the limit, leading zero")
         << QByteArray("good dog runs") << chosen + QStringList { "--count", "099999" } << "" << goodDogRuns;
-    QTest::newRow("all synonyms") << QByteArray("good dog") << QStringList { "--all-synonyms" } << ""
-                                  << QStringList { "good dog", "excellent dog", "fine dog", "good canine",
-                                         "excellent canine", "fine canine", "good hound", "excellent hound",
-                                         "fine hound" };
+    const QStringList everyGoodDog { "good dog", "excellent dog", "fine dog", "good canine", "excellent canine",
+        "fine canine", "good hound", "excellent hound", "fine hound" };
+    QTest::newRow("by default every word may change") << QByteArray("good dog") << QStringList() << "" << everyGoodDog;
+    QTest::newRow("--all-synonyms is the default")
+        << QByteArray("good dog") << QStringList { "--all-synonyms" } << "" << everyGoodDog;
     QTest::newRow("case-blind, the later choice wins")
-        << QByteArray("Good dog good") << QStringList { "--choose", "GOOD=fine", "--choose", "good=Excellent" } << ""
+        << QByteArray("Good dog good")
+        << QStringList { "--selected-only", "--choose", "GOOD=fine", "--choose", "good=Excellent" } << ""
         << QStringList { "Good dog good", "excellent dog good", "Good dog excellent", "excellent dog excellent" };
-    QTest::newRow("line breaks as CR LF") << QByteArray("good dog\nruns") << QStringList { "--choose", "runs=races" }
-                                          << "" << QStringList { "good dog\r\nruns", "good dog\r\nraces" };
-    QTest::newRow("nothing chosen: the base only")
-        << QByteArray("good dog runs") << QStringList() << "T" << QStringList { "good dog runs" };
+    QTest::newRow("line breaks as CR LF")
+        << QByteArray("good dog\nruns") << QStringList { "--selected-only", "--choose", "runs=races" } << ""
+        << QStringList { "good dog\r\nruns", "good dog\r\nraces" };
+    QTest::newRow("selected only, nothing chosen: the base only")
+        << QByteArray("good dog runs") << QStringList { "--selected-only" } << "T" << QStringList { "good dog runs" };
 }
 
 void TestCliSpin::writesEveryArticle()
@@ -142,8 +147,8 @@ void TestCliSpin::writesRtf()
 {
     QVERIFY(writeFile(m_input, "good dog runs"));
     const CliRun run = runTool(withDb(QStringLiteral("spin"),
-        { "--choose", "good=excellent,fine", "--choose", "runs=races", "--format", "rtf", "--title", "Dogs", "--out",
-            m_out, m_input }));
+        { "--selected-only", "--choose", "good=excellent,fine", "--choose", "runs=races", "--format", "rtf", "--title",
+            "Dogs", "--out", m_out, m_input }));
     QVERIFY2(run.exitCode == ExitOk, qPrintable(run.err));
     QCOMPARE(QDir(m_out).entryList(QDir::Files).size(), 6);
     QCOMPARE(QDir(m_out).entryList({ "*.txt" }, QDir::Files).size(), 0);
@@ -160,24 +165,25 @@ void TestCliSpin::spreadAndLetterCase_data()
     QTest::addColumn<QStringList>("texts"); // Article 1 first, then the variants in any order
     QTest::addColumn<QString>("changes"); // the line on the changed words, empty when none is printed
 
-    const QStringList chosen { "--choose", "good=excellent,fine", "--choose", "runs=races" };
+    const QStringList chosen { "--selected-only", "--choose", "good=excellent,fine", "--choose", "runs=races" };
     const QString goodDogRunsChanges = QStringLiteral("Words changed per variant: mean 46.7 %, minimum 33.3 %");
     QTest::newRow("token by token") << QByteArray("good dog runs") << chosen << goodDogRuns << goodDogRunsChanges;
     QTest::newRow("spread: the same articles")
         << QByteArray("good dog runs") << chosen + QStringList { "--spread" } << goodDogRuns << goodDogRunsChanges;
     QTest::newRow("letter case, token by token")
-        << QByteArray("Good dog runs") << QStringList { "--choose", "good=fine", "--match-case" }
+        << QByteArray("Good dog runs") << QStringList { "--selected-only", "--choose", "good=fine", "--match-case" }
         << QStringList { "Good dog runs", "Fine dog runs" }
         << QStringLiteral("Words changed per variant: mean 33.3 %, minimum 33.3 %");
-    QTest::newRow("letter case, spread") << QByteArray("THE dog")
-                                         << QStringList { "--choose", "the=a,This", "--spread", "--match-case" }
+    QTest::newRow("letter case, spread") << QByteArray(
+        "THE dog") << QStringList { "--selected-only", "--choose", "the=a,This", "--spread", "--match-case" }
                                          << QStringList { "THE dog", "A dog", "THIS dog" }
                                          << QStringLiteral("Words changed per variant: mean 50.0 %, minimum 50.0 %");
-    QTest::newRow("letter case off") << QByteArray("The dog") << QStringList { "--choose", "the=a" }
+    QTest::newRow("letter case off") << QByteArray("The dog") << QStringList { "--selected-only", "--choose", "the=a" }
                                      << QStringList { "The dog", "a dog" }
                                      << QStringLiteral("Words changed per variant: mean 50.0 %, minimum 50.0 %");
     QTest::newRow("nothing to change: no line")
-        << QByteArray("good dog runs") << QStringList { "--spread" } << QStringList { "good dog runs" } << QString();
+        << QByteArray("good dog runs") << QStringList { "--selected-only", "--spread" }
+        << QStringList { "good dog runs" } << QString();
 }
 
 void TestCliSpin::spreadAndLetterCase()
@@ -194,8 +200,9 @@ void TestCliSpin::spreadAndLetterCase()
     if (changes.isEmpty()) {
         QCOMPARE(lines.size(), 1);
     } else {
-        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.size(), 3);
         QCOMPARE(lines.at(1), changes);
+        QVERIFY2(lines.at(2).startsWith(QStringLiteral("Unique against the original: ")), qPrintable(lines.at(2)));
     }
     QCOMPARE(QDir(m_out).entryList(QDir::Files).size(), texts.size());
     QStringList written;
@@ -206,6 +213,29 @@ void TestCliSpin::spreadAndLetterCase()
     written.sort();
     texts.sort();
     QCOMPARE(written, texts);
+}
+
+// Nine words, six shingles; "good" is in three of them and "runs" in the last.
+void TestCliSpin::reportsUniqueness_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("line");
+    // Two variants that share the three shingles before "good": 3 in common of 9.
+    QTest::newRow("two variants") << QStringList { "--choose",
+        "good=excellent,fine" } << "Unique against the original: mean 50.0 %, lowest 50.0 %; between variants: 66.7 %";
+    QTest::newRow("one variant: nothing between variants")
+        << QStringList { "--choose", "runs=races" } << "Unique against the original: mean 16.7 %, lowest 16.7 %";
+}
+
+void TestCliSpin::reportsUniqueness()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, line);
+    QVERIFY(writeFile(m_input, "The dog sat down, and the good dog runs."));
+    const CliRun run = runTool(withDb(
+        QStringLiteral("spin"), QStringList { "--selected-only" } + args + QStringList { "--out", m_out, m_input }));
+    QVERIFY2(run.exitCode == ExitOk, qPrintable(run.err));
+    QVERIFY2(run.out.split(u'\n').contains(line), qPrintable(run.out));
 }
 
 // 18 combinations, 5 asked for: the base and 5 different variants.
@@ -313,10 +343,11 @@ void TestCliSpin::doubleDashEndsTheOptions()
     const auto back = qScopeGuard([&] { QDir::setCurrent(previous); });
     QVERIFY(QDir::setCurrent(m_work->path()));
     QVERIFY(writeFile(QStringLiteral("--count"), "good dog"));
-    CliRun run = runTool(withDb(QStringLiteral("spin"), { "--choose", "good=fine", "--out", m_out, "--", "--count" }));
+    CliRun run = runTool(withDb(
+        QStringLiteral("spin"), { "--selected-only", "--choose", "good=fine", "--out", m_out, "--", "--count" }));
     QVERIFY2(run.exitCode == ExitOk, qPrintable(run.err));
     QCOMPARE(QDir(m_out).entryList(QDir::Files).size(), 2);
-    run = runTool(withDb(QStringLiteral("spintax"), { "--choose", "good=fine", "--", "--count" }));
+    run = runTool(withDb(QStringLiteral("spintax"), { "--selected-only", "--choose", "good=fine", "--", "--count" }));
     QVERIFY2(run.exitCode == ExitOk, qPrintable(run.err));
     QCOMPARE(run.out, QStringLiteral("{good|fine} dog\n"));
 }
@@ -346,7 +377,7 @@ void TestCliSpin::stopsWhereAWriteFails()
     QVERIFY(writeFile(m_input, "good dog runs"));
     QVERIFY(QDir(m_out).mkdir(QStringLiteral("Article 3.txt")));
     const CliRun run = runTool(withDb(QStringLiteral("spin"),
-        { "--choose", "good=excellent,fine", "--choose", "runs=races", "--out", m_out, m_input }));
+        { "--selected-only", "--choose", "good=excellent,fine", "--choose", "runs=races", "--out", m_out, m_input }));
     QCOMPARE(run.exitCode, int(ExitFailed));
     QVERIFY(run.out.isEmpty());
     QVERIFY2(run.err.contains(QStringLiteral("wrote 2 of 6 articles")), qPrintable(run.err));
@@ -385,16 +416,20 @@ void TestCliSpin::spintax_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("chosen words") << QByteArray(" good dog runs ")
-                                  << QStringList { "--choose", "good=fine,excellent", "--choose", "runs=races" }
+                                  << QStringList { "--selected-only", "--choose", "good=fine,excellent", "--choose",
+                                         "runs=races" }
                                   << "{good|excellent|fine} dog {runs|races}";
+    QTest::newRow("by default every word")
+        << QByteArray("good dog runs") << QStringList() << "{good|excellent|fine} {dog|canine|hound} {runs|races}";
     QTest::newRow("all synonyms") << QByteArray("good dog runs") << QStringList { "--all-synonyms" }
                                   << "{good|excellent|fine} {dog|canine|hound} {runs|races}";
     QTest::newRow("a choice limits its word under all synonyms")
         << QByteArray("Good dog") << QStringList { "--all-synonyms", "--choose", "good=fine" }
         << "{Good|fine} {dog|canine|hound}";
-    QTest::newRow("nothing chosen") << QByteArray("good dog runs") << QStringList() << "good dog runs";
+    QTest::newRow("selected only, nothing chosen")
+        << QByteArray("good dog runs") << QStringList { "--selected-only" } << "good dog runs";
     QTest::newRow("own special characters escaped")
-        << QByteArray("The {good} | dog\\ runs") << QStringList { "--choose", "good=fine" }
+        << QByteArray("The {good} | dog\\ runs") << QStringList { "--selected-only", "--choose", "good=fine" }
         << "The \\{{good|fine}\\} \\| dog\\\\ runs";
     QTest::newRow("line breaks as CR LF")
         << QByteArray("the\ndog") << QStringList { "--all-synonyms" } << "{the|a|This}\r\n{dog|canine|hound}";

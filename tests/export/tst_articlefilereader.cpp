@@ -1,4 +1,5 @@
 #include "ArticleFileReader.h"
+#include "ArticleSize.h"
 #include "PlainTextDecoder.h"
 #include "RtfWriter.h"
 
@@ -26,12 +27,18 @@ private Q_SLOTS:
     void init();
     void decodesPlainText_data();
     void decodesPlainText();
+    void badBytesInUtf8AreReplacedWithAWarning_data();
+    void badBytesInUtf8AreReplacedWithAWarning();
+    void binaryIsRefusedAndLeavesTheText_data();
+    void binaryIsRefusedAndLeavesTheText();
     void readsFilesByContent_data();
     void readsFilesByContent();
     void missingFileIsNotFound();
     void unreadableFilesFailWithPathAndReason_data();
     void unreadableFilesFailWithPathAndReason();
     void severalFilesJoinInOrderAndReportTheMissing();
+    void theArticleLimitIsTheTexts_data();
+    void theArticleLimitIsTheTexts();
 
 private:
     QString write(const QString& name, const QByteArray& bytes);
@@ -77,6 +84,67 @@ void TestArticleFileReader::decodesPlainText_data()
     QTest::newRow("cr cr lf") << QByteArray("a\r\r\nb") << u"a\r\n\r\nb"_qs;
     QTest::newRow("utf-16 lf") << QByteArray("\xFF\xFE" + utf16(u"x\ny"_qs, QStringConverter::Utf16LE)) << u"x\r\ny"_qs;
     QTest::newRow("1252 with lf") << QByteArray("\xE9\n\xE8") << u"é\r\nè"_qs;
+    QTest::newRow("utf-16 le without bom")
+        << utf16(u"Caf\u00e9 au lait\n"_qs, QStringConverter::Utf16LE) << u"Caf\u00e9 au lait\r\n"_qs;
+    QTest::newRow("utf-16 be without bom")
+        << utf16(u"The na\u00efve plan"_qs, QStringConverter::Utf16BE) << u"The na\u00efve plan"_qs;
+    QTest::newRow("old end-of-file mark") << QByteArray("end.\r\n\x1A") << u"end.\r\n\u001A"_qs;
+}
+
+// A UTF-8 file with a stray byte keeps its UTF-8: read as Windows-1252, every "é" of it would
+// turn into "Ã©". The warning names the first bad byte (counted from 1).
+void TestArticleFileReader::badBytesInUtf8AreReplacedWithAWarning_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("warning");
+    QTest::newRow("one bad byte") << QByteArray("Caf\xC3\xA9 \x93ok") << u"Caf\u00e9 \uFFFDok"_qs
+                                  << "byte 7 (0x93) and 0 other(s)";
+    QTest::newRow("cut sequence at the end")
+        << QByteArray("\xE2\x80\x9Cq\xE2\x80\x9D \xC3") << u"\u201Cq\u201D \uFFFD"_qs << "byte 9 (0xc3)";
+    QTest::newRow("valid utf-8") << QByteArray("Caf\xC3\xA9") << u"Caf\u00e9"_qs << QString();
+}
+
+void TestArticleFileReader::badBytesInUtf8AreReplacedWithAWarning()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expected);
+    QFETCH(QString, warning);
+    QString text;
+    QString note = QStringLiteral("stale");
+    QString error;
+    QVERIFY(PlainTextDecoder::decode(bytes, &text, &note, &error));
+    QCOMPARE(text, expected);
+    QVERIFY2(warning.isEmpty() ? note.isEmpty() : note.startsWith(warning), qPrintable(note));
+
+    const QString path = write(QStringLiteral("article.txt"), bytes);
+    const ArticleFileResult result = ArticleFileReader::readFile(path);
+    QVERIFY2(result.loaded(), qPrintable(result.error));
+    QCOMPARE(result.text, expected);
+    QVERIFY2(warning.isEmpty() ? result.warning.isEmpty() : result.warning.startsWith(path + u": " + warning),
+        qPrintable(result.warning));
+}
+
+void TestArticleFileReader::binaryIsRefusedAndLeavesTheText_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("nul bytes") << QByteArray("GIF89a\x01\x00\x01\x00\x80\x00\x00", 13);
+    QTest::newRow("control bytes") << QByteArray("\x01\x02\x03\x04 text \x05\x06");
+    QTest::newRow("odd-length utf-16") << QByteArray("a\0b\0c", 5);
+}
+
+void TestArticleFileReader::binaryIsRefusedAndLeavesTheText()
+{
+    QFETCH(QByteArray, bytes);
+    QString text = QStringLiteral("kept");
+    QString error;
+    QVERIFY(!ArticleFileReader::decode(bytes, &text, &error));
+    QCOMPARE(text, QStringLiteral("kept"));
+    QVERIFY2(error.contains(QStringLiteral("not a text file")), qPrintable(error));
+    const ArticleFileResult result = ArticleFileReader::readFile(write(QStringLiteral("data.txt"), bytes));
+    QCOMPARE(result.status, ArticleFileResult::Status::Failed);
+    QVERIFY2(result.error.contains(QStringLiteral("not a text file")), qPrintable(result.error));
+    QVERIFY(result.text.isEmpty());
 }
 
 void TestArticleFileReader::decodesPlainText()
@@ -191,6 +259,37 @@ void TestArticleFileReader::severalFilesJoinInOrderAndReportTheMissing()
     const ArticleLoadResult one = ArticleFileReader::readFiles({ c });
     QCOMPARE(one.text, u"third file\r\n"_qs);
     QVERIFY(ArticleFileReader::readFiles({ gone }).text.isEmpty());
+}
+
+// The limit applies to the decoded text in UTF-8, whatever the file's encoding.
+void TestArticleFileReader::theArticleLimitIsTheTexts_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("loaded");
+    const QByteArray atLimit(MaxArticleBytes, 'x');
+    QTest::newRow("ASCII at the limit") << atLimit << true;
+    QTest::newRow("ASCII one byte over") << atLimit + "x" << false;
+    // 2.5 Mi two-byte letters and one more: 5 MiB and 2 bytes in UTF-8, fewer characters than the limit.
+    QTest::newRow("UTF-8 letters over") << QString(MaxArticleBytes / 2 + 1, QChar(0xE9)).toUtf8() << false;
+    // 6 MiB on disk, 3 MiB of text.
+    QByteArray utf16("\xFF\xFE");
+    for (int i = 0; i < 3 * 1024 * 1024; ++i)
+        utf16.append("a\0", 2);
+    QTest::newRow("UTF-16 file larger than the limit, text within") << utf16 << true;
+}
+
+void TestArticleFileReader::theArticleLimitIsTheTexts()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, loaded);
+    const QString path = write(u"article.txt"_qs, bytes);
+    const ArticleFileResult result = ArticleFileReader::readFile(path);
+    QCOMPARE(result.loaded(), loaded);
+    if (!loaded) {
+        QVERIFY(result.text.isEmpty());
+        QVERIFY2(result.error.contains(path), qPrintable(result.error));
+        QVERIFY2(result.error.contains(QStringLiteral("articles of up to 5242880 bytes")), qPrintable(result.error));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestArticleFileReader)

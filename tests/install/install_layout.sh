@@ -17,7 +17,8 @@ for f in bin/vellumark bin/vellumark-cli; do
     [ -x "$usr/$f" ] || fail "$f is missing or not executable"
 done
 for f in share/vellumark/Words.mdb share/applications/$app.desktop share/metainfo/$app.metainfo.xml \
-         share/icons/hicolor/scalable/apps/$app.svg share/man/man1/vellumark-cli.1 share/man/man1/vellumark.1; do
+         share/icons/hicolor/scalable/apps/$app.svg share/man/man1/vellumark-cli.1.gz share/man/man1/vellumark.1.gz \
+         share/doc/vellumark/copyright share/doc/vellumark/changelog.gz; do
     [ -s "$usr/$f" ] || fail "$f is missing or empty"
 done
 cmp -s "$build/bin/Words.mdb" "$usr/share/vellumark/Words.mdb" || fail "the installed Words.mdb is not the build's"
@@ -32,11 +33,17 @@ grep -qx "Exec=vellumark %F" "$usr/share/applications/$app.desktop" || fail "Exe
 grep -qx "MimeType=text/plain;text/rtf;" "$usr/share/applications/$app.desktop" || fail "MimeType"
 grep -qx "Icon=$app" "$usr/share/applications/$app.desktop" || fail "the icon is not the installed one"
 for page in vellumark-cli vellumark; do
-    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$usr/share/man/man1/$page.1" 2>&1 > "$work/$page.txt")
+    gzip -t "$usr/share/man/man1/$page.1.gz" || fail "man page $page is not gzip-compressed"
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$usr/share/man/man1/$page.1.gz" 2>&1 > "$work/$page.txt")
     [ -z "$warnings" ] || fail "man page $page: $warnings"
-    grep -q "@PROJECT_VERSION@" "$usr/share/man/man1/$page.1" && fail "man page $page: version not filled in"
+    zgrep -q "@PROJECT_VERSION@" "$usr/share/man/man1/$page.1.gz" && fail "man page $page: version not filled in"
 done
 grep -q "db upgrade" "$work/vellumark-cli.txt" || fail "the man page does not explain db upgrade"
+# Every command and option of the tool's usage is in its man page (groff may print - as a minus sign).
+for option in import-wordnet meanings selected-only every-meaning no-context lm spread match-case protect-stored; do
+    grep -qE "(^|[^[:alnum:]])([-‐−]{1,2}|)$option([^[:alnum:]-]|$)" "$work/vellumark-cli.txt" \
+        || fail "the man page does not describe $option"
+done
 
 # The installed tool, run from the DESTDIR as a new user: it makes the user's
 # copy from share/vellumark and never writes the installed file.

@@ -39,9 +39,21 @@ deb="$work/pkg/vellumark_${version}_amd64.deb"
 [ -f "$deb" ] || fail "expected $deb; cpack made: $(ls "$work/pkg")"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for p in libqt6core6 libqt6widgets6 libqt6sql6 libqt6sql6-sqlite libqt6svg6 libc6 libstdc++6; do
+# pocketsphinx-en-us: without the English model every spin says "Context scoring is off".
+for p in libqt6core6 libqt6widgets6 libqt6sql6 libqt6sql6-sqlite libqt6svg6 libc6 libstdc++6 pocketsphinx-en-us; do
     [[ ", $depends," == *", $p"[\ ,]* ]] || fail "Depends lacks $p: $depends"
 done
+description=$(dpkg-deb -f "$deb" Description)
+[[ "$description" != *";"* ]] || fail "the description shows a CMake list separator: $description"
+[[ "$description" == *"vellumark-cli."* ]] || fail "the description is cut short: $description"
+[[ "$(dpkg-deb -f "$deb" Maintainer)$(dpkg-deb -f "$deb" Homepage)" != *example.com* ]] \
+    || fail "the package names an example.com address"
+command -v lintian > /dev/null || fail "lintian is not installed (scripts/install-deps.sh installs it)"
+lintian --no-tag-display-limit "$deb" > "$work/lintian.log" 2>&1 || true
+if grep -q '^E: ' "$work/lintian.log"; then
+    fail "lintian reports errors: $(grep '^E: ' "$work/lintian.log")"
+fi
+echo "lintian: $(grep -c '^W: ' "$work/lintian.log") warnings, no errors"
 dpkg-deb -c "$deb" | grep -q ' ./usr/share/vellumark/Words.mdb$' || fail "the package holds no Words.mdb"
 
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o DPkg::Lock::Timeout=600 "$deb" > "$work/apt.log" 2>&1 \

@@ -38,6 +38,8 @@ private Q_SLOTS:
     void concurrentScoringAgrees();
     void missingOrBadModelFile_data();
     void missingOrBadModelFile();
+    void cutModelIsRefusedWithoutCrash_data();
+    void cutModelIsRefusedWithoutCrash();
 
 private:
     void addWindowColumns();
@@ -286,6 +288,65 @@ void TestContextScorer::missingOrBadModelFile()
     const ContextScorer scorer(model);
     QCOMPARE(model.wordId(u"soil"), LanguageModel::NoWord);
     QCOMPARE(scorer.delta(words("<s> the"), words("soil"), words("filth"), words("is dry")), 0.0f);
+}
+
+namespace {
+
+// A whole trigram model in ARPA form, as small as one can be.
+const QByteArray SmallArpa = "\\data\\\n"
+                             "ngram 1=4\n"
+                             "ngram 2=2\n"
+                             "\n"
+                             "\\1-grams:\n"
+                             "-0.6 </s>\n"
+                             "-99 <s> -0.3\n"
+                             "-0.6 fire -0.3\n"
+                             "-0.6 departments -0.3\n"
+                             "\n"
+                             "\\2-grams:\n"
+                             "-0.2 <s> fire\n"
+                             "-0.1 fire departments\n"
+                             "\n"
+                             "\\end\\\n";
+
+} // namespace
+
+// A model file cut short (a download or copy that stopped) makes sphinxbase read past its data;
+// loading it must fail with a message, never take the program down.
+void TestContextScorer::cutModelIsRefusedWithoutCrash_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("loads");
+    QTest::newRow("small arpa model, whole") << SmallArpa << true;
+    QTest::newRow("arpa cut in the unigrams") << SmallArpa.left(SmallArpa.indexOf("fire")) << false;
+    QTest::newRow("arpa cut in the bigrams") << SmallArpa.left(SmallArpa.indexOf("-0.1 fire")) << false;
+    QFile binary(LanguageModel::defaultPath());
+    QVERIFY(binary.open(QIODevice::ReadOnly));
+    const QByteArray whole = binary.readAll();
+    QTest::newRow("binary model, its header only") << whole.left(4096) << false;
+    QTest::newRow("binary model, half") << whole.left(whole.size() / 2) << false;
+}
+
+void TestContextScorer::cutModelIsRefusedWithoutCrash()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, loads);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("model.lm"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), content.size());
+    file.close();
+    LanguageModel model;
+    QString error;
+    QCOMPARE(model.load(path, &error), loads);
+    QCOMPARE(model.isLoaded(), loads);
+    if (loads) {
+        QCOMPARE(model.vocabularySize(), 4);
+        QVERIFY(model.wordId(u"departments") != LanguageModel::NoWord);
+    } else {
+        QVERIFY2(error.contains(path), qPrintable(error));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestContextScorer)

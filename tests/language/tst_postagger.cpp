@@ -1,3 +1,4 @@
+#include "Contractions.h"
 #include "FunctionWords.h"
 #include "PosTagger.h"
 
@@ -75,7 +76,7 @@ LexicalCounts fixtureLexicon(const QString& lowerWord)
 TaggedWord tagOf(const QString& text, const QString& word, int occurrence = 0)
 {
     PosTagger tagger(fixtureLexicon);
-    const QVector<TokenSpan> tokens = PosTagger::wordTokens(text);
+    const QVector<TokenSpan> tokens = wordSpans(text);
     const QVector<TaggedWord> tags = tagger.tag(text, tokens);
     for (int i = 0; i < tokens.size(); ++i) {
         if (QStringView(text).mid(tokens[i].start, tokens[i].length) == word && occurrence-- == 0)
@@ -104,6 +105,8 @@ private Q_SLOTS:
     void closedClass();
     void neverSpins_data();
     void neverSpins();
+    void auxiliaryAndContraction_data();
+    void auxiliaryAndContraction();
 };
 
 void TestPosTagger::classInContext_data()
@@ -137,6 +140,8 @@ void TestPosTagger::classInContext_data()
                                                        << "Egyptians" << 0 << C::ProperNoun;
     QTest::newRow("mid-sentence capital of a rare word: proper noun") << "We met Rose in the day."
                                                                       << "Rose" << 0 << C::ProperNoun;
+    QTest::newRow("name after a title's full stop: proper noun") << "We met Dr. Key in the day."
+                                                                 << "Key" << 0 << C::ProperNoun;
     QTest::newRow("sentence start judged as lower case") << "Dates were wrong."
                                                          << "Dates" << 0 << C::Noun;
     QTest::newRow("title case judged as lower case") << "Light The Fire\nWe use it."
@@ -240,7 +245,7 @@ void TestPosTagger::lengthsMatchTokens()
     PosTagger tagger(fixtureLexicon);
     QCOMPARE(tagger.tag(QString(), {}).size(), 0);
     const QString text = QStringLiteral("  ...\r\n--zzyzx qwerty, 42!  ");
-    const QVector<TokenSpan> tokens = PosTagger::wordTokens(text);
+    const QVector<TokenSpan> tokens = wordSpans(text);
     QCOMPARE(tokens.size(), 3);
     const QVector<TaggedWord> tags = tagger.tag(text, tokens);
     QCOMPARE(tags.size(), 3);
@@ -321,6 +326,39 @@ void TestPosTagger::neverSpins()
     QFETCH(int, length);
     QFETCH(bool, expected);
     QCOMPARE(::neverSpins(text, start, length), expected);
+}
+
+void TestPosTagger::auxiliaryAndContraction_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<int>("verb");
+    QTest::addColumn<bool>("start");
+    QTest::addColumn<bool>("ending");
+    using A = AuxiliaryVerb;
+    QTest::newRow("is") << "is" << int(A::Be) << false << false;
+    QTest::newRow("isn of isn't") << "isn" << int(A::Be) << true << false;
+    QTest::newRow("m of I'm") << "m" << int(A::Be) << false << true;
+    QTest::newRow("ve of we've") << "ve" << int(A::Have) << false << true;
+    QTest::newRow("don of don't") << "don" << int(A::Do) << true << false;
+    QTest::newRow("done") << "done" << int(A::Do) << false << false;
+    QTest::newRow("ll of we'll") << "ll" << int(A::Modal) << false << true;
+    QTest::newRow("won of won't") << "won" << int(A::Modal) << true << false;
+    QTest::newRow("can") << "can" << int(A::Modal) << false << false;
+    QTest::newRow("t of don't") << "t" << int(A::None) << false << true;
+    QTest::newRow("s of it's") << "s" << int(A::None) << false << true;
+    QTest::newRow("not") << "not" << int(A::None) << false << false;
+    QTest::newRow("open word") << "house" << int(A::None) << false << false;
+}
+
+void TestPosTagger::auxiliaryAndContraction()
+{
+    QFETCH(QString, word);
+    QFETCH(int, verb);
+    QFETCH(bool, start);
+    QFETCH(bool, ending);
+    QCOMPARE(int(auxiliaryVerb(word)), verb);
+    QCOMPARE(isContractionStart(word), start);
+    QCOMPARE(isContractionEnding(word), ending);
 }
 
 QTEST_APPLESS_MAIN(TestPosTagger)

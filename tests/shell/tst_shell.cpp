@@ -27,6 +27,7 @@ private Q_SLOTS:
     void settingsPersistInTheirOwnFile();
     void startupRefusesSecondInstanceFirst();
     void instanceLockIsKeyedToTheUser();
+    void unusableLockFolderIsNoRunningCopy();
     void startupNeedsDatabaseFile_data();
     void startupNeedsDatabaseFile();
     void startupReportsOpenFailureAndGoesOn();
@@ -206,11 +207,31 @@ void TestShell::instanceLockIsKeyedToTheUser()
     qputenv("TMPDIR", QFile::encodeName(otherTemp.path()));
     qunsetenv("USER");
     QCOMPARE(defaultInstanceLockPath(), path);
+    // Without a runtime folder the lock is still the account's, not TMPDIR's.
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QString withoutRuntime = defaultInstanceLockPath();
+    QVERIFY2(!withoutRuntime.startsWith(otherTemp.path()), qPrintable(withoutRuntime));
+    QVERIFY(withoutRuntime.endsWith(QStringLiteral("/vellumark-%1.lock").arg(::getuid())));
+    qputenv("TMPDIR", "/var/tmp");
+    QCOMPARE(defaultInstanceLockPath(), withoutRuntime);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     SingleInstance first;
     QVERIFY(first.acquire());
     SingleInstance second;
     QCOMPARE(second.lockPath(), path);
     QVERIFY(!second.acquire());
+}
+
+// A lock that cannot even be created says nothing about another copy: the program must start.
+void TestShell::unusableLockFolderIsNoRunningCopy()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile plainFile(dir.filePath(QStringLiteral("not-a-folder")));
+    QVERIFY(plainFile.open(QIODevice::WriteOnly));
+    plainFile.close();
+    SingleInstance instance(dir.filePath(QStringLiteral("not-a-folder/vm.lock")));
+    QVERIFY(instance.acquire());
 }
 
 void TestShell::startupNeedsDatabaseFile_data()
@@ -259,7 +280,7 @@ void TestShell::startupReportsOpenFailureAndGoesOn()
     context.instance = &instance;
     context.applicationFolder = dir.path();
     context.openDatabase = [](StepRunner& steps) { steps.fail(116, QStringLiteral("D")); };
-    QCOMPARE(Startup(context), StartupResult::Ready);
+    QCOMPARE(Startup(context), StartupResult::DatabaseUnusable);
     QCOMPARE(dialogs.texts(),
         QStringList({ errorReportText(QStringLiteral("D"), QStringLiteral("Form1"), QStringLiteral("Startup"), 116) }));
 }

@@ -11,7 +11,7 @@
 
 namespace {
 
-// Ticks the given synonym indexes on every occurrence of `word`, as "Use For All Occurences" does.
+// Ticks the given synonym indexes on every occurrence of `word`, as "Use For All Occurrences" does.
 void choose(ArticleState& state, const QString& word, const QList<int>& indexes)
 {
     for (WordToken& token : state.WordTokens) {
@@ -737,7 +737,7 @@ void TestSpinEngine::laterSpinUsesOnlyItsOwnArticle_data()
     QTest::newRow("count 0 still makes one") << "0" << all.mid(0, 2);
 }
 
-// After "Load Another One Article" the new article is spun on its own; the old
+// After "Load Another Article" the new article is spun on its own; the old
 // articles stay where they are and are no sources.
 void TestSpinEngine::laterSpinUsesOnlyItsOwnArticle()
 {

@@ -26,6 +26,9 @@ private Q_SLOTS:
     void importSkipsValuesNoRowMayHold();
     void importRejectsBadFiles_data();
     void importRejectsBadFiles();
+    void foreignThesaurusIsFoundInAnyLetterCase_data();
+    void foreignThesaurusIsFoundInAnyLetterCase();
+    void storedRowsWithDelimiterOrBreakAreCleaned();
 
 private:
     QTemporaryDir m_dir;
@@ -175,12 +178,14 @@ void TestLookup::importThesaurusFiltersAndMerges()
     ThesaurusImportResult result;
     QVERIFY2(importThesaurus(db, th, true, &result, &error), qPrintable(error));
     QCOMPARE(result.entriesRead, 5);
-    QCOMPARE(result.wordsAdded, 2); // happy and go; "ice cream" and "café" cannot be tokens
+    QCOMPARE(result.wordsAdded, 3); // happy, café and go; "ice cream" cannot be a token
     QStringList synonyms;
     QVERIFY(db.lookupSynonyms(QStringLiteral("happy"), &synonyms, &error));
     QCOMPARE(synonyms, QStringList({ "blessed", QString::fromUtf8("caf\u00e9 au lait"), "felicitous", "fortunate" }));
     QVERIFY(db.lookupSynonyms(QStringLiteral("ice"), &synonyms, &error));
     QVERIFY(synonyms.isEmpty());
+    QVERIFY(db.lookupSynonyms(QStringLiteral("CAF\u00c9"), &synonyms, &error));
+    QCOMPARE(synonyms, QStringList({ "coffee shop" }));
 }
 
 void TestLookup::importKeepsExistingRowsWithoutReplace()
@@ -253,6 +258,72 @@ void TestLookup::importRejectsBadFiles()
     QStringList synonyms;
     QVERIFY(db.lookupSynonyms(QStringLiteral("keep"), &synonyms, &error));
     QCOMPARE(synonyms, QStringList({ "me" })); // nothing was emptied
+}
+
+// A German and French thesaurus: its head words are found whatever the letter case of the
+// article, accents and capitals outside ASCII included.
+void TestLookup::foreignThesaurusIsFoundInAnyLetterCase_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList evil = { "Leid", "Schaden" };
+    QTest::newRow("capital as written") << QString::fromUtf8("Übel") << evil;
+    QTest::newRow("lower case") << QString::fromUtf8("übel") << evil;
+    QTest::newRow("all capitals") << QString::fromUtf8("ÜBEL") << evil;
+    QTest::newRow("written lower, sought capital")
+        << QString::fromUtf8("Schön") << QStringList { QString::fromUtf8("hübsch") };
+    QTest::newRow("french accents") << QString::fromUtf8("ÉTÉ") << QStringList { "saison chaude" };
+    QTest::newRow("written in capitals") << QString::fromUtf8("école") << QStringList { QString::fromUtf8("lycée") };
+    QTest::newRow("accent is no case") << QString::fromUtf8("ete") << QStringList();
+}
+
+void TestLookup::foreignThesaurusIsFoundInAnyLetterCase()
+{
+    QFETCH(QString, word);
+    QFETCH(QStringList, expected);
+    QTemporaryDir dir;
+    const QString th = writeThesaurus(dir, "UTF-8",
+        QString::fromUtf8("Übel|1\n(Substantiv)|Schaden|Leid|übel\nschön|1\n(Adjektiv)|hübsch\n"
+                          "été|1\n(nom)|saison chaude\nÉCOLE|1\n(nom)|lycée\n"));
+    SynonymDatabase db;
+    QString error;
+    QVERIFY(db.open(dir.filePath(QStringLiteral("Words.mdb")), &error, true));
+    ThesaurusImportResult result;
+    QVERIFY2(importThesaurus(db, th, true, &result, &error), qPrintable(error));
+    QCOMPARE(result.wordsAdded, 4);
+    QStringList synonyms;
+    QVERIFY2(db.lookupSynonyms(word, &synonyms, &error), qPrintable(error));
+    QCOMPARE(synonyms, expected);
+    WordEntry entry;
+    QVERIFY2(db.lookupEntry(word, &entry, &error), qPrintable(error));
+    QStringList texts;
+    for (const WordSynonym& synonym : std::as_const(entry.synonyms))
+        texts.append(synonym.text);
+    texts.sort(Qt::CaseInsensitive);
+    QCOMPARE(texts, expected);
+}
+
+// Rows stored before "§" and line breaks were refused: a "§" row reads as two synonyms, a line
+// break as a blank, so neither splits a lookup nor puts a bare line feed into an article.
+void TestLookup::storedRowsWithDelimiterOrBreakAreCleaned()
+{
+    QTemporaryDir dir;
+    const QString path = createTestDatabase(
+        dir.path(), { { "happy", { QStringLiteral("glad\u00A7merry"), "in\r\ngood spirits", "\tcheerful " } } });
+    SynonymDatabase db;
+    QString error;
+    QVERIFY(db.open(path, &error));
+    QStringList synonyms;
+    QVERIFY2(db.lookupSynonyms(QStringLiteral("happy"), &synonyms, &error), qPrintable(error));
+    const QStringList expected = { "cheerful", "glad", "in good spirits", "merry" };
+    QCOMPARE(synonyms, expected);
+    WordEntry entry;
+    QVERIFY2(db.lookupEntry(QStringLiteral("happy"), &entry, &error), qPrintable(error));
+    QStringList texts;
+    for (const WordSynonym& synonym : std::as_const(entry.synonyms))
+        texts.append(synonym.text);
+    texts.sort(Qt::CaseInsensitive);
+    QCOMPARE(texts, expected);
 }
 
 QTEST_GUILESS_MAIN(TestLookup)

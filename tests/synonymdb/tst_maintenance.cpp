@@ -20,7 +20,7 @@ Q_DECLARE_METATYPE(TestWord)
 
 char* toString(MaintenanceOutcome outcome)
 {
-    static const char* const names[] = { "Done", "NothingToDo", "AlreadyExisting", "NotFound", "Refused", "Failed" };
+    static const char* const names[] = { "Done", "AlreadyExisting", "NotFound", "Refused", "Failed" };
     return qstrdup(names[static_cast<int>(outcome)]);
 }
 
@@ -107,6 +107,8 @@ private Q_SLOTS:
     void deleteSynonym_data();
     void deleteSynonym();
     void deleteTakesOneOfTwoCaseVariants();
+    void lettersOutsideAsciiMatchInAnyCase_data();
+    void lettersOutsideAsciiMatchInAnyCase();
     void awkwardTextIsStoredAndFound_data();
     void awkwardTextIsStoredAndFound();
     void failureLeavesDatabaseUnchanged_data();
@@ -151,10 +153,9 @@ void TestMaintenance::add_data()
 
     const auto done = MaintenanceOutcome::Done;
     const auto existing = MaintenanceOutcome::AlreadyExisting;
-    const auto nothing = MaintenanceOutcome::NothingToDo;
     const QString added = MaintenanceText::Added;
     const QString addedTitle = MaintenanceText::AddedTitle;
-    const QString already = QStringLiteral("Synonym already existing.");
+    const QString already = QStringLiteral("This synonym already exists.");
 
     QTest::newRow("new head word gets the next ids, stored lower case")
         << "The"
@@ -175,18 +176,22 @@ void TestMaintenance::add_data()
     QTest::newRow("duplicate with surrounding blanks")
         << "fast"
         << " Quick " << existing << already << "Vellumark" << QStringList {};
+    // Refused with the reason, so that the user learns why nothing happened.
+    const auto refusedNow = MaintenanceOutcome::Refused;
+    const QString empty
+        = QStringLiteral("The synonym is empty: the word would be replaced by nothing. Nothing was stored.");
+    const QString itself
+        = QStringLiteral("The synonym is the word itself: the articles would not change. Nothing was stored.");
     QTest::newRow("empty synonym") << "happy"
-                                   << "" << nothing << ""
-                                   << "" << QStringList {};
+                                   << "" << refusedNow << empty << MaintenanceText::ErrorTitle << QStringList {};
     QTest::newRow("blank synonym") << "happy"
-                                   << " \t " << nothing << ""
-                                   << "" << QStringList {};
-    QTest::newRow("synonym equal to the word apart from case and blanks") << "happy"
-                                                                          << " Happy " << nothing << ""
-                                                                          << "" << QStringList {};
+                                   << " \t " << refusedNow << empty << MaintenanceText::ErrorTitle << QStringList {};
+    QTest::newRow("synonym equal to the word apart from case and blanks")
+        << "happy"
+        << " Happy " << refusedNow << itself << MaintenanceText::ErrorTitle << QStringList {};
     QTest::newRow("blank word") << "  "
-                                << "big" << nothing << ""
-                                << "" << QStringList {};
+                                << "big" << refusedNow << "The word is empty. Nothing was stored."
+                                << MaintenanceText::ErrorTitle << QStringList {};
 
     // Values no row may hold: the lookup would split them, or they would break an article's lines.
     const auto refused = MaintenanceOutcome::Refused;
@@ -202,6 +207,22 @@ void TestMaintenance::add_data()
     QTest::newRow("tab inside") << "happy"
                                 << "a\tb" << refused << "The synonym contains a control character. Nothing was stored."
                                 << error << QStringList {};
+    // Spintax output and saved articles would show the braces literally or split the value.
+    QTest::newRow("spintax alternatives") << "soil"
+                                          << "{top|soil}" << refused
+                                          << "The synonym contains \"{\", which marks the alternatives in spintax "
+                                             "({a|b}). Nothing was stored."
+                                          << error << QStringList {};
+    QTest::newRow("a bar alone inside") << "happy"
+                                        << "glad|merry" << refused
+                                        << "The synonym contains \"|\", which marks the alternatives in spintax "
+                                           "({a|b}). Nothing was stored."
+                                        << error << QStringList {};
+    QTest::newRow("a closing brace") << "happy"
+                                     << "glad}" << refused
+                                     << "The synonym contains \"}\", which marks the alternatives in spintax "
+                                        "({a|b}). Nothing was stored."
+                                     << error << QStringList {};
     QTest::newRow("101 characters") << "happy" << QString(101, u'x') << refused
                                     << "The synonym is longer than 100 characters. Nothing was stored." << error
                                     << QStringList {};
@@ -296,7 +317,7 @@ void TestMaintenance::change_data()
     QTest::newRow("into a synonym the word already has")
         << "happy"
         << "glad"
-        << "CHEERFUL" << MaintenanceOutcome::AlreadyExisting << "Synonym already existing."
+        << "CHEERFUL" << MaintenanceOutcome::AlreadyExisting << "This synonym already exists."
         << "Error" << none << none;
     QTest::newRow("old value vanished") << "happy"
                                         << "sad"
@@ -310,18 +331,34 @@ void TestMaintenance::change_data()
                                         << "glad"
                                         << "swift" << MaintenanceOutcome::NotFound << ""
                                         << "" << none << none;
+    const QString emptyNew
+        = QStringLiteral("The new value is empty: the word would be replaced by nothing. Nothing was stored.");
     QTest::newRow("empty new value") << "happy"
                                      << "glad"
-                                     << "" << MaintenanceOutcome::NothingToDo << ""
-                                     << "" << none << none;
+                                     << "" << MaintenanceOutcome::Refused << emptyNew << MaintenanceText::ErrorTitle
+                                     << none << none;
     QTest::newRow("blank new value") << "happy"
                                      << "glad"
-                                     << "   " << MaintenanceOutcome::NothingToDo << ""
-                                     << "" << none << none;
-    QTest::newRow("new value equal apart from case and blanks") << "happy"
-                                                                << " glad"
-                                                                << "GLAD " << MaintenanceOutcome::NothingToDo << ""
-                                                                << "" << none << none;
+                                     << "   " << MaintenanceOutcome::Refused << emptyNew << MaintenanceText::ErrorTitle
+                                     << none << none;
+    QTest::newRow("new value equal apart from case and blanks")
+        << "happy"
+        << " glad"
+        << "GLAD " << MaintenanceOutcome::Refused
+        << "The new value is the old one: there is nothing to change. Nothing was stored."
+        << MaintenanceText::ErrorTitle << none << none;
+    QTest::newRow("new value is the word itself")
+        << "Happy"
+        << "glad"
+        << "happy" << MaintenanceOutcome::Refused
+        << "The new value is the word itself: the articles would not change. Nothing was stored."
+        << MaintenanceText::ErrorTitle << none << none;
+    QTest::newRow("new value with spintax braces")
+        << "happy"
+        << "glad"
+        << "{glad|merry}" << MaintenanceOutcome::Refused
+        << "The new value contains \"{\", which marks the alternatives in spintax ({a|b}). Nothing was stored."
+        << MaintenanceText::ErrorTitle << none << none;
     QTest::newRow("new value holding the row delimiter")
         << "happy"
         << "glad"
@@ -404,6 +441,51 @@ void TestMaintenance::deleteTakesOneOfTwoCaseVariants()
     const bool firstGone = after == changed(before, { "S|6|4|dup" }, {});
     const bool secondGone = after == changed(before, { "S|7|4|DUP" }, {});
     QVERIFY2(firstGone || secondGone, qPrintable(after.join(u' ')));
+}
+
+// SQLite's NOCASE folds ASCII letters only: "Übel" and "ÜBEL" must still be one word, and
+// "Ärger" and "ÄRGER" one synonym, in every edit and lookup.
+void TestMaintenance::lettersOutsideAsciiMatchInAnyCase_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<MaintenanceOutcome>("outcome");
+    QTest::addColumn<QStringList>("synonymsAfter"); // of "übel", looked up as "ÜBEL", in code point order
+    const QString arger = QString::fromUtf8("Ärger");
+    QTest::newRow("add the same in other capitals")
+        << "add" << QStringList { QString::fromUtf8("übel"), QString::fromUtf8("ÄRGER") }
+        << MaintenanceOutcome::AlreadyExisting << QStringList { "schlecht", arger };
+    QTest::newRow("delete through capitals")
+        << "delete" << QStringList { QString::fromUtf8("ÜBEL"), QString::fromUtf8("ärger") } << MaintenanceOutcome::Done
+        << QStringList { "schlecht" };
+    QTest::newRow("change through capitals")
+        << "change" << QStringList { QString::fromUtf8("Übel"), QString::fromUtf8("ÄRGER"), QString::fromUtf8("böse") }
+        << MaintenanceOutcome::Done << QStringList { QString::fromUtf8("böse"), "schlecht" };
+    QTest::newRow("change into an existing one")
+        << "change" << QStringList { QString::fromUtf8("übel"), "schlecht", QString::fromUtf8("ärger") }
+        << MaintenanceOutcome::AlreadyExisting << QStringList { "schlecht", arger };
+}
+
+void TestMaintenance::lettersOutsideAsciiMatchInAnyCase()
+{
+    QFETCH(QString, operation);
+    QFETCH(QStringList, args);
+    QFETCH(MaintenanceOutcome, outcome);
+    QFETCH(QStringList, synonymsAfter);
+    SynonymMaintenance maintenance(*m_db);
+    QCOMPARE(maintenance.addSynonym(QString::fromUtf8("Übel"), QStringLiteral("schlecht")).outcome,
+        MaintenanceOutcome::Done);
+    QCOMPARE(maintenance.addSynonym(QString::fromUtf8("ÜBEL"), QString::fromUtf8("Ärger")).outcome,
+        MaintenanceOutcome::Done);
+    QCOMPARE(runOperation(maintenance, operation, args).outcome, outcome);
+    QStringList synonyms;
+    QString error;
+    QVERIFY2(m_db->lookupSynonyms(QString::fromUtf8("ÜBEL"), &synonyms, &error), qPrintable(error));
+    QCOMPARE(synonyms, synonymsAfter);
+    Recordset heads;
+    QVERIFY(m_db->openRecordset(&heads, QStringLiteral("SELECT COUNT(*) FROM pat_Words WHERE word = ?"),
+        { QString::fromUtf8("übel") }, &error));
+    QCOMPARE(heads.value().toInt(), 1);
 }
 
 void TestMaintenance::awkwardTextIsStoredAndFound_data()

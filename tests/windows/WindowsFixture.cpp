@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -143,7 +144,15 @@ Form4* WindowsFixture::form4() const
 
 Form5* WindowsFixture::form5() const
 {
-    return windows->form5();
+    // The user opens it from the editor; tests that look at it open it as the hub does.
+    if (!windows->spinOptions())
+        windows->openSpinOptions();
+    return windows->spinOptions();
+}
+
+QString WindowsFixture::selectedWordShown(QWidget* window)
+{
+    return child<QLineEdit>(window, "txtSelection")->text();
 }
 
 void WindowsFixture::analyse(const QString& text)
@@ -205,4 +214,22 @@ void clickRowCheckBox(QTreeWidget* tree, QTreeWidgetItem* row)
     const QRect box = tree->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tree);
     QVERIFY(!box.isEmpty());
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, box.center());
+}
+
+void checkCommonLook(QWidget* window, Sizing sizing)
+{
+    QCOMPARE(window->windowTitle(), QStringLiteral("Vellumark"));
+    QVERIFY(!window->windowIcon().isNull());
+    QVERIFY(!window->windowIcon().pixmap(32, 32).isNull());
+    QCOMPARE(window->font().family(), QStringLiteral("Arial"));
+    QCOMPARE(window->font().pointSize(), 9);
+    QVERIFY(window->font().bold());
+    QCOMPARE(window->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
+    if (sizing == Sizing::Fixed)
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+    else
+        QVERIFY(window->maximumSize().width() > window->minimumSize().width()
+            && window->maximumSize().height() > window->minimumSize().height());
+    for (QWidget* child : window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        QVERIFY2(window->rect().contains(child->geometry()), qPrintable(child->objectName()));
 }

@@ -26,6 +26,11 @@ class QTreeWidgetItem;
 // as the user does.
 void clickRowCheckBox(QTreeWidget* tree, QTreeWidgetItem* row);
 
+// The look all windows share: caption "Vellumark", the program's icon, the font "Arial" 9 pt bold,
+// the button face behind it and nothing sticking out of it; a fixed size unless it may grow.
+enum class Sizing { Fixed, Grows };
+void checkCommonLook(QWidget* window, Sizing sizing = Sizing::Fixed);
+
 // The synonym window's check boxes, row by row, and whether "Use synonym for all words" is set.
 QList<bool> rowTicks(Form5* form);
 bool option1Selected(Form5* form);
@@ -54,7 +59,10 @@ public:
     bool start();
     Form1* form1() const;
     Form4* form4() const;
+    // "Spin Options", opened when it is not open.
     Form5* form5() const;
+    // "Currently Selected Word" as the editor or "Spin Options" shows it.
+    static QString selectedWordShown(QWidget* window);
 
     // The input text, then "Next >".
     void analyse(const QString& text);

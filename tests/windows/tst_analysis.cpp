@@ -104,12 +104,12 @@ void TestAnalysis::emptyInputIsRefused()
         QCOMPARE(run.dialogs.messages.first().title, QStringLiteral("Vellumark"));
         QCOMPARE(run.dialogs.messages.first().icon, DialogService::Icon::None);
         QVERIFY(run.form1()->isVisible());
-        QVERIFY(!run.windows->flow().TextAnalysed);
+        QVERIFY(!run.windows->textAnalysed());
         QVERIFY(run.state.WordTokens.isEmpty());
     } else {
         QVERIFY(run.dialogs.messages.isEmpty());
         QVERIFY(!run.form1()->isVisible());
-        QVERIFY(run.windows->flow().TextAnalysed);
+        QVERIFY(run.windows->textAnalysed());
         // No word character: the one empty token.
         QCOMPARE(run.state.WordTokens.size(), 1);
         QCOMPARE(run.state.WordTokens.first().Start, 0);
@@ -138,15 +138,15 @@ void TestAnalysis::sampleIsAnalysed()
     }
     QCOMPARE(blueCount, 6); // "the" four times, "first", "smaller"
 
-    QVERIFY(run.windows->flow().TextAnalysed);
-    QVERIFY(!run.windows->flow().HighlightInProgress);
+    QVERIFY(run.windows->textAnalysed());
+    QVERIFY(!(run.windows->activity() == WindowHub::Activity::Analysing));
     QVERIFY(editor.isLocked());
     QVERIFY(editor.widget()->textInteractionFlags() & Qt::TextSelectableByKeyboard);
     QVERIFY(editor.widget()->focusPolicy() != Qt::NoFocus);
     QCOMPARE(editor.selectionStart(), 0);
     QCOMPARE(editor.selectionLength(), 0);
-    QCOMPARE(run.form4()->selectedWord(), QString());
-    QCOMPARE(run.form5()->selectedWord(), QString());
+    QCOMPARE(run.windows->selection().word, QString());
+    QCOMPARE(WindowsFixture::selectedWordShown(run.form5()), QString());
     QCOMPARE(WindowsFixture::child<QLabel>(run.form4(), "lblWords")->text(), QStringLiteral("65"));
     QCOMPARE(run.state.WordTokens.size(), 65);
     QVERIFY(run.dialogs.messages.isEmpty());
@@ -213,7 +213,7 @@ void TestAnalysis::secondAnalysisStartsAfresh()
     run.state.WordTokens[0].Chosen = { 1, 1, 0 };
     WindowsFixture::click(run.form4(), "PushButton1");
     WindowsFixture::click(run.form1(), "PushButton3");
-    QVERIFY(run.windows->flow().TextAnalysed);
+    QVERIFY(run.windows->textAnalysed());
     QCOMPARE(run.state.WordTokens.at(0).Chosen, (QList<quint8> { 0, 0, 0 }));
     QCOMPARE(wordColours(run.form4()->editor()).first(), (QPair<QString, bool>("big", true)));
 }
@@ -229,7 +229,7 @@ void TestAnalysis::failingDatabaseIsReportedOncePerAnalysis()
                  QStringLiteral("in Vellumark2021/08/31.Form1.PushButton3_Click at line 206")),
         qPrintable(run.dialogs.errors().first().text));
     // The analysis goes on: nothing is blue, the editor is ready for clicks.
-    QVERIFY(run.windows->flow().TextAnalysed);
+    QVERIFY(run.windows->textAnalysed());
     QVERIFY(run.form4()->editor().isLocked());
     QVERIFY(!anyBlue(run.form4()->editor()));
     for (const WordToken& token : std::as_const(run.state.WordTokens))
@@ -247,7 +247,7 @@ void TestAnalysis::backReturnsTheTextUncoloured()
     run.form1()->show();
     run.analyse(QStringLiteral("The big dog\r\nsaw the cat"));
     run.clickWordAt(5);
-    QCOMPARE(run.form4()->selectedWord(), QStringLiteral("big"));
+    QCOMPARE(run.windows->selection().word, QStringLiteral("big"));
     QVERIFY(run.form5()->synonymList().count() > 0);
     const QString count = WindowsFixture::child<QLineEdit>(run.form4(), "Text1")->text();
 
@@ -257,13 +257,13 @@ void TestAnalysis::backReturnsTheTextUncoloured()
     QCOMPARE(run.form1()->editor().plainText(), QStringLiteral("The big dog\r\nsaw the cat"));
     QVERIFY(!anyBlue(run.form1()->editor()));
     QVERIFY(!anyBlue(run.form4()->editor()));
-    QVERIFY(!run.windows->flow().TextAnalysed);
-    QVERIFY(!run.windows->flow().HighlightInProgress);
+    QVERIFY(!run.windows->textAnalysed());
+    QVERIFY(!(run.windows->activity() == WindowHub::Activity::Analysing));
     QVERIFY(run.state.WordTokens.isEmpty());
     QVERIFY(run.state.WordGroups.isEmpty());
     QVERIFY(!run.form4()->editor().isLocked());
     QCOMPARE(run.form4()->editor().selectionStart(), 0);
-    QCOMPARE(run.form4()->selectedWord(), QString());
+    QCOMPARE(run.windows->selection().word, QString());
     QCOMPARE(WindowsFixture::child<QLabel>(run.form4(), "lblDensity")->text(), QString());
     QCOMPARE(run.form5()->synonymList().count(), 0);
     QVERIFY(!WindowsFixture::child<QCheckBox>(run.form5(), "chkAll")->isEnabled());
@@ -301,16 +301,15 @@ void TestAnalysis::nextRefusesOtherWorkAndCancels()
     bool during = false;
     bool progressShown = false;
     QTimer::singleShot(0, form4, [&] {
-        during = run.windows->flow().HighlightInProgress;
+        during = (run.windows->activity() == WindowHub::Activity::Analysing);
         progressShown = form4->analysisProgress().isVisible();
         if (action == QLatin1String("spin")) {
             WindowsFixture::click(form4, "PushButton8");
-            form4->startSpinningClicked();
+
         } else if (action == QLatin1String("options")) {
-            run.form4()->setSelectedWord(QStringLiteral("the"));
-            form4->PushButton2_Click();
+            WindowsFixture::click(form4, "PushButton2");
         } else if (action == QLatin1String("add")) {
-            form4->addToSynonymDatabaseClicked();
+            WindowsFixture::click(form4, "PushButton7");
         } else {
             form4->analysisProgress().cancelButton()->click();
         }
@@ -321,13 +320,13 @@ void TestAnalysis::nextRefusesOtherWorkAndCancels()
     QVERIFY2(during, "the action came after the analysis");
     QVERIFY(progressShown);
     QVERIFY(!form4->analysisProgress().isVisible());
-    QCOMPARE(run.windows->flow().TextAnalysed, analysed);
-    QVERIFY(!run.windows->flow().busy());
+    QCOMPARE(run.windows->textAnalysed(), analysed);
+    QVERIFY(!run.windows->busy());
     QVERIFY(run.dialogs.messages.isEmpty());
     // No results window, no articles, no synonym editor.
     QCOMPARE(run.state.SpunArticles.size(), 1);
     QCOMPARE(run.state.SpunArticles.text(0), QString());
-    QVERIFY(!run.windows->hasForm5() || !run.form5()->isVisible());
+    QVERIFY(!run.windows->spinOptions() || !run.form5()->isVisible());
     QCOMPARE(run.form1()->isVisible(), !analysed);
     QCOMPARE(form4->isVisible(), analysed);
     if (analysed) {

@@ -26,7 +26,7 @@ private Q_SLOTS:
     void startup_data();
     void startup();
     void secondInstanceIsRefusedFirst();
-    void brokenDatabaseIsReportedAndStartGoesOn();
+    void brokenDatabaseIsReportedAndEndsTheStart();
     void lookOfTheWindow();
     void handPointer_data();
     void handPointer();
@@ -61,7 +61,7 @@ void TestForm1::startup()
         QCOMPARE(run.state.SpunArticles.size(), 1);
         QCOMPARE(run.state.SpunArticles.at(0).Title, QString());
         QCOMPARE(run.state.CurrentArticle, 0);
-        QVERIFY(!run.windows->flow().HighlightInProgress);
+        QVERIFY(!(run.windows->activity() == WindowHub::Activity::Analysing));
         return;
     }
     QCOMPARE(run.dialogs.messages.size(), 1);
@@ -91,10 +91,10 @@ void TestForm1::secondInstanceIsRefusedFirst()
     QCOMPARE(run.endCount, 1);
 }
 
-void TestForm1::brokenDatabaseIsReportedAndStartGoesOn()
+void TestForm1::brokenDatabaseIsReportedAndEndsTheStart()
 {
     WindowsFixture run({}, WindowsFixture::Database::Corrupt);
-    QVERIFY(run.start());
+    QVERIFY(!run.start());
     const auto errors = run.dialogs.errors();
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.first().text.contains(QStringLiteral("\r\nin Vellumark2021/08/31.Form1.Startup at line 116\r\r"
@@ -106,10 +106,12 @@ void TestForm1::brokenDatabaseIsReportedAndStartGoesOn()
                                                            "damaged or is not a synonym database")
                                                 .arg(path)),
         qPrintable(errors.first().text));
-    QVERIFY2(errors.first().text.contains(QStringLiteral("Restore it from a backup")), qPrintable(errors.first().text));
-    QCOMPARE(run.endCount, 0);
+    QVERIFY2(errors.first().text.contains(QStringLiteral("Restore it from a backup (%1.bak").arg(path)),
+        qPrintable(errors.first().text));
+    // One report, then the program ends: no window that fails at every word.
+    QCOMPARE(run.dialogs.messages.size(), 1);
+    QCOMPARE(run.endCount, 1);
     QVERIFY(!run.db.isOpen());
-    QCOMPARE(run.state.SpunArticles.size(), 1);
 }
 
 void TestForm1::lookOfTheWindow()
@@ -117,20 +119,12 @@ void TestForm1::lookOfTheWindow()
     WindowsFixture run;
     QVERIFY(run.start());
     Form1* form = run.form1();
-    QCOMPARE(form->windowTitle(), QStringLiteral("Vellumark"));
-    QVERIFY(!form->windowIcon().isNull());
-    QVERIFY(!form->windowIcon().pixmap(32, 32).isNull());
-    QCOMPARE(form->minimumSize(), form->maximumSize());
+    checkCommonLook(form);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(form->size(), QSize(536, 491));
-    QCOMPARE(form->font().family(), QStringLiteral("Arial"));
-    QCOMPARE(form->font().pointSize(), 9);
-    QVERIFY(form->font().bold());
-    // Nothing sticks out of the window.
-    for (QWidget* child : form->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        QVERIFY2(form->rect().contains(child->geometry()), qPrintable(child->objectName()));
 
     const QColor buttonFace = QApplication::palette().color(QPalette::Button);
-    QCOMPARE(form->palette().color(QPalette::Window), buttonFace);
     auto* frame = WindowsFixture::child<QGroupBox>(form, "Frame3");
     QCOMPARE(frame->palette().color(QPalette::Window), buttonFace);
     QCOMPARE(WindowsFixture::child<QLineEdit>(form, "txtTitle")->palette().color(QPalette::Base), QColor(Qt::white));
@@ -191,8 +185,7 @@ void TestForm1::help()
     QCOMPARE(shown.text,
         QStringLiteral("Paste (or load from file) some long text in the Article Text section. Use the Load "
                        "Sample/Example Data button if you do not know what to put here yet.\r\n\r\nQuestions? "
-                       "Please contact Team Corvantis at ")
-            + AppText::ContactPage);
+                       "The manual page tells more: man vellumark"));
     QCOMPARE(shown.title, QStringLiteral("Vellumark"));
     QCOMPARE(shown.icon, DialogService::Icon::None);
     QCOMPARE(shown.buttons, DialogService::Buttons::Ok);
@@ -264,7 +257,7 @@ void TestForm1::loadTextFromFiles()
     QFETCH(QStringList, messages);
     WindowsFixture run;
     QVERIFY(run.start());
-    run.form1()->setArticleTitle(QStringLiteral("kept"));
+    WindowsFixture::child<QLineEdit>(run.form1(), "txtTitle")->setText(QStringLiteral("kept"));
     run.form1()->editor().setPlainText(QStringLiteral("before"));
     QDir dir(run.folder.path());
     QStringList paths;
@@ -285,7 +278,8 @@ void TestForm1::loadTextFromFiles()
     QCOMPARE(run.dialogs.fileDialogTitles,
         QStringList { QStringLiteral("Load List(s) - Hold Ctrl to select multiple list files") });
     QCOMPARE(run.dialogs.fileDialogFilters,
-        (QStringList { QStringLiteral("Text Files (*.txt)"), QStringLiteral("All Files (*.*)") }));
+        (QStringList { QStringLiteral("Articles (*.txt *.rtf)"), QStringLiteral("Text Files (*.txt)"),
+            QStringLiteral("Rich Text Files (*.rtf)"), QStringLiteral("All Files (*.*)") }));
     QCOMPARE(run.form1()->editor().plainText(), expected);
     QCOMPARE(run.dialogs.messages.size(), messages.size());
     for (int i = 0; i < messages.size(); ++i) {
@@ -308,7 +302,7 @@ void TestForm1::titleChangesFollowTheLastArticle()
     QCOMPARE(run.state.SpunArticles.title(0), QStringLiteral("Sun"));
     // A new article record at the end takes the next changes; the earlier one keeps its title.
     run.state.SpunArticles.appendEmpty();
-    run.form1()->setArticleTitle(QStringLiteral("Moon"));
+    WindowsFixture::child<QLineEdit>(run.form1(), "txtTitle")->setText(QStringLiteral("Moon"));
     QCOMPARE(run.state.SpunArticles.title(0), QStringLiteral("Sun"));
     QCOMPARE(run.state.SpunArticles.title(1), QStringLiteral("Moon"));
     QCOMPARE(run.state.ArticleTitle, QStringLiteral("Moon"));

@@ -81,9 +81,9 @@ bool selectWord(WindowsFixture& run, qint32 caret)
 {
     VERIFY_OR_RETURN_FALSE(run.start());
     run.analyse(Text);
-    VERIFY_OR_RETURN_FALSE(run.windows->flow().TextAnalysed);
+    VERIFY_OR_RETURN_FALSE(run.windows->textAnalysed());
     run.clickWordAt(caret);
-    VERIFY_OR_RETURN_FALSE(!run.form4()->selectedWord().isEmpty());
+    VERIFY_OR_RETURN_FALSE(!run.windows->selection().word.isEmpty());
     return true;
 }
 
@@ -119,7 +119,7 @@ void verifyBackInInput(WindowsFixture& run)
 {
     QVERIFY(run.form1()->isVisible());
     QVERIFY(!run.form4()->isVisible());
-    QVERIFY(!run.windows->flow().TextAnalysed);
+    QVERIFY(!run.windows->textAnalysed());
     QCOMPARE(run.form1()->editor().plainText(), Text);
 }
 
@@ -186,6 +186,7 @@ void TestForm2::lookOfTheWindow()
             WindowsFixture::child<QLineEdit>(form, "txtNew")->accessibleName() };
         buttons = { WindowsFixture::child<QPushButton>(form, "PushButton1")->text(),
             WindowsFixture::child<QPushButton>(form, "PushButton2")->text() };
+        checkCommonLook(form);
         record(form);
     });
     if (edit)
@@ -215,7 +216,7 @@ void TestForm2::lookOfTheWindow()
     QVERIFY(run.dialogs.messages.isEmpty());
     QCOMPARE(synonymsOf(run, QStringLiteral("big")), BigSynonyms);
     QVERIFY(run.form4()->isVisible());
-    QCOMPARE(run.form5()->isVisible(), edit);
+    QCOMPARE(run.windows->spinOptions() && run.windows->spinOptions()->isVisible(), edit);
 }
 
 void TestForm2::addWithoutSelectedWord()
@@ -247,8 +248,21 @@ void TestForm2::add_data()
     QTest::newRow("already there in another case: stays open")
         << BigCaret << "LARGE" << MaintenanceText::AlreadyExisting << "Vellumark"
         << "big" << BigSynonyms;
-    QTest::newRow("blank value: nothing") << BigCaret << "   " << QString() << QString() << "big" << BigSynonyms;
-    QTest::newRow("the word itself: nothing") << BigCaret << " BIG" << QString() << QString() << "big" << BigSynonyms;
+    QTest::newRow("blank value: refused with the reason")
+        << BigCaret << "   "
+        << QStringLiteral("The synonym is empty: the word would be replaced by nothing. Nothing was stored.") << "Error"
+        << "big" << BigSynonyms;
+    QTest::newRow("the word itself: refused with the reason")
+        << BigCaret << " BIG"
+        << QStringLiteral("The synonym is the word itself: the articles would not change. Nothing was stored.")
+        << "Error"
+        << "big" << BigSynonyms;
+    QTest::newRow("spintax alternatives: refused, stays open")
+        << BigCaret << "{vast|wide}"
+        << QStringLiteral("The synonym contains \"{\", which marks the alternatives in spintax ({a|b}). Nothing "
+                          "was stored.")
+        << "Error"
+        << "big" << BigSynonyms;
     QTest::newRow("row delimiter inside: refused, stays open")
         << BigCaret << "vast\u00A7wide" << QStringLiteral("The synonym contains \"\u00A7\". Nothing was stored.")
         << "Error"
@@ -292,7 +306,7 @@ void TestForm2::add()
         // The user keeps the input and the editor stays as it was.
         QCOMPARE(seen.valueAfterOk, typed);
         QVERIFY(run.form4()->isVisible());
-        QVERIFY(run.windows->flow().TextAnalysed);
+        QVERIFY(run.windows->textAnalysed());
     }
 }
 
@@ -310,8 +324,10 @@ void TestForm2::change_data()
                                         << "Update Successful" << changed;
     QTest::newRow("into one the word has, in another case: stays open")
         << "Large" << int(Press::Ok) << MaintenanceText::AlreadyExisting << "Error" << BigSynonyms;
-    QTest::newRow("same apart from case and blanks: nothing")
-        << " HUGE " << int(Press::Ok) << QString() << QString() << BigSynonyms;
+    QTest::newRow("same apart from case and blanks: refused with the reason")
+        << " HUGE " << int(Press::Ok)
+        << QStringLiteral("The new value is the old one: there is nothing to change. Nothing was stored.") << "Error"
+        << BigSynonyms;
     QTest::newRow("cancelled") << "enormous" << int(Press::Cancel) << QString() << QString() << BigSynonyms;
 }
 
@@ -348,7 +364,7 @@ void TestForm2::change()
     QVERIFY(spinOptions.isNull());
     verifyBackInInput(run);
     WindowsFixture::click(run.form1(), "PushButton3");
-    QVERIFY(run.windows->flow().TextAnalysed);
+    QVERIFY(run.windows->textAnalysed());
     run.clickWordAt(BigCaret);
     QCOMPARE(listTexts(run), synonyms);
 }
@@ -482,7 +498,7 @@ void TestForm2::failedStatementIsReported()
     QCOMPARE(synonymsOf(run, QStringLiteral("big")), BigSynonyms);
     QVERIFY(run.form4()->isVisible());
     QVERIFY(!run.form1()->isVisible());
-    QVERIFY(run.windows->flow().TextAnalysed);
+    QVERIFY(run.windows->textAnalysed());
 }
 
 QTEST_MAIN(TestForm2)

@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFocusEvent>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,9 +70,9 @@ bool spinExample(WindowsFixture& run, const QString& countText = QStringLiteral(
     const QString& title = QStringLiteral("Dogs"), bool closeForm5 = false)
 {
     VERIFY_OR_RETURN_FALSE(run.start());
-    run.form1()->setArticleTitle(title);
+    WindowsFixture::child<QLineEdit>(run.form1(), "txtTitle")->setText(title);
     run.analyse(Example);
-    VERIFY_OR_RETURN_FALSE(run.windows->flow().TextAnalysed);
+    VERIFY_OR_RETURN_FALSE(run.windows->textAnalysed());
     chooseAllSynonyms(run, 0);
     chooseAllSynonyms(run, 9);
     if (closeForm5)
@@ -146,18 +147,14 @@ void TestForm3::lookOfTheWindow()
     QVERIFY(run.start());
     Form3* form = run.windows->form3();
     QVERIFY(run.dialogs.messages.isEmpty());
-    QCOMPARE(form->windowTitle(), QStringLiteral("Vellumark"));
-    QVERIFY(!form->windowIcon().isNull());
-    QCOMPARE(form->minimumSize(), form->maximumSize());
+    checkCommonLook(form);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(form->size(), QSize(536, 637));
-    QVERIFY(form->font().bold());
-    QCOMPARE(form->font().family(), QStringLiteral("Arial"));
-    for (QWidget* child : form->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        QVERIFY2(form->rect().contains(child->geometry()), qPrintable(child->objectName()));
 
     const QList<std::pair<const char*, QString>> captions = {
         { "PushButton1", QStringLiteral("< Back To Edit Selected Article") },
-        { "PushButton6", QStringLiteral("Load Another One Article") },
+        { "PushButton6", QStringLiteral("Load Another Article") },
         { "PushButton2", QStringLiteral("Check All") },
         { "PushButton3", QStringLiteral("Uncheck All") },
         { "PushButton5", QStringLiteral("...") },
@@ -181,11 +178,12 @@ void TestForm3::lookOfTheWindow()
 
     // The list: one column of 2000 twips under the label that names it.
     QTreeView* list = form->listView();
-    QCOMPARE(list->geometry(), QRect(8, 90, 152, 334));
+    // The line under the list and the preview takes 20 pixels of their height.
+    QCOMPARE(list->geometry(), QRect(8, 90, 152, 314));
     QCOMPARE(list->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("ArticleNumber"));
     QCOMPARE(list->header()->sectionSize(0), 133);
     QCOMPARE(list->model()->rowCount(), 0);
-    QCOMPARE(WindowsFixture::child<QTextEdit>(form, "rtbSpin")->geometry(), QRect(168, 90, 360, 334));
+    QCOMPARE(WindowsFixture::child<QTextEdit>(form, "rtbSpin")->geometry(), QRect(168, 90, 360, 314));
 
     // Reachable by assistive technology.
     QCOMPARE(list->accessibleName(), QStringLiteral("Article Number"));
@@ -204,7 +202,7 @@ void TestForm3::startSpinningFillsTheList_data()
     QTest::newRow("selected words only, count 100") << "100" << false << 6 << 0;
     QTest::newRow("count 3 stops after the fourth") << "3" << false << 4 << 0;
     QTest::newRow("count not numeric: 99999") << "many" << false << 6 << 0;
-    QTest::newRow("count beyond 32 bits is reported") << "99999999999" << false << 6 << 106;
+    QTest::newRow("count beyond the limit is not taken") << "99999999999" << false << 6 << 0;
     // Closing Form5 keeps "selected words only": "dog" still stays as it is.
     QTest::newRow("Form5 closed: the mode stays") << "100" << true << 6 << 0;
 }
@@ -307,8 +305,11 @@ void TestForm3::backToEditSelectedArticle()
     WindowsFixture::click(form, "PushButton1");
 
     QVERIFY(run.dialogs.errors().isEmpty());
-    QCOMPARE(run.state.CurrentArticle, 1);
+    // The original stays the base of the next spin; the editor only shows the article.
+    QCOMPARE(run.state.CurrentArticle, 0);
     QCOMPARE(form4->editor().plainText(), ExampleArticles.at(1));
+    QCOMPARE(WindowsFixture::child<QGroupBox>(form4, "Frame3")->title(),
+        QStringLiteral("Article Text: Article 2 (not analysed)"));
     QVERIFY(!hasBlue(editor));
     QCOMPARE(WindowsFixture::child<QLabel>(form4, "lblWords")->text(), QStringLiteral("3"));
     QCOMPARE(WindowsFixture::child<QLineEdit>(run.form1(), "txtTitle")->text(), QStringLiteral("Dogs"));
@@ -316,7 +317,7 @@ void TestForm3::backToEditSelectedArticle()
     QVERIFY(form4->isVisible());
     QVERIFY(!form->isVisible());
     // No new analysis: the tokens and their choices stay for the next spin.
-    QVERIFY(run.windows->flow().TextAnalysed);
+    QVERIFY(run.windows->textAnalysed());
     QCOMPARE(run.state.WordTokens.size(), tokens.size());
     QCOMPARE(run.state.WordTokens.at(0).Chosen, tokens.at(0).Chosen);
 }
@@ -632,7 +633,7 @@ void TestForm3::saveThatIsNotDoneSaysSoOnce()
     // The window takes clicks again.
     QVERIFY(WindowsFixture::child<QPushButton>(form, "PushButton4")->isEnabled());
     QVERIFY(!form->saveProgress().isVisible());
-    QVERIFY(!run.windows->flow().busy());
+    QVERIFY(!run.windows->busy());
     QVERIFY(!BusyPointer::isBusy());
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
@@ -660,7 +661,7 @@ void TestForm3::saveShowsProgressAndRefusesOtherActions()
         barMaximum = form->saveProgress().bar()->maximum();
         for (const char* button : { "PushButton3", "PushButton4", "PushButton1", "PushButton6" })
             WindowsFixture::click(form, button);
-        run.form4()->startSpinningClicked();
+        WindowsFixture::click(run.form4(), "PushButton8");
     });
     events.start();
     WindowsFixture::click(form, "PushButton4");

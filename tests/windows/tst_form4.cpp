@@ -4,6 +4,7 @@
 #include "Form4.h"
 #include "Form5.h"
 #include "ListView.h"
+#include "ProgressStrip.h"
 #include "RichTextBox.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 class TestForm4 : public QObject
 {
@@ -33,6 +35,7 @@ private Q_SLOTS:
     void clearingTheSelectedWordClearsDensityAndList();
     void articleCount_data();
     void articleCount();
+    void articleCountSetting_data();
     void articleCountSetting();
     void questionMarkShowsTheLimit();
     void tabStaysInTheEditor_data();
@@ -45,12 +48,10 @@ void TestForm4::lookOfTheWindow()
     WindowsFixture run;
     QVERIFY(run.start());
     Form4* form = run.form4();
-    QCOMPARE(form->windowTitle(), QStringLiteral("Vellumark"));
-    QVERIFY(!form->windowIcon().isNull());
-    QCOMPARE(form->minimumSize(), form->maximumSize());
+    checkCommonLook(form);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(form->width(), 536);
-    for (QWidget* child : form->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        QVERIFY2(form->rect().contains(child->geometry()), qPrintable(child->objectName()));
     const QColor buttonFace = QApplication::palette().color(QPalette::Button);
     for (const char* frame : { "Frame1", "Frame2", "Frame3", "Frame6" })
         QCOMPARE(WindowsFixture::child<QGroupBox>(form, frame)->palette().color(QPalette::Window), buttonFace);
@@ -123,15 +124,15 @@ void TestForm4::textChangeResetsTheEditor()
     QVERIFY(run.start());
     run.analyse(QStringLiteral("big dog big cat"));
     run.clickWordAt(0);
-    QCOMPARE(run.form4()->selectedWord(), QStringLiteral("big"));
+    QCOMPARE(run.windows->selection().word, QStringLiteral("big"));
     QVERIFY(!WindowsFixture::child<QLabel>(run.form4(), "lblDensity")->text().isEmpty());
 
     // Another text put in from code, as the results window does.
     RichTextBox& editor = run.form4()->editor();
     editor.setPlainText(QStringLiteral("the big cat\r\nthe end"));
     QCOMPARE(WindowsFixture::child<QLabel>(run.form4(), "lblWords")->text(), QStringLiteral("5"));
-    QCOMPARE(run.form4()->selectedWord(), QString());
-    QCOMPARE(run.form5()->selectedWord(), QString());
+    QCOMPARE(run.windows->selection().word, QString());
+    QCOMPARE(WindowsFixture::selectedWordShown(run.form5()), QString());
     QCOMPARE(WindowsFixture::child<QLabel>(run.form4(), "lblDensity")->text(), QString());
     QCOMPARE(run.form5()->synonymList().count(), 0);
     QCOMPARE(editor.selectionStart(), editor.textLength());
@@ -142,7 +143,7 @@ void TestForm4::textChangeResetsTheEditor()
     QCOMPARE(cursor.charFormat().fontFamilies().toStringList(), QStringList { QStringLiteral("Arial") });
     QCOMPARE(cursor.charFormat().fontPointSize(), 9.0);
     // The analysis stays as it was.
-    QVERIFY(run.windows->flow().TextAnalysed);
+    QVERIFY(run.windows->textAnalysed());
     QCOMPARE(run.state.WordTokens.size(), 4);
     QVERIFY(editor.isLocked());
 }
@@ -151,14 +152,25 @@ void TestForm4::textChangeWaitsWhileColouring()
 {
     WindowsFixture run;
     QVERIFY(run.start());
-    run.analyse(QStringLiteral("big dog"));
-    run.clickWordAt(0);
-    RichTextBox& editor = run.form4()->editor();
-    editor.setSelectionStart(2);
-    run.windows->flow().HighlightInProgress = true;
-    editor.setPlainText(QStringLiteral("one two three"));
-    QCOMPARE(WindowsFixture::child<QLabel>(run.form4(), "lblWords")->text(), QStringLiteral("2"));
-    QCOMPARE(run.form4()->selectedWord(), QStringLiteral("big"));
+    QString text;
+    for (int i = 0; i < 2000; ++i)
+        text += QStringLiteral("big dog ");
+    Form4* form4 = run.form4();
+    form4->analysisProgress().setDelay(0);
+    auto* words = WindowsFixture::child<QLabel>(form4, "lblWords");
+    bool during = false;
+    QString countDuring;
+    QTimer::singleShot(0, form4, [&] {
+        during = run.windows->activity() == WindowHub::Activity::Analysing;
+        form4->editor().setPlainText(QStringLiteral("one two three"));
+        countDuring = words->text();
+    });
+    run.form1()->show();
+    run.analyse(text);
+    QVERIFY2(during, "the change came after the analysis");
+    // The change while the words are coloured is the analysis's own: no recount, no lost analysis.
+    QCOMPARE(countDuring, QStringLiteral("4000"));
+    QVERIFY(run.windows->textAnalysed());
 }
 
 void TestForm4::density_data()
@@ -166,12 +178,12 @@ void TestForm4::density_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<qint32>("caret");
     QTest::addColumn<QString>("expected"); // with '.' for the user's decimal separator
-    QTest::newRow("3 of 8 words") << "big a Big b c BIG d e" << 0 << "37.50%";
+    QTest::newRow("3 of 8 words") << "big a Big b c BIG d e" << 0 << "37.50 %";
     QString twoHundred = QStringLiteral("big");
     for (int i = 1; i < 200; ++i)
         twoHundred += QStringLiteral(" w");
-    QTest::newRow("1 of 200 words: no leading zero") << twoHundred << 1 << ".50%";
-    QTest::newRow("the only word") << "big" << 3 << "100.00%";
+    QTest::newRow("1 of 200 words: a zero before the point") << twoHundred << 1 << "0.50 %";
+    QTest::newRow("the only word") << "big" << 3 << "100.00 %";
 }
 
 void TestForm4::density()
@@ -183,10 +195,10 @@ void TestForm4::density()
     QVERIFY(run.start());
     run.analyse(text);
     run.clickWordAt(caret);
-    QCOMPARE(run.form4()->selectedWord().toLower(), QStringLiteral("big"));
+    QCOMPARE(run.windows->selection().word.toLower(), QStringLiteral("big"));
     expected.replace(QLatin1Char('.'), QLocale::system().decimalPoint());
     QCOMPARE(WindowsFixture::child<QLabel>(run.form4(), "lblDensity")->text(), expected);
-    QCOMPARE(run.form5()->selectedWord().toLower(), QStringLiteral("big"));
+    QCOMPARE(WindowsFixture::selectedWordShown(run.form5()).toLower(), QStringLiteral("big"));
 }
 
 void TestForm4::densityWithoutWordsIsEmpty()
@@ -197,8 +209,9 @@ void TestForm4::densityWithoutWordsIsEmpty()
     // The editor now holds no word character; the analysed words are still there.
     run.form4()->editor().setPlainText(QStringLiteral("!!! ..."));
     QCOMPARE(WindowsFixture::child<QLabel>(run.form4(), "lblWords")->text(), QStringLiteral("0"));
-    // A click refuses such a text; a word set in the box still finds no share of 0 words.
-    run.form4()->setSelectedWord(QStringLiteral("big"));
+    // A click refuses such a text, and the selection it dropped shows no share.
+    run.clickWordAt(1);
+    QCOMPARE(run.windows->selection().word, QString());
     QCOMPARE(WindowsFixture::child<QLabel>(run.form4(), "lblDensity")->text(), QString());
 }
 
@@ -206,45 +219,46 @@ void TestForm4::clearingTheSelectedWordClearsDensityAndList()
 {
     WindowsFixture run;
     QVERIFY(run.start());
-    run.analyse(QStringLiteral("big dog"));
+    run.analyse(QStringLiteral("big  dog"));
     run.clickWordAt(1);
     QCOMPARE(run.form5()->synonymList().count(), 3);
-    run.form4()->setSelectedWord(QString());
+    // A click on no word: between the two blanks.
+    run.clickWordAt(4);
     QCOMPARE(WindowsFixture::child<QLabel>(run.form4(), "lblDensity")->text(), QString());
     QCOMPARE(run.form5()->synonymList().count(), 0);
-    QCOMPARE(run.form5()->selectedWord(), QString());
+    QCOMPARE(WindowsFixture::selectedWordShown(run.form5()), QString());
 }
 
 void TestForm4::articleCount_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("shown"); // the field afterwards
-    QTest::addColumn<QString>("message"); // empty: none
-    QTest::addColumn<bool>("focusBack");
-    const QString notNumeric = QStringLiteral("Must be a numeric entry.");
-    const QString limit = QStringLiteral("Limit is 99999.");
-    const QString half = QStringLiteral("2") + QLocale::system().decimalPoint() + QStringLiteral("5");
+    QTest::addColumn<QString>("shown"); // the field afterwards, as stored
+    QTest::addColumn<bool>("refused"); // the count was said to be wrong and put back
+    const QString half = QStringLiteral("12") + QLocale::system().decimalPoint() + QStringLiteral("5");
     QTest::newRow("letters") << "abc"
-                             << "abc" << notNumeric << true;
+                             << "100" << true;
     QTest::newRow("empty") << ""
-                           << "" << notNumeric << true;
-    QTest::newRow("above the limit") << "100000"
-                                     << "99999" << limit << false;
-    QTest::newRow("the limit itself") << "99999"
-                                      << "99999" << QString() << false;
+                           << "100" << true;
+    QTest::newRow("zero") << "0"
+                          << "100" << true;
     QTest::newRow("negative") << "-5"
-                              << "-5" << QString() << false;
-    QTest::newRow("fraction in the user's notation") << half << half << QString() << false;
+                              << "100" << true;
+    QTest::newRow("fraction in the user's notation") << half << "100" << true;
+    QTest::newRow("above the limit") << "100000"
+                                     << "100" << true;
+    QTest::newRow("the limit itself") << "99999"
+                                      << "99999" << false;
+    QTest::newRow("one") << "1"
+                         << "1" << false;
     QTest::newRow("blanks around") << " 42 "
-                                   << " 42 " << QString() << false;
+                                   << " 42 " << false;
 }
 
 void TestForm4::articleCount()
 {
     QFETCH(QString, typed);
     QFETCH(QString, shown);
-    QFETCH(QString, message);
-    QFETCH(bool, focusBack);
+    QFETCH(bool, refused);
     WindowsFixture run;
     QVERIFY(run.start());
     Form4* form = run.form4();
@@ -258,30 +272,47 @@ void TestForm4::articleCount()
     QTRY_COMPARE(field->selectedText(), QStringLiteral("100"));
     QTest::keyClick(field, Qt::Key_Delete);
     QTest::keyClicks(field, typed);
-    // Every keystroke is stored, checked or not.
-    QCOMPARE(run.settings->value(QStringLiteral("Articles")), typed);
+    // Only a count a spin can use is stored, whatever is typed on the way there.
+    bool whole = false;
+    const int stored = run.settings->value(QStringLiteral("Articles")).toInt(&whole);
+    QVERIFY(whole && stored >= 1 && stored <= 99999);
 
-    WindowsFixture::child<QPushButton>(form, "PushButton8")->setFocus();
+    // Leaving the field says what is wrong once, and lets the focus go ("< Back" is never blocked).
+    auto* back = WindowsFixture::child<QPushButton>(form, "PushButton1");
+    back->setFocus();
     QCOMPARE(field->text(), shown);
     QCOMPARE(run.settings->value(QStringLiteral("Articles")), shown);
-    QCOMPARE(run.dialogs.texts(), message.isEmpty() ? QStringList() : QStringList { message });
-    if (!message.isEmpty())
+    const QString message
+        = QStringLiteral("The number of articles must be a whole number from 1 to 99,999; it is 100 again.");
+    QCOMPARE(run.dialogs.texts(), refused ? QStringList { message } : QStringList());
+    if (refused)
         QCOMPARE(run.dialogs.messages.first().title, QStringLiteral("Vellumark"));
-    QCOMPARE(field->hasFocus(), focusBack);
+    QVERIFY(back->hasFocus());
+}
+
+void TestForm4::articleCountSetting_data()
+{
+    QTest::addColumn<QString>("stored"); // null: nothing stored
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("nothing stored") << QString() << "100";
+    QTest::newRow("a count") << "250"
+                             << "250";
+    QTest::newRow("zero from an older version") << "0"
+                                                << "100";
+    QTest::newRow("letters from an older version") << "abc"
+                                                   << "100";
 }
 
 void TestForm4::articleCountSetting()
 {
-    WindowsFixture first;
-    QVERIFY(first.start());
-    QCOMPARE(WindowsFixture::child<QLineEdit>(first.form4(), "Text1")->text(), QStringLiteral("100"));
-    QCOMPARE(first.settings->value(QStringLiteral("Articles")), QStringLiteral("100"));
-
-    WindowsFixture second;
-    second.settings->setValue(QStringLiteral("Articles"), QStringLiteral("abc"));
-    QVERIFY(second.start());
-    QCOMPARE(WindowsFixture::child<QLineEdit>(second.form4(), "Text1")->text(), QStringLiteral("abc"));
-    QCOMPARE(second.form4()->articleCountText(), QStringLiteral("abc"));
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    WindowsFixture run;
+    if (!stored.isNull())
+        run.settings->setValue(QStringLiteral("Articles"), stored);
+    QVERIFY(run.start());
+    QCOMPARE(WindowsFixture::child<QLineEdit>(run.form4(), "Text1")->text(), shown);
+    QCOMPARE(run.settings->articleCountText(), shown);
 }
 
 void TestForm4::questionMarkShowsTheLimit()

@@ -93,6 +93,7 @@ void analyseWithBigMeanings(WindowsFixture& run, const QString& text)
         token.ContextScore = { -0.5f, 0.2f, -3.0f, 0.0f, 0.0f, 0.0f };
         token.Verdicts = { OfferVerdict::Offered, OfferVerdict::Offered, OfferVerdict::ReadsOddly,
             OfferVerdict::OtherUse, OfferVerdict::OtherUse, OfferVerdict::Offered };
+        token.Rules.clear(); // the real analysis judged other synonyms
     }
 }
 
@@ -143,6 +144,7 @@ private Q_SLOTS:
     void lookOfTheWindow();
     void meaningsHeadTheirSynonyms();
     void meaningTickStoresTheOccurrencesChoices();
+    void selectAllTicksOnlyTheOfferedSynonyms();
     void choicesFollowTheSynonymsNotTheRows();
     void deleteActsOnTheRowsSynonym();
 };
@@ -169,16 +171,14 @@ void TestForm5::caretSelectsTheWordAround()
     WindowsFixture run;
     QVERIFY(run.start());
     run.analyse(text);
-    run.windows->flow().CurrentToken = 77;
     run.clickWordAt(caret);
-    QCOMPARE(run.form4()->selectedWord(), word);
-    QCOMPARE(run.form5()->selectedWord(), word);
-    QVERIFY(!run.windows->flow().FillingChoices);
+    QCOMPARE(run.windows->selection().word, word);
+    QCOMPARE(WindowsFixture::selectedWordShown(run.form5()), word);
     if (word.isEmpty()) {
-        QCOMPARE(run.windows->flow().CurrentToken, 77);
+        QCOMPARE(run.windows->selection().token, -1);
         QCOMPARE(run.form5()->synonymList().count(), 0);
     } else {
-        QCOMPARE(run.state.WordTokens.at(run.windows->flow().CurrentToken).Text, word);
+        QCOMPARE(run.state.WordTokens.at(run.windows->selection().token).Text, word);
     }
 }
 
@@ -195,8 +195,8 @@ void TestForm5::mouseClickSelectsTheClickedWord()
     cursor.setPosition(14);
     const QPoint point = edit->cursorRect(cursor).center();
     QTest::mouseClick(edit->viewport(), Qt::LeftButton, Qt::NoModifier, point);
-    QCOMPARE(run.form4()->selectedWord(), QStringLiteral("dog"));
-    QCOMPARE(run.windows->flow().CurrentToken, 3);
+    QCOMPARE(run.windows->selection().word, QStringLiteral("dog"));
+    QCOMPARE(run.windows->selection().token, 3);
     QCOMPARE(run.form4()->editor().selectionStart(), 15);
 }
 
@@ -206,10 +206,12 @@ void TestForm5::clickBeforeTheAnalysisDoesNothing()
     QVERIFY(run.start());
     run.analyse(QStringLiteral("big dog"));
     run.clickWordAt(5);
-    run.windows->flow().TextAnalysed = false;
+    QCOMPARE(run.windows->selection().token, 1);
+    // "< Back" drops the analysis: a click finds nothing to select.
+    WindowsFixture::click(run.form4(), "PushButton1");
     run.clickWordAt(1);
-    QCOMPARE(run.form4()->selectedWord(), QStringLiteral("dog"));
-    QCOMPARE(run.windows->flow().CurrentToken, 1);
+    QCOMPARE(run.windows->selection().word, QString());
+    QCOMPARE(run.windows->selection().token, -1);
 }
 
 void TestForm5::refillShowsTheChoices_data()
@@ -300,7 +302,7 @@ void TestForm5::useForAllOccurrencesIgnoresLetterCase()
     run.analyse(QStringLiteral("big dog Big cat BIG"));
     run.clickWordAt(9);
     Form5* form = run.form5();
-    QCOMPARE(form->selectedWord(), QStringLiteral("Big"));
+    QCOMPARE(WindowsFixture::selectedWordShown(form), QStringLiteral("Big"));
     form->synonymList().setChecked(1, true);
     form->synonymList().setChecked(3, true);
     WindowsFixture::child<QRadioButton>(form, "Option1")->setChecked(true);
@@ -309,7 +311,7 @@ void TestForm5::useForAllOccurrencesIgnoresLetterCase()
         QCOMPARE(run.state.WordTokens.at(token).Chosen, (QList<quint8> { 1, 0, 1 }));
     QCOMPARE(run.state.WordTokens.at(3).Chosen, QList<quint8> { 0 });
     // The list is refilled from the stored choices, for the same word.
-    QCOMPARE(run.windows->flow().CurrentToken, 2);
+    QCOMPARE(run.windows->selection().token, 2);
     QCOMPARE(rowTicks(form), (QList<bool> { true, false, true }));
     QVERIFY(!selectAll(form)->isChecked());
     QVERIFY(!option1Selected(form));
@@ -344,13 +346,6 @@ void TestForm5::allOccurrenceButtonsNeedRows()
     WindowsFixture::click(form, "PushButton6");
     QCOMPARE(run.state.WordTokens.at(0).Chosen, (QList<quint8> { 1, 0, 0 }));
     QCOMPARE(run.state.WordTokens.at(2).Chosen, (QList<quint8> { 0, 0, 0 }));
-
-    // While nothing is analysed the buttons do nothing either.
-    run.clickWordAt(0);
-    run.windows->flow().TextAnalysed = false;
-    form->synonymList().setChecked(2, true);
-    WindowsFixture::click(form, "PushButton5");
-    QCOMPARE(run.state.WordTokens.at(2).Chosen, (QList<quint8> { 0, 0, 0 }));
 }
 
 void TestForm5::backKeepsTheSelectedWordAndItsTicks()
@@ -364,30 +359,31 @@ void TestForm5::backKeepsTheSelectedWordAndItsTicks()
     form->synonymList().setChecked(2, true);
     QPointer<Form5> old = form;
     WindowsFixture::click(form, "PushButton1");
-    QVERIFY(!run.windows->hasForm5());
+    QVERIFY(!run.windows->spinOptions());
     QTRY_VERIFY(old.isNull());
     QCOMPARE(run.state.WordTokens.at(0).Chosen, (QList<quint8> { 1, 1, 0 }));
 
     // Created again with the word still selected in the editor, its stored ticks and the mode.
     Form5* fresh = run.form5();
-    QCOMPARE(fresh->selectedWord(), QStringLiteral("big"));
+    QCOMPARE(WindowsFixture::selectedWordShown(fresh), QStringLiteral("big"));
     QCOMPARE(rowTicks(fresh), (QList<bool> { true, true, false }));
     QVERIFY(!selectAll(fresh)->isChecked());
     QVERIFY(selectAll(fresh)->isEnabled());
-    QVERIFY(!fresh->useSynonymsForAllWords());
+    QVERIFY(!option1Selected(fresh));
 
     // With nothing selected in the editor it comes back empty.
     WindowsFixture::click(fresh, "PushButton1");
-    run.form4()->setSelectedWord(QString());
+    // A changed text drops the selection.
+    run.form4()->editor().setPlainText(QStringLiteral("big dog"));
     Form5* empty = run.form5();
     QCOMPARE(empty->synonymList().count(), 0);
-    QCOMPARE(empty->selectedWord(), QString());
+    QCOMPARE(WindowsFixture::selectedWordShown(empty), QString());
     QVERIFY(!selectAll(empty)->isEnabled());
 
     // The close box does the same as "< Back".
     empty->show();
     QVERIFY(empty->close());
-    QVERIFY(!run.windows->hasForm5());
+    QVERIFY(!run.windows->spinOptions());
 }
 
 void TestForm5::spinOptions()
@@ -401,21 +397,18 @@ void TestForm5::spinOptions()
     QCOMPARE(run.dialogs.texts(),
         QStringList { QStringLiteral("Please select any word by clicking on blue word in text above first.") });
     QCOMPARE(run.dialogs.messages.first().title, QStringLiteral("Vellumark"));
-    QVERIFY(!run.form5()->isVisible());
+    // Nothing is created until the user opens it.
+    QVERIFY(!run.windows->spinOptions());
 
     run.clickWordAt(0);
-    bool shownModal = false;
-    int rows = -1;
-    QTimer::singleShot(0, [&] {
-        Form5* form = run.form5();
-        shownModal = form->isVisible() && form->isModal() && form->parentWidget() == run.form4();
-        rows = form->synonymList().count();
-        WindowsFixture::click(form, "PushButton1");
-    });
+    QVERIFY(!run.windows->spinOptions());
     WindowsFixture::click(run.form4(), "PushButton2");
-    QVERIFY(shownModal);
-    QCOMPARE(rows, 3);
-    QVERIFY(!run.windows->hasForm5());
+    Form5* form = run.windows->spinOptions();
+    QVERIFY(form);
+    QVERIFY(form->isVisible() && form->isModal() && form->parentWidget() == run.form4());
+    QCOMPARE(form->synonymList().count(), 3);
+    WindowsFixture::click(form, "PushButton1");
+    QVERIFY(!run.windows->spinOptions());
     QCOMPARE(run.dialogs.messages.size(), 1);
 }
 
@@ -424,12 +417,10 @@ void TestForm5::lookOfTheWindow()
     WindowsFixture run;
     QVERIFY(run.start());
     Form5* form = run.form5();
-    QCOMPARE(form->windowTitle(), QStringLiteral("Vellumark"));
-    QVERIFY(!form->windowIcon().isNull());
-    QCOMPARE(form->minimumSize(), form->maximumSize());
+    checkCommonLook(form);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(form->width(), 536);
-    for (QWidget* child : form->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        QVERIFY2(form->rect().contains(child->geometry()), qPrintable(child->objectName()));
     const QColor buttonFace = QApplication::palette().color(QPalette::Button);
     QCOMPARE(WindowsFixture::child<QRadioButton>(form, "Option2")->palette().color(QPalette::Window), buttonFace);
     QCOMPARE(selectAll(form)->palette().color(QPalette::Window), buttonFace);
@@ -516,42 +507,59 @@ void TestForm5::meaningTickStoresTheOccurrencesChoices()
     QVERIFY(QTest::qWaitForWindowExposed(form));
     const ListView& list = form->synonymList();
 
-    // One click ticks the whole meaning, its grey synonym too, for this occurrence only.
+    // One click ticks the synonyms the meaning offers here, for this occurrence only; the grey
+    // "great" stays as it was.
     clickHeadingCheckBox(form, 1);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(list.headingState(1), Qt::Checked);
-    QCOMPARE(rowTicks(form), (QList<bool> { true, true, true, false, false, false }));
-    QCOMPARE(run.state.WordTokens.at(2).Chosen, (QList<quint8> { 1, 1, 1, 0, 0, 0 }));
+    QCOMPARE(list.headingState(1), Qt::PartiallyChecked);
+    QCOMPARE(rowTicks(form), (QList<bool> { true, true, false, false, false, false }));
+    QCOMPARE(run.state.WordTokens.at(2).Chosen, (QList<quint8> { 1, 1, 0, 0, 0, 0 }));
     QCOMPARE(run.state.WordTokens.at(0).Chosen, QList<quint8>(6, 0));
 
+    // A meaning with only grey synonyms ticks none of them.
     clickHeadingCheckBox(form, 2);
-    QCOMPARE(run.state.WordTokens.at(2).Chosen, (QList<quint8> { 1, 1, 1, 1, 1, 0 }));
+    QCOMPARE(list.headingState(2), Qt::Unchecked);
+    QCOMPARE(run.state.WordTokens.at(2).Chosen, (QList<quint8> { 1, 1, 0, 0, 0, 0 }));
+    // With every offered one ticked, the next click unticks the meaning.
     clickHeadingCheckBox(form, 1);
     QCOMPARE(list.headingState(1), Qt::Unchecked);
-    QCOMPARE(run.state.WordTokens.at(2).Chosen, (QList<quint8> { 0, 0, 0, 1, 1, 0 }));
+    QCOMPARE(run.state.WordTokens.at(2).Chosen, QList<quint8>(6, 0));
 
-    // A hand tick shows in its heading and is stored at once ("huge", the second synonym).
-    form->synonymList().setChecked(1, true);
+    // A grey one ticked by hand shows in its heading, is stored at once and stays ticked.
+    form->synonymList().setChecked(3, true);
     QCOMPARE(list.headingState(1), Qt::PartiallyChecked);
-    QCOMPARE(run.state.WordTokens.at(2).Chosen, (QList<quint8> { 0, 1, 0, 1, 1, 0 }));
-    // A partly ticked meaning is ticked whole by the next click.
+    QCOMPARE(run.state.WordTokens.at(2).Chosen, (QList<quint8> { 0, 0, 1, 0, 0, 0 }));
     clickHeadingCheckBox(form, 1);
     QCOMPARE(list.headingState(1), Qt::Checked);
-    QCOMPARE(run.state.WordTokens.at(2).Chosen, (QList<quint8> { 1, 1, 1, 1, 1, 0 }));
-
-    // While the list is being refilled nothing is stored.
-    run.windows->flow().FillingChoices = true;
-    clickHeadingCheckBox(form, 3);
-    QCOMPARE(list.headingState(3), Qt::Checked);
-    QCOMPARE(run.state.WordTokens.at(2).Chosen, (QList<quint8> { 1, 1, 1, 1, 1, 0 }));
-    run.windows->flow().FillingChoices = false;
+    QCOMPARE(run.state.WordTokens.at(2).Chosen, (QList<quint8> { 1, 1, 1, 0, 0, 0 }));
 
     // The refill shows what was stored.
     run.clickWordAt(0);
     run.clickWordAt(9);
-    QCOMPARE(rowTicks(form), (QList<bool> { true, true, true, true, true, false }));
+    QCOMPARE(rowTicks(form), (QList<bool> { true, true, true, false, false, false }));
     QCOMPARE(list.headingState(3), Qt::Unchecked);
+}
+
+void TestForm5::selectAllTicksOnlyTheOfferedSynonyms()
+{
+    WindowsFixture run;
+    analyseWithBigMeanings(run, QStringLiteral("big dog"));
+    if (QTest::currentTestFailed())
+        return;
+    run.clickWordAt(0);
+    Form5* form = run.form5();
+    // Rows as shown: huge, large, great (grey), boastfully, vauntingly (grey), grand.
+    selectAll(form)->click();
+    QCOMPARE(rowTicks(form), (QList<bool> { true, true, false, false, false, true }));
+    QCOMPARE(run.state.WordTokens.at(0).Chosen, (QList<quint8> { 1, 1, 0, 0, 0, 1 }));
+    selectAll(form)->click();
+    QCOMPARE(run.state.WordTokens.at(0).Chosen, QList<quint8>(6, 0));
+    // A grey one ticked by hand is kept by "Select All".
+    form->synonymList().setChecked(4, true);
+    selectAll(form)->click();
+    QCOMPARE(rowTicks(form), (QList<bool> { true, true, false, true, false, true }));
+    QCOMPARE(run.state.WordTokens.at(0).Chosen, (QList<quint8> { 1, 1, 0, 1, 0, 1 }));
 }
 
 void TestForm5::choicesFollowTheSynonymsNotTheRows()
@@ -564,11 +572,13 @@ void TestForm5::choicesFollowTheSynonymsNotTheRows()
     Form5* form = run.form5();
     const ListView& list = form->synonymList();
 
+    // "Select All" ticks the synonyms offered here: huge, large and grand.
     selectAll(form)->click();
-    QCOMPARE(rowTicks(form), QList<bool>(6, true));
-    for (int heading = 1; heading <= list.headingCount(); ++heading)
-        QCOMPARE(list.headingState(heading), Qt::Checked);
-    QCOMPARE(run.state.WordTokens.at(2).Chosen, QList<quint8>(6, 1));
+    QCOMPARE(rowTicks(form), (QList<bool> { true, true, false, false, false, true }));
+    QCOMPARE(list.headingState(1), Qt::PartiallyChecked);
+    QCOMPARE(list.headingState(2), Qt::Unchecked);
+    QCOMPARE(list.headingState(3), Qt::Checked);
+    QCOMPARE(run.state.WordTokens.at(2).Chosen, (QList<quint8> { 1, 1, 0, 0, 0, 1 }));
     QCOMPARE(run.state.WordTokens.at(0).Chosen, QList<quint8>(6, 0));
     selectAll(form)->click();
     QCOMPARE(run.state.WordTokens.at(2).Chosen, QList<quint8>(6, 0));

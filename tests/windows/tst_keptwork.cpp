@@ -1,5 +1,6 @@
 #include "WindowsFixture.h"
 
+#include "ArticleListModel.h"
 #include "Form1.h"
 #include "Form2.h"
 #include "Form3.h"
@@ -9,6 +10,7 @@
 #include "RichTextBox.h"
 
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -46,15 +48,11 @@ void clickRowCheckBox(Form5* form, int item)
 // "Spin Options" opened from the editor; `look` runs while it is shown, then "< Back" closes it.
 void openSpinOptions(WindowsFixture& run, const std::function<void(Form5*)>& look)
 {
-    bool shown = false;
-    QTimer::singleShot(0, [&] {
-        Form5* form = run.form5();
-        shown = form->isVisible();
-        look(form);
-        WindowsFixture::click(form, "PushButton1");
-    });
     WindowsFixture::click(run.form4(), "PushButton2");
-    QVERIFY(shown);
+    Form5* form = run.windows->spinOptions();
+    QVERIFY(form && form->isVisible() && form->isModal());
+    look(form);
+    WindowsFixture::click(form, "PushButton1");
 }
 
 QStringList quitQuestions(const FakeDialogService& dialogs)
@@ -81,6 +79,10 @@ private Q_SLOTS:
     void choicesComeBackAfterASynonymEdit_data();
     void choicesComeBackAfterASynonymEdit();
     void articlePutBackIsNotClickedAsTheAnalysedText();
+    void editingAnArticleOfTheResultsKeepsTheOriginal_data();
+    void editingAnArticleOfTheResultsKeepsTheOriginal();
+    void spinSaysWhenFewerArticlesExist_data();
+    void spinSaysWhenFewerArticlesExist();
     void closingAsksOnceAboutUnsavedArticles_data();
     void closingAsksOnceAboutUnsavedArticles();
 };
@@ -111,7 +113,7 @@ void TestKeptWork::handTicksAreStoredAtOnce()
     // Leaving the window loses nothing; an untick is stored as well.
     run.clickWordAt(9);
     WindowsFixture::click(form, "PushButton1");
-    QTRY_VERIFY(!run.windows->hasForm5());
+    QTRY_VERIFY(!run.windows->spinOptions());
     QCOMPARE(run.state.WordTokens.at(2).Chosen, (QList<quint8> { 0, 1, 0 }));
     Form5* fresh = run.form5();
     QCOMPARE(rowTicks(fresh), (QList<bool> { false, true, false }));
@@ -140,17 +142,17 @@ void TestKeptWork::spinModeOutlivesTheChoicesWindow()
     QVERIFY(!option1Selected(run.form5()));
     QCOMPARE(spinModeLine(form4), SelectedWordsLine);
     WindowsFixture::click(run.form5(), "PushButton1");
-    QTRY_VERIFY(!run.windows->hasForm5());
+    QTRY_VERIFY(!run.windows->spinOptions());
 
     // "Spin Options" again: the same word, its ticks and the mode, without a new click.
     openSpinOptions(run, [&](Form5* form) {
-        QCOMPARE(form->selectedWord(), QStringLiteral("big"));
+        QCOMPARE(WindowsFixture::selectedWordShown(form), QStringLiteral("big"));
         QCOMPARE(rowTicks(form), (QList<bool> { false, false, true }));
         QVERIFY(!option1Selected(form));
         WindowsFixture::child<QRadioButton>(form, "Option1")->click();
         QCOMPARE(spinModeLine(form4), AllWordsLine);
     });
-    QTRY_VERIFY(!run.windows->hasForm5());
+    QTRY_VERIFY(!run.windows->spinOptions());
     QVERIFY(option1Selected(run.form5()));
     QVERIFY(run.windows->useSynonymsForAllWords());
 
@@ -172,12 +174,15 @@ void TestKeptWork::spinThatChangesNothingIsRefused_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<qint32>("clickAt"); // -1: no word clicked
     QTest::addColumn<int>("tickRow"); // 0: nothing ticked
-    QTest::addColumn<QString>("message"); // empty: the spin runs
+    QTest::addColumn<QString>("message");
     QTest::addColumn<qsizetype>("articles");
     QTest::newRow("selected words only, nothing ticked") << "big dog" << 0 << 0 << NothingTicked << qsizetype(1);
     QTest::newRow("no word has a synonym") << "dog cow dog" << -1 << 0 << NoSynonyms << qsizetype(1);
-    QTest::newRow("selected words only, one tick") << "big dog" << 0 << 2 << QString() << qsizetype(2);
-    QTest::newRow("all words, nothing ticked") << "big dog" << -1 << 0 << QString() << qsizetype(4);
+    // Spun, the count of 100 is more than exist.
+    QTest::newRow("selected words only, one tick")
+        << "big dog" << 0 << 2 << "Only 1 different article exists with these choices." << qsizetype(2);
+    QTest::newRow("all words, nothing ticked")
+        << "big dog" << -1 << 0 << "Only 3 different articles exist with these choices." << qsizetype(4);
 }
 
 void TestKeptWork::spinThatChangesNothingIsRefused()
@@ -195,11 +200,11 @@ void TestKeptWork::spinThatChangesNothingIsRefused()
     if (tickRow > 0)
         run.form5()->synonymList().setChecked(tickRow, true);
     WindowsFixture::click(run.form4(), "PushButton8");
-    QCOMPARE(run.dialogs.texts(), message.isEmpty() ? QStringList() : QStringList { message });
+    QCOMPARE(run.dialogs.texts(), QStringList { message });
     QCOMPARE(run.state.SpunArticles.size(), articles);
     // Refused, the editor stays; spun, the results window takes its place.
-    QCOMPARE(run.form4()->isVisible(), !message.isEmpty());
-    QCOMPARE(run.state.UnsavedArticles, qint32(articles - 1));
+    QCOMPARE(run.form4()->isVisible(), articles == 1);
+    QCOMPARE(run.state.UnsavedArticles.size(), articles - 1);
 }
 
 void TestKeptWork::choicesComeBackAfterASynonymEdit_data()
@@ -237,12 +242,12 @@ void TestKeptWork::choicesComeBackAfterASynonymEdit()
     WindowsFixture::click(run.form4(), "PushButton7");
     QVERIFY(driver.shown());
     QVERIFY(run.form1()->isVisible());
-    QVERIFY(!run.windows->flow().TextAnalysed);
+    QVERIFY(!run.windows->textAnalysed());
 
     if (!textForNext.isEmpty())
         run.form1()->editor().setPlainText(textForNext);
     WindowsFixture::click(run.form1(), "PushButton3");
-    QVERIFY(run.windows->flow().TextAnalysed);
+    QVERIFY(run.windows->textAnalysed());
     const WordTokens& tokens = run.state.WordTokens;
     QCOMPARE(tokens.at(0).Chosen, firstThe);
     QCOMPARE(tokens.at(3).Chosen, secondThe);
@@ -263,6 +268,7 @@ void TestKeptWork::articlePutBackIsNotClickedAsTheAnalysedText()
     run.form5()->synonymList().setChecked(1, true);
     WindowsFixture::click(run.form4(), "PushButton8");
     QCOMPARE(run.state.SpunArticles.size(), 2);
+    run.dialogs.clear(); // "Only 1 different article exists..."
     Form3* form3 = run.windows->form3();
     form3->setSelectedItem(2);
     WindowsFixture::click(form3, "PushButton1");
@@ -272,45 +278,133 @@ void TestKeptWork::articlePutBackIsNotClickedAsTheAnalysedText()
     // "great" stands where "big" was analysed: the click selects nothing and says why.
     run.clickWordAt(1);
     QCOMPARE(run.dialogs.texts(), QStringList { NotAnalysed });
-    QCOMPARE(form4->selectedWord(), QString());
+    QCOMPARE(WindowsFixture::selectedWordShown(form4), QString());
     QCOMPARE(run.form5()->synonymList().count(), 0);
     WindowsFixture::click(form4, "PushButton8");
     QCOMPARE(run.dialogs.texts(), (QStringList { NotAnalysed, NotAnalysed }));
     QCOMPARE(run.state.SpunArticles.size(), 2);
     QVERIFY(form4->isVisible());
 
-    // Analysed again, the text shown is the one clicked.
+    // Taken into the input window ("< Back" asks) and analysed again, the text shown is the one clicked.
     WindowsFixture::click(form4, "PushButton1");
+    QCOMPARE(run.dialogs.messages.size(), 3);
     WindowsFixture::click(run.form1(), "PushButton3");
     run.clickWordAt(1);
-    QCOMPARE(form4->selectedWord(), QStringLiteral("great"));
-    QCOMPARE(run.dialogs.messages.size(), 2);
+    QCOMPARE(WindowsFixture::selectedWordShown(form4), QStringLiteral("great"));
+    QCOMPARE(run.dialogs.messages.size(), 3);
+}
+
+void TestKeptWork::editingAnArticleOfTheResultsKeepsTheOriginal_data()
+{
+    QTest::addColumn<bool>("takeVariant"); // the answer to "Put Article 3 into the input window..."
+    QTest::addColumn<bool>("spinAgain"); // the answer to "Spin again? ..."
+    QTest::newRow("original kept, spun again") << false << true;
+    QTest::newRow("variant taken, old list kept") << true << false;
+}
+
+void TestKeptWork::editingAnArticleOfTheResultsKeepsTheOriginal()
+{
+    QFETCH(bool, takeVariant);
+    QFETCH(bool, spinAgain);
+    // Every variant keeps a word with synonyms, so any of them can be spun again.
+    const QString original = QStringLiteral("big dog the");
+    WindowsFixture run;
+    QVERIFY(run.start());
+    run.analyse(original);
+    WindowsFixture::click(run.form4(), "PushButton8");
+    QCOMPARE(run.state.SpunArticles.size(), 12);
+    const QString variant = run.state.SpunArticles.text(2);
+    QVERIFY(variant != original);
+
+    Form3* form3 = run.windows->form3();
+    form3->setSelectedItem(3);
+    WindowsFixture::click(form3, "PushButton1");
+    QCOMPARE(run.form4()->editor().plainText(), variant);
+    // The editor says which article it holds.
+    QVERIFY(WindowsFixture::child<QGroupBox>(run.form4(), "Frame3")->title().contains(QStringLiteral("Article 3")));
+    QCOMPARE(run.state.SpunArticles.text(0), original);
+
+    run.dialogs.clear();
+    run.dialogs.answers.enqueue(takeVariant ? DialogService::Answer::Yes : DialogService::Answer::No);
+    WindowsFixture::click(run.form4(), "PushButton1");
+    QCOMPARE(run.dialogs.texts().size(), 1);
+    QVERIFY(run.dialogs.texts().first().startsWith(QStringLiteral("Put Article 3 into the input window")));
+    QCOMPARE(run.form1()->editor().plainText().trimmed(), takeVariant ? variant : original);
+    QCOMPARE(run.state.SpunArticles.text(0), original);
+
+    // A new spin replaces the list once the unsaved articles may go.
+    WindowsFixture::click(run.form1(), "PushButton3");
+    QVERIFY(run.windows->textAnalysed());
+    QCOMPARE(WindowsFixture::child<QGroupBox>(run.form4(), "Frame3")->title(), QStringLiteral("Article Text"));
+    run.dialogs.clear();
+    run.dialogs.answers.enqueue(spinAgain ? DialogService::Answer::Yes : DialogService::Answer::No);
+    WindowsFixture::click(run.form4(), "PushButton8");
+    QVERIFY(!run.dialogs.texts().isEmpty());
+    QCOMPARE(run.dialogs.texts().first(),
+        QStringLiteral("Spin again? 11 generated articles have not been saved; the new articles replace them."));
+    QCOMPARE(run.state.SpunArticles.size(), 12);
+    QCOMPARE(run.state.SpunArticles.text(0), takeVariant && spinAgain ? variant : original);
+    QCOMPARE(run.form4()->isVisible(), !spinAgain);
+}
+
+void TestKeptWork::spinSaysWhenFewerArticlesExist_data()
+{
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<qsizetype>("articles");
+    QTest::addColumn<QStringList>("messages");
+    QTest::newRow("more asked than exist")
+        << "100" << qsizetype(4) << QStringList { "Only 3 different articles exist with these choices." };
+    QTest::newRow("as many as exist") << "3" << qsizetype(4) << QStringList();
+    QTest::newRow("fewer than exist") << "2" << qsizetype(3) << QStringList();
+}
+
+void TestKeptWork::spinSaysWhenFewerArticlesExist()
+{
+    QFETCH(QString, count);
+    QFETCH(qsizetype, articles);
+    QFETCH(QStringList, messages);
+    WindowsFixture run;
+    run.settings->setArticleCountText(count);
+    QVERIFY(run.start());
+    run.analyse(QStringLiteral("big dog"));
+    WindowsFixture::click(run.form4(), "PushButton8");
+    QCOMPARE(run.state.SpunArticles.size(), articles);
+    QCOMPARE(run.dialogs.texts(), messages);
 }
 
 void TestKeptWork::closingAsksOnceAboutUnsavedArticles_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<bool>("spin");
-    QTest::addColumn<bool>("save");
+    QTest::addColumn<QList<int>>("saved"); // the items ticked for a save; none: no save
     QTest::addColumn<bool>("quit"); // the answer to the question
-    QTest::addColumn<bool>("asked");
+    QTest::addColumn<QString>("question"); // empty: not asked
     const QString form1 = QStringLiteral("Form1");
     const QString form3 = QStringLiteral("Form3");
     const QString form4 = QStringLiteral("Form4");
-    QTest::newRow("editor, nothing generated") << form4 << false << false << true << false;
-    QTest::newRow("input window, unsaved, stay") << form1 << true << false << false << true;
-    QTest::newRow("results window, unsaved, stay") << form3 << true << false << false << true;
-    QTest::newRow("editor, unsaved, quit") << form4 << true << false << true << true;
-    QTest::newRow("results window, all saved") << form3 << true << true << true << false;
+    const QString three = QStringLiteral("Quit Vellumark? 3 generated articles have not been saved.");
+    const QList<int> none;
+    QTest::newRow("editor, nothing generated") << form4 << false << none << true << QString();
+    QTest::newRow("input window, unsaved, stay") << form1 << true << none << false << three;
+    QTest::newRow("results window, unsaved, stay") << form3 << true << none << false << three;
+    QTest::newRow("editor, unsaved, quit") << form4 << true << none << true << three;
+    QTest::newRow("results window, all saved") << form3 << true << QList<int> { 1, 2, 3, 4 } << true << QString();
+    QTest::newRow("results window, one variant saved")
+        << form3 << true << QList<int> { 2 } << false
+        << QStringLiteral("Quit Vellumark? 2 generated articles have not been saved.");
+    QTest::newRow("results window, the original saved") << form3 << true << QList<int> { 1 } << false << three;
+    QTest::newRow("results window, two variants saved")
+        << form3 << true << QList<int> { 3, 4 } << true
+        << QStringLiteral("Quit Vellumark? 1 generated article has not been saved.");
 }
 
 void TestKeptWork::closingAsksOnceAboutUnsavedArticles()
 {
     QFETCH(QString, window);
     QFETCH(bool, spin);
-    QFETCH(bool, save);
+    QFETCH(QList<int>, saved);
     QFETCH(bool, quit);
-    QFETCH(bool, asked);
+    QFETCH(QString, question);
     WindowsFixture run;
     QVERIFY(run.start());
     run.analyse(QStringLiteral("big dog"));
@@ -320,22 +414,24 @@ void TestKeptWork::closingAsksOnceAboutUnsavedArticles()
         WindowsFixture::click(run.form4(), "PushButton8");
         QCOMPARE(run.state.SpunArticles.size(), 4);
     }
-    if (save) {
-        run.windows->form3()->setSaveFolder(target.path() + QDir::separator());
-        WindowsFixture::click(run.windows->form3(), "PushButton4");
-        QCOMPARE(QDir(target.path()).entryList(QDir::Files).size(), 4);
+    if (!saved.isEmpty()) {
+        Form3* form3 = run.windows->form3();
+        WindowsFixture::click(form3, "PushButton3"); // "Uncheck All"
+        for (const int item : saved)
+            form3->articleList().setChecked(item - 1, true);
+        form3->setSaveFolder(target.path() + QDir::separator());
+        WindowsFixture::click(form3, "PushButton4");
+        QCOMPARE(QDir(target.path()).entryList(QDir::Files).size(), saved.size());
     }
     run.dialogs.clear();
     run.dialogs.answers.enqueue(quit ? DialogService::Answer::Yes : DialogService::Answer::No);
     QWidget* form = window == QStringLiteral("Form1") ? static_cast<QWidget*>(run.form1())
         : window == QStringLiteral("Form3")           ? static_cast<QWidget*>(run.windows->form3())
                                                       : static_cast<QWidget*>(run.form4());
-    QCOMPARE(form->close(), quit);
-    QCOMPARE(run.endCount, quit ? 1 : 0);
-    QCOMPARE(quitQuestions(run.dialogs),
-        asked ? QStringList { QStringLiteral("Quit Vellumark? 3 generated articles have not been saved.") }
-              : QStringList());
-    QCOMPARE(run.dialogs.messages.size(), asked ? 1 : 0);
+    QCOMPARE(form->close(), quit || question.isEmpty());
+    QCOMPARE(run.endCount, quit || question.isEmpty() ? 1 : 0);
+    QCOMPARE(quitQuestions(run.dialogs), question.isEmpty() ? QStringList() : QStringList { question });
+    QCOMPARE(run.dialogs.messages.size(), question.isEmpty() ? 0 : 1);
     // Staying keeps the articles, even where closing would discard them (the input window).
     if (!quit)
         QCOMPARE(run.state.SpunArticles.size(), 4);

@@ -114,9 +114,9 @@ void TestProtection::sampleArticle()
     WindowsFixture run(protectionWords(), WindowsFixture::Database::Fixture, AsStored);
     QVERIFY(run.start());
     analyseSample(run);
-    QVERIFY(run.windows->flow().TextAnalysed);
+    QVERIFY(run.windows->textAnalysed());
     Form4* form = run.form4();
-    QVERIFY(form->protectNamesAndNumbers()); // on by default
+    QVERIFY(WindowsFixture::child<QCheckBox>(form, "chkProtect")->isChecked()); // on by default
 
     const qint32 k = tokenOf(run.state, word);
     QVERIFY(k >= 0);

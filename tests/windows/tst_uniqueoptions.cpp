@@ -59,7 +59,7 @@ bool spinWithOptions(WindowsFixture& run, const QString& text, bool spread, bool
 {
     VERIFY_OR_RETURN_FALSE(run.start());
     run.analyse(text);
-    VERIFY_OR_RETURN_FALSE(run.windows->flow().TextAnalysed);
+    VERIFY_OR_RETURN_FALSE(run.windows->textAnalysed());
     spreadBox(run.form4())->setChecked(spread);
     matchCaseBox(run.form4())->setChecked(matchCase);
     WindowsFixture::click(run.form4(), "PushButton8");
@@ -89,6 +89,7 @@ private Q_SLOTS:
     void startSpinningPassesTheOptions_data();
     void startSpinningPassesTheOptions();
     void changedShareFollowsThePreview();
+    void uniquenessUnderTheListAndAboveThePreview();
 };
 
 // The options sit in the article count frame under the count field, readable
@@ -153,9 +154,9 @@ void TestUniqueOptions::changedShareAboveThePreview()
     QCOMPARE(label->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Button));
     QCOMPARE(form->size(), QSize(536, 637));
 
-    // All three words of the last article change: the widest text.
+    // All three words of the last article change: the widest text (three words hold no run of four).
     form->setSelectedItem(run.state.SpunArticles.size());
-    QCOMPARE(label->text(), QStringLiteral("Changed: 100.0 % of words"));
+    QCOMPARE(label->text(), QStringLiteral("Changed: 100.0 % of words; unique: 0.0 %"));
     QVERIFY(label->width() >= label->sizeHint().width());
     QCOMPARE(label->geometry().right(), preview->geometry().right());
     QVERIFY(label->x() > previewLabel->geometry().right());
@@ -197,8 +198,8 @@ void TestUniqueOptions::optionsAreStored()
     QVERIFY(run.start());
     QCOMPARE(spreadBox(run.form4())->isChecked(), spread);
     QCOMPARE(matchCaseBox(run.form4())->isChecked(), matchCase);
-    QCOMPARE(run.form4()->spreadChanges(), spread);
-    QCOMPARE(run.form4()->matchLetterCase(), matchCase);
+    QCOMPARE(run.settings->spreadChanges(), spread);
+    QCOMPARE(run.settings->matchLetterCase(), matchCase);
 
     run.form4()->show();
     QVERIFY(QTest::qWaitForWindowExposed(run.form4()));
@@ -264,7 +265,10 @@ void TestUniqueOptions::startSpinningPassesTheOptions()
     spreadBox(run.form4())->setChecked(spread);
     matchCaseBox(run.form4())->setChecked(matchCase);
     WindowsFixture::click(run.form4(), "PushButton8");
-    QVERIFY(run.dialogs.messages.isEmpty());
+    // The count of 100 is more than exist: the spin says how many do.
+    QCOMPARE(run.dialogs.texts(),
+        QStringList {
+            QStringLiteral("Only %1 different articles exist with these choices.").arg(firstOrder.size() - 1) });
     const QStringList texts = articleTexts(run.state);
     if (!spread) {
         QCOMPARE(texts, firstOrder);
@@ -309,19 +313,24 @@ void TestUniqueOptions::changedShareFollowsThePreview()
             int changed = 0;
             for (int w = 0; w < baseWords.size(); ++w)
                 changed += words.at(w) != baseWords.at(w) ? 1 : 0;
-            QCOMPARE(changedLabel(form), QStringLiteral("Changed: %1 % of words").arg(shares.at(changed)));
+            // Three words hold no run of four: nothing a variant could lose.
+            QCOMPARE(changedLabel(form),
+                QStringLiteral("Changed: %1 % of words").arg(shares.at(changed))
+                    + (item > 1 ? QStringLiteral("; unique: 0.0 %") : QString()));
         }
 
         const QRect second = view->visualRect(form->articleList().index(1));
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, second.center());
         QCOMPARE(changedLabel(form),
-            spread ? QStringLiteral("Changed: 66.7 % of words") : QStringLiteral("Changed: 33.3 % of words"));
+            (spread ? QStringLiteral("Changed: 66.7 % of words") : QStringLiteral("Changed: 33.3 % of words"))
+                + QStringLiteral("; unique: 0.0 %"));
 
         // The save previews the selected article again at its end: an article
         // stored in its place meanwhile shows its own share.
         form->setSaveFolder(run.folder.path() + QDir::separator());
         WindowsFixture::click(form, "PushButton3");
         run.state.SpunArticles.setBase(1, QString(), base);
+        run.dialogs.clear(); // the spin's "Only ... different articles exist"
         WindowsFixture::click(form, "PushButton4");
         QCOMPARE(run.dialogs.texts(), QStringList { QStringLiteral("No article is ticked: nothing was saved.") });
         QCOMPARE(form->preview().plainText(), QStringLiteral("\r\n\r\n") + base);
@@ -330,6 +339,30 @@ void TestUniqueOptions::changedShareFollowsThePreview()
         form->setSelectedItem(0);
         QCOMPARE(changedLabel(form), QString());
     }
+}
+
+// "good" stands in three of the six runs of four words; each of its two synonyms takes those away.
+void TestUniqueOptions::uniquenessUnderTheListAndAboveThePreview()
+{
+    WindowsFixture run(dogWords());
+    QVERIFY(spinWithOptions(run, QStringLiteral("The cat sat down, and the good cat slept."), false, false));
+    QCOMPARE(run.state.SpunArticles.size(), 3);
+    Form3* form = run.windows->form3();
+    auto* line = WindowsFixture::child<QLabel>(form, "lblUniqueness");
+    QCOMPARE(line->text(), QStringLiteral("Unique: mean 50.0 %, lowest 50.0 %; between variants: 66.7 %"));
+    QVERIFY(line->toolTip().startsWith(QStringLiteral("Unique against the original: ")));
+    QVERIFY(line->y() > form->listView()->geometry().bottom());
+    QVERIFY(line->geometry().bottom() < WindowsFixture::child<QPushButton>(form, "PushButton2")->y());
+    QVERIFY(line->width() >= line->sizeHint().width());
+
+    // The base article has nothing to be unique against.
+    QVERIFY(!changedLabel(form).contains(QStringLiteral("unique")));
+    form->setSelectedItem(3);
+    QVERIFY2(changedLabel(form).endsWith(QStringLiteral("; unique: 50.0 %")), qPrintable(changedLabel(form)));
+
+    // Without variants the line is empty, rather than keeping an earlier spin's figures.
+    form->showUniqueness(0, -1, 0);
+    QCOMPARE(line->text(), QString());
 }
 
 QTEST_MAIN(TestUniqueOptions)

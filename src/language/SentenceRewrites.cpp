@@ -1,0 +1,284 @@
+#include "SentenceRewrites.h"
+
+#include "RewriteRules.h"
+
+#include <QSet>
+
+namespace {
+
+QSet<QString> wordSet(std::initializer_list<const char*> words)
+{
+    QSet<QString> set;
+    for (const char* w : words)
+        set.insert(QString::fromLatin1(w));
+    return set;
+}
+
+bool isSubordinator(const QString& lower)
+{
+    static const QSet<QString> words = wordSet(
+        { "if", "when", "because", "before", "after", "while", "although", "whether", "since", "once", "unless" });
+    return words.contains(lower);
+}
+
+// These keep their comma at the end of a sentence: "Y, although X."
+bool keepsComma(const QString& lower)
+{
+    return lower == QLatin1String("while") || lower == QLatin1String("although") || lower == QLatin1String("whether");
+}
+
+// Before, after and since are prepositions as often as conjunctions: only a clause with a verb moves.
+bool alsoPreposition(const QString& lower)
+{
+    return lower == QLatin1String("before") || lower == QLatin1String("after") || lower == QLatin1String("since");
+}
+
+// The lexemes [from, to) hold a verb by the signs a tagger-free rule can read: a subject pronoun,
+// an auxiliary or an "-ed" form.
+bool hasVerbSign(const Lexemes& lx, qsizetype from, qsizetype to)
+{
+    for (qsizetype k = from; k < to; ++k) {
+        const QString& w = lx.at(k).lower;
+        if (isSubjectPronoun(w) || isAuxiliary(w) || (w.size() > 3 && w.endsWith(QLatin1String("ed"))))
+            return true;
+    }
+    return false;
+}
+
+// A main clause that can stand anywhere in the sentence: no comma, semicolon, colon or dash, no
+// relative clause (it would then attach to the wrong noun), and no "only"/"just", whose scope the
+// move would change.
+bool movableMain(const Lexemes& lx, qsizetype from, qsizetype to)
+{
+    static const QSet<QString> blocking = wordSet({ "that", "which", "who", "whom", "whose", "only", "just" });
+    if (to - from < 2)
+        return false;
+    for (qsizetype k = from; k < to; ++k) {
+        const Lexeme& l = lx.at(k);
+        if (l.kind == Lexeme::Kind::Mark && !l.isMark(u'%') && !l.isMark(u'$') && !l.isMark(u'\''))
+            return false;
+        if (blocking.contains(l.lower) || isSubordinator(l.lower))
+            return false;
+    }
+    static const QSet<QString> linking = wordSet({ "then", "so", "and", "but", "or", "however", "yet", "also" });
+    return !linking.contains(lx.at(from).lower);
+}
+
+bool noMarks(const Lexemes& lx, qsizetype from, qsizetype to)
+{
+    for (qsizetype k = from; k < to; ++k)
+        if (lx.at(k).kind == Lexeme::Kind::Mark && !lx.at(k).isMark(u'%') && !lx.at(k).isMark(u'$'))
+            return false;
+    return true;
+}
+
+bool hasThirdPersonPronoun(const Lexemes& lx, qsizetype from, qsizetype to)
+{
+    for (qsizetype k = from; k < to; ++k)
+        if (isThirdPersonPronoun(lx.at(k).lower))
+            return true;
+    return false;
+}
+
+// How the first word of a part that no longer opens the sentence is written: lower case unless it
+// is "I", a name or written in capitals.
+FirstLetter lowered(const Lexeme& first, const RewriteContext& context)
+{
+    if (first.lower == QLatin1String("i") || first.lower.startsWith(QLatin1String("i'"))
+        || context.names.contains(first.lower) || first.allCapitals)
+        return FirstLetter::Keep;
+    return FirstLetter::Lower;
+}
+
+// The index of the final mark: a full stop or an exclamation mark that ends the sentence; -1 for a
+// question or a sentence without one.
+qsizetype finalMark(const Lexemes& lx)
+{
+    if (lx.size() < 5)
+        return -1;
+    const qsizetype last = lx.size() - 1;
+    return (lx.at(last).isMark(u'.') || lx.at(last).isMark(u'!')) ? last : -1;
+}
+
+qsizetype firstComma(const Lexemes& lx, qsizetype from, qsizetype to)
+{
+    for (qsizetype k = from; k < to; ++k)
+        if (lx.at(k).isMark(u','))
+            return k;
+    return -1;
+}
+
+// "If X, Y." -> "Y if X."
+void findFrontedClause(const Lexemes& lx, qsizetype last, QList<RewriteSite>* sites)
+{
+    const Lexeme& conj = lx.at(0);
+    if (!conj.capital || !isSubordinator(conj.lower))
+        return;
+    const qsizetype comma = firstComma(lx, 1, last);
+    if (comma < 3 || comma + 2 >= last || !noMarks(lx, 1, comma))
+        return;
+    if (!movableMain(lx, comma + 1, last) || hasThirdPersonPronoun(lx, comma + 1, last))
+        return;
+    if (alsoPreposition(conj.lower) && !hasVerbSign(lx, 1, comma))
+        return;
+    const QString separator = keepsComma(conj.lower) ? QStringLiteral(", ") : QStringLiteral(" ");
+    sites->append(
+        oneFormSite(RewriteFamily::Clauses, QStringLiteral("clause moved to the end"), conj.start, lx.at(last - 1).end,
+            { keptPiece(lx.at(comma + 1).start, lx.at(last - 1).end, FirstLetter::Upper),
+                newText(separator + conj.lower + u' '), keptPiece(lx.at(1).start, lx.at(comma - 1).end) }));
+}
+
+} // namespace
+
+FirstLetter loweredFirstWord(const Lexeme& first, const RewriteContext& context)
+{
+    return lowered(first, context);
+}
+
+namespace {
+
+// Words after which a clause is the object, not a condition or a time: "make sure when", "ask if",
+// and "when" after a noun of time ("the day when").
+bool takesClause(const QString& lower)
+{
+    static const QSet<QString> words = wordSet({ "sure", "know", "knows", "knew", "see", "sees", "ask", "asks", "asked",
+        "check", "checks", "find", "decide", "determine", "wonder", "tell", "show", "unclear", "unsure", "matter",
+        "depends", "depend", "out", "even", "only", "just", "as", "not", "right", "long", "soon", "ever", "exactly",
+        "question", "doubt", "regardless", "than", "day", "days", "time", "times", "year", "years", "moment", "period",
+        "season", "week", "weeks", "month", "months", "hour", "hours", "night", "morning", "evening", "era", "age",
+        "point", "winter", "summer", "spring", "fall", "autumn", "weekend", "date", "minute", "minutes", "learn",
+        "understand", "remember", "consider", "whether", "or", "and" });
+    return words.contains(lower);
+}
+
+// "Y if X." -> "If X, Y."
+void findFinalClause(const Lexemes& lx, qsizetype last, const RewriteContext& context, QList<RewriteSite>* sites)
+{
+    for (qsizetype k = 2; k + 2 < last; ++k) {
+        const Lexeme& conj = lx.at(k);
+        if (conj.capital || !isSubordinator(conj.lower))
+            continue;
+        const bool comma = lx.at(k - 1).isMark(u',');
+        if (comma != keepsComma(conj.lower))
+            return;
+        const qsizetype mainEnd = comma ? k - 1 : k;
+        if (!comma && takesClause(lx.at(k - 1).lower))
+            return;
+        if (!movableMain(lx, 0, mainEnd) || !noMarks(lx, k + 1, last) || last - k - 1 < 2)
+            return;
+        for (qsizetype j = k + 1; j < last; ++j)
+            if (isSubordinator(lx.at(j).lower))
+                return;
+        if (hasThirdPersonPronoun(lx, k + 1, last) || (alsoPreposition(conj.lower) && !hasVerbSign(lx, k + 1, last)))
+            return;
+        QString opening = conj.lower;
+        opening[0] = opening.at(0).toUpper();
+        sites->append(oneFormSite(RewriteFamily::Clauses, QStringLiteral("clause moved to the front"), lx.at(0).start,
+            lx.at(last - 1).end,
+            { newText(opening + u' '), keptPiece(lx.at(k + 1).start, lx.at(last - 1).end),
+                newText(QStringLiteral(", ")),
+                keptPiece(lx.at(0).start, lx.at(mainEnd - 1).end, lowered(lx.at(0), context)) }));
+        return;
+    }
+}
+
+} // namespace
+
+void findClauseSites(QStringView, const Lexemes& lexemes, const RewriteContext& context, QList<RewriteSite>* sites)
+{
+    const qsizetype last = finalMark(lexemes);
+    if (last < 0)
+        return;
+    const qsizetype before = sites->size();
+    findFrontedClause(lexemes, last, sites);
+    if (sites->size() == before)
+        findFinalClause(lexemes, last, context, sites);
+}
+
+QString rewriteFamilyName(RewriteFamily family)
+{
+    switch (family) {
+    case RewriteFamily::Phrases:
+        return QStringLiteral("phrases");
+    case RewriteFamily::Clauses:
+        return QStringLiteral("clauses");
+    case RewriteFamily::Contractions:
+        return QStringLiteral("contractions");
+    case RewriteFamily::Pairs:
+        return QStringLiteral("pairs");
+    case RewriteFamily::Numbers:
+        return QStringLiteral("numbers");
+    case RewriteFamily::Openings:
+        return QStringLiteral("openings");
+    }
+    return QString();
+}
+
+bool rewriteFamilyFromName(QStringView name, RewriteFamily* family)
+{
+    for (int f = 0; f < RewriteFamilyCount; ++f) {
+        if (rewriteFamilyName(RewriteFamily(f)) == name) {
+            *family = RewriteFamily(f);
+            return true;
+        }
+    }
+    return false;
+}
+
+QList<RewriteSite> findRewriteSites(QStringView sentence, RewriteFamilies families, const RewriteContext& context)
+{
+    QList<RewriteSite> sites;
+    const Lexemes lexemes = lexSentence(sentence);
+    if (lexemes.isEmpty())
+        return sites;
+    if (families.has(RewriteFamily::Clauses))
+        findClauseSites(sentence, lexemes, context, &sites);
+    if (families.has(RewriteFamily::Openings))
+        findOpeningSites(sentence, lexemes, context, &sites);
+    if (families.has(RewriteFamily::Phrases))
+        findPhraseSites(sentence, lexemes, &sites);
+    if (families.has(RewriteFamily::Contractions))
+        findContractionSites(sentence, lexemes, &sites);
+    if (families.has(RewriteFamily::Pairs))
+        findPairSites(sentence, lexemes, &sites);
+    if (families.has(RewriteFamily::Numbers))
+        findNumberSites(sentence, lexemes, &sites);
+    std::stable_sort(sites.begin(), sites.end(), [](const RewriteSite& a, const RewriteSite& b) {
+        return a.start != b.start ? a.start < b.start : a.end > b.end;
+    });
+    return sites;
+}
+
+void setFirstLetter(QString& text, qsizetype from, FirstLetter letter)
+{
+    if (letter == FirstLetter::Keep)
+        return;
+    for (qsizetype k = from; k < text.size(); ++k) {
+        if (text.at(k).isLetter()) {
+            text[k] = letter == FirstLetter::Upper ? text.at(k).toUpper() : text.at(k).toLower();
+            return;
+        }
+        if (text.at(k).isDigit())
+            return;
+    }
+}
+
+QString formText(QStringView sentence, const RewriteSite&, const RewriteForm& form)
+{
+    QString out;
+    for (const RewritePiece& piece : form.pieces) {
+        if (piece.isLiteral()) {
+            out += piece.literal;
+            continue;
+        }
+        const qsizetype at = out.size();
+        out += sentence.mid(piece.from, piece.to - piece.from);
+        setFirstLetter(out, at, piece.firstLetter);
+    }
+    return out;
+}
+
+QString rewriteSentence(QStringView sentence, const RewriteSite& site, const RewriteForm& form)
+{
+    return sentence.left(site.start).toString() + formText(sentence, site, form) + sentence.mid(site.end);
+}

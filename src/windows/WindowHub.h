@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+struct AppContext;
+class QWidget;
+
+// The word the user clicked in the spin editor: both the editor and "Spin Options" show it,
+// and the synonym edits act on it. Nothing reads it back from a text box.
+struct WordSelection
+{
+    // The occurrence in the analysed tokens; -1 when none is selected.
+    qint32 token = -1;
+    QString word;
+
+    bool isEmpty() const { return word.isEmpty(); }
+    void clear() { *this = WordSelection(); }
+};
+
+// What the windows know of each other. A window tells the hub what the user asked for (the
+// intents below) and reads the hub's state; the hub alone creates, shows and hides the windows
+// and tells each one to redraw from the shared state. No window calls another.
+class WindowHub
+{
+public:
+    // What runs: nothing may start another one, or change what it works on, until it is over.
+    enum class Activity { Idle, Analysing, Spinning, Saving };
+    // What the spin editor holds.
+    enum class EditorText {
+        Unanalysed, // nothing analysed yet, or "< Back" dropped the analysis
+        Analysed, // the text the tokens describe: its blue words may be clicked
+        Replaced, // another text was put there since: word clicks and the spin refuse until "Next >"
+    };
+
+    virtual ~WindowHub() = default;
+
+    virtual AppContext& context() = 0;
+    virtual Activity activity() const = 0;
+    bool busy() const { return activity() != Activity::Idle; }
+    virtual EditorText editorText() const = 0;
+    // An analysis is there, though the editor may show another text since (EditorText::Replaced).
+    bool textAnalysed() const { return editorText() != EditorText::Unanalysed; }
+    virtual const WordSelection& selection() const = 0;
+    // "Use synonym for all words" (true) or "...selected words only" (false).
+    virtual bool useSynonymsForAllWords() const = 0;
+
+    // The input window's "Next >": analyse its text in the spin editor.
+    virtual void analyseArticle() = 0;
+    // The spin editor's "< Back" (or the Cancel of its analysis): drop the analysis, back to the input.
+    virtual void returnToInput() = 0;
+    // The text in the spin editor was changed by the user.
+    virtual void editorTextChanged() = 0;
+    // A click on the analysed text: the occurrence `token`, or -1 for none.
+    virtual void selectWord(qint32 token) = 0;
+    // The protection of the analysed words changed: the selected word is shown again.
+    virtual void protectionChanged() = 0;
+    virtual void openSpinOptions() = 0;
+    virtual void closeSpinOptions() = 0;
+    virtual void setUseSynonymsForAllWords(bool all) = 0;
+    // The choices of every occurrence of the selected word changed at once.
+    virtual void choicesChanged() = 0;
+    virtual void startSpinning() = 0;
+    virtual void addToSynonymDatabase() = 0;
+    // "Review Changes..." or Ctrl+R: walks the proposed changes of the analysed article.
+    virtual void openReview() = 0;
+    virtual void editSynonym(const QString& synonym) = 0;
+    virtual void deleteSynonym(const QString& synonym) = 0;
+    // The results window's "< Back To Edit Selected Article" for the item `item` (from 1; 0 for none).
+    virtual void editArticle(int item) = 0;
+    // The results window's "Load Another Article".
+    virtual void startNewArticle() = 0;
+    // A save of the results window begins or ends.
+    virtual void setSaving(bool saving) = 0;
+    // Whether closing `owner` may end the program: unsaved articles are asked about first.
+    virtual bool mayQuit(QWidget* owner) = 0;
+};

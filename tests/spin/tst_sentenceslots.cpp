@@ -1,0 +1,206 @@
+#include "FixedSynonyms.h"
+#include "SentenceSites.h"
+#include "SpinEngine.h"
+#include "Spintax.h"
+#include "WordProtection.h"
+
+#include <QSet>
+#include <QtTest>
+
+namespace {
+
+// Analyses `text` with a fixed synonym table, protects its words as the spin does (with
+// `protect` listed), and finds its sentence sites.
+void analyse(ArticleState& state, const QString& text, const Synonyms& synonyms = {}, const QStringList& protect = {},
+    RewriteFamilies families = RewriteFamilies::all())
+{
+    analyseWithTable(state, text, synonyms);
+    ProtectionRules rules;
+    rules.list = ProtectedList(protect);
+    protectWords(text, state.WordTokens, rules);
+    state.SentenceSites = findSentenceSites(text, state.WordTokens, families);
+}
+
+QSet<QString> variantTexts(const ArticleState& state, const SpinResult& result)
+{
+    QSet<QString> texts;
+    for (int k = result.firstVariant; k >= 0 && k < result.firstVariant + result.variantCount; ++k)
+        texts.insert(state.SpunArticles.text(k));
+    return texts;
+}
+
+const Synonyms rainsPours { { "rains", { "pours" } } };
+
+} // namespace
+
+class TestSentenceSlots : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void sitesOffered_data();
+    void sitesOffered();
+    void wordSlotsSpinInsideSentenceSlots_data();
+    void wordSlotsSpinInsideSentenceSlots();
+    void nestedSpintax();
+    void quotedSentenceNeverChanges();
+    void protectedWordMovesUnchanged();
+    void chosenSynonymsHoldInMovedClause();
+    void switchedOffSiteStays();
+    void sentenceChangesAreCounted();
+    void withoutSitesTheSpinIsUnchanged();
+};
+
+// Which sites a text offers, shown as its spintax without word synonyms.
+void TestSentenceSlots::sitesOffered_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("protect");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("clause and contraction nest") << "If it rains, do not go out." << QStringList()
+                                                 << "{If it rains, {do not|don't} go out|{Do not|Don't} go out if it "
+                                                    "rains}.";
+    QTest::newRow("quote untouched") << "She said \"do not stop.\" Then it is late." << QStringList()
+                                     << "She said \"do not stop.\" Then {it is|it's} late.";
+    QTest::newRow("curly quote across sentences")
+        << "He wrote: \u201CDo not wait. It is late.\u201D We do not wait." << QStringList()
+        << "He wrote: \u201CDo not wait. It is late.\u201D We {do not|don't} wait.";
+    QTest::newRow("protected phrase not rewritten")
+        << "We do not wait. They do not stop." << QStringList { QStringLiteral("do not stop") }
+        << "We {do not|don't} wait. They do not stop.";
+    QTest::newRow("a protected word moves along")
+        << "If the Acme pump fails, call a plumber." << QStringList()
+        << "{If the Acme pump fails, call a plumber|Call a plumber if the Acme pump fails}.";
+    QTest::newRow("a listed conjunction stays")
+        << "If the pump fails, call a plumber." << QStringList { QStringLiteral("if the pump fails") }
+        << "If the pump fails, call a plumber.";
+    QTest::newRow("a number is rewritten only as a number")
+        << "The farm has 2500 acres." << QStringList() << "The farm has {2500|2,500} acres.";
+    QTest::newRow("contractions go one way") << "It's cold. We do not care. They do not mind." << QStringList()
+                                             << "It's cold. We {do not|don't} care. They {do not|don't} mind.";
+}
+
+void TestSentenceSlots::sitesOffered()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, protect);
+    QFETCH(QString, expected);
+    ArticleState state;
+    analyse(state, text, {}, protect);
+    QCOMPARE(spintaxText(text, state.WordTokens, true, state.SentenceSites), expected);
+}
+
+void TestSentenceSlots::wordSlotsSpinInsideSentenceSlots_data()
+{
+    QTest::addColumn<bool>("spreadChanges");
+    QTest::newRow("text order") << false;
+    QTest::newRow("spread") << true;
+}
+
+// Two slots, the clause move and "rains", make four texts: every one but the base is a variant.
+void TestSentenceSlots::wordSlotsSpinInsideSentenceSlots()
+{
+    QFETCH(bool, spreadChanges);
+    ArticleState state;
+    const QString text = QStringLiteral("If it rains, stay in.");
+    analyse(state, text, rainsPours);
+    const SpinResult result = spinWithCount(state, 100, true, text, SpinSettings { spreadChanges, false });
+    const QSet<QString> expected { QStringLiteral("Stay in if it rains."), QStringLiteral("If it pours, stay in."),
+        QStringLiteral("Stay in if it pours.") };
+    QCOMPARE(variantTexts(state, result), expected);
+    QCOMPARE(result.variantCount, 3);
+}
+
+void TestSentenceSlots::nestedSpintax()
+{
+    ArticleState state;
+    const QString text = QStringLiteral("If it rains, stay in. Stay {dry} if it rains.");
+    analyse(state, text, rainsPours);
+    markChoices(state.WordTokens);
+    QCOMPARE(spintaxText(text, state.WordTokens, true, state.SentenceSites),
+        QStringLiteral("{If it {rains|pours}, stay in|Stay in if it {rains|pours}}. "
+                       "Stay \\{dry\\} if it {rains|pours}."));
+}
+
+void TestSentenceSlots::quotedSentenceNeverChanges()
+{
+    const QString quote = QStringLiteral("\"If the window is open, the room is cold.\"");
+    const QString text
+        = QStringLiteral("The tenant said ") + quote + QStringLiteral(" If the window is open, shut it.");
+    const Synonyms everyWord { { "window", { "pane" } }, { "open", { "ajar" } }, { "room", { "chamber" } },
+        { "cold", { "chilly" } }, { "tenant", { "renter" } }, { "said", { "stated" } }, { "shut", { "close" } } };
+    ArticleState state;
+    analyse(state, text, everyWord);
+    const SpinResult result = spinWithCount(state, 1000, true, text, SpinSettings { true, false });
+    QVERIFY(result.variantCount > 0);
+    for (int k = result.firstVariant; k < result.firstVariant + result.variantCount; ++k)
+        QVERIFY2(state.SpunArticles.text(k).contains(quote), qPrintable(state.SpunArticles.text(k)));
+    // The words outside the quote do change.
+    QVERIFY(!variantTexts(state, result).contains(text));
+}
+
+void TestSentenceSlots::protectedWordMovesUnchanged()
+{
+    ArticleState state;
+    const QString text = QStringLiteral("If the Acme pump fails, call a plumber.");
+    analyse(state, text, { { "acme", { "peak" } }, { "pump", { "pumper" } } });
+    const SpinResult result = spinWithCount(state, 100, true, text, SpinSettings { true, false });
+    const QSet<QString> texts = variantTexts(state, result);
+    QVERIFY(texts.contains(QStringLiteral("Call a plumber if the Acme pumper fails.")));
+    for (const QString& variant : texts)
+        QVERIFY2(variant.contains(QStringLiteral("Acme")), qPrintable(variant));
+}
+
+void TestSentenceSlots::chosenSynonymsHoldInMovedClause()
+{
+    ArticleState state;
+    const QString text = QStringLiteral("If the tank leaks, stay in.");
+    analyse(state, text, { { "leaks", { "drips", "seeps" } } });
+    for (WordToken& token : state.WordTokens)
+        if (token.Text == QLatin1String("leaks"))
+            token.Chosen[1] = 1; // "seeps" only
+    const SpinResult result = spinWithCount(state, 100, true, text, SpinSettings { false, false });
+    const QSet<QString> expected { QStringLiteral("Stay in if the tank leaks."),
+        QStringLiteral("If the tank seeps, stay in."), QStringLiteral("Stay in if the tank seeps.") };
+    QCOMPARE(variantTexts(state, result), expected);
+}
+
+void TestSentenceSlots::switchedOffSiteStays()
+{
+    ArticleState state;
+    const QString text = QStringLiteral("If it rains, stay in. Do not run.");
+    analyse(state, text);
+    QCOMPARE(state.SentenceSites.size(), 2);
+    state.SentenceSites[0].enabled = false;
+    const SpinResult result = spinWithCount(state, 100, true, text, SpinSettings { true, false });
+    QCOMPARE(variantTexts(state, result), QSet<QString> { QStringLiteral("If it rains, stay in. Don't run.") });
+}
+
+void TestSentenceSlots::sentenceChangesAreCounted()
+{
+    ArticleState state;
+    const QString text = QStringLiteral("If the road is icy, drive slowly.");
+    analyse(state, text);
+    const SpinResult result = spinWithCount(state, 10, true, text, SpinSettings { false, false });
+    QCOMPARE(result.variantCount, 1);
+    // "drive slowly" or "if the road is icy": the shorter part is what moved.
+    QCOMPARE(state.SpunArticles.changedWords(result.firstVariant), 2);
+    QCOMPARE(state.SpunArticles.lastSynonym(result.firstVariant), QStringLiteral("Drive slowly if the road is icy"));
+}
+
+// No family asked for: the spin is the word-by-word spin, variant for variant.
+void TestSentenceSlots::withoutSitesTheSpinIsUnchanged()
+{
+    const QString text = QStringLiteral("If it rains, stay in.");
+    ArticleState with;
+    analyse(with, text, rainsPours);
+    ArticleState without;
+    analyse(without, text, rainsPours, {}, RewriteFamilies::none());
+    QVERIFY(without.SentenceSites.isEmpty());
+    const SpinResult result = spinWithCount(without, 100, true, text, SpinSettings { false, false });
+    QCOMPARE(variantTexts(without, result), QSet<QString> { QStringLiteral("If it pours, stay in.") });
+    QVERIFY(!with.SentenceSites.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestSentenceSlots)
+#include "tst_sentenceslots.moc"
