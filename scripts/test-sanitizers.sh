@@ -21,4 +21,7 @@ export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export QT_QPA_PLATFORM=offscreen
 # The packaging tests and the real-window smoke test are not core or window tests.
-ctest --output-on-failure -j"$(nproc)" -E '^(install_layout|package_roundtrip|smoke_window)$' "$@"
+# The spintax round trip spins the readability articles thousands of times: it
+# runs in the plain test run, where it takes minutes; the same code is covered
+# here by the spin suites and by fuzzing the spintax reader.
+ctest --output-on-failure -j"$(nproc)" -E '^(install_layout|package_roundtrip|smoke_window|cli_spintaxroundtrip)$' "$@"
