@@ -932,11 +932,8 @@ OfferRules offerRulesFor(OfferStrength strength)
         rules.maximumRarity = 0.7f;
         break;
     case OfferStrength::Balanced:
-        rules.contextMargin = -2.5f;
-        rules.strictContextMargin = -1.0f;
-        rules.minimumShare = 0.2;
-        rules.minimumVerbShare = 0.35;
-        rules.maximumOwnSense = 3;
+        // The margins and shares of the default rules: looser ones (margins -2.5 and -1.0, meanings
+        // down to a fifth of the uses) changed a third more words but were judged right less often.
         break;
     case OfferStrength::Bold:
         // No margin of the model's: whatever fits the part of speech, the inflection and the
