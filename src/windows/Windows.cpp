@@ -16,6 +16,7 @@
 #include "RichTextBox.h"
 #include "Settings.h"
 #include "SpinEngine.h"
+#include "SynonymDatabase.h"
 #include "SynonymMaintenance.h"
 #include "TextAnalysis.h"
 #include "VerdictStore.h"
