@@ -33,7 +33,7 @@ QString cliUsage()
         "    PROTECTION: [--protect WORD[,WORD...]]... [--protect-file FILE]... [--no-auto-protect] "
         "[--protect-stored]\n"
         "    REWRITES: --no-rewrites | --rewrites FAMILY[,FAMILY...] (phrases, clauses, contractions, pairs,\n"
-        "              numbers, openings; all by default)\n"
+        "              numbers, openings; all but pairs by default)\n"
         "    --spintax: FILE is a spintax document ({a|b} groups, nested to any depth)\n"
         "  count FILE: how many texts a spintax document stands for\n"
         "  db add WORD SYNONYM | db change WORD OLD NEW | db delete WORD SYNONYM\n"

@@ -27,6 +27,15 @@ class RewriteFamilies
 public:
     static RewriteFamilies all() { return RewriteFamilies((1u << RewriteFamilyCount) - 1); }
     static RewriteFamilies none() { return RewriteFamilies(0); }
+    // What a spin uses unless told otherwise: every family but the swapped pairs, which swap a
+    // noun with the verb after "and" as often as two nouns ("the food and smell it") while the
+    // words around them do not say which they are.
+    static RewriteFamilies byDefault()
+    {
+        RewriteFamilies families = all();
+        families.set(RewriteFamily::Pairs, false);
+        return families;
+    }
 
     bool has(RewriteFamily f) const { return (m_bits >> unsigned(f)) & 1u; }
     void set(RewriteFamily f, bool on)

@@ -10,7 +10,7 @@
 struct RewriteSettings
 {
     bool enabled = true; // "Rewrite sentences"
-    RewriteFamilies families = RewriteFamilies::all();
+    RewriteFamilies families = RewriteFamilies::byDefault();
 
     RewriteFamilies inUse() const { return enabled ? families : RewriteFamilies::none(); }
 };

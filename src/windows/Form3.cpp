@@ -279,6 +279,8 @@ void Form3::showUniqueness(int base, int first, int count)
 {
     const UniquenessSummary summary = summarizeUniqueness(m_context.state.SpunArticles, base, first, count);
     ui->lblUniqueness->setText(uniquenessText(summary, true));
+    // The window fits its labels to their texts when it is laid out, before this one has any.
+    ui->lblUniqueness->adjustSize();
     ui->lblUniqueness->setToolTip(summary.variants > 0
             ? tr("Unique against the original: the share of the original's runs of four words (shingles, as "
                  "duplicate-content checkers compare them) that a variant no longer has. Between variants: how "

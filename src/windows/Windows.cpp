@@ -20,6 +20,7 @@
 #include "SynonymMaintenance.h"
 #include "TextAnalysis.h"
 #include "VerdictStore.h"
+#include "Verdicts.h"
 
 #include <QScopedValueRollback>
 
@@ -313,6 +314,25 @@ bool Windows::refuseEmptySpin()
     return true;
 }
 
+namespace {
+
+// "Approved only" narrows the offer for the spin alone: the editor and "Spin Options" keep
+// showing the article's whole offer, and the setting can be turned off again.
+SpinResult spinWithApprovedOnly(AppContext& context, const SpinRequest& request)
+{
+    ArticleState& state = context.state;
+    if (context.settings.value(Settings::ApprovedOnlyKey) != QLatin1String("1"))
+        return spin(state, request);
+    const WordTokens kept = state.WordTokens;
+    keepApprovedOnly(
+        state.WordTokens, state.WordGroups, context.verdicts ? context.verdicts->verdicts() : VerdictMap());
+    const SpinResult result = spin(state, request);
+    state.WordTokens = kept;
+    return result;
+}
+
+} // namespace
+
 void Windows::startSpinning()
 {
     // During "Next >" the tokens are not there yet; during a save the results
@@ -340,7 +360,7 @@ void Windows::startSpinning()
     request.baseText = editor->editor().plainText();
     request.spreadChanges = settings.spreadChanges();
     request.matchLetterCase = settings.matchLetterCase();
-    const SpinResult result = spin(m_context.state, request);
+    const SpinResult result = spinWithApprovedOnly(m_context, request);
     for (const SpinFailure& failure : result.failures)
         steps.fail(failure.step, failure.description);
     qint32 wanted = 0;

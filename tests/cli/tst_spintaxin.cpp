@@ -100,9 +100,9 @@ void TestCliSpintaxIn::spinsTheDocument()
     QFETCH(QByteArray, document);
     QFETCH(QStringList, texts);
 
-    const CliRun run
-        = runTool(QStringList { "spin", "--spintax", "--title", "T", "--out", m_work->filePath(QStringLiteral("out")) }
-            + options + QStringList { input(document) });
+    const CliRun run = runTool(QStringList { "spin", "--spintax", "--selected-only", "--title", "T", "--out",
+                                   m_work->filePath(QStringLiteral("out")) }
+        + options + QStringList { input(document) });
     QVERIFY2(run.exitCode == ExitOk, qPrintable(run.err));
     QCOMPARE(articles(), texts);
 }
@@ -140,7 +140,7 @@ void TestCliSpintaxIn::refusesAnUnbalancedDocument()
 
 void TestCliSpintaxIn::printsTheDocumentBack()
 {
-    const CliRun run = runTool({ "spintax", "--spintax", input("a|b {c|{d|}} C:\\dir\n") });
+    const CliRun run = runTool({ "spintax", "--spintax", "--selected-only", input("a|b {c|{d|}} C:\\dir\n") });
     QVERIFY2(run.exitCode == ExitOk, qPrintable(run.err));
     QCOMPARE(run.out, QStringLiteral("a\\|b {c|{d|}} C:\\\\dir\n"));
 }

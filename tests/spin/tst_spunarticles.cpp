@@ -94,8 +94,8 @@ void TestSpunArticles::replacement_data()
     QTest::newRow("digits belong to words") << "cat1 cat" << 1 << "cat"
                                             << "kitten"
                                             << "cat1 kitten";
-    QTest::newRow("accented letter separates") << QString::fromUtf8("écat") << 1 << "cat"
-                                               << "kitten" << QString::fromUtf8("ékitten");
+    QTest::newRow("an accented letter is part of the word") << QString::fromUtf8("écat") << 1 << "cat"
+                                                            << "kitten" << QString::fromUtf8("écat");
     QTest::newRow("case-sensitive") << "Cat cat" << 1 << "cat"
                                     << "kitten"
                                     << "Cat kitten";
@@ -266,7 +266,7 @@ void TestSpunArticles::wordsOfABase_data()
     QTest::newRow("no word characters") << " -- \r\n" << 0;
     QTest::newRow("two words") << "one two" << 2;
     QTest::newRow("punctuation separates") << "a-b, c1" << 3;
-    QTest::newRow("accented letters separate") << QString::fromUtf8("caf\u00e9s x") << 3;
+    QTest::newRow("accented letters are letters") << QString::fromUtf8("caf\u00e9s x") << 2;
 }
 
 void TestSpunArticles::wordsOfABase()

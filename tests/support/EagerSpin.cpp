@@ -7,10 +7,11 @@
 
 namespace {
 
+// Letters of any script, combining marks and digits make words; a surrogate half belongs to a
+// character outside the basic plane, which is never cut in two.
 bool wordChar(QChar c)
 {
-    const char16_t u = c.unicode();
-    return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z');
+    return c.isLetter() || c.isMark() || c.isDigit() || c.isSurrogate();
 }
 
 } // namespace

@@ -353,7 +353,8 @@ void TestUniqueOptions::uniquenessUnderTheListAndAboveThePreview()
     QVERIFY(line->toolTip().startsWith(QStringLiteral("Unique against the original: ")));
     QVERIFY(line->y() > form->listView()->geometry().bottom());
     QVERIFY(line->geometry().bottom() < WindowsFixture::child<QPushButton>(form, "PushButton2")->y());
-    QVERIFY(line->width() >= line->sizeHint().width());
+    QVERIFY2(line->width() >= line->sizeHint().width(),
+        qPrintable(QStringLiteral("%1 < %2").arg(line->width()).arg(line->sizeHint().width())));
 
     // The base article has nothing to be unique against.
     QVERIFY(!changedLabel(form).contains(QStringLiteral("unique")));
