@@ -67,9 +67,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION text)
 # so is the English trigram model that judges synonyms in context: without it
 # every spin says "Context scoring is off".
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(VELLUMARK_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6svg6, pocketsphinx-en-us" CACHE STRING
-    "Run-time packages of the .deb beyond the libraries the binaries link")
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "${VELLUMARK_PACKAGE_DEPENDS}")
+# Not a cache entry: a build folder configured before a dependency was added must still get it.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6svg6, pocketsphinx-en-us")
 # The article font is Arial; Liberation Sans has its metrics.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation")
 include(CPack)
