@@ -157,17 +157,7 @@ SentenceSites findSentenceSites(const QString& text, const WordTokens& tokens, R
 
 QString siteFormText(const QString& text, const RewriteForm& form)
 {
-    QString out;
-    for (const RewritePiece& piece : form.pieces) {
-        if (piece.isLiteral()) {
-            out += piece.literal;
-            continue;
-        }
-        const qsizetype at = out.size();
-        out += QStringView(text).mid(piece.from, piece.to - piece.from);
-        setFirstLetter(out, at, piece.firstLetter);
-    }
-    return out;
+    return formText(text, RewriteSite(), form);
 }
 
 qint32 changedWordsOfForm(const QString& siteText, const QString& formText)

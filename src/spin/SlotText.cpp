@@ -1,17 +1,9 @@
 #include "SlotText.h"
+#include "SpintaxDocument.h"
 
 #include "WordChars.h"
 
 namespace {
-
-void appendEscaped(QString& out, QStringView text)
-{
-    for (const QChar c : text) {
-        if (c == u'{' || c == u'}' || c == u'|' || c == u'\\')
-            out.append(u'\\');
-        out.append(c);
-    }
-}
 
 // Sets the first letter of what was written from `from` on; in spintax, of every alternative of a
 // group written there, so each reads right on its own.
@@ -54,7 +46,7 @@ struct SlotText::Writer
     void copy(QStringView text)
     {
         if (spintax())
-            appendEscaped(out, text);
+            SpintaxDocument::appendEscaped(out, text);
         else
             out.append(text);
     }
@@ -140,7 +132,7 @@ void SlotText::writePlace(Writer& writer, qsizetype p) const
         if (slot.isSentence())
             writeForm(writer, p, slot.forms.at(n));
         else
-            appendEscaped(writer.out, slot.options.at(n));
+            SpintaxDocument::appendEscaped(writer.out, slot.options.at(n));
     }
     writer.out.append(u'}');
 }

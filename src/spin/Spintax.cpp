@@ -4,17 +4,9 @@
 #include "SlotText.h"
 #include "SpinEngine.h"
 #include "SpinSlots.h"
+#include "SpintaxDocument.h"
 
 namespace {
-
-void appendEscaped(QString& out, QStringView text)
-{
-    for (const QChar c : text) {
-        if (c == u'{' || c == u'}' || c == u'|' || c == u'\\')
-            out.append(u'\\');
-        out.append(c);
-    }
-}
 
 // The word groups: an "a"/"an" whose sound some alternative changes goes inside the braces with
 // the word, so every alternative reads right on its own ("{a device|an appliance}"); otherwise
@@ -59,17 +51,17 @@ QString flatSpintax(const QString& text, const QList<SpreadSpin::Slot>& slots)
         const qsizetype at = slot.start - 1;
         if (at < copied || at + slot.word.size() > text.size())
             continue;
-        appendEscaped(out, QStringView(text).mid(copied, at - copied));
+        SpintaxDocument::appendEscaped(out, QStringView(text).mid(copied, at - copied));
         out.append(u'{');
-        appendEscaped(out, slot.word);
+        SpintaxDocument::appendEscaped(out, slot.word);
         for (const QString& alternative : slot.options) {
             out.append(u'|');
-            appendEscaped(out, alternative);
+            SpintaxDocument::appendEscaped(out, alternative);
         }
         out.append(u'}');
         copied = at + slot.word.size();
     }
-    appendEscaped(out, QStringView(text).mid(copied));
+    SpintaxDocument::appendEscaped(out, QStringView(text).mid(copied));
     return out;
 }
 
