@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
@@ -160,11 +161,16 @@ void TestForm4::textChangeWaitsWhileColouring()
     auto* words = WindowsFixture::child<QLabel>(form4, "lblWords");
     bool during = false;
     QString countDuring;
-    QTimer::singleShot(0, form4, [&] {
-        during = run.windows->activity() == WindowHub::Activity::Analysing;
-        form4->editor().setPlainText(QStringLiteral("one two three"));
-        countDuring = words->text();
-    });
+    // The bar's first move comes while the analysis runs, however fast the machine is;
+    // a timer might only fire once it is over.
+    QObject::connect(
+        form4->analysisProgress().bar(), &QProgressBar::valueChanged, form4,
+        [&] {
+            during = run.windows->activity() == WindowHub::Activity::Analysing;
+            form4->editor().setPlainText(QStringLiteral("one two three"));
+            countDuring = words->text();
+        },
+        Qt::SingleShotConnection);
     run.form1()->show();
     run.analyse(text);
     QVERIFY2(during, "the change came after the analysis");
