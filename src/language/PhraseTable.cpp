@@ -5,6 +5,7 @@
 #include "FunctionWords.h"
 
 #include <QFile>
+#include <QSet>
 
 namespace {
 
@@ -32,8 +33,8 @@ bool parseCondition(const QString& text, PhraseTable::Condition* condition, bool
             = list == QLatin1String(",") ? QStringList { list } : list.split(u',', Qt::SkipEmptyParts);
         for (const QString& w : words) {
             const QString word = w.trimmed();
-            const bool named
-                = word == QLatin1String("NUMBER") || word == QLatin1String("PLURAL") || word == QLatin1String("WORD");
+            const bool named = word == QLatin1String("NUMBER") || word == QLatin1String("PLURAL")
+                || word == QLatin1String("WORD") || word == QLatin1String("ADVERB");
             condition->words.append(named ? word : word.toLower());
         }
         return !condition->words.isEmpty();
@@ -103,7 +104,15 @@ bool conditionsMet(const PhraseTable::Entry& entry, const Lexemes& lexemes, qsiz
 bool lexemeIs(const Lexeme& lexeme, const QString& word)
 {
     if (word == QLatin1String("NUMBER"))
-        return lexeme.kind == Lexeme::Kind::Number;
+        return lexeme.kind == Lexeme::Kind::Number || closedClass(lexeme.lower) == WordClass::Number;
+    if (word == QLatin1String("ADVERB")) {
+        // The adverbs that narrow what follows ("usually because", "mainly due to"): a word in -ly
+        // reads so far more often than an adjective does.
+        static const QSet<QString> focus = { QStringLiteral("just"), QStringLiteral("only"), QStringLiteral("even"),
+            QStringLiteral("often"), QStringLiteral("perhaps"), QStringLiteral("mostly"), QStringLiteral("partly") };
+        const QString& w = lexeme.lower;
+        return lexeme.isWord() && (focus.contains(w) || (w.size() > 4 && w.endsWith(QLatin1String("ly"))));
+    }
     if (word == QLatin1String("WORD"))
         return lexeme.kind != Lexeme::Kind::Mark;
     if (word == QLatin1String("PLURAL")) {

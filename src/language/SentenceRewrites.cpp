@@ -138,7 +138,9 @@ FirstLetter loweredFirstWord(const Lexeme& first, const RewriteContext& context)
 namespace {
 
 // Words after which a clause is the object, not a condition or a time: "make sure when", "ask if",
-// and "when" after a noun of time ("the day when").
+// "when" after a noun of time ("the day when"), and a verb that says only that something happens
+// or is: "the change happens before you shop" is about when, and fronted the clause reads as a
+// condition of something else.
 bool takesClause(const QString& lower)
 {
     static const QSet<QString> words = wordSet({ "sure", "know", "knows", "knew", "see", "sees", "ask", "asks", "asked",
@@ -147,7 +149,10 @@ bool takesClause(const QString& lower)
         "question", "doubt", "regardless", "than", "day", "days", "time", "times", "year", "years", "moment", "period",
         "season", "week", "weeks", "month", "months", "hour", "hours", "night", "morning", "evening", "era", "age",
         "point", "winter", "summer", "spring", "fall", "autumn", "weekend", "date", "minute", "minutes", "learn",
-        "understand", "remember", "consider", "whether", "or", "and" });
+        "understand", "remember", "consider", "whether", "or", "and", "happen", "happens", "happened", "occur",
+        "occurs", "occurred", "place", "come", "comes", "came", "begin", "begins", "began", "start", "starts",
+        "started", "end", "ends", "ended", "last", "lasts", "lasted", "wait", "waits", "waited", "is", "are", "was",
+        "were", "be", "been" });
     return words.contains(lower);
 }
 

@@ -98,6 +98,8 @@ void TestSentenceRewrites::clauses_data()
     row("question", "clauses", "If the road is icy, should we drive?", {});
     row("if so is too short", "clauses", "If so, call the front desk.", {});
     row("then after the comma", "clauses", "If the fuse blows, then replace the switch.", {});
+    row("the clause says when it happens", "clauses", "The big change happens before you shop.", {});
+    row("the clause says when it is", "clauses", "The best time is after we eat.", {});
 }
 
 void TestSentenceRewrites::openings_data()
@@ -161,6 +163,11 @@ void TestSentenceRewrites::phrases_data()
     row("several forms", "phrases", "It took about 5 hours.",
         { "It took approximately 5 hours.", "It took around 5 hours.", "It took roughly 5 hours." });
     row("is able to", "phrases", "The tank is able to hold ten gallons.", { "The tank can hold ten gallons." });
+    row("because", "phrases", "Stay in because the road is icy.", { "Stay in since the road is icy." });
+    row("because after a narrowing adverb", "phrases", "They quit, chiefly because the road is icy.", {});
+    row("every before a number word", "phrases", "Add one cup for every sixteen cups of flour.", {});
+    row("every before a digit", "phrases", "Add one cup for every 3 cups of flour.", {});
+    row("every before a noun", "phrases", "Check every tire.", { "Check each tire." });
 }
 
 void TestSentenceRewrites::pairs_data()
