@@ -1,5 +1,6 @@
 #include "SentenceRewrites.h"
 
+#include "FunctionWords.h"
 #include "RewriteRules.h"
 
 #include <QSet>
@@ -19,6 +20,38 @@ bool isSubordinator(const QString& lower)
     static const QSet<QString> words = wordSet(
         { "if", "when", "because", "before", "after", "while", "although", "whether", "since", "once", "unless" });
     return words.contains(lower);
+}
+
+// "Once" opens a clause, but "once a week", "once again" and "once or twice" say how often.
+bool opensClause(const Lexemes& lx, qsizetype k)
+{
+    static const QSet<QString> often = wordSet({ "a", "an", "per", "every", "each", "again", "more", "or", "and", "in",
+        "upon", "daily", "weekly", "monthly" });
+    if (!isSubordinator(lx.at(k).lower))
+        return false;
+    if (lx.at(k).lower != QLatin1String("once") || k + 1 >= lx.size())
+        return true;
+    const Lexeme& next = lx.at(k + 1);
+    return !often.contains(next.lower) && next.kind != Lexeme::Kind::Number
+        && closedClass(next.lower) != WordClass::Number;
+}
+
+// A clause moved behind this main part would seem to belong to the last clause inside it ("devices
+// you rely on every day if you have visitors"), and behind a long one it comes too late to read as
+// the condition of the whole: the part ends open when it holds a clause of its own (a subject
+// pronoun after its start, "so" for "so that") or runs past a dozen words.
+bool endsOpen(const Lexemes& lx, qsizetype from, qsizetype to)
+{
+    qsizetype words = 0;
+    for (qsizetype k = from; k < to; ++k) {
+        const Lexeme& l = lx.at(k);
+        if (!l.isWord())
+            continue;
+        ++words;
+        if (k > from && (isSubjectPronoun(l.lower) || l.lower == QLatin1String("so")))
+            return true;
+    }
+    return words > 12;
 }
 
 // These keep their comma at the end of a sentence: "Y, although X."
@@ -112,12 +145,13 @@ qsizetype firstComma(const Lexemes& lx, qsizetype from, qsizetype to)
 void findFrontedClause(const Lexemes& lx, qsizetype last, QList<RewriteSite>* sites)
 {
     const Lexeme& conj = lx.at(0);
-    if (!conj.capital || !isSubordinator(conj.lower))
+    if (!conj.capital || !opensClause(lx, 0))
         return;
     const qsizetype comma = firstComma(lx, 1, last);
     if (comma < 3 || comma + 2 >= last || !noMarks(lx, 1, comma))
         return;
-    if (!movableMain(lx, comma + 1, last) || hasThirdPersonPronoun(lx, comma + 1, last))
+    if (!movableMain(lx, comma + 1, last) || hasThirdPersonPronoun(lx, comma + 1, last)
+        || endsOpen(lx, comma + 1, last))
         return;
     if (alsoPreposition(conj.lower) && !hasVerbSign(lx, 1, comma))
         return;
@@ -161,7 +195,7 @@ void findFinalClause(const Lexemes& lx, qsizetype last, const RewriteContext& co
 {
     for (qsizetype k = 2; k + 2 < last; ++k) {
         const Lexeme& conj = lx.at(k);
-        if (conj.capital || !isSubordinator(conj.lower))
+        if (conj.capital || !opensClause(lx, k))
             continue;
         const bool comma = lx.at(k - 1).isMark(u',');
         if (comma != keepsComma(conj.lower))

@@ -100,6 +100,14 @@ void TestSentenceRewrites::clauses_data()
     row("then after the comma", "clauses", "If the fuse blows, then replace the switch.", {});
     row("the clause says when it happens", "clauses", "The big change happens before you shop.", {});
     row("the clause says when it is", "clauses", "The best time is after we eat.", {});
+    row("once opens a clause", "clauses", "Once the paint dries, hang the pictures.",
+        { "Hang the pictures once the paint dries." });
+    row("once a month says how often", "clauses", "A weak fertilizer once a month is plenty.", {});
+    row("once again says how often", "clauses", "Once again, the river rose.", {});
+    row("main part holds a clause of its own", "clauses", "If you travel, pack the bags you use every day.", {});
+    row("main part with so", "clauses", "If you travel, pack light so the bags stay small.", {});
+    row("long main part", "clauses",
+        "If it rains, bring the big green umbrella and the old boots from the shed by the back door.", {});
 }
 
 void TestSentenceRewrites::openings_data()
