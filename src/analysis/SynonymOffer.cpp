@@ -655,6 +655,11 @@ const OfferRule RarerWordRule { "far rarer word", OfferVerdict::ReadsOddly,
 const OfferRule DefinitionRule { "definition for a common noun", OfferVerdict::ReadsOddly,
     QT_TRANSLATE_NOOP("OfferRule", "a common noun is replaced by a word, not by a definition") };
 
+// "rely on" is no "trust on": the trigram window weighs the preposition as one neighbour among
+// four, and a verb's own preposition decides whether the sentence still parses.
+const OfferRule PrepositionRule { "takes another preposition", OfferVerdict::OtherUse,
+    QT_TRANSLATE_NOOP("OfferRule", "the word takes the preposition after it (\"rely on\"); the synonym does not") };
+
 // A synonym still in the running, and how it reads here.
 struct Candidate
 {
@@ -662,6 +667,7 @@ struct Candidate
     float score = 0.0f;
     bool rarer = false; // far rarer a word than the original
     bool wordy = false; // a phrase in place of a common noun
+    bool losesPreposition = false; // takes the preposition after the word far less readily
 };
 
 // Runs the stages over the occurrences of one text, keeping what they share between occurrences.
@@ -831,6 +837,8 @@ private:
         QList<float>& scores = m_tokens[o.i].ContextScore;
         scores = QList<float>(o.token.Synonyms.size(), 0.0f);
         const float originalAlone = m_rules.model->log10Probability(original.data(), int(original.size()), 0);
+        const ContextScorer::Ids preposition = prepositionAfter(o);
+        const float originalTakes = preposition.isEmpty() ? 0.0f : takes(original, preposition);
         for (Candidate& candidate : candidates) {
             const ContextScorer::Ids words = m_scorer->phrase(o.token.Synonyms.at(candidate.index).toLower());
             const float delta = m_scorer->delta(occurrence, words);
@@ -842,7 +850,30 @@ private:
                 = words.size() == 1 && original.size() == 1 && originalAlone - alone > m_rules.maximumRarity;
             candidate.wordy = o.is(WordClass::Noun) && words.size() > 1 && original.size() == 1
                 && originalAlone >= m_rules.commonNounLevel;
+            candidate.losesPreposition
+                = !preposition.isEmpty() && originalTakes - takes(words, preposition) > m_rules.prepositionGap;
         }
+    }
+
+    // The preposition right after a verb or an adjective, which the word may govern ("rely on",
+    // "aware of"); empty elsewhere.
+    ContextScorer::Ids prepositionAfter(const Occurrence& o) const
+    {
+        if (m_rules.prepositionGap <= 0 || !(o.is(WordClass::Verb) || o.is(WordClass::Adjective))
+            || !o.precedesDirectly())
+            return {};
+        const QString& next = m_neighbours.word(o.i + 1);
+        if (closedClass(next) != WordClass::Preposition)
+            return {};
+        return m_scorer->phrase(QStringList { next });
+    }
+
+    // log10 P(preposition | the words), the words scored as the start of a sentence.
+    float takes(const ContextScorer::Ids& words, const ContextScorer::Ids& preposition) const
+    {
+        ContextScorer::Ids sequence = words;
+        sequence.append(preposition.data(), preposition.size());
+        return m_rules.model->log10Probability(sequence.data(), int(sequence.size()), int(words.size()));
     }
 
     // A singular noun is replaced only by a noun that counts alike.
@@ -896,9 +927,10 @@ private:
             const bool setPhrase = compound || phrasalHere || (verb && synonym.base.contains(u' '));
             const OfferRule* refusal = c.score < (setPhrase ? strict : m_rules.contextMargin)
                 ? (setPhrase && c.score >= m_rules.contextMargin ? &SetPhraseRule : &ReadsOddlyRule)
-                : c.rarer ? &RarerWordRule
-                : c.wordy ? &DefinitionRule
-                          : nullptr;
+                : c.losesPreposition ? &PrepositionRule
+                : c.rarer            ? &RarerWordRule
+                : c.wordy            ? &DefinitionRule
+                                     : nullptr;
             if (refusal)
                 refuse(o, c.index, refusal);
             return refusal != nullptr;

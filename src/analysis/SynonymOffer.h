@@ -74,6 +74,10 @@ struct OfferRules
     // than the word it replaces: a far rarer word reads as dated, technical or odd ("frequently" ->
     // "oftentimes", "dealers" -> "mongers") even where it fits.
     float maximumRarity = 1.0f;
+    // A verb or adjective followed by a preposition ("rely on", "aware of") is replaced only by a
+    // word that takes it about as readily: log10 P(preposition | synonym) at most this far below
+    // log10 P(preposition | word). 0 turns the check off.
+    float prepositionGap = 1.0f;
     // A noun at least this common (log10 of the model's word probability, alone: about one word in
     // 16,000) has its plain synonyms in one word; WordNet's phrases for it are definitions ("job" ->
     // "line of work", "price" -> "monetary value", "day" -> "twenty-four hours") and are not offered.

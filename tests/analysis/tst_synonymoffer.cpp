@@ -200,6 +200,8 @@ private Q_SLOTS:
     void phrasalVerbNeedsTheStrictMargin();
     void commonNounTakesNoPhrase_data();
     void commonNounTakesNoPhrase();
+    void wordKeepsItsPreposition_data();
+    void wordKeepsItsPreposition();
     void nounCountsLikeTheWord_data();
     void nounCountsLikeTheWord();
     void explicitChoiceWins_data();
@@ -886,6 +888,52 @@ void TestSynonymOffer::commonNounTakesNoPhrase()
     const Analysis a("The dog likes the " + word + " here.", lexicon, rules);
     QCOMPARE(a.offered(word), offered ? QStringList { synonym } : QStringList());
     QCOMPARE(a.token(word).Verdicts.constFirst(), offered ? OfferVerdict::Offered : OfferVerdict::ReadsOddly);
+}
+
+void TestSynonymOffer::wordKeepsItsPreposition_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<WordClass>("wordClass");
+    QTest::addColumn<QString>("synonym");
+    QTest::addColumn<float>("gap");
+    QTest::addColumn<bool>("offered");
+
+    QTest::newRow("a verb that takes another preposition") << "We rely on the bus."
+                                                           << "rely" << WordClass::Verb << "trust" << 1.0f << false;
+    QTest::newRow("a verb that takes the same one") << "We rely on the bus."
+                                                    << "rely" << WordClass::Verb << "depend" << 1.0f << true;
+    QTest::newRow("an adjective that takes the same one")
+        << "She is aware of the risk."
+        << "aware" << WordClass::Adjective << "conscious" << 1.0f << true;
+    QTest::newRow("the check turned off") << "We rely on the bus."
+                                          << "rely" << WordClass::Verb << "trust" << 0.0f << true;
+    QTest::newRow("no preposition after the verb") << "We rely today."
+                                                   << "rely" << WordClass::Verb << "trust" << 1.0f << true;
+}
+
+// A verb or adjective and the preposition it governs stand or fall together: the synonym must take
+// the same preposition, whatever the wider window says.
+void TestSynonymOffer::wordKeepsItsPreposition()
+{
+    if (!m_model)
+        QSKIP(qPrintable(m_modelError));
+    QFETCH(QString, text);
+    QFETCH(QString, word);
+    QFETCH(WordClass, wordClass);
+    QFETCH(QString, synonym);
+    QFETCH(float, gap);
+    QFETCH(bool, offered);
+
+    Lexicon lexicon = commonWords();
+    lexicon.insert(word, makeEntry(word, { { wordClass, 30, 1.0 } }, { { synonym, { 0 } } }));
+    OfferRules rules = modelWithoutMargins(m_model.get()); // only the preposition is judged here
+    rules.prepositionGap = gap;
+    const Analysis a(text, lexicon, rules);
+    QCOMPARE(a.offered(word), offered ? QStringList { synonym } : QStringList());
+    if (!offered)
+        QCOMPARE(
+            QString::fromUtf8(a.token(word).Rules.constFirst()->name), QStringLiteral("takes another preposition"));
 }
 
 void TestSynonymOffer::nounCountsLikeTheWord_data()
