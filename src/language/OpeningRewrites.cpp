@@ -4,14 +4,6 @@
 
 namespace {
 
-QSet<QString> wordSet(std::initializer_list<const char*> words)
-{
-    QSet<QString> set;
-    for (const char* w : words)
-        set.insert(QString::fromLatin1(w));
-    return set;
-}
-
 constexpr qsizetype LongestPhrase = 6; // lexemes of the moved phrase
 constexpr qsizetype LongestMain = 15; // lexemes of the clause it moves around
 
@@ -77,7 +69,7 @@ qsizetype lastLexeme(const Lexemes& lx)
 }
 
 // "During the winter, X." -> "X during the winter."
-void findFrontPhrase(const Lexemes& lx, qsizetype last, QList<RewriteSite>* sites)
+void findFrontPhrase(const Lexemes& lx, qsizetype last, const RewriteContext&, QList<RewriteSite>* sites)
 {
     if (!lx.at(0).capital || !opensPhrase(lx.at(0).lower) || linksSentences(lx))
         return;
@@ -139,11 +131,5 @@ void findEndPhrase(const Lexemes& lx, qsizetype last, const RewriteContext& cont
 
 void findOpeningSites(QStringView, const Lexemes& lexemes, const RewriteContext& context, QList<RewriteSite>* sites)
 {
-    const qsizetype last = lastLexeme(lexemes);
-    if (last < 0)
-        return;
-    const qsizetype before = sites->size();
-    findFrontPhrase(lexemes, last, sites);
-    if (sites->size() == before)
-        findEndPhrase(lexemes, last, context, sites);
+    findMove(lexemes, lastLexeme(lexemes), context, findFrontPhrase, findEndPhrase, sites);
 }

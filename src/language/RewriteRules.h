@@ -14,6 +14,13 @@ void findClauseSites(
 void findOpeningSites(
     QStringView sentence, const Lexemes& lexemes, const RewriteContext& context, QList<RewriteSite>* sites);
 
+// A sentence moves one way only: by `front` (an opening part to the end), or by `end` (a closing
+// part to the front) where `front` found nothing. Nothing moves in a sentence without a `last`
+// lexeme to move up to (-1).
+using MoveRule = void (*)(const Lexemes&, qsizetype last, const RewriteContext&, QList<RewriteSite>*);
+void findMove(const Lexemes& lexemes, qsizetype last, const RewriteContext& context, MoveRule front, MoveRule end,
+    QList<RewriteSite>* sites);
+
 // Pieces of a form.
 RewritePiece keptPiece(qint32 from, qint32 to, FirstLetter firstLetter = FirstLetter::Keep);
 RewritePiece newText(const QString& text);

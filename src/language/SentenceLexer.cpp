@@ -31,6 +31,8 @@ qsizetype wordEnd(QStringView s, qsizetype at, bool* number)
     return k;
 }
 
+} // namespace
+
 QSet<QString> wordSet(std::initializer_list<const char*> words)
 {
     QSet<QString> set;
@@ -38,8 +40,6 @@ QSet<QString> wordSet(std::initializer_list<const char*> words)
         set.insert(QString::fromLatin1(w));
     return set;
 }
-
-} // namespace
 
 Lexemes lexSentence(QStringView s)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringView>
 
@@ -32,3 +33,6 @@ bool isThirdPersonPronoun(QStringView lower);
 bool isSubjectPronoun(QStringView lower);
 // Whether a lower-case word is an auxiliary or modal verb in any form ("is", "had", "could").
 bool isAuxiliary(QStringView lower);
+
+// The set of the given lower-case words, for the rules' word lists.
+QSet<QString> wordSet(std::initializer_list<const char*> words);

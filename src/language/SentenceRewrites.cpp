@@ -7,14 +7,6 @@
 
 namespace {
 
-QSet<QString> wordSet(std::initializer_list<const char*> words)
-{
-    QSet<QString> set;
-    for (const char* w : words)
-        set.insert(QString::fromLatin1(w));
-    return set;
-}
-
 bool isSubordinator(const QString& lower)
 {
     static const QSet<QString> words = wordSet(
@@ -142,7 +134,7 @@ qsizetype firstComma(const Lexemes& lx, qsizetype from, qsizetype to)
 }
 
 // "If X, Y." -> "Y if X."
-void findFrontedClause(const Lexemes& lx, qsizetype last, QList<RewriteSite>* sites)
+void findFrontedClause(const Lexemes& lx, qsizetype last, const RewriteContext&, QList<RewriteSite>* sites)
 {
     const Lexeme& conj = lx.at(0);
     if (!conj.capital || !opensClause(lx, 0))
@@ -225,13 +217,18 @@ void findFinalClause(const Lexemes& lx, qsizetype last, const RewriteContext& co
 
 void findClauseSites(QStringView, const Lexemes& lexemes, const RewriteContext& context, QList<RewriteSite>* sites)
 {
-    const qsizetype last = finalMark(lexemes);
+    findMove(lexemes, finalMark(lexemes), context, findFrontedClause, findFinalClause, sites);
+}
+
+void findMove(const Lexemes& lexemes, qsizetype last, const RewriteContext& context, MoveRule front, MoveRule end,
+    QList<RewriteSite>* sites)
+{
     if (last < 0)
         return;
     const qsizetype before = sites->size();
-    findFrontedClause(lexemes, last, sites);
+    front(lexemes, last, context, sites);
     if (sites->size() == before)
-        findFinalClause(lexemes, last, context, sites);
+        end(lexemes, last, context, sites);
 }
 
 QString rewriteFamilyName(RewriteFamily family)
