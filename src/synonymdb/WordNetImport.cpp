@@ -210,18 +210,25 @@ QString wordNetExceptionFile(const QString& directory, WordClass wordClass)
     return file < 0 ? QString() : QDir(directory).filePath(QString::fromLatin1(ExceptionFiles[file]));
 }
 
-bool importWordNet(SynonymDatabase& db, const QString& directory, bool replace, const WordNetInflection& inflection,
-    WordNetImportResult* result, QString* error)
-{
-    const QDir dir(directory);
-    WordNetImportResult counts;
-    // Until the tables are written, a failure is the files' fault.
-    if (result)
-        result->badInput = true;
+namespace {
 
-    // Every synset of the four data files.
+// What the WordNet files hold: every synset of the four data files, and each lemma's sense number
+// and tagged uses in each synset ("lemma%ss_type:... offset sense tag_count" in index.sense).
+struct WordNetFiles
+{
     QList<Synset> synsets;
     QHash<qint64, qsizetype> synsetByKey;
+    QHash<QString, std::pair<int, int>> senses;
+    QHash<qint64, qint64> offsetOf; // synset index -> offset, for the sense keys
+
+    std::pair<int, int> senseOf(const Member& m, qsizetype synset) const
+    {
+        return senses.value(senseKey(m.lemma, synsets.at(synset).file, offsetOf.value(synset)), { 0, 0 });
+    }
+};
+
+bool readSynsets(const QDir& dir, WordNetFiles* files, QString* error)
+{
     for (int file = 0; file < 4; ++file) {
         const QString path = dir.filePath(QString::fromLatin1(DataFiles[file]));
         QByteArray bytes;
@@ -240,247 +247,356 @@ bool importWordNet(SynonymDatabase& db, const QString& directory, bool replace, 
                 setError(error, QStringLiteral("%1: line %2 is not a synset").arg(path).arg(lineNumber));
                 return false;
             }
-            synsetByKey.insert(synsetKey(file, offset), synsets.size());
-            synsets.append(std::move(synset));
+            files->synsetByKey.insert(synsetKey(file, offset), files->synsets.size());
+            files->synsets.append(std::move(synset));
         }
     }
+    for (auto it = files->synsetByKey.cbegin(); it != files->synsetByKey.cend(); ++it)
+        files->offsetOf.insert(it.value(), it.key() / 4);
+    return true;
+}
 
-    // Sense number and tagged uses of each (lemma, synset): "lemma%ss_type:... offset sense tag_count".
-    QHash<QString, std::pair<int, int>> senses;
-    {
-        const QString path = dir.filePath(QStringLiteral("index.sense"));
-        QByteArray bytes;
-        if (!readFile(path, &bytes, error))
-            return false;
-        for (QByteArray line : bytes.split('\n')) {
-            const QList<QByteArray> fields = line.trimmed().split(' ');
-            if (fields.size() < 4)
-                continue;
-            const qsizetype percent = fields.at(0).indexOf('%');
-            if (percent <= 0 || percent + 1 >= fields.at(0).size())
-                continue;
-            static const int fileOfType[] = { -1, 0, 1, 2, 3, 2 }; // ss_type 1..5: n v a r s
-            const int type = fields.at(0).at(percent + 1) - '0';
-            if (type < 1 || type > 5)
-                continue;
-            const QString lemma = QString::fromUtf8(fields.at(0).first(percent));
-            senses.insert(senseKey(lemma, fileOfType[type], fields.at(1).toLongLong()),
-                { fields.at(2).toInt(), fields.at(3).toInt() });
-        }
+bool readSenses(const QDir& dir, WordNetFiles* files, QString* error)
+{
+    QByteArray bytes;
+    if (!readFile(dir.filePath(QStringLiteral("index.sense")), &bytes, error))
+        return false;
+    static const int fileOfType[] = { -1, 0, 1, 2, 3, 2 }; // ss_type 1..5: n v a r s
+    for (QByteArray line : bytes.split('\n')) {
+        const QList<QByteArray> fields = line.trimmed().split(' ');
+        if (fields.size() < 4)
+            continue;
+        const qsizetype percent = fields.at(0).indexOf('%');
+        if (percent <= 0 || percent + 1 >= fields.at(0).size())
+            continue;
+        const int type = fields.at(0).at(percent + 1) - '0';
+        if (type < 1 || type > 5)
+            continue;
+        const QString lemma = QString::fromUtf8(fields.at(0).first(percent));
+        files->senses.insert(senseKey(lemma, fileOfType[type], fields.at(1).toLongLong()),
+            { fields.at(2).toInt(), fields.at(3).toInt() });
     }
-    QHash<qint64, qint64> offsetOf; // synset index -> offset, for the sense keys
-    for (auto it = synsetByKey.cbegin(); it != synsetByKey.cend(); ++it)
-        offsetOf.insert(it.value(), it.key() / 4);
-    auto senseOf = [&](const Member& m, qsizetype synset) {
-        return senses.value(senseKey(m.lemma, synsets.at(synset).file, offsetOf.value(synset)), { 0, 0 });
-    };
+    return true;
+}
 
-    // Head words: lower case single tokens, with the synsets (and the member there) they belong to.
-    QHash<QString, QList<std::pair<qsizetype, qsizetype>>> sensesOfHead;
+// Head words: lower case single tokens, with the synsets (and the member there) they belong to.
+struct HeadWords
+{
+    QHash<QString, QList<std::pair<qsizetype, qsizetype>>> sensesOf;
+    QStringList sorted;
+    // Only a word with two meanings or more in a class needs telling them apart: the neighbours'
+    // words are kept for those meanings alone, which keeps the database small.
+    QSet<qsizetype> ambiguous;
+};
+
+HeadWords headWordsOf(const QList<Synset>& synsets)
+{
+    HeadWords heads;
     for (qsizetype s = 0; s < synsets.size(); ++s) {
         const QList<Member>& members = synsets.at(s).members;
         for (qsizetype m = 0; m < members.size(); ++m)
             if (isSingleWord(members.at(m).text))
-                sensesOfHead[members.at(m).text.toLower()].append({ s, m });
+                heads.sensesOf[members.at(m).text.toLower()].append({ s, m });
     }
-    QStringList heads = sensesOfHead.keys();
-    std::sort(heads.begin(), heads.end());
-    // Only a word with two meanings or more in a class needs telling them apart: the neighbours'
-    // words are kept for those meanings alone, which keeps the database small.
-    QSet<qsizetype> ambiguous;
-    for (const auto& senses : std::as_const(sensesOfHead)) {
+    heads.sorted = heads.sensesOf.keys();
+    std::sort(heads.sorted.begin(), heads.sorted.end());
+    for (const auto& senses : std::as_const(heads.sensesOf)) {
         std::array<int, 4> perClass {};
         for (const auto& [synset, member] : senses)
             ++perClass[synsets.at(synset).file];
         for (const auto& [synset, member] : senses)
             if (perClass[synsets.at(synset).file] >= 2)
-                ambiguous.insert(synset);
+                heads.ambiguous.insert(synset);
+    }
+    return heads;
+}
+
+// Writes what was read into the open transaction, a table at a time; `sqlError` says why a step
+// returned false.
+class WordNetWriter
+{
+public:
+    WordNetWriter(SynonymDatabase& db, WordNetFiles& files, WordNetImportResult& counts)
+        : m_db(db)
+        , m_files(files)
+        , m_counts(counts)
+    {
     }
 
-    if (synsets.isEmpty()) {
+    QString sqlError;
+
+    // What pat_Words and pat_Synonyms already hold, so nothing is added twice; false also when the
+    // database already holds WordNet data.
+    bool readExisting()
+    {
+        Recordset rows;
+        if (!m_db.openRecordset(&rows, QStringLiteral("SELECT COUNT(*) FROM wn_Synsets"), {}, &sqlError))
+            return false;
+        if (rows.value().toLongLong() > 0) {
+            sqlError = QStringLiteral("the database already holds WordNet data: import it with --replace");
+            return false;
+        }
+        if (!m_db.readWordIds(&m_wordIds, &m_nextWordId, &sqlError))
+            return false;
+        if (!m_db.openRecordset(
+                &rows, QStringLiteral("SELECT syn_id, word_id, synonym FROM pat_Synonyms"), {}, &sqlError))
+            return false;
+        for (const QVariantList& row : rows.rows()) {
+            const qint64 id = row.at(0).toLongLong();
+            m_nextSynId = std::max(m_nextSynId, id + 1);
+            m_existing[row.at(1).toLongLong()].insert(row.at(2).toString().toLower(), id);
+        }
+        return true;
+    }
+
+    bool writeSynsets(const QSet<qsizetype>& ambiguous)
+    {
+        const QString insertSynset = QStringLiteral("INSERT INTO wn_Synsets VALUES (?, ?, ?)");
+        const QString insertRelated = QStringLiteral("INSERT INTO wn_Related VALUES (?, ?)");
+        QList<Synset>& synsets = m_files.synsets;
+        for (qsizetype s = 0; s < synsets.size(); ++s) {
+            Synset& synset = synsets[s];
+            synset.id = s + 1;
+            if (!m_db.execute(
+                    insertSynset, { synset.id, QString(QChar::fromLatin1(synset.pos)), synset.gloss }, &sqlError))
+                return false;
+            const QString related
+                = ambiguous.contains(s) ? relatedWords(synset, synsets, m_files.synsetByKey) : QString();
+            if (!related.isEmpty() && !m_db.execute(insertRelated, { synset.id, related }, &sqlError))
+                return false;
+            ++m_counts.synsets;
+        }
+        return true;
+    }
+
+    // The head word, its meanings in class and sense order, and the synonyms of each meaning.
+    bool writeHead(const QString& head, const QList<std::pair<qsizetype, qsizetype>>& synsetsOfHead)
+    {
+        const QList<Sense> list = sensesOf(synsetsOfHead);
+        int classTotal[4] = { 0, 0, 0, 0 };
+        for (const Sense& sense : list)
+            classTotal[m_files.synsets.at(sense.synset).file] += sense.tagCount;
+        const qint64 wordId = headWordId(head);
+        if (wordId < 0)
+            return false;
+        for (const Sense& sense : list) {
+            const Synset& synset = m_files.synsets.at(sense.synset);
+            const qint64 meaningId = m_nextMeaningId++;
+            const int total = classTotal[synset.file];
+            const double share = total > 0 ? double(sense.tagCount) / total : 0.0;
+            if (!m_db.execute(QStringLiteral("INSERT INTO wn_Meanings VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                    { meaningId, wordId, synset.id, sense.number, sense.tagCount, share,
+                        int(synset.members.at(sense.member).proper) },
+                    &sqlError))
+                return false;
+            ++m_counts.meanings;
+            if (!writeSynonyms(head, wordId, sense.synset, meaningId))
+                return false;
+        }
+        return true;
+    }
+
+    // The exception lists as WordNet gives them: "form base [base...]". `badInput` tells a file that
+    // cannot be read from a database that cannot be written.
+    bool writeExceptions(const QDir& dir, bool* badInput)
+    {
+        const QString insertException = QStringLiteral("INSERT INTO wn_Exceptions VALUES (?, ?, ?)");
+        for (int file = 0; file < 4; ++file) {
+            QByteArray bytes;
+            if (!readFile(dir.filePath(QString::fromLatin1(ExceptionFiles[file])), &bytes, &sqlError)) {
+                *badInput = true;
+                return false;
+            }
+            const QString pos(QChar::fromLatin1(FileLetters[file]));
+            for (QByteArray line : bytes.split('\n')) {
+                const QList<QByteArray> fields = line.trimmed().split(' ');
+                if (fields.size() < 2)
+                    continue;
+                const QString form = QString::fromUtf8(fields.at(0)).replace(u'_', u' ');
+                for (qsizetype i = 1; i < fields.size(); ++i) {
+                    if (fields.at(i).isEmpty())
+                        continue;
+                    const QString base = QString::fromUtf8(fields.at(i)).replace(u'_', u' ');
+                    if (!m_db.execute(insertException, { form, base, pos }, &sqlError))
+                        return false;
+                    ++m_counts.exceptions;
+                }
+            }
+        }
+        return true;
+    }
+
+    // The inflected forms of every word of every synset (head words and synonyms alike), once per
+    // text and class; a built form the dictionary does not know is left out, so a lookup never
+    // offers it.
+    bool writeForms(const WordNetInflection& inflection)
+    {
+        QSet<QString> done;
+        for (const Synset& synset : std::as_const(m_files.synsets)) {
+            const QList<WordForm> forms = formsOf(synset.file);
+            if (forms.isEmpty())
+                continue;
+            const QString pos(QChar::fromLatin1(FileLetters[synset.file]));
+            for (const Member& member : synset.members) {
+                const QString key = member.text.toLower() + u'\t' + pos;
+                if (done.contains(key))
+                    continue;
+                done.insert(key);
+                if (!writeFormsOf(member.text, synset.file, forms, inflection))
+                    return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    struct Sense
+    {
+        qsizetype synset;
+        qsizetype member;
+        int number;
+        int tagCount;
+    };
+
+    QList<Sense> sensesOf(const QList<std::pair<qsizetype, qsizetype>>& synsetsOfHead) const
+    {
+        QList<Sense> list;
+        QSet<qsizetype> seen;
+        for (const auto& [s, m] : synsetsOfHead) {
+            if (seen.contains(s)) // written twice in one synset, in two letter cases
+                continue;
+            seen.insert(s);
+            const auto [number, tagCount] = m_files.senseOf(m_files.synsets.at(s).members.at(m), s);
+            list.append({ s, m, number, tagCount });
+        }
+        std::sort(list.begin(), list.end(), [&](const Sense& a, const Sense& b) {
+            const int fa = m_files.synsets.at(a.synset).file;
+            const int fb = m_files.synsets.at(b.synset).file;
+            return fa != fb ? fa < fb : a.number < b.number;
+        });
+        return list;
+    }
+
+    // The word's id, the word added when it is new; -1 when it cannot be written.
+    qint64 headWordId(const QString& head)
+    {
+        qint64 wordId = m_wordIds.value(head, -1);
+        if (wordId >= 0)
+            return wordId;
+        wordId = m_nextWordId++;
+        if (!m_db.execute(QStringLiteral("INSERT INTO pat_Words VALUES (?, ?)"), { wordId, head }, &sqlError))
+            return -1;
+        m_wordIds.insert(head, wordId);
+        ++m_counts.wordsAdded;
+        return wordId;
+    }
+
+    bool writeSynonyms(const QString& head, qint64 wordId, qsizetype synsetIndex, qint64 meaningId)
+    {
+        QHash<QString, qint64>& have = m_existing[wordId];
+        for (const Member& member : m_files.synsets.at(synsetIndex).members) {
+            const QString key = member.text.toLower();
+            if (key == head)
+                continue;
+            qint64 synId = have.value(key, -1);
+            if (synId < 0) {
+                synId = m_nextSynId++;
+                if (!m_db.execute(QStringLiteral("INSERT INTO pat_Synonyms VALUES (?, ?, ?)"),
+                        { synId, wordId, member.text }, &sqlError))
+                    return false;
+                have.insert(key, synId);
+                ++m_counts.synonymsAdded;
+            }
+            const int tagCount = m_files.senseOf(member, synsetIndex).second;
+            if (!m_db.execute(QStringLiteral("INSERT INTO wn_SynonymMeanings VALUES (?, ?, ?, ?)"),
+                    { synId, meaningId, tagCount, int(member.proper) }, &sqlError))
+                return false;
+            ++m_counts.links;
+        }
+        return true;
+    }
+
+    bool writeFormsOf(const QString& text, int file, const QList<WordForm>& forms, const WordNetInflection& inflection)
+    {
+        const QString pos(QChar::fromLatin1(FileLetters[file]));
+        const auto wordClass = wordClassFromWordNet(FileLetters[file]);
+        for (const WordForm form : forms) {
+            const QString inflected = inflection.inflect(text, wordClass, form);
+            if (inflected.isEmpty() || inflected.compare(text, Qt::CaseInsensitive) == 0)
+                continue;
+            if (inflection.isWord && !inflection.isWord(inflected)) {
+                ++m_counts.formsRefused;
+                continue;
+            }
+            if (!m_db.execute(QStringLiteral("INSERT INTO wn_Forms VALUES (?, ?, ?, ?)"),
+                    { text, pos, int(form), inflected }, &sqlError))
+                return false;
+            ++m_counts.forms;
+        }
+        return true;
+    }
+
+    SynonymDatabase& m_db;
+    WordNetFiles& m_files;
+    WordNetImportResult& m_counts;
+    QHash<QString, qint64> m_wordIds;
+    QHash<qint64, QHash<QString, qint64>> m_existing; // word_id -> lower-case synonym -> syn_id
+    qint64 m_nextWordId = 1;
+    qint64 m_nextSynId = 1;
+    qint64 m_nextMeaningId = 1;
+};
+
+// Writes the tables in the open transaction.
+bool writeWordNet(
+    WordNetWriter& writer, const HeadWords& heads, const QDir& dir, const WordNetInflection& inflection, bool* badInput)
+{
+    if (!writer.readExisting() || !writer.writeSynsets(heads.ambiguous))
+        return false;
+    for (const QString& head : heads.sorted)
+        if (!writer.writeHead(head, heads.sensesOf.value(head)))
+            return false;
+    if (!writer.writeExceptions(dir, badInput))
+        return false;
+    return !inflection.inflect || writer.writeForms(inflection);
+}
+
+} // namespace
+
+bool importWordNet(SynonymDatabase& db, const QString& directory, bool replace, const WordNetInflection& inflection,
+    WordNetImportResult* result, QString* error)
+{
+    const QDir dir(directory);
+    // Until the tables are written, a failure is the files' fault.
+    if (result)
+        result->badInput = true;
+    WordNetFiles files;
+    if (!readSynsets(dir, &files, error) || !readSenses(dir, &files, error))
+        return false;
+    if (files.synsets.isEmpty()) {
         setError(error, QStringLiteral("%1 holds no synsets; nothing changed").arg(directory));
         return false;
     }
+    const HeadWords heads = headWordsOf(files.synsets);
+
     Transaction transaction(db);
     if (!transaction.begin(error))
         return false;
-    if (replace && !refuseEmptyingReplace(db, heads.size(), directory, error))
+    if (replace && !refuseEmptyingReplace(db, heads.sorted.size(), directory, error))
         return false;
     if (result)
         result->badInput = false;
     for (const QString& clear : DeleteStatements)
         if (replace && !db.execute(clear, {}, error))
             return false;
-    auto failWith = [&](const QString& message) {
-        setError(error, message);
+    WordNetImportResult counts;
+    WordNetWriter writer(db, files, counts);
+    bool badInput = false;
+    if (!writeWordNet(writer, heads, dir, inflection, &badInput)) {
+        setError(error, writer.sqlError);
+        if (result)
+            result->badInput = badInput;
         return false;
-    };
-    QString sqlError;
-    Recordset rows;
-    if (!db.openRecordset(&rows, QStringLiteral("SELECT COUNT(*) FROM wn_Synsets"), {}, &sqlError))
-        return failWith(sqlError);
-    if (rows.value().toLongLong() > 0)
-        return failWith(QStringLiteral("the database already holds WordNet data: import it with --replace"));
-
-    // What pat_Words and pat_Synonyms already hold, so nothing is added twice.
-    QHash<QString, qint64> wordIds;
-    QHash<qint64, QHash<QString, qint64>> existing; // word_id -> lower-case synonym -> syn_id
-    qint64 nextWordId = 1;
-    qint64 nextSynId = 1;
-    if (!db.readWordIds(&wordIds, &nextWordId, &sqlError))
-        return failWith(sqlError);
-    if (!db.openRecordset(&rows, QStringLiteral("SELECT syn_id, word_id, synonym FROM pat_Synonyms"), {}, &sqlError))
-        return failWith(sqlError);
-    for (const QVariantList& row : rows.rows()) {
-        const qint64 id = row.at(0).toLongLong();
-        nextSynId = std::max(nextSynId, id + 1);
-        existing[row.at(1).toLongLong()].insert(row.at(2).toString().toLower(), id);
     }
-
-    const QString insertSynset = QStringLiteral("INSERT INTO wn_Synsets VALUES (?, ?, ?)");
-    const QString insertRelated = QStringLiteral("INSERT INTO wn_Related VALUES (?, ?)");
-    for (qsizetype s = 0; s < synsets.size(); ++s) {
-        Synset& synset = synsets[s];
-        synset.id = s + 1;
-        if (!db.execute(insertSynset, { synset.id, QString(QChar::fromLatin1(synset.pos)), synset.gloss }, &sqlError))
-            return failWith(sqlError);
-        const QString related = ambiguous.contains(s) ? relatedWords(synset, synsets, synsetByKey) : QString();
-        if (!related.isEmpty() && !db.execute(insertRelated, { synset.id, related }, &sqlError))
-            return failWith(sqlError);
-        ++counts.synsets;
-    }
-
-    const QString insertWord = QStringLiteral("INSERT INTO pat_Words VALUES (?, ?)");
-    const QString insertSynonym = QStringLiteral("INSERT INTO pat_Synonyms VALUES (?, ?, ?)");
-    const QString insertMeaning = QStringLiteral("INSERT INTO wn_Meanings VALUES (?, ?, ?, ?, ?, ?, ?)");
-    const QString insertLink = QStringLiteral("INSERT INTO wn_SynonymMeanings VALUES (?, ?, ?, ?)");
-    qint64 nextMeaningId = 1;
-    for (const QString& head : std::as_const(heads)) {
-        struct Sense
-        {
-            qsizetype synset;
-            qsizetype member;
-            int number;
-            int tagCount;
-        };
-        QList<Sense> list;
-        QSet<qsizetype> seen;
-        for (const auto& [s, m] : sensesOfHead.value(head)) {
-            if (seen.contains(s)) // written twice in one synset, in two letter cases
-                continue;
-            seen.insert(s);
-            const auto [number, tagCount] = senseOf(synsets.at(s).members.at(m), s);
-            list.append({ s, m, number, tagCount });
-        }
-        std::sort(list.begin(), list.end(), [&](const Sense& a, const Sense& b) {
-            const int fa = synsets.at(a.synset).file;
-            const int fb = synsets.at(b.synset).file;
-            return fa != fb ? fa < fb : a.number < b.number;
-        });
-        int classTotal[4] = { 0, 0, 0, 0 };
-        for (const Sense& sense : std::as_const(list))
-            classTotal[synsets.at(sense.synset).file] += sense.tagCount;
-
-        qint64 wordId = wordIds.value(head, -1);
-        if (wordId < 0) {
-            wordId = nextWordId++;
-            if (!db.execute(insertWord, { wordId, head }, &sqlError))
-                return failWith(sqlError);
-            wordIds.insert(head, wordId);
-            ++counts.wordsAdded;
-        }
-        QHash<QString, qint64>& have = existing[wordId];
-        for (const Sense& sense : std::as_const(list)) {
-            const Synset& synset = synsets.at(sense.synset);
-            const qint64 meaningId = nextMeaningId++;
-            const int total = classTotal[synset.file];
-            const double share = total > 0 ? double(sense.tagCount) / total : 0.0;
-            if (!db.execute(insertMeaning,
-                    { meaningId, wordId, synset.id, sense.number, sense.tagCount, share,
-                        int(synset.members.at(sense.member).proper) },
-                    &sqlError))
-                return failWith(sqlError);
-            ++counts.meanings;
-            for (qsizetype m = 0; m < synset.members.size(); ++m) {
-                const Member& member = synset.members.at(m);
-                const QString key = member.text.toLower();
-                if (key == head)
-                    continue;
-                qint64 synId = have.value(key, -1);
-                if (synId < 0) {
-                    synId = nextSynId++;
-                    if (!db.execute(insertSynonym, { synId, wordId, member.text }, &sqlError))
-                        return failWith(sqlError);
-                    have.insert(key, synId);
-                    ++counts.synonymsAdded;
-                }
-                const int tagCount = senseOf(member, sense.synset).second;
-                if (!db.execute(insertLink, { synId, meaningId, tagCount, int(member.proper) }, &sqlError))
-                    return failWith(sqlError);
-                ++counts.links;
-            }
-        }
-    }
-
-    // The exception lists as WordNet gives them: "form base [base...]".
-    const QString insertException = QStringLiteral("INSERT INTO wn_Exceptions VALUES (?, ?, ?)");
-    for (int file = 0; file < 4; ++file) {
-        const QString path = dir.filePath(QString::fromLatin1(ExceptionFiles[file]));
-        QByteArray bytes;
-        if (!readFile(path, &bytes, error)) {
-            if (result)
-                result->badInput = true;
-            return false;
-        }
-        const QString pos(QChar::fromLatin1(FileLetters[file]));
-        for (QByteArray line : bytes.split('\n')) {
-            const QList<QByteArray> fields = line.trimmed().split(' ');
-            if (fields.size() < 2)
-                continue;
-            const QString form = QString::fromUtf8(fields.at(0)).replace(u'_', u' ');
-            for (qsizetype i = 1; i < fields.size(); ++i) {
-                if (fields.at(i).isEmpty())
-                    continue;
-                const QString base = QString::fromUtf8(fields.at(i)).replace(u'_', u' ');
-                if (!db.execute(insertException, { form, base, pos }, &sqlError))
-                    return failWith(sqlError);
-                ++counts.exceptions;
-            }
-        }
-    }
-
-    // The inflected forms of every word of every synset (head words and synonyms alike), once per text and
-    // class; a built form the dictionary does not know is left out, so a lookup never offers it.
-    if (inflection.inflect) {
-        const QString insertForm = QStringLiteral("INSERT INTO wn_Forms VALUES (?, ?, ?, ?)");
-        QSet<QString> done;
-        for (const Synset& synset : std::as_const(synsets)) {
-            const QList<WordForm> forms = formsOf(synset.file);
-            if (forms.isEmpty())
-                continue;
-            const QString pos(QChar::fromLatin1(FileLetters[synset.file]));
-            const auto wordClass = wordClassFromWordNet(FileLetters[synset.file]);
-            for (const Member& member : synset.members) {
-                const QString key = member.text.toLower() + u'\t' + pos;
-                if (done.contains(key))
-                    continue;
-                done.insert(key);
-                for (const WordForm form : forms) {
-                    const QString inflected = inflection.inflect(member.text, wordClass, form);
-                    if (inflected.isEmpty() || inflected.compare(member.text, Qt::CaseInsensitive) == 0)
-                        continue;
-                    if (inflection.isWord && !inflection.isWord(inflected)) {
-                        ++counts.formsRefused;
-                        continue;
-                    }
-                    if (!db.execute(insertForm, { member.text, pos, int(form), inflected }, &sqlError))
-                        return failWith(sqlError);
-                    ++counts.forms;
-                }
-            }
-        }
-    }
-
     if (!transaction.commit(error))
         return false;
     if (result)
