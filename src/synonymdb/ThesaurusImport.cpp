@@ -77,40 +77,54 @@ bool refuseEmptyingReplace(SynonymDatabase& db, qint64 headWordsWithSynonyms, co
     return false;
 }
 
-bool importThesaurus(
-    SynonymDatabase& db, const QString& thesaurusPath, bool replace, ThesaurusImportResult* result, QString* error)
+namespace {
+
+// The thesaurus's text, decoded by the encoding its first line names.
+bool decodeThesaurus(const QString& path, QString* text, QString* error)
 {
-    QFile file(thesaurusPath);
+    QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        setError(error, QStringLiteral("cannot read %1: %2").arg(thesaurusPath, file.errorString()));
-        if (result)
-            result->badInput = true;
+        setError(error, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
         return false;
     }
     const QByteArray bytes = file.readAll();
-    file.close();
     const qsizetype firstBreak = bytes.indexOf('\n');
     const QByteArray encoding = bytes.left(firstBreak < 0 ? bytes.size() : firstBreak).trimmed();
     QStringDecoder decoder(encoding.constData());
     if (!decoder.isValid()) {
-        setError(
-            error, QStringLiteral("%1: unknown encoding '%2' on the first line").arg(thesaurusPath, quoted(encoding)));
-        if (result)
-            result->badInput = true;
+        setError(error, QStringLiteral("%1: unknown encoding '%2' on the first line").arg(path, quoted(encoding)));
         return false;
     }
-    const QString text = decoder.decode(firstBreak < 0 ? QByteArray() : bytes.mid(firstBreak + 1));
+    *text = decoder.decode(firstBreak < 0 ? QByteArray() : bytes.mid(firstBreak + 1));
     if (decoder.hasError()) {
-        setError(error, QStringLiteral("%1 is not valid %2 text").arg(thesaurusPath, quoted(encoding)));
-        if (result)
-            result->badInput = true;
+        setError(error, QStringLiteral("%1 is not valid %2 text").arg(path, quoted(encoding)));
         return false;
     }
+    return true;
+}
 
-    // Parse everything first: head word (folded, as stored) -> its synonyms in file order.
-    QHash<QString, QStringList> synonymsOf; // key -> synonyms
+// Head word (folded, as stored) -> its synonyms in file order.
+struct ThesaurusEntries
+{
+    QHash<QString, QStringList> synonymsOf;
     QStringList order; // keys in file order
-    ThesaurusImportResult counts;
+
+    // The head words that would keep a synonym: what a replacing import leaves behind.
+    qsizetype withSynonyms() const
+    {
+        qsizetype count = 0;
+        for (auto it = synonymsOf.cbegin(); it != synonymsOf.cend(); ++it)
+            count += std::any_of(it->cbegin(), it->cend(),
+                [&](const QString& term) { return term.toLower() != it.key() && refusedValueReason(term).isEmpty(); });
+        return count;
+    }
+};
+
+// Every entry of the text ("word|meanings" and a line per meaning); false for a malformed or cut
+// file, which is then not imported at all.
+bool parseThesaurus(
+    const QString& text, const QString& path, ThesaurusEntries* entries, ThesaurusImportResult* counts, QString* error)
+{
     const QList<QStringView> lines = QStringView(text).split(u'\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QStringView line = lines.at(i);
@@ -122,22 +136,18 @@ bool importThesaurus(
         bool ok = false;
         const int meanings = bar > 0 ? line.mid(bar + 1).toInt(&ok) : 0;
         if (!ok || meanings < 0) {
-            setError(error, QStringLiteral("%1: line %2 is not a head word entry").arg(thesaurusPath).arg(i + 2));
-            if (result)
-                result->badInput = true;
+            setError(error, QStringLiteral("%1: line %2 is not a head word entry").arg(path).arg(i + 2));
             return false;
         }
         const QStringView word = line.left(bar).trimmed();
-        ++counts.entriesRead;
+        ++counts->entriesRead;
         QStringList terms;
         for (int m = 0; m < meanings; ++m) {
             // The file ends before the meanings its last head word announces: it was cut short.
             if (++i >= lines.size() || (i + 1 == lines.size() && lines.at(i).isEmpty())) {
                 setError(error,
                     QStringLiteral("%1 ends inside the entry of '%2': the file is incomplete; nothing changed")
-                        .arg(thesaurusPath, word.toString()));
-                if (result)
-                    result->badInput = true;
+                        .arg(path, word.toString()));
                 return false;
             }
             collectTerms(lines.at(i), &terms);
@@ -145,85 +155,121 @@ bool importThesaurus(
         if (!isSingleWord(word))
             continue;
         if (!refusedValueReason(word.toString()).isEmpty()) {
-            ++counts.refused;
+            ++counts->refused;
             continue;
         }
         const QString key = foldedWord(word.toString());
-        if (!synonymsOf.contains(key))
-            order.append(key);
-        synonymsOf[key].append(terms);
+        if (!entries->synonymsOf.contains(key))
+            entries->order.append(key);
+        entries->synonymsOf[key].append(terms);
+    }
+    return true;
+}
+
+// Adds the entries' synonyms that the database does not hold yet, in the open transaction.
+class ThesaurusWriter
+{
+public:
+    ThesaurusWriter(SynonymDatabase& db, ThesaurusImportResult& counts)
+        : m_db(db)
+        , m_counts(counts)
+    {
     }
 
-    Transaction transaction(db);
-    if (!transaction.begin(error))
-        return false;
-    auto failWith = [&](const QString& message) {
-        setError(error, message);
-        return false;
-    };
     QString sqlError;
-    if (replace) {
-        qsizetype withSynonyms = 0;
-        for (auto it = synonymsOf.cbegin(); it != synonymsOf.cend(); ++it)
-            withSynonyms += std::any_of(it->cbegin(), it->cend(),
-                                [&](const QString& term) {
-                                    return term.toLower() != it.key() && refusedValueReason(term).isEmpty();
-                                })
-                ? 1
-                : 0;
-        if (!refuseEmptyingReplace(db, withSynonyms, thesaurusPath, error)) {
-            if (result)
-                result->badInput = true;
+
+    bool readExisting()
+    {
+        Recordset rows;
+        if (!m_db.readWordIds(&m_wordIds, &m_nextWordId, &sqlError))
             return false;
+        if (!m_db.openRecordset(
+                &rows, QStringLiteral("SELECT syn_id, word_id, synonym FROM pat_Synonyms"), {}, &sqlError))
+            return false;
+        for (const QVariantList& row : rows.rows()) {
+            m_nextSynId = std::max(m_nextSynId, row.at(0).toLongLong() + 1);
+            m_existing[row.at(1).toLongLong()].insert(row.at(2).toString().toLower());
         }
-        for (const char* clear : { "DELETE FROM pat_Synonyms", "DELETE FROM pat_Words" })
-            if (!db.execute(QString::fromLatin1(clear), {}, &sqlError))
-                return failWith(sqlError);
-    }
-    // What the database already holds, so nothing is added twice.
-    QHash<QString, qint64> wordIds;
-    QHash<qint64, QSet<QString>> existing;
-    qint64 nextWordId = 1;
-    qint64 nextSynId = 1;
-    Recordset rows;
-    if (!db.readWordIds(&wordIds, &nextWordId, &sqlError))
-        return failWith(sqlError);
-    if (!db.openRecordset(&rows, QStringLiteral("SELECT syn_id, word_id, synonym FROM pat_Synonyms"), {}, &sqlError))
-        return failWith(sqlError);
-    for (const QVariantList& row : rows.rows()) {
-        nextSynId = std::max(nextSynId, row.at(0).toLongLong() + 1);
-        existing[row.at(1).toLongLong()].insert(row.at(2).toString().toLower());
+        return true;
     }
 
-    const QString insertWord = QStringLiteral("INSERT INTO pat_Words VALUES (?, ?)");
-    const QString insertSynonym = QStringLiteral("INSERT INTO pat_Synonyms VALUES (?, ?, ?)");
-    for (const QString& key : std::as_const(order)) {
-        const QStringList& terms = synonymsOf[key];
-        QSet<QString>* have = nullptr;
-        qint64 wordId = wordIds.value(key, -1);
-        if (wordId >= 0)
-            have = &existing[wordId];
+    bool writeEntry(const QString& key, const QStringList& terms)
+    {
+        qint64 wordId = m_wordIds.value(key, -1);
+        const QSet<QString>* have = wordId >= 0 ? &m_existing[wordId] : nullptr;
         QSet<QString> added;
         for (const QString& term : terms) {
             if (!refusedValueReason(term).isEmpty()) {
-                ++counts.refused;
+                ++m_counts.refused;
                 continue;
             }
             const QString termKey = term.toLower();
             if (termKey == key || added.contains(termKey) || (have && have->contains(termKey)))
                 continue;
-            if (wordId < 0) {
-                wordId = nextWordId++;
-                if (!db.execute(insertWord, { wordId, key }, &sqlError))
-                    return failWith(sqlError);
-                wordIds.insert(key, wordId);
-                ++counts.wordsAdded;
-            }
-            if (!db.execute(insertSynonym, { nextSynId++, wordId, term }, &sqlError))
-                return failWith(sqlError);
+            if (wordId < 0 && (wordId = addWord(key)) < 0)
+                return false;
+            if (!m_db.execute(QStringLiteral("INSERT INTO pat_Synonyms VALUES (?, ?, ?)"),
+                    { m_nextSynId++, wordId, term }, &sqlError))
+                return false;
             added.insert(termKey);
-            ++counts.synonymsAdded;
+            ++m_counts.synonymsAdded;
         }
+        return true;
+    }
+
+private:
+    qint64 addWord(const QString& key)
+    {
+        const qint64 wordId = m_nextWordId++;
+        if (!m_db.execute(QStringLiteral("INSERT INTO pat_Words VALUES (?, ?)"), { wordId, key }, &sqlError))
+            return -1;
+        m_wordIds.insert(key, wordId);
+        ++m_counts.wordsAdded;
+        return wordId;
+    }
+
+    SynonymDatabase& m_db;
+    ThesaurusImportResult& m_counts;
+    QHash<QString, qint64> m_wordIds;
+    QHash<qint64, QSet<QString>> m_existing;
+    qint64 m_nextWordId = 1;
+    qint64 m_nextSynId = 1;
+};
+
+} // namespace
+
+bool importThesaurus(
+    SynonymDatabase& db, const QString& thesaurusPath, bool replace, ThesaurusImportResult* result, QString* error)
+{
+    // Until the database is written, a failure is the file's fault.
+    if (result)
+        result->badInput = true;
+    QString text;
+    ThesaurusEntries entries;
+    ThesaurusImportResult counts;
+    if (!decodeThesaurus(thesaurusPath, &text, error) || !parseThesaurus(text, thesaurusPath, &entries, &counts, error))
+        return false;
+
+    if (result)
+        result->badInput = false;
+    Transaction transaction(db);
+    if (!transaction.begin(error))
+        return false;
+    if (replace && !refuseEmptyingReplace(db, entries.withSynonyms(), thesaurusPath, error)) {
+        if (result)
+            result->badInput = true;
+        return false;
+    }
+    ThesaurusWriter writer(db, counts);
+    bool written = true;
+    for (const char* clear : { "DELETE FROM pat_Synonyms", "DELETE FROM pat_Words" })
+        written = written && (!replace || db.execute(QString::fromLatin1(clear), {}, &writer.sqlError));
+    written = written && writer.readExisting();
+    for (qsizetype k = 0; written && k < entries.order.size(); ++k)
+        written = writer.writeEntry(entries.order.at(k), entries.synonymsOf.value(entries.order.at(k)));
+    if (!written) {
+        setError(error, writer.sqlError);
+        return false;
     }
     if (!transaction.commit(error))
         return false;
