@@ -3,23 +3,28 @@
 
 #include "WordChars.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 // Sets the first letter of what was written from `from` on; in spintax, of every alternative of a
 // group written there, so each reads right on its own.
-void setFirstLetters(QString& out, qsizetype from, FirstLetter letter, bool spintax)
+void setFirstLetters(QString& out, qsizetype from, qsizetype end, FirstLetter letter, bool spintax)
 {
     if (letter == FirstLetter::Keep)
         return;
     qsizetype k = from;
-    while (k < out.size() && !out.at(k).isLetterOrNumber() && out.at(k) != u'{')
+    while (k < end && !out.at(k).isLetterOrNumber() && out.at(k) != u'{')
         k += out.at(k) == u'\\' ? 2 : 1;
-    if (k >= out.size() || out.at(k) != u'{' || !spintax) {
+    if (k >= end)
+        return;
+    if (out.at(k) != u'{' || !spintax) {
         setFirstLetter(out, k, letter);
         return;
     }
     int depth = 0;
-    for (qsizetype j = k; j < out.size(); ++j) {
+    for (qsizetype j = k; j < end; ++j) {
         const QChar c = out.at(j);
         if (c == u'\\') {
             ++j;
@@ -34,27 +39,53 @@ void setFirstLetters(QString& out, qsizetype from, FirstLetter letter, bool spin
     }
 }
 
+// How much longer than its own `length` characters a slot can make the text: its longest option,
+// or its longest form (what a form keeps of the base counted as it stands).
+qsizetype longestGrowth(const SpreadSpin::Slot& slot, qsizetype length)
+{
+    qsizetype longest = length;
+    for (const QString& option : slot.options)
+        longest = std::max(longest, option.size());
+    for (const RewriteForm& form : slot.forms) {
+        qsizetype size = 0;
+        for (const RewritePiece& piece : form.pieces)
+            size += piece.isLiteral() ? piece.literal.size() : qsizetype(piece.to - piece.from);
+        longest = std::max(longest, size);
+    }
+    return longest - length;
+}
+
 } // namespace
 
 struct SlotText::Writer
 {
     QString out;
     const std::vector<quint32>* choices = nullptr; // null: write spintax
+    // Building a text: `out` is sized once to the longest text the slots can make and written in
+    // place up to `size`; an append per piece would cost more than the copying.
+    qsizetype size = 0;
 
     bool spintax() const { return choices == nullptr; }
     quint32 choice(qint32 slot) const { return size_t(slot) < choices->size() ? (*choices)[size_t(slot)] : 0; }
+    qsizetype written() const { return spintax() ? out.size() : size; }
+    // The base's characters, escaped in spintax.
     void copy(QStringView text)
     {
-        if (spintax())
+        if (spintax()) {
             SpintaxDocument::appendEscaped(out, text);
-        else
-            out.append(text);
+            return;
+        }
+        if (size + text.size() > out.size())
+            out.resize(std::max(out.size() * 2, size + text.size()));
+        std::memcpy(out.data() + size, text.data(), size_t(text.size()) * sizeof(QChar));
+        size += text.size();
     }
 };
 
 SlotText::SlotText(const QString& baseText, const QList<SpreadSpin::Slot>& slots)
     : m_base(baseText)
     , m_slots(slots)
+    , m_longest(baseText.size())
 {
     for (qsizetype s = 0; s < slots.size(); ++s) {
         const SpreadSpin::Slot& slot = slots.at(s);
@@ -64,8 +95,10 @@ SlotText::SlotText(const QString& baseText, const QList<SpreadSpin::Slot>& slots
             && QStringView(baseText).mid(at, end - at) == slot.word
             && (at == 0 || !isWordChar(baseText.at(at - 1)) || slot.isSentence())
             && (end == baseText.size() || !isWordChar(baseText.at(end)) || slot.isSentence());
-        if (stands)
-            m_places.push_back({ qint32(s), at, end, 0 });
+        if (!stands)
+            continue;
+        m_places.push_back({ qint32(s), at, end, 0 });
+        m_longest += longestGrowth(slot, end - at);
     }
     for (size_t p = 0; p < m_places.size(); ++p) {
         size_t q = p + 1;
@@ -79,8 +112,9 @@ QString SlotText::build(const std::vector<quint32>& choices) const
 {
     Writer writer;
     writer.choices = &choices;
-    writer.out.reserve(m_base.size() + m_base.size() / 4 + 16);
+    writer.out.resize(m_longest);
     writeRange(writer, 0, qint32(m_base.size()), 0, qsizetype(m_places.size()));
+    writer.out.truncate(writer.size);
     return writer.out;
 }
 
@@ -103,6 +137,12 @@ void SlotText::writeRange(Writer& writer, qint32 from, qint32 to, qsizetype firs
             p = place.at >= to ? last : p + 1;
             continue;
         }
+        // A slot that keeps its own text and holds no other is copied with the text around it in
+        // one piece: most slots of a variant keep theirs.
+        if (!writer.spintax() && writer.choice(place.slot) == 0 && place.inside == p + 1) {
+            ++p;
+            continue;
+        }
         writer.copy(QStringView(m_base).mid(copied, place.at - copied));
         writePlace(writer, p);
         copied = place.end;
@@ -122,7 +162,7 @@ void SlotText::writePlace(Writer& writer, qsizetype p) const
         else if (slot.isSentence())
             writeForm(writer, p, slot.forms.at(choice - 1));
         else
-            writer.out.append(slot.options.at(choice - 1));
+            writer.copy(slot.options.at(choice - 1));
         return;
     }
     writer.out.append(u'{');
@@ -145,8 +185,8 @@ void SlotText::writeForm(Writer& writer, qsizetype p, const RewriteForm& form) c
             writer.copy(piece.literal);
             continue;
         }
-        const qsizetype at = writer.out.size();
+        const qsizetype at = writer.written();
         writeRange(writer, piece.from, piece.to, p + 1, place.inside);
-        setFirstLetters(writer.out, at, piece.firstLetter, writer.spintax());
+        setFirstLetters(writer.out, at, writer.written(), piece.firstLetter, writer.spintax());
     }
 }

@@ -39,4 +39,5 @@ private:
     QString m_base;
     QList<SpreadSpin::Slot> m_slots;
     std::vector<Place> m_places;
+    qsizetype m_longest = 0; // the longest text the slots can make, in characters
 };
