@@ -30,6 +30,7 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTimer>
+#include <QToolTip>
 
 namespace {
 
@@ -180,6 +181,24 @@ void Form4::showSentenceSites()
         }
     }
     m_editor->setMarks(marks);
+}
+
+void Form4::switchSiteAt(qint32 position)
+{
+    m_hub.switchSentenceSite(position);
+    ui->RichTextBox1->setAccessibleDescription(siteTip(position));
+}
+
+QString Form4::siteTip(qint32 position) const
+{
+    const SentenceSites& sites = m_context.state.SentenceSites;
+    const qsizetype k = m_hub.editorText() == WindowHub::EditorText::Analysed ? siteAt(sites, position) : -1;
+    if (k < 0)
+        return QString();
+    const SentenceSite& site = sites.at(k);
+    return site.enabled
+        ? tr("Sentence rewrite on: %1. Ctrl+click or Ctrl+Shift+R keeps this sentence as it is.").arg(site.rule)
+        : tr("Sentence rewrite off: %1. Ctrl+click or Ctrl+Shift+R lets the spin rewrite it.").arg(site.rule);
 }
 
 void Form4::showEditorMenu(const QPoint& viewportPoint)
@@ -431,6 +450,14 @@ bool Form4::eventFilter(QObject* watched, QEvent* event)
                 m_editor->setSelectedText(QStringLiteral("\t"));
             return true;
         }
+    } else if (watched == ui->RichTextBox1->viewport() && event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QString tip = siteTip(m_editor->positionAt(help->pos()));
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, ui->RichTextBox1->viewport());
+        return true;
     } else if (watched == ui->Text1 && event->type() == QEvent::FocusIn) {
         m_countOnEntry = m_context.settings.articleCountText();
         // After a click the press would otherwise place the caret over the selection.

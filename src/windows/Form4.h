@@ -100,6 +100,11 @@ private:
     void reprotect();
     // The rule families' boxes, in the order of RewriteFamily.
     QList<QCheckBox*> rewriteFamilyBoxes() const;
+    // Switches the sentence site at `position` through the hub and says what it is now, in the
+    // editor's accessible description.
+    void switchSiteAt(qint32 position);
+    // The tip over a sentence site: its rule, whether it is on and how to switch it.
+    QString siteTip(qint32 position) const;
     // The text's context menu, with "Rewrite This Sentence" where a sentence site lies.
     void showEditorMenu(const QPoint& viewportPoint);
     // The list entry that protects the selected occurrence; -1 when none does.

@@ -16,6 +16,7 @@
 #include "RichTextBox.h"
 #include "Settings.h"
 #include "SpinEngine.h"
+#include "SpinSlots.h"
 #include "SynonymDatabase.h"
 #include "SynonymMaintenance.h"
 #include "TextAnalysis.h"
@@ -313,7 +314,8 @@ bool Windows::mayReplaceArticles(QWidget* owner)
 bool Windows::refuseEmptySpin()
 {
     ArticleState& state = m_context.state;
-    if (canChangeAnyWord(state.WordTokens, useSynonymsForAllWords()))
+    // Sentences rewritten are changes enough, without a single word's synonym.
+    if (canChangeAnyWord(state.WordTokens, useSynonymsForAllWords()) || anySiteEnabled(state.SentenceSites))
         return false;
     const bool anySynonym = canChangeAnyWord(state.WordTokens, true);
     m_context.dialogs.inform(form4(), anySynonym ? NothingTickedMessage : NoSynonymsMessage);

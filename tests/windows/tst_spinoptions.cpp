@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolTip>
 
 namespace {
 
@@ -147,7 +148,10 @@ private Q_SLOTS:
     void sitesAreMarked();
     void switchingASite_data();
     void switchingASite();
+    void siteTipOverTheText();
     void switchedOffSiteIsNotSpun();
+    void sentencesAloneAreSpun_data();
+    void sentencesAloneAreSpun();
 };
 
 // Every new option has its accessible name, and Tab reaches them in order after "Protect names
@@ -417,10 +421,33 @@ void TestSpinOptions::switchingASite()
     QCOMPARE(siteSwitches(run.state.SentenceSites), (QStringList { "0:off", "22:on" }));
     QCOMPARE(markSwitches(form), (QStringList { "0:off", "22:on" }));
     QVERIFY(run.windows->selection().isEmpty());
+    // A screen reader hears what the switch did.
+    QCOMPARE(form->editor().widget()->accessibleDescription(),
+        QStringLiteral("Sentence rewrite off: clause moved to the end. Ctrl+click or Ctrl+Shift+R lets the spin "
+                       "rewrite it."));
     QVERIFY(act());
     QCOMPARE(siteSwitches(run.state.SentenceSites), (QStringList { "0:on", "22:on" }));
     QCOMPARE(markSwitches(form), (QStringList { "0:on", "22:on" }));
     QVERIFY(run.dialogs.messages.isEmpty());
+}
+
+// The pointer over a site shows its rule and whether it is on; elsewhere no tip.
+void TestSpinOptions::siteTipOverTheText()
+{
+    WindowsFixture run(rainWords());
+    QVERIFY(run.start());
+    Form4* form = run.form4();
+    run.analyse(TwoSites);
+    QVERIFY(showActive(form));
+    QWidget* viewport = form->editor().widget()->viewport();
+    const auto tipAt = [&](const QPoint& point) {
+        QHelpEvent event(QEvent::ToolTip, point, viewport->mapToGlobal(point));
+        QApplication::sendEvent(viewport, &event);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    QCOMPARE(tipAt(pointOf(form, InContraction)),
+        QStringLiteral("Sentence rewrite on: contraction. Ctrl+click or Ctrl+Shift+R keeps this sentence as it is."));
+    QCOMPARE(tipAt(QPoint(viewport->width() - 2, viewport->height() - 2)), QString());
 }
 
 // The spin and its spintax leave a switched-off sentence as it is; the words in it still spin.
@@ -436,6 +463,35 @@ void TestSpinOptions::switchedOffSiteIsNotSpun()
     for (const QString& text : texts)
         QVERIFY2(text.startsWith(QStringLiteral("If it ")), qPrintable(text));
     QVERIFY(texts.contains(QStringLiteral("If it pours, stay in. Don't run.")));
+}
+
+void TestSpinOptions::sentencesAloneAreSpun_data()
+{
+    QTest::addColumn<bool>("switchedOff");
+    QTest::addColumn<QStringList>("spun");
+    QTest::addColumn<QStringList>("told");
+    QTest::newRow("site on: the sentence spins") << false << QStringList { "Stay in if it snows." } << QStringList {};
+    QTest::newRow("site off: nothing to spin")
+        << true << QStringList {}
+        << QStringList { "Nothing to spin: no word of this text has a synonym to put in its place." };
+}
+
+// A text whose words have no synonym still spins by its sentences; with its one site switched off
+// there is nothing to spin, and the user is told so.
+void TestSpinOptions::sentencesAloneAreSpun()
+{
+    QFETCH(bool, switchedOff);
+    QFETCH(QStringList, spun);
+    QFETCH(QStringList, told);
+    WindowsFixture run(rainWords());
+    QVERIFY(run.start());
+    run.analyse(QStringLiteral("If it snows, stay in."));
+    QCOMPARE(run.state.SentenceSites.size(), 1);
+    if (switchedOff)
+        run.windows->switchSentenceSite(0);
+    run.click(run.form4(), "PushButton8");
+    QCOMPARE(spunTexts(run.state), QSet<QString>(spun.cbegin(), spun.cend()));
+    QCOMPARE(run.dialogs.texts().filter(QStringLiteral("Nothing to spin")), told);
 }
 
 QTEST_MAIN(TestSpinOptions)
