@@ -93,11 +93,12 @@ Form4::Form4(WindowHub& hub)
     m_siteAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
     addAction(m_siteAction);
     connect(m_siteAction, &QAction::triggered, this,
-        [this] { m_hub.switchSentenceSite(m_menuPosition >= 0 ? m_menuPosition : m_editor->selectionStart()); });
+        [this] { switchSiteAt(m_menuPosition >= 0 ? m_menuPosition : m_editor->selectionStart()); });
     connect(m_editor, &RichTextBox::controlClicked, this, [this] {
         if (!refuseReplacedText())
-            m_hub.switchSentenceSite(m_editor->selectionStart());
+            switchSiteAt(m_editor->selectionStart());
     });
+    ui->RichTextBox1->viewport()->installEventFilter(this);
     ui->RichTextBox1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui->RichTextBox1, &QWidget::customContextMenuRequested, this,
         // A scroll area gives the point in its viewport's coordinates.

@@ -437,17 +437,23 @@ void TestSpinOptions::siteTipOverTheText()
     WindowsFixture run(rainWords());
     QVERIFY(run.start());
     Form4* form = run.form4();
-    run.analyse(TwoSites);
+    run.analyse(QStringLiteral("Stay here. If it rains, stay in."));
+    QCOMPARE(siteSwitches(run.state.SentenceSites), QStringList { "11:on" });
     QVERIFY(showActive(form));
     QWidget* viewport = form->editor().widget()->viewport();
-    const auto tipAt = [&](const QPoint& point) {
+    const auto tipAt = [&](qint32 position) {
+        const QPoint point = pointOf(form, position);
         QHelpEvent event(QEvent::ToolTip, point, viewport->mapToGlobal(point));
         QApplication::sendEvent(viewport, &event);
         return QToolTip::isVisible() ? QToolTip::text() : QString();
     };
-    QCOMPARE(tipAt(pointOf(form, InContraction)),
-        QStringLiteral("Sentence rewrite on: contraction. Ctrl+click or Ctrl+Shift+R keeps this sentence as it is."));
-    QCOMPARE(tipAt(QPoint(viewport->width() - 2, viewport->height() - 2)), QString());
+    QCOMPARE(tipAt(3), QString());
+    QCOMPARE(tipAt(26),
+        QStringLiteral("Sentence rewrite on: clause moved to the end. Ctrl+click or Ctrl+Shift+R keeps this sentence "
+                       "as it is."));
+    // Off the site again, the tip goes.
+    tipAt(3);
+    QTRY_VERIFY(!QToolTip::isVisible());
 }
 
 // The spin and its spintax leave a switched-off sentence as it is; the words in it still spin.
