@@ -41,3 +41,10 @@ struct ArticleAnalysis
     // The user's remembered verdicts, laid over the offer when run() finishes; null for none.
     const VerdictMap* verdicts = nullptr;
 };
+
+// Judges the occurrences of an analysed text again by `rules`, as run() would, without looking
+// anything up again: for a change of strength after the analysis. The user's ticks (Chosen) stay,
+// since they index the synonyms, which do not change. `progress` (may be null) is asked after
+// every occurrence; false when it stopped the judging, which leaves the offer incomplete.
+bool reofferSynonyms(const QString& text, WordTokens& tokens, const WordGroups& groups, const AnalysisRules& rules,
+    const VerdictMap* verdicts, WorkProgress* progress = nullptr);

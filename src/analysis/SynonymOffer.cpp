@@ -6,6 +6,7 @@
 #include "Morphology.h"
 #include "PosTagger.h"
 #include "SentenceBreak.h"
+#include "Settings.h"
 #include "WordEntry.h"
 
 #include <QCoreApplication>
@@ -1007,6 +1008,18 @@ bool offerStrengthFromName(QStringView name, OfferStrength* strength)
         }
     }
     return false;
+}
+
+OfferStrength storedOfferStrength(const Settings& settings)
+{
+    OfferStrength strength = DefaultOfferStrength;
+    offerStrengthFromName(settings.strengthName(), &strength);
+    return strength;
+}
+
+void storeOfferStrength(Settings& settings, OfferStrength strength)
+{
+    settings.setStrengthName(offerStrengthName(strength));
 }
 
 QString offerRuleText(const OfferRule& rule)

@@ -6,6 +6,7 @@
 #include <functional>
 
 class LanguageModel;
+class Settings;
 
 // One named reason for not offering a synonym, or for leaving a word as it is. Every refusal
 // records the rule that made it, so the synonym window and the command line can say why.
@@ -115,6 +116,9 @@ OfferRules offerRulesFor(OfferStrength strength);
 QString offerStrengthName(OfferStrength strength);
 // False, leaving `strength` alone, for any other text.
 bool offerStrengthFromName(QStringView name, OfferStrength* strength);
+// The strength the user chose in the spin editor; the default for none or a name no strength has.
+OfferStrength storedOfferStrength(const Settings& settings);
+void storeOfferStrength(Settings& settings, OfferStrength strength);
 
 // For every occurrence: tags it in its sentence, then offers the synonyms of a meaning with its
 // part of speech and inflection that is not rare, that are not a name put in place of an

@@ -90,6 +90,53 @@ void Settings::setAutomaticProtection(bool on)
     setFlag(AutoProtectKey, on);
 }
 
+bool Settings::approvedOnly() const
+{
+    return flag(ApprovedOnlyKey, false);
+}
+
+void Settings::setApprovedOnly(bool on)
+{
+    setFlag(ApprovedOnlyKey, on);
+}
+
+QString Settings::strengthName() const
+{
+    return value(StrengthKey);
+}
+
+void Settings::setStrengthName(const QString& name)
+{
+    setValue(StrengthKey, name);
+}
+
+bool Settings::rewriteSentences() const
+{
+    return flag(RewriteKey, true);
+}
+
+void Settings::setRewriteSentences(bool on)
+{
+    setFlag(RewriteKey, on);
+}
+
+namespace {
+QString familyKey(const QString& name)
+{
+    return Settings::RewriteFamilyKeyPrefix + name.left(1).toUpper() + name.mid(1).toLower();
+}
+}
+
+bool Settings::rewriteFamily(const QString& name, bool defaultOn) const
+{
+    return flag(familyKey(name), defaultOn);
+}
+
+void Settings::setRewriteFamily(const QString& name, bool on)
+{
+    setFlag(familyKey(name), on);
+}
+
 QString Settings::protectedWords() const
 {
     return value(ProtectedWordsKey);

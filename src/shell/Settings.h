@@ -25,6 +25,12 @@ public:
     static inline const QString ProtectedWordsKey = QStringLiteral("ProtectedWords");
     // "Spin only with changes I accepted" ("1"); off unless stored.
     static inline const QString ApprovedOnlyKey = QStringLiteral("ApprovedOnly");
+    // How freely words are spun: "careful", "balanced" or "bold"; the analysis's default unless stored.
+    static inline const QString StrengthKey = QStringLiteral("Strength");
+    // "Rewrite sentences", ticked unless stored cleared.
+    static inline const QString RewriteKey = QStringLiteral("RewriteSentences");
+    // Each rule family's own box is stored under this prefix and the family's name ("RewritePhrases").
+    static inline const QString RewriteFamilyKeyPrefix = QStringLiteral("Rewrite");
     static inline const QString ArticlesDefault = QStringLiteral("100");
 
     // The user's own store; or, with a path, an INI file at that path.
@@ -46,6 +52,19 @@ public:
     // "Protect names and numbers": on unless stored cleared.
     bool automaticProtection() const;
     void setAutomaticProtection(bool on);
+    // "Spin only with changes I accepted": off unless stored ticked. The review window and the spin
+    // editor show the same setting.
+    bool approvedOnly() const;
+    void setApprovedOnly(bool on);
+    // The strength's name as stored; empty when none is, and the analysis's default holds.
+    QString strengthName() const;
+    void setStrengthName(const QString& name);
+    // "Rewrite sentences": on unless stored cleared.
+    bool rewriteSentences() const;
+    void setRewriteSentences(bool on);
+    // The box of the rule family `name` ("phrases"): `defaultOn` unless stored.
+    bool rewriteFamily(const QString& name, bool defaultOn) const;
+    void setRewriteFamily(const QString& name, bool on);
     // The user's protected words and phrases as stored, one a line.
     QString protectedWords() const;
     void setProtectedWords(const QString& lines);

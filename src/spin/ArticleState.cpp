@@ -10,6 +10,7 @@ void ArticleState::reset()
     WordTokens.clear();
     WordGroups.clear();
     SentenceSites.clear();
+    SwitchedOffSites.clear();
     SpunArticles.clear();
     SpunArticles.appendEmpty();
     CurrentArticle = SpunArticles.upperBound();

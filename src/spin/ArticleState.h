@@ -25,6 +25,9 @@ public:
     // Where the spin may rewrite the form of a sentence (findSentenceSites); empty when sentences
     // are not rewritten.
     ::SentenceSites SentenceSites;
+    // The sites the user switched off (siteSwitchKey): they stay off while the sites are found
+    // again with other rule families. A new analysis starts with none.
+    QSet<QString> SwitchedOffSites;
     SpunArticleList SpunArticles;
     qint32 CurrentArticle = 0;
     QString ArticleTitle;

@@ -1,6 +1,7 @@
 #include "SentenceSites.h"
 
 #include "SentenceBreak.h"
+#include "Settings.h"
 #include "WordProtection.h"
 
 #include <QRegularExpression>
@@ -153,6 +154,50 @@ SentenceSites findSentenceSites(const QString& text, const WordTokens& tokens, R
     }
     oneContractionWay(sites);
     return sites;
+}
+
+RewriteSettings storedRewriteSettings(const Settings& settings)
+{
+    RewriteSettings rewrites;
+    rewrites.enabled = settings.rewriteSentences();
+    const RewriteFamilies defaults = RewriteFamilies::byDefault();
+    for (int f = 0; f < RewriteFamilyCount; ++f) {
+        const auto family = RewriteFamily(f);
+        rewrites.families.set(family, settings.rewriteFamily(rewriteFamilyName(family), defaults.has(family)));
+    }
+    return rewrites;
+}
+
+void storeRewriteSettings(Settings& settings, const RewriteSettings& rewrites)
+{
+    settings.setRewriteSentences(rewrites.enabled);
+    for (int f = 0; f < RewriteFamilyCount; ++f) {
+        const auto family = RewriteFamily(f);
+        settings.setRewriteFamily(rewriteFamilyName(family), rewrites.families.has(family));
+    }
+}
+
+qsizetype siteAt(const SentenceSites& sites, qint32 position)
+{
+    qsizetype found = -1;
+    for (qsizetype i = 0; i < sites.size(); ++i) {
+        const SentenceSite& site = sites.at(i);
+        if (site.start <= position && position <= site.end
+            && (found < 0 || site.end - site.start < sites.at(found).end - sites.at(found).start))
+            found = i;
+    }
+    return found;
+}
+
+QString siteSwitchKey(const SentenceSite& site)
+{
+    return QStringLiteral("%1-%2 %3").arg(site.start).arg(site.end).arg(site.rule);
+}
+
+void applySiteSwitches(SentenceSites& sites, const QSet<QString>& switchedOff)
+{
+    for (SentenceSite& site : sites)
+        site.enabled = !switchedOff.contains(siteSwitchKey(site));
 }
 
 QString siteFormText(const QString& text, const RewriteForm& form)

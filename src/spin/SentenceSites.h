@@ -4,7 +4,10 @@
 #include "WordToken.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
+
+class Settings;
 
 // Whether and with which rules a spin rewrites the form of sentences.
 struct RewriteSettings
@@ -14,6 +17,11 @@ struct RewriteSettings
 
     RewriteFamilies inUse() const { return enabled ? families : RewriteFamilies::none(); }
 };
+
+// What the spin editor's "Rewrite sentences" and family boxes hold; each family's default is
+// RewriteFamilies::byDefault()'s until the user set its box.
+RewriteSettings storedRewriteSettings(const Settings& settings);
+void storeRewriteSettings(Settings& settings, const RewriteSettings& rewrites);
 
 // A place in the analysed text where a rule may rewrite the form of a sentence. In a spin it is one
 // more slot, beside the words' slots: its original text or one of its forms stands there, and the
@@ -33,6 +41,16 @@ struct SentenceSite
 };
 
 using SentenceSites = QList<SentenceSite>;
+
+// The innermost site over `position` (0-based; its end counts, as the caret just after a sentence's
+// final mark is still at that sentence); -1 for none.
+qsizetype siteAt(const SentenceSites& sites, qint32 position);
+
+// What names a site for the user's switch: its rule and its stretch. A site found again (other rule
+// families ticked, other protection) has the same key.
+QString siteSwitchKey(const SentenceSite& site);
+// Each site switched off whose key is in `switchedOff`, the others on.
+void applySiteSwitches(SentenceSites& sites, const QSet<QString>& switchedOff);
 
 // The sites of `families` in `text`, analysed into `tokens` (protection set), in text order. No
 // site touches a sentence with a quotation mark, and none rewrites a protected word (a number

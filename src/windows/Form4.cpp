@@ -11,9 +11,11 @@
 #include "ProgressStrip.h"
 #include "ProtectedWordsDialog.h"
 #include "RichTextBox.h"
+#include "SentenceSites.h"
 #include "Settings.h"
 #include "SpinChoices.h"
 #include "SynonymMaintenance.h"
+#include "SynonymOffer.h"
 #include "TextAnalysis.h"
 #include "Tokenizer.h"
 #include "WindowHub.h"
@@ -24,8 +26,11 @@
 #include <QCloseEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QTimer>
+#include <QToolTip>
 
 namespace {
 
@@ -38,6 +43,9 @@ const QString CountMessage
 const QString ReplacedTextMessage
     = QStringLiteral("This text has not been analysed: word choices and spinning work on the analysed text only. "
                      "Press \"< Back\", then \"Next >\", to analyse it.");
+// Sentence sites are marked behind the text, apart from the word colours in front of it.
+const QColor SiteBackground(255, 243, 196);
+const QColor SwitchedOffSiteLine(150, 150, 150);
 }
 
 Form4::Form4(WindowHub& hub)
@@ -74,6 +82,27 @@ Form4::Form4(WindowHub& hub)
     connect(ui->chkSpread, &QCheckBox::toggled, this, &Form4::chkSpread_Click);
     connect(ui->chkMatchCase, &QCheckBox::toggled, this, &Form4::chkMatchCase_Click);
     connect(ui->chkProtect, &QCheckBox::toggled, this, &Form4::chkProtect_Click);
+    connect(ui->chkApprovedOnly, &QCheckBox::toggled, this, &Form4::chkApprovedOnly_Click);
+    connect(ui->cboStrength, &QComboBox::currentIndexChanged, this, &Form4::cboStrength_Click);
+    connect(ui->fraRewrite, &QGroupBox::toggled, this, &Form4::fraRewrite_Click);
+    for (QCheckBox* box : rewriteFamilyBoxes())
+        connect(box, &QCheckBox::toggled, this, &Form4::fraRewrite_Click);
+    m_siteAction = new QAction(tr("Rewrite This Sentence"), this);
+    m_siteAction->setObjectName(QStringLiteral("actRewriteSentence"));
+    m_siteAction->setCheckable(true);
+    m_siteAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R));
+    addAction(m_siteAction);
+    connect(m_siteAction, &QAction::triggered, this,
+        [this] { switchSiteAt(m_menuPosition >= 0 ? m_menuPosition : m_editor->selectionStart()); });
+    connect(m_editor, &RichTextBox::controlClicked, this, [this] {
+        if (!refuseReplacedText())
+            switchSiteAt(m_editor->selectionStart());
+    });
+    ui->RichTextBox1->viewport()->installEventFilter(this);
+    ui->RichTextBox1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(ui->RichTextBox1, &QWidget::customContextMenuRequested, this,
+        // A scroll area gives the point in its viewport's coordinates.
+        [this](const QPoint& point) { showEditorMenu(point); });
     connect(ui->btnProtect, &QPushButton::clicked, this, &Form4::btnProtect_Click);
     connect(ui->btnProtectedWords, &QPushButton::clicked, this, &Form4::btnProtectedWords_Click);
     updateProtectButton();
@@ -87,9 +116,9 @@ void Form4::load()
     StepRunner steps(m_context.dialogs, this, WindowName, QStringLiteral("Form_Load"));
     BusyPointer busy;
     WindowLook::applyWindowColours(this);
-    // 1260 twips taller than designed: room for the spin options, the protection check box and
-    // the spin mode.
-    WindowLook::applyCommonLook(this, 8040, 10830);
+    // 2130 twips taller than designed: room for the spin options, the protection check box, the
+    // sentence rewrites and the spin mode.
+    WindowLook::applyCommonLook(this, 8040, 11700);
     WindowLook::setUpHandPointer(this, m_context.applicationFolder, steps, HandPointerStep);
     WindowLook::fitLabels(this);
     // Their change handling stores the values at once.
@@ -97,17 +126,96 @@ void Form4::load()
     // A count stored by an older version that no spin can use starts over from the default.
     const QString count = settings.articleCountText();
     ui->Text1->setText(wholeArticleCount(count) ? count : Settings::ArticlesDefault);
+    showOptions();
+    showSpinMode();
+}
+
+void Form4::showOptions()
+{
+    const Settings& settings = m_context.settings;
+    const QSignalBlocker spread(ui->chkSpread), matchCase(ui->chkMatchCase), protect(ui->chkProtect),
+        approved(ui->chkApprovedOnly), strength(ui->cboStrength), rewrite(ui->fraRewrite);
     ui->chkSpread->setChecked(settings.spreadChanges());
     ui->chkMatchCase->setChecked(settings.matchLetterCase());
     ui->chkProtect->setChecked(settings.automaticProtection());
-    showSpinMode();
+    ui->chkApprovedOnly->setChecked(settings.approvedOnly());
+    ui->cboStrength->setCurrentIndex(int(storedOfferStrength(settings)));
+    const RewriteSettings rewrites = storedRewriteSettings(settings);
+    ui->fraRewrite->setChecked(rewrites.enabled);
+    const QList<QCheckBox*> boxes = rewriteFamilyBoxes();
+    for (int f = 0; f < boxes.size(); ++f) {
+        const QSignalBlocker blocker(boxes.at(f));
+        boxes.at(f)->setChecked(rewrites.families.has(RewriteFamily(f)));
+    }
+}
+
+QList<QCheckBox*> Form4::rewriteFamilyBoxes() const
+{
+    return { ui->chkRewritePhrases, ui->chkRewriteClauses, ui->chkRewriteContractions, ui->chkRewritePairs,
+        ui->chkRewriteNumbers, ui->chkRewriteOpenings };
 }
 
 void Form4::showSpinMode()
 {
-    ui->lblSpinMode->setText(m_hub.useSynonymsForAllWords() ? tr("Spin mode: Use synonym for all words")
-                                                            : tr("Spin mode: Use synonym for selected words only"));
+    QStringList parts = { m_hub.useSynonymsForAllWords() ? tr("Spin mode: Use synonym for all words")
+                                                         : tr("Spin mode: Use synonym for selected words only"),
+        ui->cboStrength->currentText() };
+    if (m_context.settings.approvedOnly())
+        parts.append(tr("Approved only"));
+    ui->lblSpinMode->setText(parts.join(QStringLiteral(" \u00B7 ")));
     ui->lblSpinMode->adjustSize();
+}
+
+void Form4::showSentenceSites()
+{
+    QList<RichTextBox::Mark> marks;
+    if (m_hub.editorText() == WindowHub::EditorText::Analysed) {
+        for (const SentenceSite& site : std::as_const(m_context.state.SentenceSites)) {
+            QTextCharFormat format;
+            if (site.enabled) {
+                format.setBackground(SiteBackground);
+            } else {
+                format.setUnderlineStyle(QTextCharFormat::DotLine);
+                format.setUnderlineColor(SwitchedOffSiteLine);
+            }
+            marks.append({ site.start, site.end - site.start, format });
+        }
+    }
+    m_editor->setMarks(marks);
+}
+
+void Form4::switchSiteAt(qint32 position)
+{
+    m_hub.switchSentenceSite(position);
+    ui->RichTextBox1->setAccessibleDescription(siteTip(position));
+}
+
+QString Form4::siteTip(qint32 position) const
+{
+    const SentenceSites& sites = m_context.state.SentenceSites;
+    const qsizetype k = m_hub.editorText() == WindowHub::EditorText::Analysed ? siteAt(sites, position) : -1;
+    if (k < 0)
+        return QString();
+    const SentenceSite& site = sites.at(k);
+    return site.enabled
+        ? tr("Sentence rewrite on: %1. Ctrl+click or Ctrl+Shift+R keeps this sentence as it is.").arg(site.rule)
+        : tr("Sentence rewrite off: %1. Ctrl+click or Ctrl+Shift+R lets the spin rewrite it.").arg(site.rule);
+}
+
+void Form4::showEditorMenu(const QPoint& viewportPoint)
+{
+    std::unique_ptr<QMenu> menu(ui->RichTextBox1->createStandardContextMenu());
+    const qint32 position = m_editor->positionAt(viewportPoint);
+    const SentenceSites& sites = m_context.state.SentenceSites;
+    const qsizetype site = siteAt(sites, position);
+    if (m_hub.editorText() == WindowHub::EditorText::Analysed && site >= 0) {
+        m_siteAction->setChecked(sites.at(site).enabled);
+        menu->addSeparator();
+        menu->addAction(m_siteAction);
+    }
+    m_menuPosition = position;
+    menu->exec(ui->RichTextBox1->viewport()->mapToGlobal(viewportPoint));
+    m_menuPosition = -1;
 }
 
 bool Form4::refuseReplacedText()
@@ -131,6 +239,7 @@ void Form4::RichTextBox1_Change()
     if (m_hub.activity() == WindowHub::Activity::Analysing)
         return;
     m_hub.editorTextChanged();
+    m_editor->setMarks({});
     BusyPointer busy;
     ui->lblWords->setText(QString::number(countWords(m_editor->plainText())));
     ui->lblWords->adjustSize();
@@ -172,8 +281,10 @@ void Form4::SelectWordAtCaret()
 
 void Form4::setAnalysing(bool analysing)
 {
-    for (QPushButton* button : { ui->PushButton2, ui->PushButton7, ui->PushButton8, ui->cmdReview })
-        button->setEnabled(!analysing);
+    // The strength and the rewrites are read by the analysis as it starts.
+    for (QWidget* control : std::initializer_list<QWidget*> {
+             ui->PushButton2, ui->PushButton7, ui->PushButton8, ui->cmdReview, ui->cboStrength, ui->fraRewrite })
+        control->setEnabled(!analysing);
 }
 
 void Form4::showText(const QString& text)
@@ -189,6 +300,7 @@ void Form4::PushButton1_Click()
 void Form4::clearAnalysis()
 {
     m_editor->setFocus();
+    m_editor->setMarks({});
     applyBaseFormat();
     m_editor->setSelectionStart(0);
     m_editor->setLocked(false);
@@ -227,6 +339,32 @@ void Form4::chkMatchCase_Click(bool checked)
     m_context.settings.setMatchLetterCase(checked);
 }
 
+void Form4::chkApprovedOnly_Click(bool checked)
+{
+    m_context.settings.setApprovedOnly(checked);
+    showSpinMode();
+}
+
+void Form4::cboStrength_Click(int index)
+{
+    if (index < 0)
+        return;
+    storeOfferStrength(m_context.settings, OfferStrength(index));
+    showSpinMode();
+    m_hub.strengthChanged();
+}
+
+void Form4::fraRewrite_Click()
+{
+    RewriteSettings rewrites;
+    rewrites.enabled = ui->fraRewrite->isChecked();
+    const QList<QCheckBox*> boxes = rewriteFamilyBoxes();
+    for (int f = 0; f < boxes.size(); ++f)
+        rewrites.families.set(RewriteFamily(f), boxes.at(f)->isChecked());
+    storeRewriteSettings(m_context.settings, rewrites);
+    m_hub.rewritesChanged();
+}
+
 void Form4::chkProtect_Click(bool checked)
 {
     m_context.settings.setAutomaticProtection(checked);
@@ -239,6 +377,7 @@ void Form4::reprotect()
         return;
     BusyPointer busy;
     reprotectWords(m_context, *m_editor);
+    showSentenceSites();
     // The synonym window and the button show the selected occurrence as it is protected now.
     m_hub.protectionChanged();
 }
@@ -312,6 +451,14 @@ bool Form4::eventFilter(QObject* watched, QEvent* event)
                 m_editor->setSelectedText(QStringLiteral("\t"));
             return true;
         }
+    } else if (watched == ui->RichTextBox1->viewport() && event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QString tip = siteTip(m_editor->positionAt(help->pos()));
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), tip, ui->RichTextBox1->viewport());
+        return true;
     } else if (watched == ui->Text1 && event->type() == QEvent::FocusIn) {
         m_countOnEntry = m_context.settings.articleCountText();
         // After a click the press would otherwise place the caret over the selection.

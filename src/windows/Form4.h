@@ -10,6 +10,8 @@ class Form4;
 }
 struct AppContext;
 class ProgressStrip;
+class QAction;
+class QCheckBox;
 class RichTextBox;
 class WindowHub;
 
@@ -37,8 +39,16 @@ public:
     void showArticleName(const QString& name);
     // "Currently Selected Word", its density and the protect button, from the hub's selection.
     void showSelection();
-    // The spin mode in the line above "Start Spinning >".
+    // The spin mode in the line above "Start Spinning >": which words, the strength, approved only.
     void showSpinMode();
+    // The spin options as the settings hold them, without acting on them.
+    void showOptions();
+    // Marks the analysed text's sentence sites: a faint background where a sentence may be rewritten,
+    // a dotted underline where the user switched that off.
+    void showSentenceSites();
+    // "Rewrite This Sentence" (Ctrl+Shift+R, and in the text's context menu): switches the sentence
+    // rewrite at the caret, or at the place the menu was opened for.
+    QAction* sentenceSiteAction() const { return m_siteAction; }
     // When the editor shows another text than the analysed one, says that it must be
     // analysed again and returns true.
     bool refuseReplacedText();
@@ -63,6 +73,10 @@ public Q_SLOTS:
     void chkSpread_Click(bool checked);
     void chkMatchCase_Click(bool checked);
     void chkProtect_Click(bool checked);
+    void chkApprovedOnly_Click(bool checked);
+    void cboStrength_Click(int index);
+    // "Rewrite sentences" or one of its rule families.
+    void fraRewrite_Click();
     // "Protect Word" / "Release Word": puts the selected word on the protected list, or takes
     // the entry that protects it off.
     void btnProtect_Click();
@@ -84,6 +98,15 @@ private:
     void setProtectedList(const QStringList& entries);
     // After the protection settings changed: the analysed words protected and coloured again.
     void reprotect();
+    // The rule families' boxes, in the order of RewriteFamily.
+    QList<QCheckBox*> rewriteFamilyBoxes() const;
+    // Switches the sentence site at `position` through the hub and says what it is now, in the
+    // editor's accessible description.
+    void switchSiteAt(qint32 position);
+    // The tip over a sentence site: its rule, whether it is on and how to switch it.
+    QString siteTip(qint32 position) const;
+    // The text's context menu, with "Rewrite This Sentence" where a sentence site lies.
+    void showEditorMenu(const QPoint& viewportPoint);
     // The list entry that protects the selected occurrence; -1 when none does.
     qsizetype listedEntryOfSelection() const;
 
@@ -92,6 +115,9 @@ private:
     std::unique_ptr<Ui::Form4> ui;
     RichTextBox* m_editor;
     ProgressStrip* m_progress;
+    QAction* m_siteAction;
+    // Where the context menu was opened in the text; -1 when the action works at the caret.
+    qint32 m_menuPosition = -1;
     // The count as it was when the field got the focus: what a wrong entry goes back to.
     QString m_countOnEntry;
 };

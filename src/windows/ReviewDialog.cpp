@@ -43,10 +43,9 @@ ReviewDialog::ReviewDialog(AppContext& context, VerdictStore* store, const QStri
     m_session = std::make_unique<ReviewSession>(analysedText, state.WordTokens, state.WordGroups, store);
     ui->lblKeys->setText(tr("1-9 tick an alternative \u00B7 Enter or Y accept \u00B7 A accept for every occurrence "
                             "\u00B7 N or Delete reject \u00B7 Space skip \u00B7 \u2190 \u2192 move \u00B7 Esc close"));
-    ui->chkApprovedOnly->setChecked(context.settings.value(Settings::ApprovedOnlyKey) == QLatin1String("1"));
-    connect(ui->chkApprovedOnly, &QCheckBox::toggled, this, [this](bool on) {
-        m_context.settings.setValue(Settings::ApprovedOnlyKey, on ? QStringLiteral("1") : QStringLiteral("0"));
-    });
+    ui->chkApprovedOnly->setChecked(context.settings.approvedOnly());
+    connect(
+        ui->chkApprovedOnly, &QCheckBox::toggled, this, [this](bool on) { m_context.settings.setApprovedOnly(on); });
     connect(ui->cmdAccept, &QPushButton::clicked, this, &ReviewDialog::acceptHere);
     connect(ui->cmdAcceptAll, &QPushButton::clicked, this, &ReviewDialog::acceptForAll);
     connect(ui->cmdReject, &QPushButton::clicked, this, &ReviewDialog::rejectShown);

@@ -53,6 +53,36 @@ void RichTextBox::setPlainText(const QString& text)
     Q_EMIT changed();
 }
 
+qint32 RichTextBox::positionAt(const QPoint& viewportPoint) const
+{
+    return positionMap().toArticle(m_edit->cursorForPosition(viewportPoint).position());
+}
+
+void RichTextBox::setMarks(const QList<Mark>& marks)
+{
+    const PositionMap map = positionMap();
+    QList<QTextEdit::ExtraSelection> selections;
+    selections.reserve(marks.size());
+    for (const Mark& mark : marks) {
+        QTextCursor cursor(m_edit->document());
+        cursor.setPosition(map.toDocument(mark.start));
+        cursor.setPosition(map.toDocument(mark.start + mark.length), QTextCursor::KeepAnchor);
+        selections.append({ cursor, mark.format });
+    }
+    m_edit->setExtraSelections(selections);
+}
+
+QList<RichTextBox::Mark> RichTextBox::marks() const
+{
+    const PositionMap map = positionMap();
+    QList<Mark> marks;
+    for (const QTextEdit::ExtraSelection& selection : m_edit->extraSelections()) {
+        const qint32 start = map.toArticle(selection.cursor.selectionStart());
+        marks.append({ start, map.toArticle(selection.cursor.selectionEnd()) - start, selection.format });
+    }
+    return marks;
+}
+
 qint32 RichTextBox::textLength() const
 {
     return positionMap().toArticle(m_edit->document()->characterCount() - 1);
@@ -151,7 +181,10 @@ bool RichTextBox::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_viewport && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         // The press has already put the caret at the clicked place.
-        Q_EMIT clicked();
+        if (static_cast<QMouseEvent*>(event)->modifiers() & Qt::ControlModifier)
+            Q_EMIT controlClicked();
+        else
+            Q_EMIT clicked();
     }
     return QObject::eventFilter(watched, event);
 }

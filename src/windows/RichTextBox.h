@@ -4,10 +4,12 @@
 
 #include <QObject>
 #include <QString>
+#include <QTextCharFormat>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 
 class QColor;
+class QPoint;
 class QTextEdit;
 
 // The rich-text box operations the windows use, over a QTextEdit. Positions and
@@ -51,6 +53,21 @@ public:
     // Replaces the selection, as typing does.
     void setSelectedText(const QString& text);
 
+    // The text position under a point of the box's viewport.
+    qint32 positionAt(const QPoint& viewportPoint) const;
+
+    // A stretch of the text drawn with `format` laid over its own: the text and its formats stay
+    // as they are and changed() is not raised.
+    struct Mark
+    {
+        qint32 start = 0;
+        qint32 length = 0;
+        QTextCharFormat format;
+    };
+    // Replaces the marks shown; an empty list takes them all away.
+    void setMarks(const QList<Mark>& marks);
+    QList<Mark> marks() const;
+
     // Locked: read-only for the user, who can still focus it, move the caret and click.
     bool isLocked() const;
     void setLocked(bool locked);
@@ -82,6 +99,8 @@ Q_SIGNALS:
     void changed();
     // A mouse click in the box, after the caret has moved to the clicked place.
     void clicked();
+    // The same with Ctrl held, which raises no clicked().
+    void controlClicked();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

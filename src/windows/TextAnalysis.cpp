@@ -89,7 +89,7 @@ void colourWords(
 // part of speech, and the user is told once.
 OfferRules offerRules(AppContext& context, bool* contextOffReported, RichTextBox& editor)
 {
-    OfferRules rules = offerRulesFor(DefaultOfferStrength);
+    OfferRules rules = offerRulesFor(storedOfferStrength(context.settings));
     // Only a database that knows meanings gives the context anything to judge.
     if (!context.db.isOpen() || !context.db.hasMeanings())
         return rules;
@@ -124,6 +124,7 @@ bool analyseText(AppContext& context, RichTextBox& editor, ProgressStrip& strip,
     state.WordTokens = analysis.tokens;
     state.WordGroups = analysis.groups;
     state.SentenceSites.clear();
+    state.SwitchedOffSites.clear();
     EventPacer pacer;
     // Colouring takes one step per word after the analysis's own.
     AnalysisProgress progress(analysis.steps() + analysis.tokens.size(), pacer, strip, run.wanted);
@@ -141,7 +142,8 @@ bool analyseText(AppContext& context, RichTextBox& editor, ProgressStrip& strip,
     SpinChoices::restoreChoices(run.choicesToRestore, analysis.text, analysis.tokens, analysis.groups);
     state.WordTokens = std::move(analysis.tokens);
     state.WordGroups = std::move(analysis.groups);
-    state.SentenceSites = findSentenceSites(analysis.text, state.WordTokens, RewriteSettings().inUse());
+    state.SentenceSites
+        = findSentenceSites(analysis.text, state.WordTokens, storedRewriteSettings(context.settings).inUse());
     editor.setSelectionStart(0);
     editor.setLocked(true);
     return true;
@@ -156,7 +158,7 @@ void reprotectWords(AppContext& context, RichTextBox& editor)
         before.append(token.Protected);
     protectWords(editor.plainText(), tokens, protectionRules(context));
     // A site may rewrite no protected word: the sites follow the new protection.
-    context.state.SentenceSites = findSentenceSites(editor.plainText(), tokens, RewriteSettings().inUse());
+    refindSentenceSites(context, editor.plainText());
     RichTextBox::ColourBatch colours(editor);
     for (qsizetype i = 0; i < tokens.size(); ++i) {
         const WordToken& token = tokens.at(i);
@@ -170,4 +172,20 @@ void recolourWords(RichTextBox& editor, const WordTokens& tokens)
     RichTextBox::ColourBatch colours(editor);
     for (const WordToken& token : tokens)
         colours.colour(qMax(0, token.Start - 1), token.Text.size(), wordColour(token));
+}
+
+void reofferWords(AppContext& context, RichTextBox& editor, bool* contextOffReported)
+{
+    ArticleState& state = context.state;
+    const AnalysisRules rules { offerRules(context, contextOffReported, editor), protectionRules(context) };
+    reofferSynonyms(editor.plainText(), state.WordTokens, state.WordGroups, rules,
+        context.verdicts ? &context.verdicts->verdicts() : nullptr);
+    recolourWords(editor, state.WordTokens);
+}
+
+void refindSentenceSites(AppContext& context, const QString& text)
+{
+    ArticleState& state = context.state;
+    state.SentenceSites = findSentenceSites(text, state.WordTokens, storedRewriteSettings(context.settings).inUse());
+    applySiteSwitches(state.SentenceSites, state.SwitchedOffSites);
 }

@@ -41,3 +41,11 @@ void reprotectWords(AppContext& context, RichTextBox& editor);
 
 // Colours every word again from its tokens, after choices or verdicts changed outside the editor.
 void recolourWords(RichTextBox& editor, const WordTokens& tokens);
+
+// Judges the analysed words again by the strength now stored and colours them again; the lookups,
+// the protection and the user's ticks stay.
+void reofferWords(AppContext& context, RichTextBox& editor, bool* contextOffReported);
+
+// Finds the sentence sites of the analysed `text` again by the rewrite settings now stored; a site
+// the user switched off stays off.
+void refindSentenceSites(AppContext& context, const QString& text);

@@ -61,6 +61,14 @@ public:
     // The choices of every occurrence of the selected word changed at once.
     virtual void choicesChanged() = 0;
     virtual void startSpinning() = 0;
+    // The strength stored in the settings changed: the analysed words are judged again in place,
+    // the user's ticks kept.
+    virtual void strengthChanged() = 0;
+    // "Rewrite sentences" or a rule family's box changed: the analysed text's sentence sites are
+    // found again, those the user switched off kept off.
+    virtual void rewritesChanged() = 0;
+    // Switches the sentence rewrite at `position` of the analysed text (0-based) off, or on again.
+    virtual void switchSentenceSite(qint32 position) = 0;
     virtual void addToSynonymDatabase() = 0;
     // "Review Changes..." or Ctrl+R: walks the proposed changes of the analysed article.
     virtual void openReview() = 0;

@@ -16,6 +16,7 @@
 #include "RichTextBox.h"
 #include "Settings.h"
 #include "SpinEngine.h"
+#include "SpinSlots.h"
 #include "SynonymDatabase.h"
 #include "SynonymMaintenance.h"
 #include "TextAnalysis.h"
@@ -99,6 +100,9 @@ void Windows::openReview()
     m_review->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(m_review.data(), &QDialog::finished, editor, [this] {
         recolourWords(m_form4->editor(), m_context.state.WordTokens);
+        // Its "Approved only" is the spin editor's too.
+        m_form4->showOptions();
+        m_form4->showSpinMode();
         choicesChanged();
     });
     m_review->open();
@@ -192,6 +196,7 @@ void Windows::analyseArticle()
     if (finished) {
         m_editorText = EditorText::Analysed;
         m_activity = Activity::Idle;
+        editor->showSentenceSites();
     }
 }
 
@@ -200,6 +205,8 @@ void Windows::returnToInput()
     ArticleState& state = m_context.state;
     state.WordGroups.clear();
     state.WordTokens.clear();
+    state.SentenceSites.clear();
+    state.SwitchedOffSites.clear();
     m_selection.clear();
     showSelection();
     m_editorText = EditorText::Unanalysed;
@@ -307,7 +314,8 @@ bool Windows::mayReplaceArticles(QWidget* owner)
 bool Windows::refuseEmptySpin()
 {
     ArticleState& state = m_context.state;
-    if (canChangeAnyWord(state.WordTokens, useSynonymsForAllWords()))
+    // Sentences rewritten are changes enough, without a single word's synonym.
+    if (canChangeAnyWord(state.WordTokens, useSynonymsForAllWords()) || anySiteEnabled(state.SentenceSites))
         return false;
     const bool anySynonym = canChangeAnyWord(state.WordTokens, true);
     m_context.dialogs.inform(form4(), anySynonym ? NothingTickedMessage : NoSynonymsMessage);
@@ -321,7 +329,7 @@ namespace {
 SpinResult spinWithApprovedOnly(AppContext& context, const SpinRequest& request)
 {
     ArticleState& state = context.state;
-    if (context.settings.value(Settings::ApprovedOnlyKey) != QLatin1String("1"))
+    if (!context.settings.approvedOnly())
         return spin(state, request);
     const WordTokens kept = state.WordTokens;
     keepApprovedOnly(
@@ -381,6 +389,41 @@ void Windows::startSpinning()
     busyPointer.reset();
     results->show();
     editor->hide();
+}
+
+void Windows::strengthChanged()
+{
+    // Unanalysed, or another text in the editor: the next analysis reads the strength.
+    if (m_activity != Activity::Idle || m_editorText != EditorText::Analysed)
+        return;
+    BusyPointer busyPointer;
+    reofferWords(m_context, form4()->editor(), &m_contextOffReported);
+    showSelection();
+}
+
+void Windows::rewritesChanged()
+{
+    if (m_activity != Activity::Idle || m_editorText != EditorText::Analysed)
+        return;
+    refindSentenceSites(m_context, form4()->editor().plainText());
+    form4()->showSentenceSites();
+}
+
+void Windows::switchSentenceSite(qint32 position)
+{
+    if (m_activity != Activity::Idle || m_editorText != EditorText::Analysed)
+        return;
+    SentenceSites& sites = m_context.state.SentenceSites;
+    const qsizetype site = siteAt(sites, position);
+    if (site < 0)
+        return;
+    SentenceSite& switched = sites[site];
+    switched.enabled = !switched.enabled;
+    if (switched.enabled)
+        m_context.state.SwitchedOffSites.remove(siteSwitchKey(switched));
+    else
+        m_context.state.SwitchedOffSites.insert(siteSwitchKey(switched));
+    form4()->showSentenceSites();
 }
 
 bool Windows::runForm2(bool editMode, const QString& synonym, QWidget* owner)

@@ -55,6 +55,9 @@ public:
     void setUseSynonymsForAllWords(bool all) override;
     void choicesChanged() override;
     void startSpinning() override;
+    void strengthChanged() override;
+    void rewritesChanged() override;
+    void switchSentenceSite(qint32 position) override;
     void addToSynonymDatabase() override;
     void openReview() override;
     // The review while it is open; null otherwise.

@@ -1,10 +1,12 @@
 #include "SynonymOffer.h"
 
+#include "ArticleAnalysis.h"
 #include "ArticleState.h"
 #include "LanguageModel.h"
 #include "SpinEngine.h"
 #include "Tokenizer.h"
 #include "WordEntry.h"
+#include "WorkProgress.h"
 
 #include <QFile>
 #include <QHash>
@@ -211,6 +213,7 @@ private Q_SLOTS:
     void noRepeatOrRespelling_data();
     void noRepeatOrRespelling();
     void strengthsOfferNestedSets();
+    void reofferByAnotherStrength();
     void strengthNames();
 
 private:
@@ -1211,14 +1214,12 @@ void TestSynonymOffer::noRepeatOrRespelling()
     }
 }
 
-// Each stronger level offers all that the one below it offers, and more on a text with words of
-// several meanings, classes and frequencies.
-void TestSynonymOffer::strengthsOfferNestedSets()
+// A text with words of several meanings, classes and frequencies, and their thesaurus entries.
+const QString StrengthText = QStringLiteral("The old dog will set the heavy box down and keep the simple tables "
+                                            "clean. Finally the happy dog found its place near the water.");
+
+Lexicon strengthLexicon()
 {
-    if (!m_model)
-        QSKIP(qPrintable(m_modelError));
-    const QString text = QStringLiteral("The old dog will set the heavy box down and keep the simple tables clean. "
-                                        "Finally the happy dog found its place near the water.");
     Lexicon lexicon = commonWords();
     lexicon.insert("old",
         makeEntry("old", { { WordClass::Adjective, 40, 0.7 }, { WordClass::Adjective, 17, 0.3 } },
@@ -1238,6 +1239,17 @@ void TestSynonymOffer::strengthsOfferNestedSets()
     lexicon.insert("clean", makeEntry("clean", { { WordClass::Adjective, 30, 1.0 } }, { { "spotless", { 0 } } }));
     lexicon.insert("place", noun("place", { "spot", "location", "stead" }));
     lexicon.insert("water", noun("water", { "H2O", "liquid" }));
+    return lexicon;
+}
+
+// Each stronger level offers all that the one below it offers, and more on a text with words of
+// several meanings, classes and frequencies.
+void TestSynonymOffer::strengthsOfferNestedSets()
+{
+    if (!m_model)
+        QSKIP(qPrintable(m_modelError));
+    const QString text = StrengthText;
+    const Lexicon lexicon = strengthLexicon();
     QHash<QString, QSet<QString>> below;
     QList<qsizetype> counts;
     for (const OfferStrength strength : { OfferStrength::Careful, OfferStrength::Balanced, OfferStrength::Bold }) {
@@ -1260,6 +1272,49 @@ void TestSynonymOffer::strengthsOfferNestedSets()
     // The levels differ on this text: Bold offers more than Careful.
     QVERIFY2(counts.constLast() > counts.constFirst(),
         qPrintable(QStringLiteral("%1 offered at every level").arg(counts.constFirst())));
+}
+
+// A change of strength after the analysis judges the words again in place: the offer is what an
+// analysis at the new strength gives, and the user's ticks stay.
+void TestSynonymOffer::reofferByAnotherStrength()
+{
+    if (!m_model)
+        QSKIP(qPrintable(m_modelError));
+    const Lexicon lexicon = strengthLexicon();
+    OfferRules careful = offerRulesFor(OfferStrength::Careful);
+    careful.model = m_model.get();
+    OfferRules bold = offerRulesFor(OfferStrength::Bold);
+    bold.model = m_model.get();
+    Analysis a(StrengthText, lexicon, careful);
+    const Analysis fresh(StrengthText, lexicon, bold);
+    qsizetype ticked = -1;
+    for (qsizetype i = 0; i < a.tokens.size() && ticked < 0; ++i)
+        if (a.tokens.at(i).Synonyms.size() > 1) {
+            a.tokens[i].Chosen[1] = 1;
+            ticked = i;
+        }
+    QVERIFY(ticked >= 0);
+    const WordTokens before = a.tokens;
+
+    QVERIFY(
+        reofferSynonyms(a.text, a.tokens, a.groups, AnalysisRules { bold, ProtectionRules { false, {} } }, nullptr));
+    bool changed = false;
+    for (qsizetype i = 0; i < a.tokens.size(); ++i) {
+        const WordToken& token = a.tokens.at(i);
+        QCOMPARE(token.Offered, fresh.tokens.at(i).Offered);
+        QCOMPARE(token.Verdicts, fresh.tokens.at(i).Verdicts);
+        QCOMPARE(token.Chosen, before.at(i).Chosen);
+        changed = changed || token.Offered != before.at(i).Offered;
+    }
+    QVERIFY2(changed, "the two strengths offer alike on this text");
+    QCOMPARE(a.tokens.at(ticked).Chosen.at(1), quint8(1));
+
+    // A stopped judging says so.
+    struct Stop : WorkProgress
+    {
+        bool update(qint64, qint64) override { return false; }
+    } stop;
+    QVERIFY(!reofferSynonyms(a.text, a.tokens, a.groups, AnalysisRules { careful, {} }, nullptr, &stop));
 }
 
 void TestSynonymOffer::strengthNames()

@@ -1,10 +1,12 @@
 #include "FixedSynonyms.h"
 #include "SentenceSites.h"
+#include "Settings.h"
 #include "SpinEngine.h"
 #include "Spintax.h"
 #include "WordProtection.h"
 
 #include <QSet>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -47,6 +49,10 @@ private Q_SLOTS:
     void protectedWordMovesUnchanged();
     void chosenSynonymsHoldInMovedClause();
     void switchedOffSiteStays();
+    void siteAtTheCaret_data();
+    void siteAtTheCaret();
+    void switchedOffSitesOutliveANewSearch();
+    void rewriteSettingsAreStored();
     void sentenceChangesAreCounted();
     void withoutSitesTheSpinIsUnchanged();
 };
@@ -174,6 +180,92 @@ void TestSentenceSlots::switchedOffSiteStays()
     state.SentenceSites[0].enabled = false;
     const SpinResult result = spinWithCount(state, 100, true, text, SpinSettings { true, false });
     QCOMPARE(variantTexts(state, result), QSet<QString> { QStringLiteral("If it rains, stay in. Don't run.") });
+}
+
+void TestSentenceSlots::siteAtTheCaret_data()
+{
+    QTest::addColumn<qint32>("position");
+    QTest::addColumn<qsizetype>("site");
+    QTest::newRow("start of the outer site") << 0 << qsizetype(0);
+    QTest::newRow("inside the inner site: the inner one") << 5 << qsizetype(1);
+    QTest::newRow("at the inner site's end") << 10 << qsizetype(1);
+    QTest::newRow("outer site after the inner") << 11 << qsizetype(0);
+    QTest::newRow("after the final mark of the outer") << 20 << qsizetype(0);
+    QTest::newRow("between sentences") << 22 << qsizetype(-1);
+    QTest::newRow("the next sentence's end") << 40 << qsizetype(2);
+    QTest::newRow("past every site") << 41 << qsizetype(-1);
+}
+
+void TestSentenceSlots::siteAtTheCaret()
+{
+    QFETCH(qint32, position);
+    QFETCH(qsizetype, site);
+    SentenceSites sites(3);
+    sites[0].start = 0;
+    sites[0].end = 20;
+    sites[1].start = 3;
+    sites[1].end = 10;
+    sites[2].start = 25;
+    sites[2].end = 40;
+    QCOMPARE(siteAt(sites, position), site);
+}
+
+// A new search (other families ticked, none at all) keeps the sites the user switched off off,
+// and the others on.
+void TestSentenceSlots::switchedOffSitesOutliveANewSearch()
+{
+    ArticleState state;
+    const QString text = QStringLiteral("If it rains, stay in. Do not run. Pay 90 percent.");
+    analyse(state, text);
+    QCOMPARE(state.SentenceSites.size(), 3);
+    const QSet<QString> switchedOff { siteSwitchKey(state.SentenceSites.at(0)) };
+    QCOMPARE(siteSwitchKey(state.SentenceSites.at(0)), siteSwitchKey(state.SentenceSites.at(0)));
+    QVERIFY(siteSwitchKey(state.SentenceSites.at(0)) != siteSwitchKey(state.SentenceSites.at(1)));
+
+    RewriteFamilies noContractions = RewriteFamilies::all();
+    noContractions.set(RewriteFamily::Contractions, false);
+    SentenceSites fewer = findSentenceSites(text, state.WordTokens, noContractions);
+    applySiteSwitches(fewer, switchedOff);
+    QCOMPARE(fewer.size(), 2);
+    QVERIFY(!fewer.at(0).enabled);
+    QVERIFY(fewer.at(1).enabled);
+
+    SentenceSites none = findSentenceSites(text, state.WordTokens, RewriteFamilies::none());
+    applySiteSwitches(none, switchedOff);
+    QVERIFY(none.isEmpty());
+    SentenceSites again = findSentenceSites(text, state.WordTokens, RewriteFamilies::all());
+    applySiteSwitches(again, switchedOff);
+    QCOMPARE(again.size(), 3);
+    QVERIFY(!again.at(0).enabled);
+    QVERIFY(again.at(1).enabled && again.at(2).enabled);
+}
+
+// Unstored, the settings hold the default families; what is stored is read back from the file, a
+// family at a time.
+void TestSentenceSlots::rewriteSettingsAreStored()
+{
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("settings.ini"));
+    {
+        Settings settings(ini);
+        const RewriteSettings unstored = storedRewriteSettings(settings);
+        QVERIFY(unstored.enabled);
+        QVERIFY(unstored.families == RewriteFamilies::byDefault());
+        RewriteSettings changed;
+        changed.enabled = false;
+        changed.families.set(RewriteFamily::Pairs, true);
+        changed.families.set(RewriteFamily::Numbers, false);
+        storeRewriteSettings(settings, changed);
+        settings.sync();
+    }
+    Settings again(ini);
+    QCOMPARE(again.value(QStringLiteral("RewriteNumbers")), QStringLiteral("0"));
+    QCOMPARE(again.value(QStringLiteral("RewritePairs")), QStringLiteral("1"));
+    const RewriteSettings read = storedRewriteSettings(again);
+    QVERIFY(!read.enabled);
+    QVERIFY(read.inUse().isEmpty());
+    for (int f = 0; f < RewriteFamilyCount; ++f)
+        QCOMPARE(read.families.has(RewriteFamily(f)), RewriteFamily(f) != RewriteFamily::Numbers);
 }
 
 void TestSentenceSlots::sentenceChangesAreCounted()

@@ -23,8 +23,8 @@
 
 namespace {
 
-const QString AllWordsLine = QStringLiteral("Spin mode: Use synonym for all words");
-const QString SelectedWordsLine = QStringLiteral("Spin mode: Use synonym for selected words only");
+const QString AllWordsLine = QStringLiteral("Spin mode: Use synonym for all words \u00B7 Balanced");
+const QString SelectedWordsLine = QStringLiteral("Spin mode: Use synonym for selected words only \u00B7 Balanced");
 const QString NothingTicked = QStringLiteral(
     "Nothing to spin: \"Use synonym for selected words only\" is set and no synonym is ticked. "
     "Click a blue word and tick its synonyms in \"Spin Options\", or choose \"Use synonym for all words\" there.");

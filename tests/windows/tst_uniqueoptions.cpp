@@ -132,7 +132,7 @@ void TestUniqueOptions::optionsInTheSpinEditor()
     QVERIFY(mode->width() >= mode->sizeHint().width());
     QVERIFY(form->rect().contains(start->geometry()));
     QCOMPARE(form->minimumSize(), form->maximumSize());
-    QCOMPARE(form->size(), QSize(536, 722));
+    QCOMPARE(form->size(), QSize(536, 780));
     // Tab order: count field, "?", the three options, then "Start Spinning >".
     QCOMPARE(question->nextInFocusChain(), spreadBox(form));
     QCOMPARE(spreadBox(form)->nextInFocusChain(), matchCaseBox(form));
