@@ -632,6 +632,7 @@ bool SynonymDatabase::openRecordset(
     QSqlQuery* query = prepared(statement, error);
     if (!query)
         return false;
+    ++m_statements;
     for (int i = 0; i < values.size(); ++i)
         query->bindValue(i, values.at(i));
     if (!query->exec()) {
@@ -658,6 +659,7 @@ bool SynonymDatabase::execute(const QString& statement, const QVariantList& valu
     // A server prepares only queries and row changes; a schema change without values runs as it is.
     if (m_cache && isServer() && values.isEmpty()) {
         QSqlQuery direct(connection());
+        ++m_statements;
         const bool ok = direct.exec(statement);
         if (!ok)
             setError(error, SqlDialect::describe(m_address.engine, direct.lastError()));
@@ -667,6 +669,7 @@ bool SynonymDatabase::execute(const QString& statement, const QVariantList& valu
     QSqlQuery* query = prepared(statement, error);
     if (!query)
         return false;
+    ++m_statements;
     for (int i = 0; i < values.size(); ++i)
         query->bindValue(i, values.at(i));
     const bool ok = query->exec();
@@ -989,6 +992,7 @@ bool SynonymDatabase::forEachRow(const QString& statement, const QVariantList& v
     QSqlQuery* query = prepared(statement, error);
     if (!query)
         return false;
+    ++m_statements;
     for (int i = 0; i < values.size(); ++i)
         query->bindValue(i, values.at(i));
     if (!query->exec()) {

@@ -86,6 +86,9 @@ public:
     void rollback();
 
     QSqlDatabase connection() const;
+    // How many statements have run through this connection: an article's lookups on a server are
+    // meant to cost a fixed number, whatever its length, and this lets that be seen.
+    qint64 statementCount() const { return m_statements; }
 
     // What lookupEntry reads its entries from (defined where it is read).
     struct Lexicon;
@@ -101,6 +104,7 @@ private:
     bool loadServerMeanings(Lexicon& lexicon, ServerLoad& load, QString* error);
 
     DatabaseAddress m_address;
+    qint64 m_statements = 0;
     QString m_connectionName;
     bool m_hasMeanings = false;
     QString m_path;

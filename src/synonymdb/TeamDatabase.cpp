@@ -88,7 +88,9 @@ const QString PushVerdicts = QStringLiteral(
     "SELECT * FROM unnest(CAST(? AS text[]), CAST(? AS text[]), CAST(? AS text[]), CAST(? AS text[]), "
     "CAST(? AS integer[]), CAST(? AS text[])) "
     "ON CONFLICT (head, synonym, pos) DO UPDATE SET verdict = excluded.verdict, count = excluded.count, "
-    "day = excluded.day WHERE excluded.day >= team_Verdicts.day RETURNING 1) SELECT COUNT(*) FROM taken");
+    "day = excluded.day WHERE excluded.day >= team_Verdicts.day AND (excluded.verdict, excluded.count, excluded.day) "
+    "IS DISTINCT FROM (team_Verdicts.verdict, team_Verdicts.count, team_Verdicts.day) RETURNING 1) "
+    "SELECT COUNT(*) FROM taken");
 
 const QString LocalPairs
     = QStringLiteral("SELECT pat_Words.word, pat_Synonyms.synonym FROM pat_Words INNER JOIN pat_Synonyms "
