@@ -222,7 +222,8 @@ void TestCliTeamDb::pushAddsWhatTheServerLacks()
     QVERIFY(!url.isEmpty());
     QTemporaryDir local;
     const QString file = createTestDatabase(local.path(),
-        { { QStringLiteral("happy"), { "glad", "Cheerful", "merry" } }, { QStringLiteral("slow"), { "sluggish" } } });
+        { { QStringLiteral("happy"), { "glad", "Cheerful", "merry" } },
+            { QStringLiteral("slow"), { "sluggish", "slow \"as\" a \\snail" } } });
     QVERIFY(!file.isEmpty());
     {
         VerdictStore verdicts;
@@ -238,12 +239,14 @@ void TestCliTeamDb::pushAddsWhatTheServerLacks()
 
     const CliRun push = runTool({ "--db", file, "db", "push", url });
     QCOMPARE(push.err, QString());
-    QCOMPARE(push.out, QStringLiteral("Added 1 head words, 2 synonyms and 2 protected words; took 1 verdicts\n"));
+    QCOMPARE(push.out, QStringLiteral("Added 1 head words, 3 synonyms and 2 protected words; took 1 verdicts\n"));
     const QStringList rows = dumpRows(url);
     QVERIFY(rows.contains(QStringLiteral("W|3|slow")));
     QVERIFY(rows.contains(QStringLiteral("S|4|1|merry")));
     QVERIFY(rows.contains(QStringLiteral("S|5|3|sluggish")));
-    QCOMPARE(rows.size(), dumpRows(m_fixture).size() + 3);
+    // Quotes and backslashes travel inside the statement's array unchanged.
+    QVERIFY(rows.contains(QStringLiteral("S|6|3|slow \"as\" a \\snail")));
+    QCOMPARE(rows.size(), dumpRows(m_fixture).size() + 4);
 
     // Pushed again: everything is there already.
     const CliRun again = runTool({ "--db", file, "db", "push", url });
