@@ -14,7 +14,7 @@
 QString cliUsage()
 {
     return QStringLiteral(
-        "usage: vellumark-cli [--db PATH|URL] COMMAND ...\n"
+        "usage: vellumark-cli [--db PATH] COMMAND ...\n"
         "       vellumark-cli --help | --version\n"
         "commands:\n"
         "  synonyms [--meanings] WORD\n"
