@@ -69,6 +69,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Not a cache entry: a build folder configured before a dependency was added must still get it.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite, libqt6svg6, pocketsphinx-en-us")
-# The article font is Arial; Liberation Sans has its metrics.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation")
+# The article font is Arial; Liberation Sans has its metrics. The PostgreSQL driver is needed only
+# for a team's shared synonym database (--db postgresql://...).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-liberation, libqt6sql6-psql")
 include(CPack)

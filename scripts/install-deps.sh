@@ -5,7 +5,8 @@ packages=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools libqt
           mythes-en-us libbenchmark-dev fonts-liberation xvfb xauth x11-utils
           wordnet-base wordnet-sense-index hunspell-en-us libhunspell-dev pocketsphinx-en-us libpocketsphinx-dev
           libsqlite3-dev file desktop-file-utils appstream man-db lintian
-          clang clang-format libclang-rt-14-dev)
+          clang clang-format libclang-rt-14-dev
+          libqt6sql6-psql postgresql)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -8,6 +8,19 @@ bool discoverSynonyms(SynonymDatabase* db, WordTokens& tokens, WordGroups& group
 {
     bool failed = false;
     const bool meanings = db && db->isOpen() && db->hasMeanings();
+    if (meanings) {
+        // Every word's lookup made ready at once: on a server, a few statements for the whole article.
+        QStringList words;
+        words.reserve(groups.size());
+        for (const WordGroup& group : std::as_const(groups))
+            words.append(group.Word);
+        QString error;
+        if (!db->prepareLookups(words, &error)) {
+            failed = true;
+            if (firstError)
+                *firstError = error;
+        }
+    }
     for (WordGroup& group : groups) {
         QStringList synonyms;
         group.Entry.reset();

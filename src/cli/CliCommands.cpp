@@ -38,6 +38,11 @@ QString cliUsage()
         "  count FILE: how many texts a spintax document stands for\n"
         "  db add WORD SYNONYM | db change WORD OLD NEW | db delete WORD SYNONYM\n"
         "  db upgrade [--from FILE]\n"
+        "  db init-server [--replace] [--from FILE] URL | db push URL\n"
+        "--db takes a file path or a team database's URL, postgresql://user@host:port/dbname; the\n"
+        "password comes from ~/.pgpass. 'db init-server' puts the schema and the bundled thesaurus (or\n"
+        "FILE) into an empty server database; 'db push' adds the synonyms, protected words and verdicts\n"
+        "of the database given with --db (or the default one) to it.\n"
         "Without --db the tool uses Words.mdb beside it, or, when installed, your own copy of the\n"
         "installed database in your data folder (made on first use). 'db upgrade' replaces that copy\n"
         "with the installed database and adds back the synonyms you added yourself.\n"
@@ -137,9 +142,18 @@ bool CliContext::openDatabase(SynonymDatabase& db, bool create)
         failMidway(error);
         return false;
     }
+    DatabaseAddress address;
+    if (!DatabaseAddress::parse(dbPath, &address, &error)) {
+        fail(error);
+        return false;
+    }
     if (!db.open(dbPath, &error, create)) {
         // A path that names nothing is the caller's mistake; a file that is there
-        // but cannot be used (damaged, busy, unreadable) is not.
+        // but cannot be used (damaged, busy, unreadable), or a server that cannot be reached, is not.
+        if (address.isServer()) {
+            failMidway(error);
+            return false;
+        }
         const QString message = QStringLiteral("cannot open database %1: %2").arg(dbPath, error);
         if (!create && !QFileInfo::exists(dbPath))
             fail(message);
@@ -147,6 +161,16 @@ bool CliContext::openDatabase(SynonymDatabase& db, bool create)
             failMidway(message);
         return false;
     }
+    return true;
+}
+
+bool CliContext::refuseServer(const QString& command)
+{
+    if (!DatabaseAddress::looksLikeUrl(dbPath))
+        return false;
+    fail(QStringLiteral("%1 works on a database file, not on a team database; to fill a team database, use "
+                        "'db init-server URL' and 'db push URL'")
+             .arg(command));
     return true;
 }
 
@@ -243,6 +267,8 @@ int cmdImportThesaurus(CliContext& cli, const QStringList& args)
     }
     if (file.isEmpty())
         return cli.fail(QStringLiteral("import-thesaurus needs a FILE"));
+    if (cli.refuseServer(QStringLiteral("import-thesaurus")))
+        return cli.failure;
     if (!QFileInfo(file).isFile())
         return cli.fail(QStringLiteral("thesaurus file %1 not found").arg(file));
     // A failed import into a new file leaves no empty database behind.

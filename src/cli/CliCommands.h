@@ -21,7 +21,7 @@ enum CliExit {
 
 struct CliContext
 {
-    QString dbPath; // --db, or the default database
+    QString dbPath; // --db (a file or a server's URL), or the default database
     QTextStream& out;
     QTextStream& err;
     // Where the default database is; for an installed tool, the user's own copy,
@@ -39,6 +39,8 @@ struct CliContext
     // Opens the database; prints the error and returns false on failure, with
     // `failure` telling a missing file (bad input) from one that cannot be used.
     bool openDatabase(SynonymDatabase& db, bool create = false);
+    // When --db names a team database, prints that `command` needs a file, and gives true.
+    bool refuseServer(const QString& command);
 };
 
 // Runs the tool with its arguments (without the program name).
@@ -62,6 +64,8 @@ int cmdSpintax(CliContext& cli, const QStringList& args);
 int cmdCount(CliContext& cli, const QStringList& args);
 int cmdDb(CliContext& cli, const QStringList& args);
 int cmdDbUpgrade(CliContext& cli, const QStringList& args);
+int cmdDbInitServer(CliContext& cli, const QStringList& args);
+int cmdDbPush(CliContext& cli, const QStringList& args);
 int cmdReview(CliContext& cli, const QStringList& args);
 int cmdVerdicts(CliContext& cli, const QStringList& args);
 

@@ -7,12 +7,16 @@ int cmdDb(CliContext& cli, const QStringList& args)
 {
     static const QString usage
         = QStringLiteral("usage: db add WORD SYNONYM | db change WORD OLD NEW | db delete WORD SYNONYM | "
-                         "db upgrade [--from FILE]");
+                         "db upgrade [--from FILE] | db init-server [--replace] [--from FILE] URL | db push URL");
     if (args.isEmpty())
         return cli.fail(usage);
     const QString action = args.first();
     if (action == QLatin1String("upgrade"))
         return cmdDbUpgrade(cli, args.mid(1));
+    if (action == QLatin1String("init-server"))
+        return cmdDbInitServer(cli, args.mid(1));
+    if (action == QLatin1String("push"))
+        return cmdDbPush(cli, args.mid(1));
     QStringList values = args.mid(1);
     const qsizetype expected = action == QLatin1String("add") || action == QLatin1String("delete") ? 2
         : action == QLatin1String("change")                                                        ? 3

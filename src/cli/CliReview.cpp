@@ -1,5 +1,6 @@
 #include "CliCommands.h"
 
+#include "DatabaseAddress.h"
 #include "ReviewSession.h"
 #include "SynonymDatabase.h"
 
@@ -179,6 +180,13 @@ bool openVerdicts(CliContext& cli, VerdictStore& store, bool create)
             cli.failMidway(error);
             return false;
         }
+    }
+    // A team database keeps the verdicts pushed to it on the server; this tool reads and writes only
+    // a local file's. Spinning through a server goes on without verdicts.
+    if (DatabaseAddress::looksLikeUrl(cli.dbPath)) {
+        if (create)
+            cli.fail(QStringLiteral("verdicts are kept beside a database file; give --db a file to record them"));
+        return !create;
     }
     const QString path = VerdictStore::pathBeside(cli.dbPath);
     if (!create && !QFileInfo::exists(path))

@@ -13,6 +13,8 @@ int cmdDbUpgrade(CliContext& cli, const QStringList& args)
         from = args.at(1);
     else if (!args.isEmpty())
         return cli.fail(QStringLiteral("usage: db upgrade [--from FILE]"));
+    if (cli.refuseServer(QStringLiteral("db upgrade")))
+        return cli.failure;
     const bool fromInstalled = from.isEmpty();
     if (fromInstalled) {
         if (cli.dbGiven || !cli.location.perUser)

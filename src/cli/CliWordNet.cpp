@@ -34,6 +34,8 @@ int cmdImportWordNet(CliContext& cli, const QStringList& args)
         directory = DefaultWordNetDirectory;
     if (!QFileInfo(directory).isDir())
         return cli.fail(QStringLiteral("WordNet directory %1 not found").arg(directory));
+    if (cli.refuseServer(QStringLiteral("import-wordnet")))
+        return cli.failure;
 
     // Irregular forms from WordNet's own lists, regular ones by rule; hunspell keeps what is not a word out.
     Morphology morphology;

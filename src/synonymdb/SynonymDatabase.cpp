@@ -1,5 +1,7 @@
 #include "SynonymDatabase.h"
 
+#include "SqlDialect.h"
+
 #include <QAtomicInt>
 #include <QFileInfo>
 #include <QHash>
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -26,43 +29,8 @@ const QString SynonymLookup
                      "WHERE pat_Words.word = ? "
                      "GROUP BY pat_Synonyms.synonym ORDER BY pat_Synonyms.synonym");
 
-// Text comparison, grouping and ordering are case-blind through the columns' collation.
-const char* const Schema[] = {
-    "CREATE TABLE IF NOT EXISTS pat_Words (word_id INTEGER, word TEXT COLLATE NOCASE)",
-    "CREATE TABLE IF NOT EXISTS pat_Synonyms (syn_id INTEGER, word_id INTEGER, synonym TEXT COLLATE NOCASE)",
-    "CREATE INDEX IF NOT EXISTS ix_pat_Words_word ON pat_Words (word)",
-    "CREATE INDEX IF NOT EXISTS ix_pat_Words_word_id ON pat_Words (word_id)",
-    "CREATE INDEX IF NOT EXISTS ix_pat_Synonyms_word_id ON pat_Synonyms (word_id, synonym)",
-    "CREATE INDEX IF NOT EXISTS ix_pat_Synonyms_syn_id ON pat_Synonyms (syn_id)",
-    // The meaning data beside the flat lists (WordNet import). A meaning is one sense of one head word;
-    // its gloss and class live with the synset all its words share. pos is WordNet's letter.
-    "CREATE TABLE IF NOT EXISTS wn_Synsets (synset_id INTEGER PRIMARY KEY, pos TEXT, gloss TEXT)",
-    "CREATE TABLE IF NOT EXISTS wn_Meanings (meaning_id INTEGER PRIMARY KEY, word_id INTEGER, synset_id INTEGER, "
-    "sense INTEGER, tag_count INTEGER, share REAL, proper INTEGER)",
-    "CREATE INDEX IF NOT EXISTS ix_wn_Meanings_word_id ON wn_Meanings (word_id)",
-    // Which meanings of its head word a pat_Synonyms row stands for; tag_count is the synonym word's own
-    // tagged uses in that meaning, proper whether it is written as a name there.
-    "CREATE TABLE IF NOT EXISTS wn_SynonymMeanings (syn_id INTEGER, meaning_id INTEGER, tag_count INTEGER, "
-    "proper INTEGER)",
-    "CREATE INDEX IF NOT EXISTS ix_wn_SynonymMeanings_syn_id ON wn_SynonymMeanings (syn_id)",
-    // WordNet's irregular forms (form, base, class) as the exception lists give them.
-    "CREATE TABLE IF NOT EXISTS wn_Exceptions (form TEXT COLLATE NOCASE, base TEXT COLLATE NOCASE, pos TEXT)",
-    // Inflected forms of every head word and synonym text that the dictionary knows as words; pos is
-    // n, v, a or r (satellites are adjectives), form a WordForm value.
-    "CREATE TABLE IF NOT EXISTS wn_Forms (base TEXT COLLATE NOCASE, pos TEXT, form INTEGER, "
-    "inflected TEXT COLLATE NOCASE)",
-    "CREATE INDEX IF NOT EXISTS ix_wn_Forms_inflected ON wn_Forms (inflected)",
-    "CREATE INDEX IF NOT EXISTS ix_wn_Forms_base ON wn_Forms (base, pos, form)",
-    // Words of the meanings next to a synset in WordNet (broader, narrower, parts, domain), blank
-    // separated: what the synset is about, for telling a word's meanings apart by the text around it.
-    // A database made before it has no such table and does without.
-    "CREATE TABLE IF NOT EXISTS wn_Related (synset_id INTEGER PRIMARY KEY, words TEXT)",
-};
-
-const QString MeaningTablesPresent
-    = QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' "
-                     "AND name IN ('wn_Synsets', 'wn_Meanings', 'wn_SynonymMeanings', 'wn_Forms')");
-const int MeaningTableCount = 4;
+const QStringList MeaningTables { QStringLiteral("wn_synsets"), QStringLiteral("wn_meanings"),
+    QStringLiteral("wn_synonymmeanings"), QStringLiteral("wn_forms") };
 
 // What lookupEntry keeps in memory, read once (again after a change): a query per distinct word costs
 // more than the whole analysis may take.
@@ -73,33 +41,21 @@ const char* const LoadMeanings
     = "SELECT meaning_id, word_id, synset_id, sense, tag_count, share, proper FROM wn_Meanings ORDER BY meaning_id";
 const char* const LoadSynsets = "SELECT synset_id, pos, gloss FROM wn_Synsets";
 const char* const LoadForms = "SELECT base, pos, form, inflected FROM wn_Forms";
-const QString RelatedTablePresent
-    = QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'wn_Related'");
 const char* const LoadRelated = "SELECT synset_id, words FROM wn_Related";
-// How long a statement waits for another program's lock on the file.
-constexpr int BusyTimeoutMs = 15000;
-// SQLite's result code for a lock held past the busy timeout.
-const QString SqliteBusy = QStringLiteral("5");
-
-QString describe(const QSqlError& error)
-{
-    // Not the input's fault: say so plainly rather than pass on "database is locked".
-    if (error.nativeErrorCode() == SqliteBusy)
-        return QStringLiteral("The synonym database is busy: another program has kept it locked for more than %1 "
-                              "seconds. Nothing was changed; try again when it has finished.")
-            .arg(BusyTimeoutMs / 1000);
-    QString text = error.databaseText();
-    if (text.isEmpty())
-        text = error.text();
-    if (text.trimmed().isEmpty())
-        text = QStringLiteral("Unknown database error");
-    return text;
-}
-
 void setError(QString* error, const QString& text)
 {
     if (error)
         *error = text;
+}
+
+QString unreachable(const DatabaseAddress& address, const QSqlError& error)
+{
+    QString reason = error.databaseText().trimmed();
+    if (reason.isEmpty())
+        reason = error.text().trimmed();
+    // libpq's text runs over several lines and repeats the address; its first line says why.
+    return QStringLiteral("Cannot connect to the team database %1: %2")
+        .arg(address.display(), reason.section(QLatin1Char('\n'), 0, 0).trimmed());
 }
 
 // WordNet's letter for an open class.
@@ -307,6 +263,37 @@ struct SynonymDatabase::Lexicon
     };
     QHash<QString, QList<Base>> bases; // lower-case inflected form -> what it is a form of
     QHash<QString, QList<Form>> forms; // lower-case base -> its inflected forms
+    // The words the lexicon was read for; none when it holds the whole tables.
+    std::optional<QSet<QString>> covered;
+
+    bool covers(const QString& word) const { return !covered || covered->contains(word.toLower()); }
+    void addWord(qint32 id, const QString& word) { wordIds[word.toLower()].append(id); }
+    void addSynonym(qint32 synId, qint32 wordId, QString text)
+    {
+        if (isCleanStoredValue(text)) {
+            synonyms[wordId].append({ synId, std::move(text) });
+            return;
+        }
+        for (QString& piece : cleanStoredValue(text))
+            synonyms[wordId].append({ synId, std::move(piece) });
+    }
+    void addLink(qint32 synId, qint32 meaningId, qint32 tagCount, bool proper)
+    {
+        links[synId].append({ meaningId, tagCount, proper });
+    }
+    void addMeaning(qint32 wordId, const Meaning& meaning) { meanings[wordId].append(meaning); }
+    void addSynset(qint32 id, char pos, const QByteArray& gloss) { synsets.insert(id, { pos, gloss, {} }); }
+    void setRelated(qint32 synsetId, const QByteArray& words)
+    {
+        const auto synset = synsets.find(synsetId);
+        if (synset != synsets.end())
+            synset->related = words;
+    }
+    void addForm(const QString& base, char pos, WordForm form, const QString& inflected)
+    {
+        bases[inflected.toLower()].append({ base, pos, form });
+        forms[base.toLower()].append({ pos, form, inflected });
+    }
 
     // How a synonym word is used, seen from one synset of its: the sense number it has there (1: the
     // synset is its most common meaning in its class; 0 when the word is not a head word there), and
@@ -483,64 +470,114 @@ SynonymDatabase::~SynonymDatabase()
     close();
 }
 
-bool SynonymDatabase::open(const QString& filePath, QString* error, bool create)
+bool SynonymDatabase::open(const QString& location, QString* error, bool create)
 {
     close();
-    const QFileInfo info(filePath);
-    if (info.exists() && !info.isFile()) {
-        setError(error, QStringLiteral("%1 is not a database file").arg(filePath));
+    DatabaseAddress address;
+    if (!DatabaseAddress::parse(location, &address, error))
         return false;
+    if (!address.isServer()) {
+        const QFileInfo info(location);
+        if (info.exists() && !info.isFile()) {
+            setError(error, QStringLiteral("%1 is not a database file").arg(location));
+            return false;
+        }
+        if (!info.exists() && !create) {
+            setError(error, QStringLiteral("Database file %1 not found").arg(location));
+            return false;
+        }
     }
-    if (!info.exists() && !create) {
-        setError(error, QStringLiteral("Database file %1 not found").arg(filePath));
+    if (!connect(address, error, create))
         return false;
-    }
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
-        if (!db.isValid()) {
-            setError(error, QStringLiteral("The SQLite driver is not available"));
-            QSqlDatabase::removeDatabase(m_connectionName);
-            return false;
-        }
-        db.setDatabaseName(filePath);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeoutMs));
-        if (!db.open()) {
-            setError(error, describe(db.lastError()));
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(m_connectionName);
-            return false;
-        }
-        QSqlQuery q(db);
-        bool ok = true;
-        if (create) {
-            for (const char* statement : Schema) {
-                if (!q.exec(QString::fromLatin1(statement))) {
-                    ok = false;
-                    break;
-                }
-            }
-        }
-        // Checks that the file is SQLite and holds both tables with their columns.
-        if (ok)
-            ok = q.exec(QStringLiteral("SELECT word_id, word FROM pat_Words LIMIT 0"))
-                && q.exec(QStringLiteral("SELECT syn_id, word_id, synonym FROM pat_Synonyms LIMIT 0"));
-        if (!ok) {
-            setError(error, describe(q.lastError()));
-            q = QSqlQuery();
-            db.close();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(m_connectionName);
-            return false;
-        }
-    }
-    if (QFileInfo(filePath).isWritable())
-        foldStoredHeadWords(QSqlDatabase::database(m_connectionName, false));
-    m_path = filePath;
+    if (!address.isServer() && QFileInfo(location).isWritable())
+        foldStoredHeadWords(connection());
+    m_address = address;
+    m_path = location;
     m_cache = std::make_unique<Cache>();
-    Recordset tables;
-    m_hasMeanings
-        = openRecordset(&tables, MeaningTablesPresent, {}, nullptr) && tables.value().toInt() == MeaningTableCount;
+    m_hasMeanings = countTables(MeaningTables) == MeaningTables.size();
     return true;
+}
+
+bool SynonymDatabase::connectServer(const QString& url, QString* error)
+{
+    close();
+    DatabaseAddress address;
+    if (!DatabaseAddress::parse(url, &address, error))
+        return false;
+    if (!address.isServer()) {
+        setError(error, QStringLiteral("%1 is not a server's URL (postgresql://user@host:port/dbname)").arg(url));
+        return false;
+    }
+    if (!connect(address, error, false, false))
+        return false;
+    m_address = address;
+    m_path = url;
+    m_cache = std::make_unique<Cache>();
+    return true;
+}
+
+bool SynonymDatabase::connect(const DatabaseAddress& address, QString* error, bool create, bool checkTables)
+{
+    const auto engine = address.engine;
+    QSqlDatabase db = QSqlDatabase::addDatabase(SqlDialect::driverName(engine), m_connectionName);
+    const auto giveUp = [&](const QString& text) {
+        setError(error, text);
+        if (db.isOpen())
+            db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_connectionName);
+        return false;
+    };
+    if (!db.isValid())
+        return giveUp(address.isServer()
+                ? QStringLiteral("The PostgreSQL driver of Qt is not installed (Debian: libqt6sql6-psql)")
+                : QStringLiteral("The SQLite driver is not available"));
+    if (address.isServer()) {
+        db.setHostName(address.host);
+        db.setPort(address.port);
+        db.setUserName(address.user);
+        db.setDatabaseName(address.name);
+    } else {
+        db.setDatabaseName(address.path);
+    }
+    db.setConnectOptions(SqlDialect::connectOptions(engine));
+    if (!db.open())
+        return giveUp(
+            address.isServer() ? unreachable(address, db.lastError()) : SqlDialect::describe(engine, db.lastError()));
+    QSqlQuery q(db);
+    bool ok = true;
+    if (const QString setup = SqlDialect::sessionSetup(engine); !setup.isEmpty()) {
+        ok = q.prepare(setup);
+        const QList<QVariant> values = SqlDialect::sessionSetupValues(engine);
+        for (int i = 0; ok && i < values.size(); ++i)
+            q.bindValue(i, values.at(i));
+        ok = ok && q.exec();
+    }
+    if (ok && create)
+        for (const QString& statement : SqlDialect::schema(engine))
+            if (!(ok = q.exec(statement)))
+                break;
+    // Checks that the file or server holds both tables with their columns.
+    if (ok && checkTables)
+        ok = q.exec(QStringLiteral("SELECT word_id, word FROM pat_Words LIMIT 0"))
+            && q.exec(QStringLiteral("SELECT syn_id, word_id, synonym FROM pat_Synonyms LIMIT 0"));
+    if (!ok) {
+        const QString text = SqlDialect::describe(engine, q.lastError());
+        q = QSqlQuery();
+        return giveUp(text);
+    }
+    return true;
+}
+
+int SynonymDatabase::countTables(const QStringList& lowerCaseNames)
+{
+    Recordset tables;
+    QVariantList names;
+    for (const QString& name : lowerCaseNames)
+        names.append(name);
+    if (!openRecordset(&tables, SqlDialect::countTables(m_address.engine, int(names.size())), names, nullptr))
+        return 0;
+    return tables.value().toInt();
 }
 
 void SynonymDatabase::close()
@@ -555,6 +592,7 @@ void SynonymDatabase::close()
     }
     QSqlDatabase::removeDatabase(m_connectionName);
     m_path.clear();
+    m_address = DatabaseAddress();
     m_hasMeanings = false;
 }
 
@@ -579,7 +617,7 @@ QSqlQuery* SynonymDatabase::prepared(const QString& statement, QString* error)
         auto fresh = std::make_unique<QSqlQuery>(connection());
         fresh->setForwardOnly(true);
         if (!fresh->prepare(statement)) {
-            setError(error, describe(fresh->lastError()));
+            setError(error, SqlDialect::describe(m_address.engine, fresh->lastError()));
             m_cache->queries.remove(statement);
             return nullptr;
         }
@@ -594,10 +632,11 @@ bool SynonymDatabase::openRecordset(
     QSqlQuery* query = prepared(statement, error);
     if (!query)
         return false;
+    ++m_statements;
     for (int i = 0; i < values.size(); ++i)
         query->bindValue(i, values.at(i));
     if (!query->exec()) {
-        setError(error, describe(query->lastError()));
+        setError(error, SqlDialect::describe(m_address.engine, query->lastError()));
         query->finish();
         return false;
     }
@@ -617,14 +656,25 @@ bool SynonymDatabase::openRecordset(
 
 bool SynonymDatabase::execute(const QString& statement, const QVariantList& values, QString* error)
 {
+    // A server prepares only queries and row changes; a schema change without values runs as it is.
+    if (m_cache && isServer() && values.isEmpty()) {
+        QSqlQuery direct(connection());
+        ++m_statements;
+        const bool ok = direct.exec(statement);
+        if (!ok)
+            setError(error, SqlDialect::describe(m_address.engine, direct.lastError()));
+        m_cache->lexicon.reset();
+        return ok;
+    }
     QSqlQuery* query = prepared(statement, error);
     if (!query)
         return false;
+    ++m_statements;
     for (int i = 0; i < values.size(); ++i)
         query->bindValue(i, values.at(i));
     const bool ok = query->exec();
     if (!ok)
-        setError(error, describe(query->lastError()));
+        setError(error, SqlDialect::describe(m_address.engine, query->lastError()));
     query->finish();
     m_cache->lexicon.reset();
     return ok;
@@ -681,19 +731,24 @@ QStringList cleanStoredValue(const QString& value)
     return values;
 }
 
-bool SynonymDatabase::beginTransaction(QString* error)
+bool SynonymDatabase::beginTransaction(QString* error, Lock lock)
 {
     if (!m_cache) {
         setError(error, QStringLiteral("The database is not open"));
         return false;
     }
-    // Every transaction here changes the file. Taking the write lock at once lets
-    // the busy timeout apply: a transaction that reads first cannot wait when it
-    // later needs to write while another connection holds the lock.
+    // Every transaction here changes the data, so it takes the writers' lock at once (see
+    // SqlDialect::beginWrite): a transaction that reads first could not wait for it later.
     QSqlQuery begin(connection());
-    if (!begin.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-        setError(error, describe(begin.lastError()));
-        return false;
+    const QStringList statements
+        = lock == Lock::Writers ? SqlDialect::beginWrite(m_address.engine) : QStringList { QStringLiteral("BEGIN") };
+    for (qsizetype i = 0; i < statements.size(); ++i) {
+        if (!begin.exec(statements.at(i))) {
+            setError(error, SqlDialect::describe(m_address.engine, begin.lastError()));
+            if (i > 0)
+                connection().rollback();
+            return false;
+        }
     }
     return true;
 }
@@ -702,7 +757,7 @@ bool SynonymDatabase::commit(QString* error)
 {
     QSqlDatabase db = connection();
     if (!db.commit()) {
-        setError(error, describe(db.lastError()));
+        setError(error, SqlDialect::describe(m_address.engine, db.lastError()));
         db.rollback();
         return false;
     }
@@ -785,10 +840,44 @@ private:
     QString m_error;
 };
 
+// The meaning tables of a file into `lexicon`, in the order the file holds them.
+bool readFileMeanings(sqlite3* db, SynonymDatabase::Lexicon& lexicon, bool withRelated, QString* error)
+{
+    RowReader links(db, LoadLinks);
+    while (links.next())
+        lexicon.addLink(links.integer(0), links.integer(1), links.integer(2), links.integer(3) != 0);
+    RowReader meanings(db, LoadMeanings);
+    while (links.ok(error) && meanings.next())
+        lexicon.addMeaning(meanings.integer(1),
+            { meanings.integer(0), meanings.integer(2), meanings.integer(3), meanings.integer(4), meanings.real(5),
+                meanings.integer(6) != 0 });
+    if (!links.ok(error) || !meanings.ok(error))
+        return false;
+    RowReader synsets(db, LoadSynsets);
+    while (synsets.next())
+        lexicon.addSynset(synsets.integer(0), synsets.letter(1), synsets.bytes(2));
+    if (!synsets.ok(error))
+        return false;
+    if (withRelated) {
+        RowReader related(db, LoadRelated);
+        while (related.next())
+            lexicon.setRelated(related.integer(0), related.bytes(1));
+        if (!related.ok(error))
+            return false;
+    }
+    RowReader forms(db, LoadForms);
+    while (forms.next())
+        lexicon.addForm(forms.text(0), forms.letter(1), WordForm(forms.integer(2)), forms.text(3));
+    return forms.ok(error);
+}
+
 } // namespace
 
 bool SynonymDatabase::loadLexicon(QString* error)
 {
+    // A server's lookups are read per article (prepareLookups): its tables are too big to fetch.
+    if (isServer() && m_cache)
+        return true;
     return lexicon(error) != nullptr;
 }
 
@@ -798,87 +887,223 @@ const SynonymDatabase::Lexicon* SynonymDatabase::lexicon(QString* error)
         setError(error, QStringLiteral("The database is not open"));
         return nullptr;
     }
-    if (m_cache->lexicon)
-        return m_cache->lexicon.get();
+    if (!m_cache->lexicon && !loadFileLexicon(error))
+        return nullptr;
+    return m_cache->lexicon.get();
+}
+
+bool SynonymDatabase::loadFileLexicon(QString* error)
+{
     const QVariant handle = connection().driver()->handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0
         || !*static_cast<sqlite3* const*>(handle.data())) {
         setError(error, QStringLiteral("The database connection is not SQLite"));
-        return nullptr;
+        return false;
     }
     sqlite3* db = *static_cast<sqlite3* const*>(handle.data());
     auto lexicon = std::make_unique<Lexicon>();
-    {
-        RowReader rows(db, LoadWords);
-        while (rows.next())
-            lexicon->wordIds[rows.text(1).toLower()].append(rows.integer(0));
-        if (!rows.ok(error))
-            return nullptr;
-    }
-    {
-        RowReader rows(db, LoadSynonyms);
-        while (rows.next()) {
-            QString text = rows.text(2);
-            if (!isCleanStoredValue(text)) {
-                for (QString& piece : cleanStoredValue(text))
-                    lexicon->synonyms[rows.integer(1)].append({ rows.integer(0), std::move(piece) });
-                continue;
-            }
-            lexicon->synonyms[rows.integer(1)].append({ rows.integer(0), std::move(text) });
-        }
-        if (!rows.ok(error))
-            return nullptr;
-    }
-    if (m_hasMeanings) {
-        {
-            RowReader rows(db, LoadLinks);
-            while (rows.next())
-                lexicon->links[rows.integer(0)].append({ rows.integer(1), rows.integer(2), rows.integer(3) != 0 });
-            if (!rows.ok(error))
-                return nullptr;
-        }
-        {
-            RowReader rows(db, LoadMeanings);
-            while (rows.next())
-                lexicon->meanings[rows.integer(1)].append({ rows.integer(0), rows.integer(2), rows.integer(3),
-                    rows.integer(4), rows.real(5), rows.integer(6) != 0 });
-            if (!rows.ok(error))
-                return nullptr;
-        }
-        {
-            RowReader rows(db, LoadSynsets);
-            while (rows.next())
-                lexicon->synsets.insert(rows.integer(0), { rows.letter(1), rows.bytes(2), {} });
-            if (!rows.ok(error))
-                return nullptr;
-        }
-        Recordset present;
-        if (openRecordset(&present, RelatedTablePresent, {}, nullptr) && present.value().toInt() == 1) {
-            RowReader rows(db, LoadRelated);
-            while (rows.next()) {
-                const auto synset = lexicon->synsets.find(rows.integer(0));
-                if (synset != lexicon->synsets.end())
-                    synset->related = rows.bytes(1);
-            }
-            if (!rows.ok(error))
-                return nullptr;
-        }
-        {
-            RowReader rows(db, LoadForms);
-            while (rows.next()) {
-                const QString base = rows.text(0);
-                const char pos = rows.letter(1);
-                const auto form = WordForm(rows.integer(2));
-                const QString inflected = rows.text(3);
-                lexicon->bases[inflected.toLower()].append({ base, pos, form });
-                lexicon->forms[base.toLower()].append({ pos, form, inflected });
-            }
-            if (!rows.ok(error))
-                return nullptr;
-        }
-    }
+    RowReader words(db, LoadWords);
+    while (words.next())
+        lexicon->addWord(words.integer(0), words.text(1));
+    RowReader synonyms(db, LoadSynonyms);
+    while (words.ok(error) && synonyms.next())
+        lexicon->addSynonym(synonyms.integer(0), synonyms.integer(1), synonyms.text(2));
+    if (!words.ok(error) || !synonyms.ok(error))
+        return false;
+    if (m_hasMeanings && !readFileMeanings(db, *lexicon, countTables({ QStringLiteral("wn_related") }) == 1, error))
+        return false;
     m_cache->lexicon = std::move(lexicon);
-    return m_cache->lexicon.get();
+    return true;
+}
+
+namespace {
+
+// An article's lookups on a server: each statement carries every word (or identity) it asks about
+// as one array, so an article costs these few round trips whatever its length. The rows come in
+// the order the file-based lookups read them in (seq keeps the file's order), so both give the
+// same entries.
+const QString ServerFormsOf = QStringLiteral("SELECT seq, base, pos, form, inflected FROM wn_Forms "
+                                             "WHERE lower(inflected) = ANY(CAST(? AS text[]))");
+const QString ServerWordIds = QStringLiteral("SELECT word_id, word FROM pat_Words WHERE word = ANY(CAST(? AS text[]))");
+const QString ServerSynonyms = QStringLiteral("SELECT syn_id, word_id, synonym FROM pat_Synonyms "
+                                              "WHERE word_id = ANY(CAST(? AS integer[])) ORDER BY syn_id");
+const QString ServerLinks = QStringLiteral("SELECT syn_id, meaning_id, tag_count, proper FROM wn_SynonymMeanings "
+                                           "WHERE syn_id = ANY(CAST(? AS integer[])) ORDER BY seq");
+// The forms of the synonyms and of the words themselves (a plural to offer), and what the synonyms
+// are forms of; the rows the first statement read are left out.
+const QString ServerFormsAround
+    = QStringLiteral("SELECT seq, base, pos, form, inflected FROM wn_Forms "
+                     "WHERE (lower(base) = ANY(CAST(? AS text[])) OR lower(inflected) = ANY(CAST(? AS text[]))) "
+                     "AND NOT lower(inflected) = ANY(CAST(? AS text[]))");
+const QString ServerMeanings = QStringLiteral("SELECT meaning_id, word_id, synset_id, sense, tag_count, share, proper "
+                                              "FROM wn_Meanings WHERE word_id = ANY(CAST(? AS integer[])) "
+                                              "ORDER BY meaning_id");
+const QString ServerSynsets = QStringLiteral("SELECT s.synset_id, s.pos, s.gloss, r.words FROM wn_Synsets s "
+                                             "LEFT JOIN wn_Related r ON r.synset_id = s.synset_id "
+                                             "WHERE s.synset_id = ANY(CAST(? AS integer[]))");
+
+QVariant textArray(const QSet<QString>& values)
+{
+    QStringList list = values.values();
+    list.sort(); // the same statement text for the same words: easier to read in the server's log
+    return SqlDialect::arrayLiteral(list);
+}
+
+QVariant idArray(const QSet<qint64>& values)
+{
+    QList<qint64> list = values.values();
+    std::sort(list.begin(), list.end());
+    return SqlDialect::arrayLiteral(list);
+}
+
+} // namespace
+
+// What a server's lookups of an article have read so far.
+struct SynonymDatabase::ServerLoad
+{
+    struct FormRow
+    {
+        qint64 seq;
+        QString base;
+        char pos;
+        WordForm form;
+        QString inflected;
+    };
+    QSet<QString> asked; // lower case
+    QSet<QString> heads; // the asked words and what they are forms of
+    QSet<QString> synonymTexts; // lower case
+    QList<FormRow> forms;
+    qsizetype formsOfAsked = 0; // the first rows of `forms`: those whose form is an asked word
+    QList<std::pair<qint32, QString>> wordRows;
+};
+
+namespace {
+
+char letterOf(const QString& text)
+{
+    return text.isEmpty() ? char(0) : text.at(0).toLatin1();
+}
+
+} // namespace
+
+bool SynonymDatabase::forEachRow(const QString& statement, const QVariantList& values,
+    const std::function<void(const QSqlQuery&)>& row, QString* error)
+{
+    QSqlQuery* query = prepared(statement, error);
+    if (!query)
+        return false;
+    ++m_statements;
+    for (int i = 0; i < values.size(); ++i)
+        query->bindValue(i, values.at(i));
+    if (!query->exec()) {
+        setError(error, SqlDialect::describe(m_address.engine, query->lastError()));
+        query->finish();
+        return false;
+    }
+    while (query->next())
+        row(*query);
+    const bool ok = !query->lastError().isValid();
+    if (!ok)
+        setError(error, SqlDialect::describe(m_address.engine, query->lastError()));
+    query->finish();
+    return ok;
+}
+
+bool SynonymDatabase::prepareLookups(const QStringList& words, QString* error)
+{
+    if (!isServer())
+        return lexicon(error) != nullptr;
+    return loadServerLexicon(words, error);
+}
+
+bool SynonymDatabase::loadServerLexicon(const QStringList& words, QString* error)
+{
+    auto lexicon = std::make_unique<Lexicon>();
+    ServerLoad load;
+    for (const QString& word : words)
+        load.asked.insert(word.toLower());
+    lexicon->covered = load.asked;
+    load.heads = load.asked;
+    const auto readForm = [&](const QSqlQuery& q) {
+        load.forms.append({ q.value(0).toLongLong(), q.value(1).toString(), letterOf(q.value(2).toString()),
+            WordForm(q.value(3).toInt()), q.value(4).toString() });
+    };
+    if (!forEachRow(ServerFormsOf, { textArray(load.asked) }, readForm, error))
+        return false;
+    load.formsOfAsked = load.forms.size();
+    for (const ServerLoad::FormRow& form : std::as_const(load.forms))
+        load.heads.insert(form.base.toLower());
+    const auto readWord = [&](const QSqlQuery& q) {
+        load.wordRows.append({ q.value(0).toInt(), q.value(1).toString() });
+    };
+    if (!forEachRow(ServerWordIds, { textArray(load.heads) }, readWord, error))
+        return false;
+    QSet<qint64> wordIds;
+    for (const auto& [id, word] : std::as_const(load.wordRows))
+        wordIds.insert(id);
+    QSet<qint64> synIds;
+    const auto readSynonym = [&](const QSqlQuery& q) {
+        lexicon->addSynonym(q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString());
+        synIds.insert(q.value(0).toLongLong());
+    };
+    if (!forEachRow(ServerSynonyms, { idArray(wordIds) }, readSynonym, error))
+        return false;
+    for (const QList<Lexicon::Synonym>& list : std::as_const(lexicon->synonyms))
+        for (const Lexicon::Synonym& synonym : list)
+            load.synonymTexts.insert(synonym.text.toLower());
+    const auto readLink = [&](const QSqlQuery& q) {
+        lexicon->addLink(q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt() != 0);
+    };
+    if (!forEachRow(ServerLinks, { idArray(synIds) }, readLink, error))
+        return false;
+    const QVariantList around { textArray(load.synonymTexts + load.asked), textArray(load.synonymTexts),
+        textArray(load.asked) };
+    if (!forEachRow(ServerFormsAround, around, readForm, error) || !loadServerMeanings(*lexicon, load, error))
+        return false;
+    m_cache->lexicon = std::move(lexicon);
+    return true;
+}
+
+// The head words that the synonyms are (or are forms of), and every meaning and synset the entries
+// of the asked words touch, into `lexicon`.
+bool SynonymDatabase::loadServerMeanings(Lexicon& lexicon, ServerLoad& load, QString* error)
+{
+    QSet<QString> others = load.synonymTexts;
+    for (qsizetype i = load.formsOfAsked; i < load.forms.size(); ++i)
+        if (load.synonymTexts.contains(load.forms.at(i).inflected.toLower()))
+            others.insert(load.forms.at(i).base.toLower());
+    others.subtract(load.heads);
+    const auto readWord = [&](const QSqlQuery& q) {
+        load.wordRows.append({ q.value(0).toInt(), q.value(1).toString() });
+    };
+    if (!others.isEmpty() && !forEachRow(ServerWordIds, { textArray(others) }, readWord, error))
+        return false;
+    // In the order a file's full read gives them: by identity, forms as the file held them.
+    std::sort(
+        load.wordRows.begin(), load.wordRows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QSet<qint64> wordIds;
+    for (const auto& [id, word] : std::as_const(load.wordRows)) {
+        lexicon.addWord(id, word);
+        wordIds.insert(id);
+    }
+    std::sort(load.forms.begin(), load.forms.end(),
+        [](const ServerLoad::FormRow& a, const ServerLoad::FormRow& b) { return a.seq < b.seq; });
+    for (const ServerLoad::FormRow& form : std::as_const(load.forms))
+        lexicon.addForm(form.base, form.pos, form.form, form.inflected);
+    QSet<qint64> synsetIds;
+    const auto readMeaning = [&](const QSqlQuery& q) {
+        lexicon.addMeaning(q.value(1).toInt(),
+            { q.value(0).toInt(), q.value(2).toInt(), q.value(3).toInt(), q.value(4).toInt(), q.value(5).toDouble(),
+                q.value(6).toInt() != 0 });
+        synsetIds.insert(q.value(2).toLongLong());
+    };
+    if (!forEachRow(ServerMeanings, { idArray(wordIds) }, readMeaning, error))
+        return false;
+    const auto readSynset = [&](const QSqlQuery& q) {
+        lexicon.addSynset(q.value(0).toInt(), letterOf(q.value(1).toString()), q.value(2).toString().toUtf8());
+        lexicon.setRelated(q.value(0).toInt(), q.value(3).toString().toUtf8());
+    };
+    return forEachRow(ServerSynsets, { idArray(synsetIds) }, readSynset, error);
 }
 
 bool SynonymDatabase::readWordIds(QHash<QString, qint64>* ids, qint64* nextId, QString* error)
@@ -913,6 +1138,9 @@ bool SynonymDatabase::lookupEntry(const QString& word, WordEntry* entry, QString
         *entry = std::move(result);
         return true;
     }
+    if (isServer() && m_cache && (!m_cache->lexicon || !m_cache->lexicon->covers(word))
+        && !loadServerLexicon({ word }, error))
+        return false;
     const Lexicon* lex = lexicon(error);
     if (!lex)
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DatabaseAddress.h"
 #include "Recordset.h"
 #include "WordEntry.h"
 
@@ -8,14 +9,16 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 
 class QSqlDatabase;
 class QSqlQuery;
 
-// The one connection to Words.mdb (an SQLite file holding pat_Words and
-// pat_Synonyms). All SQL text of the program lives in this library and every
-// value is bound as a parameter, so no word or synonym can change a statement.
+// The one connection to the synonym database: Words.mdb (an SQLite file holding pat_Words and
+// pat_Synonyms and the meaning tables), or the same tables in a team's PostgreSQL database (see
+// DatabaseAddress). All SQL text of the program lives in this library and every value is bound as
+// a parameter, so no word or synonym can change a statement.
 class SynonymDatabase
 {
 public:
@@ -24,17 +27,27 @@ public:
     SynonymDatabase(const SynonymDatabase&) = delete;
     SynonymDatabase& operator=(const SynonymDatabase&) = delete;
 
-    // Opens an existing database file and checks that it holds both tables.
-    // With `create`, a missing file is created with the tables (the import does that).
-    bool open(const QString& filePath, QString* error, bool create = false);
+    // Opens an existing database file, or connects to the server a postgresql:// URL names, and
+    // checks that it holds both tables. With `create`, a missing file is created with the tables
+    // (the import does that), and a server's missing tables are created.
+    bool open(const QString& location, QString* error, bool create = false);
+    // Connects to the server a postgresql:// URL names without looking for any table: for setting
+    // up a team database.
+    bool connectServer(const QString& url, QString* error);
     // Safe to call when never opened, or twice.
     void close();
     bool isOpen() const;
+    // The file path or the URL it was opened with.
     QString filePath() const { return m_path; }
+    const DatabaseAddress& address() const { return m_address; }
+    bool isServer() const { return m_address.isServer(); }
 
     // Runs one query and stores a detached copy of its result in `result`. On a
     // failure `result` keeps what it held.
     bool openRecordset(Recordset* result, const QString& statement, const QVariantList& values, QString* error);
+    // Runs one query and hands each row to `row` as it arrives, for reads too big to copy first.
+    bool forEachRow(const QString& statement, const QVariantList& values,
+        const std::function<void(const QSqlQuery&)>& row, QString* error);
     // Runs one changing statement.
     bool execute(const QString& statement, const QVariantList& values, QString* error);
 
@@ -57,18 +70,41 @@ public:
     // change made through this connection; this reads it now (the program's start can, to spare the
     // first analysis the time).
     bool loadLexicon(QString* error);
+    // Makes the lookups of `words` (an article's distinct words) ready in a fixed number of
+    // statements, whatever their number: a file's tables are read whole once (loadLexicon); a
+    // server is asked only for what these words need, each statement carrying all of them. A
+    // later lookupEntry of another word asks the server for that word alone.
+    bool prepareLookups(const QStringList& words, QString* error);
 
-    bool beginTransaction(QString* error);
+    // Which lock a transaction takes at its start.
+    enum class Lock {
+        Writers, // every transaction that changes the synonyms: see SqlDialect::beginWrite
+        None, // setting a server up, when the tables may not exist yet
+    };
+    bool beginTransaction(QString* error, Lock lock = Lock::Writers);
     bool commit(QString* error);
     void rollback();
 
     QSqlDatabase connection() const;
+    // How many statements have run through this connection: an article's lookups on a server are
+    // meant to cost a fixed number, whatever its length, and this lets that be seen.
+    qint64 statementCount() const { return m_statements; }
+
+    // What lookupEntry reads its entries from (defined where it is read).
+    struct Lexicon;
 
 private:
+    bool connect(const DatabaseAddress& address, QString* error, bool create, bool checkTables = true);
+    int countTables(const QStringList& lowerCaseNames);
     QSqlQuery* prepared(const QString& statement, QString* error);
-    struct Lexicon;
     const Lexicon* lexicon(QString* error);
+    bool loadFileLexicon(QString* error);
+    bool loadServerLexicon(const QStringList& words, QString* error);
+    struct ServerLoad;
+    bool loadServerMeanings(Lexicon& lexicon, ServerLoad& load, QString* error);
 
+    DatabaseAddress m_address;
+    qint64 m_statements = 0;
     QString m_connectionName;
     bool m_hasMeanings = false;
     QString m_path;
@@ -93,9 +129,9 @@ public:
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
-    bool begin(QString* error)
+    bool begin(QString* error, SynonymDatabase::Lock lock = SynonymDatabase::Lock::Writers)
     {
-        m_open = m_db.beginTransaction(error);
+        m_open = m_db.beginTransaction(error, lock);
         return m_open;
     }
     // Begins, then runs `statements` (an import's clearing of the tables it replaces); on failure

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "DatabaseAddress.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class QSqlError;
+
+// Everything in which the two engines that can hold a synonym database differ, in one place:
+// the schema, the catalogue, how a writing transaction begins, the connection's options and
+// time-outs, and what their errors mean to the user. The statements of the rest of the library
+// are written in the SQL both engines share.
+namespace SqlDialect {
+
+using Engine = DatabaseAddress::Engine;
+
+// The Qt driver of the engine.
+QString driverName(Engine engine);
+// The connection options given to the driver: time-outs, so that an unreachable or lost server
+// is reported instead of waiting for ever.
+QString connectOptions(Engine engine);
+// Run once after connecting (bound, with sessionSetupValues()); empty when there is none.
+QString sessionSetup(Engine engine);
+QList<QVariant> sessionSetupValues(Engine engine);
+
+// The tables and indexes of a synonym database, created when missing. A server's tables also
+// carry the uniqueness the program relies on, so two writers can never store a row twice.
+QStringList schema(Engine engine);
+// A query counting which of `names` (bound, one placeholder each, lower case) are tables.
+QString countTables(Engine engine, int names);
+// The statements that begin a transaction that will write. SQLite takes the file's write lock at
+// once, so its busy time-out applies; PostgreSQL locks the synonym tables against other writers
+// (readers go on), so finding the next free identity and checking for a duplicate cannot
+// interleave with another writer's.
+QStringList beginWrite(Engine engine);
+
+// The error as the user should read it: a busy lock, a time-out or an unreachable server said
+// plainly, anything else in the database's own words.
+QString describe(Engine engine, const QSqlError& error);
+
+// PostgreSQL array literals, bound as one text value and cast on the server (CAST(? AS text[])):
+// a whole list of words travels in one statement.
+QString arrayLiteral(const QStringList& values);
+QString arrayLiteral(const QList<qint64>& values);
+
+// How long a statement waits for another writer's lock, in both engines.
+inline constexpr int LockTimeoutMs = 15000;
+// How long a statement may run on a server, and how long reaching it may take.
+inline constexpr int StatementTimeoutMs = 60000;
+inline constexpr int ConnectTimeoutSeconds = 10;
+
+} // namespace SqlDialect

@@ -1,0 +1,415 @@
+#include "CliRun.h"
+
+#include "Settings.h"
+#include "SynonymDatabase.h"
+#include "TestDatabase.h"
+#include "VerdictStore.h"
+#include "WordEntry.h"
+#include "WordProtection.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSettings>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <memory>
+
+namespace {
+
+// The synonyms every fixture starts from. Ids: happy 1 (glad 1, cheerful 2), fast 2 (quick 3).
+const QList<TestWord> FixtureWords { { QStringLiteral("happy"), { "glad", "cheerful" } },
+    { QStringLiteral("fast"), { "quick" } } };
+
+QString serverUrl()
+{
+    return qEnvironmentVariable("VM_PG_URL");
+}
+
+// `name` made afresh on the test server; its URL, or an empty string when it could not be made.
+QString freshServerDatabase(const QString& name)
+{
+    SynonymDatabase admin;
+    QString error;
+    if (!admin.connectServer(serverUrl(), &error)
+        || !admin.execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name), {}, &error)
+        || !admin.execute(QStringLiteral("CREATE DATABASE %1").arg(name), {}, &error)) {
+        qWarning() << "cannot make server database" << name << error;
+        return QString();
+    }
+    QUrl url(serverUrl());
+    url.setPath(QLatin1Char('/') + name);
+    return url.toString();
+}
+
+// The tool as a separate program, as a team member runs it.
+struct ProcessRun
+{
+    int exitCode = -1;
+    QString err;
+};
+
+ProcessRun runProgram(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(VM_CLI), arguments);
+    ProcessRun run;
+    if (!process.waitForFinished(60000))
+        return run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+bool runServerScript(const QString& action)
+{
+    return QProcess::execute(qEnvironmentVariable("VM_PG_SERVER"), { action, qEnvironmentVariable("VM_PG_DIR") }) == 0;
+}
+
+// What an entry offers, one line per meaning and per synonym, for comparing two lookups.
+QStringList describeEntry(const WordEntry& entry)
+{
+    QStringList lines { QStringLiteral("plural %1").arg(entry.plural) };
+    for (const WordMeaning& m : entry.meanings)
+        lines.append(QStringLiteral("M %1 %2 %3 %4 %5 %6 %7")
+                         .arg(QChar::fromLatin1(m.pos))
+                         .arg(m.sense)
+                         .arg(m.count)
+                         .arg(m.share, 0, 'g', 17)
+                         .arg(m.headWord, m.gloss, m.related));
+    for (const WordSynonym& s : entry.synonyms)
+        lines.append(QStringLiteral("S %1 %2 %3 %4 %5 %6 %7")
+                         .arg(s.text)
+                         .arg(s.meaning)
+                         .arg(s.count)
+                         .arg(s.ownSense)
+                         .arg(s.allUses)
+                         .arg(s.base, s.plural));
+    return lines;
+}
+
+QStringList wordsOf(const QString& path)
+{
+    QStringList words;
+    const QString text = QString::fromUtf8(readFile(path));
+    for (const QString& word : text.split(QRegularExpression(QStringLiteral("[^A-Za-z']+")), Qt::SkipEmptyParts))
+        words.append(word);
+    return words;
+}
+
+} // namespace
+
+class TestCliTeamDb : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+
+    void maintenanceMatchesTheFile_data();
+    void maintenanceMatchesTheFile();
+    void initServerRefusesADatabaseInUse();
+    void pushAddsWhatTheServerLacks();
+    void concurrentAddsNeitherDuplicateNorFail();
+    void serverLookupsMatchTheFileInAFewStatements();
+    void spinThroughTheServerWritesTheSameFiles();
+    void unreachableServerFailsTheEnvironment_data();
+    void unreachableServerFailsTheEnvironment();
+    // Stops the server midway: last.
+    void stoppedServerLosesNoAddAndHalfWritesNone();
+
+private:
+    QString fixtureOnServer(const QString& name);
+
+    QTemporaryDir m_dir;
+    QString m_fixture;
+    // The whole bundled thesaurus on the server, made once for the lookups and the spin.
+    QString m_thesaurusUrl;
+};
+
+void TestCliTeamDb::initTestCase()
+{
+    QVERIFY2(!serverUrl().isEmpty(), "run through teamdb.sh, which starts the server");
+    QVERIFY2(QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")),
+        "Qt's PostgreSQL driver is missing (Debian: libqt6sql6-psql)");
+    QVERIFY(m_dir.isValid());
+    QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("fixture"))));
+    m_fixture = createTestDatabase(m_dir.filePath(QStringLiteral("fixture")), FixtureWords);
+    QVERIFY(!m_fixture.isEmpty());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath(QStringLiteral("config")));
+}
+
+QString TestCliTeamDb::fixtureOnServer(const QString& name)
+{
+    const QString url = freshServerDatabase(name);
+    if (url.isEmpty())
+        return QString();
+    const CliRun init = runTool({ "db", "init-server", "--from", m_fixture, url });
+    if (init.exitCode != 0) {
+        qWarning() << init.err;
+        return QString();
+    }
+    return url;
+}
+
+void TestCliTeamDb::maintenanceMatchesTheFile_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("exitCode");
+
+    QTest::newRow("add to a known word") << QStringList { "add", "happy", "joyful" } << 0;
+    QTest::newRow("add creates the word in lower case") << QStringList { "add", "The", " Big " } << 0;
+    QTest::newRow("add with quotes and a backslash") << QStringList { "add", "fast", "rock 'n' \"roll\" \\o/" } << 0;
+    QTest::newRow("add a duplicate in another case") << QStringList { "add", "Happy", "GLAD" } << 1;
+    QTest::newRow("add a synonym outside ASCII") << QStringList { "add", "fast", "Übel" } << 0;
+    QTest::newRow("add a blank synonym") << QStringList { "add", "happy", "  " } << 2;
+    QTest::newRow("change") << QStringList { "change", "happy", "glad", "content" } << 0;
+    QTest::newRow("change to an existing one") << QStringList { "change", "happy", "glad", "CHEERFUL" } << 1;
+    QTest::newRow("change a missing one") << QStringList { "change", "happy", "sad", "blue" } << 1;
+    QTest::newRow("delete") << QStringList { "delete", "fast", "quick" } << 0;
+    QTest::newRow("delete a missing one") << QStringList { "delete", "fast", "slow" } << 1;
+}
+
+// The same command on the file and on the server: the same answer, and the same rows after it.
+void TestCliTeamDb::maintenanceMatchesTheFile()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, exitCode);
+    QTemporaryDir local;
+    const QString file = createTestDatabase(local.path(), FixtureWords);
+    const QString url = fixtureOnServer(QStringLiteral("maintenance"));
+    QVERIFY(!file.isEmpty() && !url.isEmpty());
+
+    const CliRun onFile = runTool(QStringList { "--db", file, "db" } + args);
+    const CliRun onServer = runTool(QStringList { "--db", url, "db" } + args);
+    QCOMPARE(onFile.exitCode, exitCode);
+    QCOMPARE(onServer.exitCode, exitCode);
+    QCOMPARE(onServer.out, onFile.out);
+    QCOMPARE(dumpRows(url), dumpRows(file));
+    if (args.first() == QLatin1String("add") && exitCode == 0) {
+        // Found again case-blind, as added, on both.
+        const QStringList lookup { "synonyms", args.at(1).toUpper() };
+        QCOMPARE(runTool(QStringList { "--db", url } + lookup).out, runTool(QStringList { "--db", file } + lookup).out);
+        QVERIFY(runTool(QStringList { "--db", url } + lookup).out.contains(args.at(2).trimmed()));
+    }
+}
+
+void TestCliTeamDb::initServerRefusesADatabaseInUse()
+{
+    const QString url = fixtureOnServer(QStringLiteral("inuse"));
+    QVERIFY(!url.isEmpty());
+    QCOMPARE(runTool({ "--db", url, "db", "add", "happy", "merry" }).exitCode, 0);
+    const QStringList before = dumpRows(url);
+
+    const CliRun again = runTool({ "db", "init-server", "--from", m_fixture, url });
+    QCOMPARE(again.exitCode, 1);
+    QVERIFY2(again.err.contains(QLatin1String("--replace")), qPrintable(again.err));
+    QCOMPARE(dumpRows(url), before);
+
+    const CliRun replaced = runTool({ "db", "init-server", "--replace", "--from", m_fixture, url });
+    QCOMPARE(replaced.exitCode, 0);
+    QCOMPARE(dumpRows(url), dumpRows(m_fixture));
+}
+
+void TestCliTeamDb::pushAddsWhatTheServerLacks()
+{
+    const QString url = fixtureOnServer(QStringLiteral("push"));
+    QVERIFY(!url.isEmpty());
+    QTemporaryDir local;
+    const QString file = createTestDatabase(local.path(),
+        { { QStringLiteral("happy"), { "glad", "Cheerful", "merry" } },
+            { QStringLiteral("slow"), { "sluggish", "slow \"as\" a \\snail" } } });
+    QVERIFY(!file.isEmpty());
+    {
+        VerdictStore verdicts;
+        QString error;
+        QVERIFY2(verdicts.open(VerdictStore::pathBeside(file), &error), qPrintable(error));
+        QVERIFY(verdicts.record({ "happy", "merry", "adjective" }, PairVerdict::Rejected, &error, QDate(2026, 1, 2)));
+    }
+    {
+        Settings settings;
+        storeProtectedList(settings, { QStringLiteral("Acme Corp"), QStringLiteral("happy") });
+        settings.sync();
+    }
+
+    const CliRun push = runTool({ "--db", file, "db", "push", url });
+    QCOMPARE(push.err, QString());
+    QCOMPARE(push.out, QStringLiteral("Added 1 head words, 3 synonyms and 2 protected words; took 1 verdicts\n"));
+    const QStringList rows = dumpRows(url);
+    QVERIFY(rows.contains(QStringLiteral("W|3|slow")));
+    QVERIFY(rows.contains(QStringLiteral("S|4|1|merry")));
+    QVERIFY(rows.contains(QStringLiteral("S|5|3|sluggish")));
+    // Quotes and backslashes travel inside the statement's array unchanged.
+    QVERIFY(rows.contains(QStringLiteral("S|6|3|slow \"as\" a \\snail")));
+    QCOMPARE(rows.size(), dumpRows(m_fixture).size() + 4);
+
+    // Pushed again: everything is there already.
+    const CliRun again = runTool({ "--db", file, "db", "push", url });
+    QCOMPARE(again.out, QStringLiteral("Added 0 head words, 0 synonyms and 0 protected words; took 0 verdicts\n"));
+    QCOMPARE(dumpRows(url), rows);
+}
+
+// Four programs at once, each adding 250 synonyms to the same ten head words (new to the server,
+// so the words' creation races too): every add lands once.
+void TestCliTeamDb::concurrentAddsNeitherDuplicateNorFail()
+{
+    const QString url = fixtureOnServer(QStringLiteral("concurrent"));
+    QVERIFY(!url.isEmpty());
+    const QString script = QStringLiteral(
+        "for i in $(seq 1 250); do \"$0\" --db \"$1\" db add \"shared$((i % 10))\" \"w$2s$i\" >/dev/null "
+        "|| { echo \"add $i of worker $2 failed\" >&2; exit 1; }; done");
+    std::vector<std::unique_ptr<QProcess>> workers;
+    for (int w = 0; w < 4; ++w) {
+        workers.push_back(std::make_unique<QProcess>());
+        workers.back()->start(
+            QStringLiteral("bash"), { "-c", script, QStringLiteral(VM_CLI), url, QString::number(w) });
+    }
+    for (const auto& worker : workers) {
+        QVERIFY(worker->waitForFinished(600000));
+        QCOMPARE(QString::fromUtf8(worker->readAllStandardError()), QString());
+        QCOMPARE(worker->exitCode(), 0);
+    }
+    QSet<QString> synonyms;
+    QSet<QString> words;
+    QSet<QString> ids;
+    int added = 0;
+    for (const QString& row : dumpRows(url)) {
+        const QStringList f = row.split(u'|');
+        if (f.first() == QLatin1String("W")) {
+            words.insert(f.at(2));
+            continue;
+        }
+        QVERIFY2(!ids.contains(f.at(1)), qPrintable(row));
+        ids.insert(f.at(1));
+        if (f.at(3).startsWith(u'w')) {
+            ++added;
+            synonyms.insert(f.at(2) + u'|' + f.at(3));
+        }
+    }
+    QCOMPARE(added, 1000);
+    QCOMPARE(synonyms.size(), 1000);
+    QCOMPARE(words.size(), 12); // happy, fast and the ten shared words, each once
+}
+
+void TestCliTeamDb::serverLookupsMatchTheFileInAFewStatements()
+{
+    m_thesaurusUrl = freshServerDatabase(QStringLiteral("thesaurus"));
+    QVERIFY(!m_thesaurusUrl.isEmpty());
+    const CliRun init = runTool({ "db", "init-server", "--from", QStringLiteral(VM_WORDS_MDB), m_thesaurusUrl });
+    QVERIFY2(init.exitCode == 0, qPrintable(init.err));
+
+    SynonymDatabase file;
+    SynonymDatabase server;
+    QString error;
+    QVERIFY2(file.open(QStringLiteral(VM_WORDS_MDB), &error), qPrintable(error));
+    QVERIFY2(server.open(m_thesaurusUrl, &error), qPrintable(error));
+    QVERIFY(server.hasMeanings());
+    QStringList words;
+    const QDir articles(QStringLiteral(VM_READABILITY_ARTICLES));
+    for (const QString& name : articles.entryList({ QStringLiteral("*.txt") }, QDir::Files, QDir::Name))
+        words += wordsOf(articles.filePath(name));
+    QVERIFY(words.size() > 1000);
+
+    // As many statements for a handful of words as for the whole article.
+    qint64 before = server.statementCount();
+    QVERIFY2(server.prepareLookups(words.mid(0, 5), &error), qPrintable(error));
+    const qint64 forFew = server.statementCount() - before;
+    before = server.statementCount();
+    QVERIFY2(server.prepareLookups(words, &error), qPrintable(error));
+    QCOMPARE(server.statementCount() - before, forFew);
+    QVERIFY(forFew <= 8);
+
+    before = server.statementCount();
+    int offered = 0;
+    for (const QString& word : words) {
+        WordEntry fromFile;
+        WordEntry fromServer;
+        QVERIFY(file.lookupEntry(word, &fromFile, &error));
+        QVERIFY(server.lookupEntry(word, &fromServer, &error));
+        QCOMPARE(describeEntry(fromServer), describeEntry(fromFile));
+        offered += fromFile.synonyms.isEmpty() ? 0 : 1;
+    }
+    QCOMPARE(server.statementCount(), before); // all answered from what was read
+    QVERIFY(offered > 100);
+}
+
+void TestCliTeamDb::spinThroughTheServerWritesTheSameFiles()
+{
+    QVERIFY2(!m_thesaurusUrl.isEmpty(), "needs the thesaurus the lookup test put on the server");
+    const QString article
+        = QStringLiteral(VM_READABILITY_ARTICLES) + QStringLiteral("/04-nature-refuges-migratory-birds.txt");
+    QTemporaryDir out;
+    const QString viaFile = out.filePath(QStringLiteral("file"));
+    const QString viaServer = out.filePath(QStringLiteral("server"));
+    QVERIFY(QDir().mkpath(viaFile) && QDir().mkpath(viaServer));
+    const QStringList spin { "spin", "--count", "12", "--format", "rtf", "--out" };
+    const CliRun a
+        = runTool(QStringList { "--db", QStringLiteral(VM_WORDS_MDB) } + spin + QStringList { viaFile, article });
+    const CliRun b = runTool(QStringList { "--db", m_thesaurusUrl } + spin + QStringList { viaServer, article });
+    QVERIFY2(a.exitCode == 0, qPrintable(a.err));
+    QVERIFY2(b.exitCode == 0, qPrintable(b.err));
+    const QStringList names = QDir(viaFile).entryList(QDir::Files, QDir::Name);
+    QVERIFY(names.size() >= 12); // the articles, and whatever else a spin writes beside them
+    QCOMPARE(QDir(viaServer).entryList(QDir::Files, QDir::Name), names);
+    for (const QString& name : names)
+        QVERIFY2(readFile(viaServer + u'/' + name) == readFile(viaFile + u'/' + name), qPrintable(name));
+}
+
+void TestCliTeamDb::unreachableServerFailsTheEnvironment_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("says");
+
+    QUrl noServer(serverUrl());
+    noServer.setPort(1);
+    QUrl noDatabase(serverUrl());
+    noDatabase.setPath(QStringLiteral("/nosuchdatabase"));
+    QUrl badUser(serverUrl());
+    badUser.setUserName(QStringLiteral("nobody"));
+    QTest::newRow("nothing listens") << noServer.toString() << 3 << "Cannot connect";
+    QTest::newRow("no such database") << noDatabase.toString() << 3 << "nosuchdatabase";
+    QTest::newRow("no password for the user") << badUser.toString() << 3 << "Cannot connect";
+    QTest::newRow("a password in the URL") << "postgresql://u:secret@127.0.0.1/db" << 2 << "~/.pgpass";
+    QTest::newRow("no database named") << "postgresql://u@127.0.0.1" << 2 << "names no database";
+}
+
+void TestCliTeamDb::unreachableServerFailsTheEnvironment()
+{
+    QFETCH(QString, url);
+    QFETCH(int, exitCode);
+    QFETCH(QString, says);
+    const ProcessRun run = runProgram({ "--db", url, "db", "add", "happy", "merry" });
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.contains(says), qPrintable(run.err));
+    QCOMPARE(run.err.count(u'\n'), 1);
+}
+
+void TestCliTeamDb::stoppedServerLosesNoAddAndHalfWritesNone()
+{
+    const QString url = fixtureOnServer(QStringLiteral("stopping"));
+    QVERIFY(!url.isEmpty());
+    for (int i = 1; i <= 3; ++i)
+        QCOMPARE(runProgram({ "--db", url, "db", "add", "happy", QStringLiteral("landed%1").arg(i) }).exitCode, 0);
+    QVERIFY(runServerScript(QStringLiteral("stop")));
+    for (int i = 1; i <= 3; ++i) {
+        const ProcessRun run = runProgram({ "--db", url, "db", "add", "happy", QStringLiteral("lost%1").arg(i) });
+        QCOMPARE(run.exitCode, 3);
+        QVERIFY2(run.err.contains(QLatin1String("Cannot connect")), qPrintable(run.err));
+    }
+    QVERIFY(runServerScript(QStringLiteral("restart")));
+    QStringList expected = dumpRows(m_fixture);
+    expected << "S|4|1|landed1"
+             << "S|5|1|landed2"
+             << "S|6|1|landed3";
+    expected.sort();
+    QCOMPARE(dumpRows(url), expected);
+}
+
+QTEST_GUILESS_MAIN(TestCliTeamDb)
+#include "teamdb.moc"
