@@ -31,8 +31,6 @@ namespace {
 const QString WindowName = QStringLiteral("Form3");
 // The step numbers the error report shows for this window's procedures.
 constexpr int HandPointerStep = 108;
-constexpr int WriteTextStep = 122;
-constexpr int WriteRtfStep = 126;
 constexpr int SavePreviewStep = 128;
 // The descriptions the failed steps report.
 const QString NoSelectedItem = QStringLiteral("Object variable or With block variable not set");
@@ -366,10 +364,12 @@ void Form3::reportSave(const ExportOutcome& outcome, const QString& folder, Step
         return;
     }
     const QString text = saveReport(outcome, folder);
+    // A folder or file that refuses to be written is the user's to mend, not a fault of the
+    // program: a plain warning that names the files and the system's reason.
     if (outcome.failures.isEmpty())
         m_context.dialogs.inform(this, text);
     else
-        steps.fail(outcome.failures.first().format == ArticleFormat::Rtf ? WriteRtfStep : WriteTextStep, text);
+        m_context.dialogs.message(this, text, AppText::Title, DialogService::Icon::Warning);
     if (outcome.complete())
         Q_EMIT saveCompleted(outcome.written);
 }

@@ -557,23 +557,23 @@ void TestForm3::saveThatIsNotDoneSaysSoOnce_data()
     QTest::addColumn<QString>("event"); // what happens while the save lets events through
     QTest::addColumn<bool>("rtf");
     QTest::addColumn<QStringList>("files");
-    QTest::addColumn<int>("step"); // of the error report; 0: a plain message
+    QTest::addColumn<bool>("warns"); // a warning, or a plain message
     QTest::addColumn<QStringList>("says");
     const QStringList none;
     // A read-only "Article 2" fails alone: the others are written, and it is named once at the end.
     QTest::newRow("one text file fails in the middle")
-        << "locked" << false << QStringList { "Article 1.txt", "Article 2.txt", "Article 3.txt" } << 122
+        << "locked" << false << QStringList { "Article 1.txt", "Article 2.txt", "Article 3.txt" } << true
         << QStringList { "2 of 3 files saved in", "Article 2.txt" };
     QTest::newRow("one RTF file fails in the middle")
-        << "locked" << true << QStringList { "Article 1.rtf", "Article 2.rtf", "Article 3.rtf" } << 126
+        << "locked" << true << QStringList { "Article 1.rtf", "Article 2.rtf", "Article 3.rtf" } << true
         << QStringList { "2 of 3 files saved in", "Article 2.rtf" };
     // Every write would fail: one report naming the first, and no try at the others.
     QTest::newRow("the folder goes before the first file")
-        << "remove folder" << false << none << 122
+        << "remove folder" << false << none << true
         << QStringList { "Saving stopped: 0 of 3 files saved in", "Article 1.txt" };
-    QTest::newRow("cancelled after the first file") << "cancel" << false << QStringList { "Article 1.txt" } << 0
+    QTest::newRow("cancelled after the first file") << "cancel" << false << QStringList { "Article 1.txt" } << false
                                                     << QStringList { "Saving cancelled: 1 of 3 files saved in" };
-    QTest::newRow("nothing ticked") << "uncheck all" << false << none << 0
+    QTest::newRow("nothing ticked") << "uncheck all" << false << none << false
                                     << QStringList { "No article is ticked: nothing was saved." };
 }
 
@@ -582,7 +582,7 @@ void TestForm3::saveThatIsNotDoneSaysSoOnce()
     QFETCH(QString, event);
     QFETCH(bool, rtf);
     QFETCH(QStringList, files);
-    QFETCH(int, step);
+    QFETCH(bool, warns);
     QFETCH(QStringList, says);
     WindowsFixture run(exampleWords());
     QVERIFY(spinExample(run, QStringLiteral("2")));
@@ -625,10 +625,10 @@ void TestForm3::saveThatIsNotDoneSaysSoOnce()
     QVERIFY2(!text.contains(QStringLiteral("Done.")), qPrintable(text));
     for (const QString& part : std::as_const(says))
         QVERIFY2(text.contains(part), qPrintable(text));
-    QCOMPARE(run.dialogs.errors().size(), step ? 1 : 0);
-    if (step)
-        QVERIFY2(text.contains(QStringLiteral("in Vellumark2021/08/31.Form3.PushButton4_Click at line %1").arg(step)),
-            qPrintable(text));
+    // A file or folder that cannot be written is no fault of the program: no error report.
+    QVERIFY(run.dialogs.errors().isEmpty());
+    QCOMPARE(run.dialogs.messages.first().title, QStringLiteral("Vellumark"));
+    QCOMPARE(run.dialogs.messages.first().icon, warns ? DialogService::Icon::Warning : DialogService::Icon::None);
     QCOMPARE(completed.size(), 0);
     // The window takes clicks again.
     QVERIFY(WindowsFixture::child<QPushButton>(form, "PushButton4")->isEnabled());
