@@ -139,7 +139,7 @@ void TestCliSpin::writesEveryArticle()
     for (int k = 0; k < texts.size(); ++k) {
         const QString content
             = QString::fromUtf8(readFile(QDir(m_out).filePath(QStringLiteral("Article %1.txt").arg(k + 1))));
-        QCOMPARE(content, title + QStringLiteral("\r\n\r\n") + texts.at(k));
+        QCOMPARE(content, title.isEmpty() ? texts.at(k) : title + QStringLiteral("\r\n\r\n") + texts.at(k));
     }
 }
 
@@ -222,8 +222,8 @@ void TestCliSpin::spreadAndLetterCase()
     QCOMPARE(QDir(m_out).entryList(QDir::Files).size(), texts.size());
     QStringList written;
     for (int k = 0; k < texts.size(); ++k)
-        written << QString::fromUtf8(readFile(QDir(m_out).filePath(QStringLiteral("Article %1.txt").arg(k + 1))))
-                       .mid(4); // after the empty title and the empty line
+        written << QString::fromUtf8(
+            readFile(QDir(m_out).filePath(QStringLiteral("Article %1.txt").arg(k + 1)))); // untitled: the text alone
     QCOMPARE(written.first(), texts.first());
     written.sort();
     texts.sort();
@@ -264,8 +264,7 @@ void TestCliSpin::spreadWithinTheCount()
     QVERIFY(run.out.contains(QStringLiteral("Words changed per variant: mean ")));
     QSet<QString> written;
     for (int k = 0; k < 6; ++k)
-        written.insert(
-            QString::fromUtf8(readFile(QDir(m_out).filePath(QStringLiteral("Article %1.txt").arg(k + 1)))).mid(4));
+        written.insert(QString::fromUtf8(readFile(QDir(m_out).filePath(QStringLiteral("Article %1.txt").arg(k + 1)))));
     QCOMPARE(written.size(), 6);
     QVERIFY(written.contains(QStringLiteral("good dog runs")));
     for (const QString& text : std::as_const(written)) {
