@@ -105,8 +105,16 @@ void Form4::load()
 
 void Form4::showSpinMode()
 {
-    ui->lblSpinMode->setText(m_hub.useSynonymsForAllWords() ? tr("Spin mode: Use synonym for all words")
-                                                            : tr("Spin mode: Use synonym for selected words only"));
+    const bool all = m_hub.useSynonymsForAllWords();
+    ui->lblSpinMode->setText(
+        all ? tr("Spin mode: Use synonym for all words") : tr("Spin mode: Use synonym for selected words only"));
+    // The marks of the words say the same as the mode: what the spin may change.
+    const QString legend = (all ? tr("Blue words may change: each has a synonym offered where it stands, or "
+                                     "synonyms you ticked.")
+                                : tr("Blue words may change: only those with synonyms you ticked. Click any "
+                                     "word to see its synonyms."))
+        + QLatin1Char(' ') + tr("Underlined: you chose its synonyms. Green: protected, it never changes.");
+    ui->lblSpinMode->setToolTip(legend);
     ui->lblSpinMode->adjustSize();
 }
 

@@ -60,6 +60,8 @@ public:
     virtual void setUseSynonymsForAllWords(bool all) = 0;
     // The choices of every occurrence of the selected word changed at once.
     virtual void choicesChanged() = 0;
+    // The ticks of the selected occurrence alone changed: its marks follow.
+    virtual void selectedChoicesChanged() = 0;
     virtual void startSpinning() = 0;
     virtual void addToSynonymDatabase() = 0;
     // "Review Changes..." or Ctrl+R: walks the proposed changes of the analysed article.
