@@ -439,7 +439,7 @@ void TestCliSpin::spintax_data()
                                   << "{good|excellent|fine} {dog|canine|hound} {runs|races}";
     QTest::newRow("a choice limits its word under all synonyms")
         << QByteArray("Good dog") << QStringList { "--all-synonyms", "--choose", "good=fine" }
-        << "{Good|fine} {dog|canine|hound}";
+        << "{Good|Fine} {dog|canine|hound}";
     QTest::newRow("selected only, nothing chosen")
         << QByteArray("good dog runs") << QStringList { "--selected-only" } << "good dog runs";
     QTest::newRow("own special characters escaped")

@@ -233,7 +233,7 @@ void TestProtection::protectedWordsDialog()
     for (const char* word : { "shadow", "clock" }) {
         const WordToken& token = run.state.WordTokens.at(tokenOf(run.state, QLatin1String(word)));
         QCOMPARE(token.Protected == Protection::Listed, accept);
-        QCOMPARE(tokenColour(run.form4(), token), accept ? ProtectedWordColour : QColor(Qt::black));
+        QCOMPARE(tokenColour(run.form4(), token), accept ? ProtectedWordColour : Blue);
     }
 }
 
