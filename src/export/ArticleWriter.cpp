@@ -21,6 +21,9 @@ QString ArticleWriter::articlePath(const QString& folder, const QString& itemTex
 
 QString ArticleWriter::articleContent(const QString& title, const QString& text)
 {
+    // An untitled article starts with its text, not with two empty lines.
+    if (title.trimmed().isEmpty())
+        return text;
     return title + u"\r\n\r\n" + text;
 }
 

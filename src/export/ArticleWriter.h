@@ -20,7 +20,7 @@ public:
     // extension. A folder that already ends in a separator gets no second one.
     static QString articlePath(const QString& folder, const QString& itemText, ArticleFormat format);
 
-    // The title, an empty line, and the text.
+    // The title, an empty line, and the text; the text alone when the title is blank.
     static QString articleContent(const QString& title, const QString& text);
 
     // The file's bytes: UTF-8 without byte-order mark for Text, an RTF document for Rtf.

@@ -12,7 +12,8 @@ namespace {
 
 constexpr char kHeader[] = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1"
                            "{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}}\r\n"
-                           "\\pard\\plain\\f0\\fs18\\b ";
+                           // The text in the regular face at 12 pt, as a word processor opens a letter.
+                           "\\pard\\plain\\f0\\fs24 ";
 constexpr char kParagraph[] = "\\par\r\n";
 constexpr char kTab[] = "\\tab ";
 constexpr char kFooter[] = "}\r\n";

@@ -6,7 +6,7 @@ QString errorReportText(const QString& description, const QString& window, const
 {
     return description + QStringLiteral("\r\n") + QStringLiteral("in Vellumark2021/08/31.") + window + QLatin1Char('.')
         + procedure + QLatin1Char(' ') + QStringLiteral("at line ") + QString::number(step) + QStringLiteral("\r\r")
-        + QStringLiteral("Please email screenshot of this message to ") + AppText::SupportEmail;
+        + AppText::ReportRequest;
 }
 
 StepRunner::StepRunner(DialogService& dialogs, QObject* owner, QString window, QString procedure)

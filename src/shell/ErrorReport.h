@@ -9,7 +9,10 @@ class QObject;
 
 namespace AppText {
 inline const QString Title = QStringLiteral("Vellumark");
-inline const QString SupportEmail = QStringLiteral("support@vellumark.example.com");
+// The project has no public mail address: the report asks for the problem to be passed on with
+// the screenshot rather than name an address nobody reads.
+inline const QString ReportRequest
+    = QStringLiteral("This is a fault of the program. Please report it with a screenshot of this message.");
 }
 
 // The text of the common error report, character for character.

@@ -33,6 +33,11 @@ void Settings::setValue(const QString& key, const QString& value)
     m_store->setValue(fullKey, value);
 }
 
+void Settings::remove(const QString& key)
+{
+    m_store->remove(Section + QLatin1Char('/') + key);
+}
+
 void Settings::sync()
 {
     m_store->sync();

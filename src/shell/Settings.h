@@ -77,6 +77,8 @@ public:
     // The raw store, for what the typed accessors do not cover.
     QString value(const QString& key, const QString& defaultValue = QString()) const;
     void setValue(const QString& key, const QString& value);
+    // The setting goes back to its default.
+    void remove(const QString& key);
     void sync();
 
 private:

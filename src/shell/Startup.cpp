@@ -78,8 +78,7 @@ QString databaseMissingMessage(const QString& path)
 {
     return QStringLiteral("Error 4839: Vellumark database is missing.") + QStringLiteral("\r\n\r\n")
         + QStringLiteral("Looked for: %1").arg(QDir::toNativeSeparators(path)) + QStringLiteral("\r\n\r\n")
-        + QStringLiteral("Please reinstall the software and email a screenshot of this message to ")
-        + AppText::SupportEmail;
+        + QStringLiteral("Please reinstall the software.");
 }
 
 QString damagedDatabaseMessage(const DatabaseLocation& location, const QString& databaseError)

@@ -1,5 +1,30 @@
 #include "LetterCase.h"
 
+namespace {
+
+bool firstLetterIsCapital(const QString& word)
+{
+    for (const QChar c : word) {
+        if (c.isLetter())
+            return c.isUpper();
+    }
+    return false;
+}
+
+QString withCapitalFirst(QString text)
+{
+    for (QChar& c : text) {
+        if (c.isLetter()) {
+            // One character for one, so a capital never changes the length.
+            c = c.toUpper();
+            break;
+        }
+    }
+    return text;
+}
+
+} // namespace
+
 QString matchLetterCase(const QString& word, const QString& synonym)
 {
     int letters = 0;
@@ -15,15 +40,12 @@ QString matchLetterCase(const QString& word, const QString& synonym)
     }
     if (letters >= 2 && allCapitals)
         return synonym.toUpper();
-    if (!capitalFirst)
-        return synonym;
-    QString result = synonym;
-    for (QChar& c : result) {
-        if (c.isLetter()) {
-            // One character for one, so a capital never changes the length.
-            c = c.toUpper();
-            break;
-        }
-    }
-    return result;
+    return capitalFirst ? withCapitalFirst(synonym) : synonym;
+}
+
+QString placedSynonym(const QString& word, const QString& synonym, bool matchCase)
+{
+    if (matchCase)
+        return matchLetterCase(word, synonym);
+    return firstLetterIsCapital(word) ? withCapitalFirst(synonym) : synonym;
 }

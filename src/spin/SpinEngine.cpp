@@ -25,8 +25,7 @@ qint64 possibleVariants(const QList<QList<int>>& allowed, qint64 limit)
 
 QString inserted(const WordToken& token, int n, bool matchCase)
 {
-    const QString& synonym = token.Synonyms.at(n);
-    return matchCase ? matchLetterCase(token.Text, synonym) : synonym;
+    return placedSynonym(token.Text, token.Synonyms.at(n), matchCase);
 }
 
 // With this many combinations a spread spin of 99,999 variants cannot come

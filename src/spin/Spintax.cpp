@@ -1,5 +1,6 @@
 #include "Spintax.h"
 
+#include "LetterCase.h"
 #include "ReplacedSpan.h"
 #include "SlotText.h"
 #include "SpinEngine.h"
@@ -22,14 +23,16 @@ QList<SpreadSpin::Slot> spintaxWordSlots(
         ReplacedSpan span = replacedSpan(text, tokens, allowed, i);
         QStringList alternatives;
         bool articleChanges = false;
-        for (const int n : allowed.at(i)) {
-            alternatives.append(span.replacement(token.Synonyms.at(n)));
-            articleChanges = articleChanges || span.changesArticle(token.Synonyms.at(n));
+        // Written as the spin writes them: a capital first letter of the word is kept.
+        QStringList placed;
+        for (const int n : allowed.at(i))
+            placed.append(placedSynonym(token.Text, token.Synonyms.at(n), false));
+        for (const QString& synonym : std::as_const(placed)) {
+            alternatives.append(span.replacement(synonym));
+            articleChanges = articleChanges || span.changesArticle(synonym);
         }
         if (!articleChanges && !span.article.isEmpty()) {
-            alternatives.clear();
-            for (const int n : allowed.at(i))
-                alternatives.append(token.Synonyms.at(n));
+            alternatives = placed;
             span = ReplacedSpan { token.Start, token.Text, QString(), token.Text.size() };
         }
         SpreadSpin::Slot slot;

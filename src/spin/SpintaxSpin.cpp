@@ -105,7 +105,7 @@ void appendWordSlots(const QString& baseText, const WordTokens& tokens, const QL
         slot.word = span.text;
         for (const int n : allowed.at(i)) {
             const QString& synonym = token.Synonyms.at(n);
-            slot.options.append(span.replacement(matchCase ? matchLetterCase(token.Text, synonym) : synonym));
+            slot.options.append(span.replacement(placedSynonym(token.Text, synonym, matchCase)));
         }
         slots.append(std::move(slot));
     }

@@ -6,8 +6,7 @@ class SynonymDatabase;
 
 // The fixed texts of synonym maintenance, shared by the window and the command-line tool.
 namespace MaintenanceText {
-inline const QString SelectWordFirst
-    = QStringLiteral("Please select any word by clicking on blue word in text above first.");
+inline const QString SelectWordFirst = QStringLiteral("Please select a word first: click it in the text above.");
 inline const QString AlreadyExisting = QStringLiteral("This synonym already exists.");
 inline const QString ErrorTitle = QStringLiteral("Error");
 inline const QString Updated = QStringLiteral("Synonym entry successfully updated.");
@@ -15,7 +14,8 @@ inline const QString UpdatedTitle = QStringLiteral("Update Successful");
 inline const QString Added = QStringLiteral("Synonym entry successfully added.");
 inline const QString AddedTitle = QStringLiteral("Add Successful");
 // Asked (Yes/No) by the window before it calls deleteSynonym(); anything but Yes deletes nothing.
-inline const QString ConfirmDelete = QStringLiteral("Do you want to delete the selected word?");
+// The delete question names what goes: %1 the synonym, %2 the word.
+inline const QString ConfirmDelete = QStringLiteral("Do you want to delete the synonym \"%1\" of \"%2\"?");
 inline const QString ConfirmDeleteTitle = QStringLiteral("Confirm Delete");
 inline const QString Deleted = QStringLiteral("Synonym entry successfully deleted.");
 inline const QString DeletedTitle = QStringLiteral("Delete Successful");

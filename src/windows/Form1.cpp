@@ -19,6 +19,7 @@
 #include "WindowLook.h"
 
 #include <QCloseEvent>
+#include <QDir>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -30,8 +31,6 @@ const QString WindowName = QStringLiteral("Form1");
 // The step numbers the error report shows for this window's procedures.
 constexpr int HandPointerStep = 108;
 constexpr int OpenDatabaseStep = 116;
-constexpr int ReadOneFileStep = 122;
-constexpr int ReadSeveralFilesStep = 138;
 
 }
 
@@ -157,21 +156,41 @@ void Form1::PushButton9_Click()
 
 void Form1::loadTextFiles(const QStringList& paths)
 {
-    StepRunner steps(m_context.dialogs, this, WindowName, QStringLiteral("PushButton9_Click"));
     BusyPointer busy;
-    m_editor->setPlainText(QString());
     // Every chosen file is read, in the dialog's order, and their texts are
     // kept together rather than each replacing the one before.
     const ArticleLoadResult loaded = ArticleFileReader::readFiles(paths);
-    const int step = paths.size() == 1 ? ReadOneFileStep : ReadSeveralFilesStep;
-    for (const ArticleFileResult& file : loaded.files) {
-        if (file.status == ArticleFileResult::Status::NotFound)
-            m_context.dialogs.inform(this, ArticleFileReader::fileNotFoundText());
-        else if (file.status == ArticleFileResult::Status::Failed)
-            steps.fail(step, file.error);
+    // A file that cannot be read is the user's to mend, not a fault of the program: it gets a
+    // plain message, and the text already in the box stays unless something else was read.
+    const QString problems = loadProblems(loaded);
+    const bool nothingRead = loaded.text.trimmed().isEmpty();
+    if (!nothingRead) {
+        // The text ends with a line break, which the editor holds as CR LF.
+        m_editor->setPlainText(loaded.text + QStringLiteral("\r\n"));
     }
-    // The text ends with a line break, which the editor holds as CR LF.
-    m_editor->setPlainText(loaded.text + QStringLiteral("\r\n"));
+    if (problems.isEmpty())
+        return;
+    QString text = problems;
+    if (nothingRead && !m_editor->plainText().trimmed().isEmpty())
+        text += QStringLiteral("\r\n\r\n") + QStringLiteral("The text in the box is unchanged.");
+    m_context.dialogs.message(this, text, AppText::Title, DialogService::Icon::Warning);
+}
+
+QString Form1::loadProblems(const ArticleLoadResult& loaded)
+{
+    QStringList lines;
+    for (const ArticleFileResult& file : loaded.files) {
+        const QString name = QDir::toNativeSeparators(file.path);
+        if (file.status == ArticleFileResult::Status::NotFound)
+            lines.append(QStringLiteral("%1: %2").arg(ArticleFileReader::fileNotFoundText(), name));
+        else if (file.status == ArticleFileResult::Status::Failed)
+            lines.append(file.error);
+        else if (file.text.trimmed().isEmpty())
+            lines.append(QStringLiteral("\"%1\" holds no text.").arg(name));
+        else if (!file.warning.isEmpty())
+            lines.append(file.warning);
+    }
+    return lines.join(QStringLiteral("\r\n"));
 }
 
 void Form1::txtTitle_Change(const QString& text)

@@ -8,6 +8,7 @@ namespace Ui {
 class Form1;
 }
 struct AppContext;
+struct ArticleLoadResult;
 class RichTextBox;
 class SingleInstance;
 class StepRunner;
@@ -56,6 +57,8 @@ protected:
 
 private:
     void openDatabase(StepRunner& steps);
+    // One line for each file that gave no text or gave it with a warning; empty when all went well.
+    static QString loadProblems(const ArticleLoadResult& loaded);
 
     WindowHub& m_hub;
     AppContext& m_context;

@@ -10,6 +10,7 @@
 #include "ChangeSummary.h"
 #include "DialogService.h"
 #include "ErrorReport.h"
+#include "GrowingLayout.h"
 #include "Paths.h"
 #include "ProgressStrip.h"
 #include "RichTextBox.h"
@@ -20,6 +21,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QHeaderView>
 #include <QSet>
 #include <QTimer>
@@ -31,8 +33,6 @@ namespace {
 const QString WindowName = QStringLiteral("Form3");
 // The step numbers the error report shows for this window's procedures.
 constexpr int HandPointerStep = 108;
-constexpr int WriteTextStep = 122;
-constexpr int WriteRtfStep = 126;
 constexpr int SavePreviewStep = 128;
 // The descriptions the failed steps report.
 const QString NoSelectedItem = QStringLiteral("Object variable or With block variable not set");
@@ -202,6 +202,8 @@ void Form3::load()
     WindowLook::applyCommonLook(this, 8040, 9555);
     WindowLook::setUpHandPointer(this, m_context.applicationFolder, steps, HandPointerStep);
     WindowLook::fitLabels(this);
+    // The list and the preview take the room the user gives the window.
+    new GrowingLayout(this, { ui->ListView1, ui->rtbSpin }, { ui->rtbSpin });
 
     setSaveFolder(m_context.settings.saveFolder()); // its change handling stores it
 }
@@ -324,8 +326,10 @@ void Form3::PushButton4_Click()
     // The files get the preview's content, written straight from the articles.
     const ArticleSource source { m_model->count(), [&articles](int k) { return articles.title(k); },
         [&articles](int k) { return articles.text(k); } };
-    SaveProgress progress(*m_model, articles, m_closed, *m_progress);
     const QList<ArticleFormat> formats = saveFormats();
+    if (!mayReplaceFiles(folder, formats))
+        return;
+    SaveProgress progress(*m_model, articles, m_closed, *m_progress);
     ExportOutcome outcome;
     {
         BusyPointer busy;
@@ -339,6 +343,34 @@ void Form3::PushButton4_Click()
     for (const int k : savedArticles(progress.wantedArticles(), outcome, int(formats.size())))
         m_context.state.UnsavedArticles.remove(k);
     reportSave(outcome, folder, steps);
+}
+
+bool Form3::mayReplaceFiles(const QString& folder, const QList<ArticleFormat>& formats)
+{
+    // One listing of the folder rather than a look for each of up to 99,999 files.
+    const QStringList names = QDir(folder).entryList(QDir::Files);
+    const QSet<QString> present(names.cbegin(), names.cend());
+    int existing = 0;
+    QString first;
+    for (int k = 0; k < m_model->count(); ++k) {
+        if (!m_model->isChecked(k))
+            continue;
+        for (const ArticleFormat format : formats) {
+            const QString name = ArticleWriter::itemText(k + 1) + ArticleWriter::extension(format);
+            if (present.contains(name) && existing++ == 0)
+                first = name;
+        }
+    }
+    if (existing == 0)
+        return true;
+    const QString text = existing == 1
+        ? QStringLiteral("\"%1\" already exists in %2.\r\n\r\nReplace it?").arg(first, folder)
+        : QStringLiteral("%1 files of the ticked articles already exist in %2 (\"%3\" is one).\r\n\r\nReplace them?")
+              .arg(existing)
+              .arg(folder, first);
+    return m_context.dialogs.message(
+               this, text, AppText::Title, DialogService::Icon::Question, DialogService::Buttons::YesNo)
+        == DialogService::Answer::Yes;
 }
 
 void Form3::setSaving(bool saving)
@@ -366,10 +398,12 @@ void Form3::reportSave(const ExportOutcome& outcome, const QString& folder, Step
         return;
     }
     const QString text = saveReport(outcome, folder);
+    // A folder or file that refuses to be written is the user's to mend, not a fault of the
+    // program: a plain warning that names the files and the system's reason.
     if (outcome.failures.isEmpty())
         m_context.dialogs.inform(this, text);
     else
-        steps.fail(outcome.failures.first().format == ArticleFormat::Rtf ? WriteRtfStep : WriteTextStep, text);
+        m_context.dialogs.message(this, text, AppText::Title, DialogService::Icon::Warning);
     if (outcome.complete())
         Q_EMIT saveCompleted(outcome.written);
 }
@@ -386,8 +420,9 @@ QList<ArticleFormat> Form3::saveFormats() const
 
 void Form3::PushButton5_Click()
 {
-    // The start folder is read each time; this program never stores one.
-    const QString start = m_context.settings.lastFolder();
+    // The picker opens where the field points, so a folder near the one typed is one step away;
+    // a field that names no folder falls back to the stored start (this program never stores one).
+    const QString start = FolderExists(saveFolder()) ? saveFolder() : m_context.settings.lastFolder();
     const QString picked = m_context.dialogs.pickFolder(this, QStringLiteral("Please select folder:"), start);
     if (picked.isEmpty()) // cancelled
         return;

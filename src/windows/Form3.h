@@ -93,6 +93,9 @@ private:
     QList<ArticleFormat> saveFormats() const;
     // While a save runs nothing in the window may start another or change what it writes.
     void setSaving(bool saving);
+    // Whether the save may replace the files of the ticked articles already in `folder`: asked
+    // once for all of them; true when there are none.
+    bool mayReplaceFiles(const QString& folder, const QList<ArticleFormat>& formats);
     // One message for the whole save: "Done." only when every ticked file was written.
     void reportSave(const ExportOutcome& outcome, const QString& folder, StepRunner& steps);
 

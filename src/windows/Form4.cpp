@@ -157,12 +157,20 @@ QList<QCheckBox*> Form4::rewriteFamilyBoxes() const
 
 void Form4::showSpinMode()
 {
-    QStringList parts = { m_hub.useSynonymsForAllWords() ? tr("Spin mode: Use synonym for all words")
-                                                         : tr("Spin mode: Use synonym for selected words only"),
-        ui->cboStrength->currentText() };
+    const bool all = m_hub.useSynonymsForAllWords();
+    QStringList parts
+        = { all ? tr("Spin mode: Use synonym for all words") : tr("Spin mode: Use synonym for selected words only"),
+              ui->cboStrength->currentText() };
     if (m_context.settings.approvedOnly())
         parts.append(tr("Approved only"));
     ui->lblSpinMode->setText(parts.join(QStringLiteral(" \u00B7 ")));
+    // The marks of the words say the same as the mode: what the spin may change.
+    const QString legend = (all ? tr("Blue words may change: each has a synonym offered where it stands, or "
+                                     "synonyms you ticked.")
+                                : tr("Blue words may change: only those with synonyms you ticked. Click any "
+                                     "word to see its synonyms."))
+        + QLatin1Char(' ') + tr("Underlined: you chose its synonyms. Green: protected, it never changes.");
+    ui->lblSpinMode->setToolTip(legend);
     ui->lblSpinMode->adjustSize();
 }
 

@@ -5,6 +5,7 @@
 #include "ArticleState.h"
 #include "BusyPointer.h"
 #include "ErrorReport.h"
+#include "GrowingLayout.h"
 #include "Icons.h"
 #include "ListView.h"
 #include "SpinChoices.h"
@@ -17,9 +18,11 @@
 #include "WordProtection.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLocale>
 #include <QScopedValueRollback>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -167,6 +170,13 @@ void Form5::load()
     WindowLook::applyWindowColours(this);
     WindowLook::applyCommonLook(this, 8040, 5955);
     WindowLook::setUpHandPointer(this, m_context.applicationFolder, steps, HandPointerStep);
+    // The synonym list takes the room the user gives the window, and starts with room for about
+    // fifteen rows rather than seven, as far as the screen allows.
+    new GrowingLayout(this, { ui->lvwReplacement }, { ui->lvwReplacement });
+    const int moreRows = 8 * ui->lvwReplacement->fontMetrics().height() * 3 / 2;
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const int room = screen ? screen->availableGeometry().height() - frameGeometry().height() : moreRows;
+    resize(width(), height() + qBound(0, room, moreRows));
     showSpinMode();
 }
 
@@ -263,8 +273,10 @@ void Form5::storeTicks()
     if (m_filling)
         return;
     // Only the selected occurrence changes; "Use For All Occurrences" gives its ticks to the others.
-    if (WordToken* token = currentToken())
+    if (WordToken* token = currentToken()) {
         SpinChoices::storeChoices(*token, ticks());
+        m_hub.selectedChoicesChanged();
+    }
 }
 
 void Form5::meaningToggled()

@@ -209,7 +209,7 @@ RichTextBox::ColourBatch::~ColourBatch()
     --m_box.m_formatting;
 }
 
-void RichTextBox::ColourBatch::colour(qint32 start, qint32 length, const QColor& colour)
+void RichTextBox::ColourBatch::colour(qint32 start, qint32 length, const QColor& colour, bool underline)
 {
     if (!m_open) {
         m_cursor.beginEditBlock();
@@ -217,6 +217,7 @@ void RichTextBox::ColourBatch::colour(qint32 start, qint32 length, const QColor&
     }
     QTextCharFormat format;
     format.setForeground(colour);
+    format.setFontUnderline(underline);
     const int end = m_cursor.document()->characterCount() - 1;
     m_cursor.setPosition(qBound(0, m_map.toDocument(start), end));
     m_cursor.setPosition(qBound(0, m_map.toDocument(start + length), end), QTextCursor::KeepAnchor);

@@ -83,7 +83,8 @@ public:
     public:
         explicit ColourBatch(RichTextBox& box);
         ~ColourBatch();
-        void colour(qint32 start, qint32 length, const QColor& colour);
+        // `underline` is set or cleared with the colour.
+        void colour(qint32 start, qint32 length, const QColor& colour, bool underline = false);
         // Ends the edit so the layout and the screen catch up; the next colour() starts another.
         void flush();
 

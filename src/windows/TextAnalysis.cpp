@@ -13,11 +13,15 @@
 #include "Settings.h"
 #include "SharedLanguageModel.h"
 #include "SpinChoices.h"
+#include "SpinEngine.h"
 #include "SynonymDatabase.h"
 #include "SynonymOffer.h"
 #include "VerdictStore.h"
+#include "WordEntry.h"
 #include "WordProtection.h"
 #include "WorkProgress.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -55,29 +59,60 @@ private:
     const std::function<bool()>& m_wanted;
 };
 
-// Two or more synonyms offered in its context make a word blue; one is not enough. A protected
-// word has its own colour whatever it offers: it never changes.
-QColor wordColour(const WordToken& token)
+} // namespace
+
+QColor wordColour(const WordToken& token, bool allWords)
 {
     if (token.Protected != Protection::None)
         return ProtectedWordColour;
-    return offeredSynonyms(token).size() > 1 ? QColor(0, 0, 255) : QColor(Qt::black);
+    return allowedSynonyms(token, allWords).isEmpty() ? QColor(Qt::black) : ChangingWordColour;
 }
 
-// The text is black before; only the other colours are laid on. The words are
+bool wordChosen(const WordToken& token, const WordEntry* entry)
+{
+    if (token.Protected != Protection::None)
+        return false;
+    if (token.HasChoice == 1)
+        return true;
+    // A synonym the user added himself: only a database with meaning data tells it from the others.
+    if (!entry || entry->meanings.isEmpty())
+        return false;
+    return std::any_of(entry->synonyms.cbegin(), entry->synonyms.cend(),
+        [](const WordSynonym& synonym) { return synonym.meaning < 0; });
+}
+
+namespace {
+
+// Per occurrence, what the thesaurus knows of its word (null where nothing was looked up).
+QList<const WordEntry*> entriesOf(qsizetype tokenCount, const WordGroups& groups)
+{
+    QList<const WordEntry*> entries(tokenCount, nullptr);
+    for (const WordGroup& group : groups) {
+        for (const qint32 i : group.Tokens) {
+            if (i >= 0 && i < tokenCount)
+                entries[i] = group.Entry.get();
+        }
+    }
+    return entries;
+}
+
+// The text is black before; only the other marks are laid on. The words are
 // coloured in text order, so each flush lays out again only the text coloured
 // since the one before. Its steps follow the analysis's `before` on the strip.
-void colourWords(
-    RichTextBox& editor, const WordTokens& tokens, qint64 before, EventPacer& pacer, WorkProgress& progress)
+void colourWords(RichTextBox& editor, const WordTokens& tokens, const WordGroups& groups, bool allWords, qint64 before,
+    EventPacer& pacer, WorkProgress& progress)
 {
+    const QList<const WordEntry*> entries = entriesOf(tokens.size(), groups);
     RichTextBox::ColourBatch colours(editor);
     pacer.setFlush([&colours] { colours.flush(); });
     const QColor black(Qt::black);
     qint64 done = before;
-    for (const WordToken& token : tokens) {
-        const QColor colour = wordColour(token);
-        if (colour != black)
-            colours.colour(qMax(0, token.Start - 1), token.Text.size(), colour);
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        const WordToken& token = tokens.at(i);
+        const QColor colour = wordColour(token, allWords);
+        const bool chosen = wordChosen(token, entries.at(i));
+        if (colour != black || chosen)
+            colours.colour(qMax(0, token.Start - 1), token.Text.size(), colour, chosen);
         if (!progress.update(++done, 0))
             break;
     }
@@ -93,9 +128,11 @@ OfferRules offerRules(AppContext& context, bool* contextOffReported, RichTextBox
     // Only a database that knows meanings gives the context anything to judge.
     if (!context.db.isOpen() || !context.db.hasMeanings())
         return rules;
-    const QString path = context.settings.value(Settings::LanguageModelKey, LanguageModel::defaultPath());
     QString error;
-    rules.model = sharedLanguageModel(path, &error);
+    QString cleared;
+    rules.model = settingsLanguageModel(context.settings, &error, &cleared);
+    if (!cleared.isEmpty())
+        context.dialogs.message(&editor, cleared, AppText::Title, DialogService::Icon::Warning);
     if (!rules.model && contextOffReported && !*contextOffReported) {
         *contextOffReported = true;
         context.dialogs.inform(&editor,
@@ -134,12 +171,15 @@ bool analyseText(AppContext& context, RichTextBox& editor, ProgressStrip& strip,
     if (analysis.run(&context.db, rules, &progress)) {
         if (!analysis.lookupError.isEmpty())
             steps.fail(LookupStep, analysis.lookupError);
-        colourWords(editor, analysis.tokens, analysis.steps(), pacer, progress);
+        // The choices kept over a synonym edit are back before the words are coloured by them.
+        SpinChoices::restoreChoices(run.choicesToRestore, analysis.text, analysis.tokens, analysis.groups);
+        markChoices(analysis.tokens);
+        colourWords(
+            editor, analysis.tokens, analysis.groups, state.UseSynonymsForAllWords, analysis.steps(), pacer, progress);
     }
     // "< Back" ran meanwhile.
     if (!run.wanted())
         return false;
-    SpinChoices::restoreChoices(run.choicesToRestore, analysis.text, analysis.tokens, analysis.groups);
     state.WordTokens = std::move(analysis.tokens);
     state.WordGroups = std::move(analysis.groups);
     state.SentenceSites
@@ -159,19 +199,35 @@ void reprotectWords(AppContext& context, RichTextBox& editor)
     protectWords(editor.plainText(), tokens, protectionRules(context));
     // A site may rewrite no protected word: the sites follow the new protection.
     refindSentenceSites(context, editor.plainText());
-    RichTextBox::ColourBatch colours(editor);
+    QList<qint32> changed;
     for (qsizetype i = 0; i < tokens.size(); ++i) {
-        const WordToken& token = tokens.at(i);
-        if (token.Protected != before.at(i))
-            colours.colour(qMax(0, token.Start - 1), token.Text.size(), wordColour(token));
+        if (tokens.at(i).Protected != before.at(i))
+            changed.append(qint32(i));
     }
+    if (!changed.isEmpty())
+        recolourWords(editor, context.state, changed);
 }
 
-void recolourWords(RichTextBox& editor, const WordTokens& tokens)
+void recolourWords(RichTextBox& editor, ArticleState& state, const QList<qint32>& which)
 {
+    WordTokens& tokens = state.WordTokens;
+    markChoices(tokens);
+    const QList<const WordEntry*> entries = entriesOf(tokens.size(), state.WordGroups);
     RichTextBox::ColourBatch colours(editor);
-    for (const WordToken& token : tokens)
-        colours.colour(qMax(0, token.Start - 1), token.Text.size(), wordColour(token));
+    const auto recolour = [&](qsizetype i) {
+        const WordToken& token = tokens.at(i);
+        colours.colour(qMax(0, token.Start - 1), token.Text.size(), wordColour(token, state.UseSynonymsForAllWords),
+            wordChosen(token, entries.at(i)));
+    };
+    if (which.isEmpty()) {
+        for (qsizetype i = 0; i < tokens.size(); ++i)
+            recolour(i);
+        return;
+    }
+    for (const qint32 i : which) {
+        if (i >= 0 && i < tokens.size())
+            recolour(i);
+    }
 }
 
 void reofferWords(AppContext& context, RichTextBox& editor, bool* contextOffReported)
@@ -180,7 +236,7 @@ void reofferWords(AppContext& context, RichTextBox& editor, bool* contextOffRepo
     const AnalysisRules rules { offerRules(context, contextOffReported, editor), protectionRules(context) };
     reofferSynonyms(editor.plainText(), state.WordTokens, state.WordGroups, rules,
         context.verdicts ? &context.verdicts->verdicts() : nullptr);
-    recolourWords(editor, state.WordTokens);
+    recolourWords(editor, state);
 }
 
 void refindSentenceSites(AppContext& context, const QString& text)

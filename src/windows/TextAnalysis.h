@@ -7,12 +7,25 @@
 #include <functional>
 
 struct AppContext;
+class ArticleState;
+struct WordEntry;
 class ProgressStrip;
 class RichTextBox;
 class StepRunner;
 
 // The colour of a protected word: never blue, because it never changes.
 inline const QColor ProtectedWordColour(0, 128, 0);
+// The colour of a word the spin may change, as the spin mode and the choices stand.
+inline const QColor ChangingWordColour(0, 0, 255);
+
+// A word is blue exactly when the spin may change it: in "Use synonym for all words" (`allWords`)
+// when it offers a synonym where it stands or has ticked ones, otherwise only when it has ticked
+// ones. Protected words are green, the others black. Reads the token's HasChoice (markChoices).
+QColor wordColour(const WordToken& token, bool allWords);
+// The second mark (underlined): the user chose this word's synonyms, by ticking them or by adding
+// synonyms of his own to the database.
+// `entry` is what the thesaurus knows of the word (null when nothing).
+bool wordChosen(const WordToken& token, const WordEntry* entry);
 
 // How one run of "Next >"'s analysis is steered.
 struct AnalysisRun
@@ -27,8 +40,7 @@ struct AnalysisRun
 };
 
 // "Next >"'s analysis of the spin editor's text: tokenise, look every word
-// group up once, colour blue the words with two or more synonyms and in their
-// own colour the protected ones, then lock the editor. Events are let through
+// group up once, mark the words as wordColour and wordChosen say, then lock the editor. Events are let through
 // as it goes (EventPacer) and `strip` shows how far it got once it runs long;
 // once `run.wanted` says no, the analysis is abandoned and the shared state stays
 // as "< Back" left it. A failed lookup is reported once through `steps` and the
@@ -39,8 +51,9 @@ bool analyseText(AppContext& context, RichTextBox& editor, ProgressStrip& strip,
 // setting changed, and recolours the words whose protection changed.
 void reprotectWords(AppContext& context, RichTextBox& editor);
 
-// Colours every word again from its tokens, after choices or verdicts changed outside the editor.
-void recolourWords(RichTextBox& editor, const WordTokens& tokens);
+// Marks the words again from their tokens (all of them, or the occurrences `which`), after the
+// spin mode, the choices or the verdicts changed. Brings the tokens' HasChoice up to date first.
+void recolourWords(RichTextBox& editor, ArticleState& state, const QList<qint32>& which = {});
 
 // Judges the analysed words again by the strength now stored and colours them again; the lookups,
 // the protection and the user's ticks stay.

@@ -60,6 +60,8 @@ public:
     virtual void setUseSynonymsForAllWords(bool all) = 0;
     // The choices of every occurrence of the selected word changed at once.
     virtual void choicesChanged() = 0;
+    // The ticks of the selected occurrence alone changed: its marks follow.
+    virtual void selectedChoicesChanged() = 0;
     virtual void startSpinning() = 0;
     // The strength stored in the settings changed: the analysed words are judged again in place,
     // the user's ticks kept.

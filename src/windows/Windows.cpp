@@ -41,7 +41,7 @@ const QString NoSynonymsMessage
     = QStringLiteral("Nothing to spin: no word of this text has a synonym to put in its place.");
 const QString NothingTickedMessage = QStringLiteral(
     "Nothing to spin: \"Use synonym for selected words only\" is set and no synonym is ticked. "
-    "Click a blue word and tick its synonyms in \"Spin Options\", or choose \"Use synonym for all words\" there.");
+    "Click a word and tick its synonyms in \"Spin Options\", or choose \"Use synonym for all words\" there.");
 
 }
 
@@ -99,7 +99,7 @@ void Windows::openReview()
     m_review = new ReviewDialog(m_context, m_context.verdicts, editor->editor().plainText(), editor);
     m_review->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(m_review.data(), &QDialog::finished, editor, [this] {
-        recolourWords(m_form4->editor(), m_context.state.WordTokens);
+        recolourWords(m_form4->editor(), m_context.state);
         // Its "Approved only" is the spin editor's too.
         m_form4->showOptions();
         m_form4->showSpinMode();
@@ -146,7 +146,11 @@ bool Windows::useSynonymsForAllWords() const
 
 void Windows::setUseSynonymsForAllWords(bool all)
 {
+    const bool changed = m_context.state.UseSynonymsForAllWords != all;
     m_context.state.UseSynonymsForAllWords = all;
+    // Blue says what the spin may change, and the mode decides that for every word with synonyms.
+    if (changed && m_form4 && m_editorText == EditorText::Analysed)
+        recolourWords(m_form4->editor(), m_context.state);
     if (m_form5)
         m_form5->showSpinMode();
     if (m_form4)
@@ -176,6 +180,14 @@ void Windows::analyseArticle()
     editor->showText(trimBlanks(input->editor().plainText()));
     input->hide();
     editor->show();
+    m_editedArticle = -1;
+    editor->showArticleName(QString());
+    analyseEditorText(steps);
+}
+
+bool Windows::analyseEditorText(StepRunner& steps)
+{
+    Form4* editor = form4();
     editor->editor().setFocus();
     editor->editor().setSelectionColour(Qt::black);
     m_selection.clear();
@@ -183,8 +195,6 @@ void Windows::analyseArticle()
 
     m_activity = Activity::Analysing;
     m_editorText = EditorText::Unanalysed;
-    m_editedArticle = -1;
-    editor->showArticleName(QString());
     editor->setAnalysing(true);
     AnalysisRun run;
     run.wanted = [this] { return m_activity == Activity::Analysing; };
@@ -198,6 +208,7 @@ void Windows::analyseArticle()
         m_activity = Activity::Idle;
         editor->showSentenceSites();
     }
+    return finished;
 }
 
 void Windows::returnToInput()
@@ -257,8 +268,23 @@ void Windows::protectionChanged()
         selectWord(m_selection.token);
 }
 
+void Windows::selectedChoicesChanged()
+{
+    if (m_form4 && m_editorText == EditorText::Analysed && m_selection.token >= 0)
+        recolourWords(m_form4->editor(), m_context.state, { m_selection.token });
+}
+
 void Windows::choicesChanged()
 {
+    // The ticks of every occurrence of the word changed: their marks follow.
+    if (m_form4 && m_editorText == EditorText::Analysed) {
+        for (const WordGroup& group : std::as_const(m_context.state.WordGroups)) {
+            if (group.Tokens.contains(m_selection.token)) {
+                recolourWords(m_form4->editor(), m_context.state, group.Tokens);
+                break;
+            }
+        }
+    }
     // As a click on the word: the stored choices shown again, and the spin mode they mean.
     selectWord(m_selection.token);
 }
@@ -438,12 +464,33 @@ bool Windows::runForm2(bool editMode, const QString& synonym, QWidget* owner)
 
 void Windows::returnAfterSynonymEdit()
 {
+    const bool spinOptionsOpen = m_form5;
     closeSpinOptions();
+    // A text typed over the analysis has no choices to keep: it needs the input window's "Next >".
+    if (m_editorText != EditorText::Analysed) {
+        returnToInput();
+        return;
+    }
     const ArticleState& state = m_context.state;
-    if (m_editorText == EditorText::Analysed)
-        m_choicesToRestore
-            = SpinChoices::keepChoices(form4()->editor().plainText(), state.WordTokens, state.WordGroups);
-    returnToInput();
+    Form4* editor = form4();
+    m_choicesToRestore = SpinChoices::keepChoices(editor->editor().plainText(), state.WordTokens, state.WordGroups);
+    const WordSelection selected = m_selection;
+    // The same text analysed again in place: the edited word shows its new synonyms, every
+    // choice made stays, and the article put back from the results keeps its name.
+    editor->clearAnalysis();
+    StepRunner steps(m_context.dialogs, editor, QStringLiteral("Form1"), QStringLiteral("PushButton3_Click"));
+    bool finished = false;
+    {
+        BusyPointer busyPointer;
+        finished = analyseEditorText(steps);
+    }
+    if (!finished || selected.token < 0 || selected.token >= state.WordTokens.size())
+        return;
+    // Selected again as it was, without the click's change of the spin mode.
+    m_selection = selected;
+    showSelection();
+    if (spinOptionsOpen)
+        openSpinOptions();
 }
 
 void Windows::addToSynonymDatabase()
@@ -469,8 +516,8 @@ void Windows::deleteSynonym(const QString& synonym)
 {
     QWidget* owner = m_form5 ? static_cast<QWidget*>(m_form5.data()) : form4();
     StepRunner steps(m_context.dialogs, owner, QStringLiteral("Form5"), QStringLiteral("lvwReplacement_MouseUp"));
-    if (m_context.dialogs.message(owner, MaintenanceText::ConfirmDelete, MaintenanceText::ConfirmDeleteTitle,
-            DialogService::Icon::Question, DialogService::Buttons::YesNo)
+    if (m_context.dialogs.message(owner, MaintenanceText::ConfirmDelete.arg(synonym, m_selection.word),
+            MaintenanceText::ConfirmDeleteTitle, DialogService::Icon::Question, DialogService::Buttons::YesNo)
         != DialogService::Answer::Yes)
         return;
     const MaintenanceResult result = SynonymMaintenance(m_context.db).deleteSynonym(m_selection.word, synonym);

@@ -14,6 +14,7 @@ class Form4;
 class Form5;
 class QWidget;
 class ReviewDialog;
+class StepRunner;
 class VerdictStore;
 
 // The hub: it alone creates, shows and hides the windows, carries out what they ask for and
@@ -54,6 +55,7 @@ public:
     void closeSpinOptions() override;
     void setUseSynonymsForAllWords(bool all) override;
     void choicesChanged() override;
+    void selectedChoicesChanged() override;
     void startSpinning() override;
     void strengthChanged() override;
     void rewritesChanged() override;
@@ -80,8 +82,10 @@ private:
     // "< Back" with an article of the results in the editor: whether it goes to the input window
     // in place of the original article there.
     bool editedArticleReplacesOriginal();
-    // The analysis no longer matches the database: back to the input window, the choices kept
-    // for the next analysis of the same text.
+    // The analysis of the spin editor's text, which is shown there; false when "< Back" abandoned it.
+    bool analyseEditorText(StepRunner& steps);
+    // The analysis no longer matches the database: the same text is analysed again in the spin
+    // editor, the choices and the selected word kept.
     void returnAfterSynonymEdit();
 
     AppContext& m_context;

@@ -88,7 +88,7 @@ void TestCliProtect::spintaxKeepsProtectedWords_data()
         << QByteArray("good Stone") << QStringList { "--all-synonyms" } << "{good|excellent|fine} Stone";
     QTest::newRow("--no-auto-protect") << QByteArray("good Stone")
                                        << QStringList { "--all-synonyms", "--no-auto-protect" }
-                                       << "{good|excellent|fine} {Stone|rock}";
+                                       << "{good|excellent|fine} {Stone|Rock}";
     QTest::newRow("a number with --no-auto-protect")
         << QByteArray("in 1500") << QStringList { "--all-synonyms", "--no-auto-protect" }
         << "in {1500|fifteen hundred}";

@@ -105,7 +105,7 @@ void TestCliSpin::writesEveryArticle_data()
     QTest::newRow("case-blind, the later choice wins")
         << QByteArray("Good dog good")
         << QStringList { "--selected-only", "--choose", "GOOD=fine", "--choose", "good=Excellent" } << ""
-        << QStringList { "Good dog good", "excellent dog good", "Good dog excellent", "excellent dog excellent" };
+        << QStringList { "Good dog good", "Excellent dog good", "Good dog excellent", "Excellent dog excellent" };
     QTest::newRow("line breaks as CR LF")
         << QByteArray("good dog\nruns") << QStringList { "--selected-only", "--choose", "runs=races" } << ""
         << QStringList { "good dog\r\nruns", "good dog\r\nraces" };
@@ -139,7 +139,7 @@ void TestCliSpin::writesEveryArticle()
     for (int k = 0; k < texts.size(); ++k) {
         const QString content
             = QString::fromUtf8(readFile(QDir(m_out).filePath(QStringLiteral("Article %1.txt").arg(k + 1))));
-        QCOMPARE(content, title + QStringLiteral("\r\n\r\n") + texts.at(k));
+        QCOMPARE(content, title.isEmpty() ? texts.at(k) : title + QStringLiteral("\r\n\r\n") + texts.at(k));
     }
 }
 
@@ -178,9 +178,24 @@ void TestCliSpin::spreadAndLetterCase_data()
         "THE dog") << QStringList { "--selected-only", "--choose", "the=a,This", "--spread", "--match-case" }
                                          << QStringList { "THE dog", "A dog", "THIS dog" }
                                          << QStringLiteral("Words changed per variant: mean 50.0 %, minimum 50.0 %");
-    QTest::newRow("letter case off") << QByteArray("The dog") << QStringList { "--selected-only", "--choose", "the=a" }
-                                     << QStringList { "The dog", "a dog" }
-                                     << QStringLiteral("Words changed per variant: mean 50.0 %, minimum 50.0 %");
+    // Without the option a capital first letter (a sentence start, a name) is still kept; capitals are not.
+    QTest::newRow("letter case off keeps a sentence's capital")
+        << QByteArray("The dog") << QStringList { "--selected-only", "--choose", "the=a" }
+        << QStringList { "The dog", "A dog" }
+        << QStringLiteral("Words changed per variant: mean 50.0 %, minimum 50.0 %");
+    QTest::newRow("letter case off, capitals not carried")
+        << QByteArray("GOOD dog") << QStringList { "--selected-only", "--no-auto-protect", "--choose", "good=fine" }
+        << QStringList { "GOOD dog", "Fine dog" }
+        << QStringLiteral("Words changed per variant: mean 50.0 %, minimum 50.0 %");
+    QTest::newRow("letter case off, sentence start after a full stop, spread")
+        << QByteArray("Dogs run. Good dogs sleep")
+        << QStringList { "--selected-only", "--choose", "good=fine", "--spread" }
+        << QStringList { "Dogs run. Good dogs sleep", "Dogs run. Fine dogs sleep" }
+        << QStringLiteral("Words changed per variant: mean 20.0 %, minimum 20.0 %");
+    QTest::newRow("letter case off, inside a sentence as stored")
+        << QByteArray("Dogs run, good dogs sleep") << QStringList { "--selected-only", "--choose", "good=fine" }
+        << QStringList { "Dogs run, good dogs sleep", "Dogs run, fine dogs sleep" }
+        << QStringLiteral("Words changed per variant: mean 20.0 %, minimum 20.0 %");
     QTest::newRow("nothing to change: no line")
         << QByteArray("good dog runs") << QStringList { "--selected-only", "--spread" }
         << QStringList { "good dog runs" } << QString();
@@ -207,8 +222,8 @@ void TestCliSpin::spreadAndLetterCase()
     QCOMPARE(QDir(m_out).entryList(QDir::Files).size(), texts.size());
     QStringList written;
     for (int k = 0; k < texts.size(); ++k)
-        written << QString::fromUtf8(readFile(QDir(m_out).filePath(QStringLiteral("Article %1.txt").arg(k + 1))))
-                       .mid(4); // after the empty title and the empty line
+        written << QString::fromUtf8(
+            readFile(QDir(m_out).filePath(QStringLiteral("Article %1.txt").arg(k + 1)))); // untitled: the text alone
     QCOMPARE(written.first(), texts.first());
     written.sort();
     texts.sort();
@@ -249,8 +264,7 @@ void TestCliSpin::spreadWithinTheCount()
     QVERIFY(run.out.contains(QStringLiteral("Words changed per variant: mean ")));
     QSet<QString> written;
     for (int k = 0; k < 6; ++k)
-        written.insert(
-            QString::fromUtf8(readFile(QDir(m_out).filePath(QStringLiteral("Article %1.txt").arg(k + 1)))).mid(4));
+        written.insert(QString::fromUtf8(readFile(QDir(m_out).filePath(QStringLiteral("Article %1.txt").arg(k + 1)))));
     QCOMPARE(written.size(), 6);
     QVERIFY(written.contains(QStringLiteral("good dog runs")));
     for (const QString& text : std::as_const(written)) {
@@ -425,7 +439,7 @@ void TestCliSpin::spintax_data()
                                   << "{good|excellent|fine} {dog|canine|hound} {runs|races}";
     QTest::newRow("a choice limits its word under all synonyms")
         << QByteArray("Good dog") << QStringList { "--all-synonyms", "--choose", "good=fine" }
-        << "{Good|fine} {dog|canine|hound}";
+        << "{Good|Fine} {dog|canine|hound}";
     QTest::newRow("selected only, nothing chosen")
         << QByteArray("good dog runs") << QStringList { "--selected-only" } << "good dog runs";
     QTest::newRow("own special characters escaped")

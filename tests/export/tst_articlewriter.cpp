@@ -125,7 +125,7 @@ void TestArticleWriter::roundTrip_data()
     QTest::newRow("ordinary") << u"Egyptians"_qs << u"Thanks to documented evidence.\r\nSecond line."_qs;
     QTest::newRow("braces and backslashes") << u"{Title}\\"_qs << u"\\par {\\b x} \\'e9 \\u1055?"_qs;
     QTest::newRow("emoji and cyrillic") << u"Статья 😀"_qs << u"Привет 👍🏽 мир\r\n𝄞"_qs;
-    QTest::newRow("empty title") << QString() << u"text only"_qs;
+    QTest::newRow("empty title: the text alone") << QString() << u"text only"_qs;
     QTest::newRow("empty text") << u"title only"_qs << QString();
     QTest::newRow("both empty") << QString() << QString();
     QTest::newRow("text ending in a line break") << u"T"_qs << u"x\r\n"_qs;
@@ -135,7 +135,7 @@ void TestArticleWriter::roundTrip()
 {
     QFETCH(QString, title);
     QFETCH(QString, text);
-    const QString expected = title + u"\r\n\r\n" + text;
+    const QString expected = title.isEmpty() ? text : title + u"\r\n\r\n" + text;
     QCOMPARE(ArticleWriter::articleContent(title, text), expected);
     for (const ArticleFormat format : { ArticleFormat::Text, ArticleFormat::Rtf }) {
         QString error;

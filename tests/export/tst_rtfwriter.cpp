@@ -97,16 +97,15 @@ void TestRtfWriter::documentCarriesTheArticleFont()
     const QRegularExpressionMatch table = font.match(rtf);
     QVERIFY2(table.hasMatch(), qPrintable(rtf));
 
-    // The control words between the font table and the text choose font 0, 9 pt, bold.
+    // The control words between the font table and the text choose font 0, 12 pt, the regular face.
     const qsizetype textStart = rtf.indexOf(u"Title");
     const QString setup = rtf.mid(table.capturedEnd(), textStart - table.capturedEnd());
     QStringList words;
     const QRegularExpression word(QStringLiteral(R"(\\([a-z]+-?[0-9]*))"));
     for (auto it = word.globalMatch(setup); it.hasNext();)
         words << it.next().captured(1);
-    QVERIFY2(words.contains(u"f0"_qs) && words.contains(u"fs18"_qs) && words.contains(u"b"_qs), qPrintable(setup));
-    QVERIFY2(words.indexOf(u"plain"_qs) < words.indexOf(u"b"_qs), qPrintable(setup));
-    QVERIFY(!rtf.contains(u"\\b0"));
+    QVERIFY2(words.contains(u"plain"_qs) && words.contains(u"f0"_qs) && words.contains(u"fs24"_qs), qPrintable(setup));
+    QVERIFY2(!words.contains(u"b"_qs) && !words.contains(u"i"_qs), qPrintable(setup));
 }
 
 void TestRtfWriter::escapesAndUnicodeAreWrittenAsRtfWants()

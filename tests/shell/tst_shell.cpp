@@ -37,9 +37,9 @@ void TestShell::errorReportIsExact()
 {
     const QString text = errorReportText(QStringLiteral("D"), QStringLiteral("Form1"), QStringLiteral("Startup"), 116);
     QCOMPARE(text,
-        QStringLiteral("D\r\nin Vellumark2021/08/31.Form1.Startup at line 116\r\rPlease email screenshot of this "
-                       "message to ")
-            + AppText::SupportEmail);
+        QStringLiteral("D\r\nin Vellumark2021/08/31.Form1.Startup at line 116\r\rThis is a fault of the program. "
+                       "Please report it with a screenshot of this message."));
+    QVERIFY(!text.contains(QLatin1Char('@')));
 }
 
 void TestShell::stepRunnerReportsAndGoesOn()
@@ -261,8 +261,7 @@ void TestShell::startupNeedsDatabaseFile()
     QCOMPARE(dialogs.texts(), QStringList({ databaseMissingMessage(looked) }));
     QCOMPARE(databaseMissingMessage(looked),
         QStringLiteral("Error 4839: Vellumark database is missing.\r\n\r\nLooked for: ") + looked
-            + QStringLiteral("\r\n\r\nPlease reinstall the software and email a screenshot of this message to ")
-            + AppText::SupportEmail);
+            + QStringLiteral("\r\n\r\nPlease reinstall the software."));
     QCOMPARE(dialogs.messages.first().title, QStringLiteral("Vellumark"));
 }
 

@@ -9,6 +9,8 @@ class TestLetterCase : public QObject
 private Q_SLOTS:
     void rule_data();
     void rule();
+    void placedSynonym_data();
+    void placedSynonym();
 };
 
 void TestLetterCase::rule_data()
@@ -68,6 +70,44 @@ void TestLetterCase::rule()
     QFETCH(QString, synonym);
     QFETCH(QString, expected);
     QCOMPARE(matchLetterCase(word, synonym), expected);
+}
+
+void TestLetterCase::placedSynonym_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("synonym");
+    QTest::addColumn<bool>("matchCase");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("sentence start, option off") << "Starting"
+                                                << "beginning" << false << "Beginning";
+    QTest::newRow("sentence start, option on") << "Starting"
+                                               << "beginning" << true << "Beginning";
+    QTest::newRow("one-letter capital, option off") << "The"
+                                                    << "a" << false << "A";
+    QTest::newRow("name inside a sentence, option off") << "Apple"
+                                                        << "company" << false << "Company";
+    QTest::newRow("small letter, option off: as stored") << "start"
+                                                         << "begin" << false << "begin";
+    QTest::newRow("stored capital inside a sentence stays") << "city"
+                                                            << "Paris" << false << "Paris";
+    QTest::newRow("small first letter keeps the stored word") << "iPhone"
+                                                              << "phone" << false << "phone";
+    QTest::newRow("capitals need the option") << "NASA"
+                                              << "space agency" << false << "Space agency";
+    QTest::newRow("capitals with the option") << "NASA"
+                                              << "space agency" << true << "SPACE AGENCY";
+    QTest::newRow("accented letter") << "Summer" << QString::fromUtf8("été") << false << QString::fromUtf8("Été");
+    QTest::newRow("after a digit") << "3D"
+                                   << "solid" << false << "Solid";
+}
+
+void TestLetterCase::placedSynonym()
+{
+    QFETCH(QString, word);
+    QFETCH(QString, synonym);
+    QFETCH(bool, matchCase);
+    QFETCH(QString, expected);
+    QCOMPARE(::placedSynonym(word, synonym, matchCase), expected);
 }
 
 QTEST_APPLESS_MAIN(TestLetterCase)

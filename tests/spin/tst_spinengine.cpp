@@ -96,7 +96,7 @@ SpreadReference spreadReference(
         if (choice == 0)
             continue;
         const QString& stored = token.Synonyms.at(allowed.at(int(choice) - 1));
-        const QString synonym = matchCase ? matchLetterCase(token.Text, stored) : stored;
+        const QString synonym = placedSynonym(token.Text, stored, matchCase);
         ref.searchPosition = token.Start + ref.shift;
         if (standsAt(token.Start - 1, token.Text)) {
             ref.text.replace(token.Start - 1 + applied, token.Text.size(), synonym);
@@ -135,7 +135,7 @@ private Q_SLOTS:
     void nothingToChange_data();
     void nothingToChange();
     void hasChoiceRecomputed();
-    void synonymStandsAsStored();
+    void synonymKeepsTheCapital();
     void matchCase_data();
     void matchCase();
     void spreadWorkedExample();
@@ -349,13 +349,14 @@ void TestSpinEngine::hasChoiceRecomputed()
     QCOMPARE(texts(state, 2), (QStringList { "good dog runs fast", "good hound runs fast" }));
 }
 
-void TestSpinEngine::synonymStandsAsStored()
+void TestSpinEngine::synonymKeepsTheCapital()
 {
     ArticleState state;
     analyseWithTable(state, QStringLiteral("The cat. The end"), Synonyms { { "the", { "a", "This" } } });
     choose(state, QStringLiteral("the"), { 0 });
     spinText(state, QStringLiteral("100"), false, QStringLiteral("The cat. The end"));
-    QCOMPARE(texts(state), (QStringList { "The cat. The end", "a cat. The end", "The cat. a end", "a cat. a end" }));
+    // Stored in lower case, the synonym still opens the sentence with a capital.
+    QCOMPARE(texts(state), (QStringList { "The cat. The end", "A cat. The end", "The cat. A end", "A cat. A end" }));
 }
 
 void TestSpinEngine::matchCase_data()
@@ -366,7 +367,11 @@ void TestSpinEngine::matchCase_data()
     QTest::addColumn<QStringList>("expected"); // the variants, sorted
 
     const Synonyms theA { { "the", { "a" } } };
-    QTest::newRow("off: as stored") << "The cat" << theA << false << QStringList { "a cat" };
+    QTest::newRow("off: a capital first letter is kept") << "The cat" << theA << false << QStringList { "A cat" };
+    QTest::newRow("off: small letters as stored")
+        << "see the cat" << Synonyms { { "the", { "This" } } } << false << QStringList { "see This cat" };
+    QTest::newRow("off: capitals are not carried")
+        << "THE cat" << Synonyms { { "the", { "this" } } } << false << QStringList { "This cat" };
     QTest::newRow("capital first letter") << "The cat" << theA << true << QStringList { "A cat" };
     QTest::newRow("all capitals") << "THE cat" << Synonyms { { "the", { "this" } } } << true
                                   << QStringList { "THIS cat" };
@@ -630,8 +635,8 @@ void TestSpinEngine::changedShareOfTokenByToken()
     QCOMPARE(changedShareText(0.127), QStringLiteral("Changed: 12.7 % of words"));
     QCOMPARE(changedShareText(summary.mean), QStringLiteral("Changed: 46.7 % of words"));
 
-    // A synonym that puts the same text back changes nothing; with the letter
-    // case matched, "Cat" for "cat" is such a one.
+    // A synonym that puts the same text back changes nothing; "Cat" for "cat" at a sentence start
+    // is such a one, as the capital is kept whether or not the letter case is matched.
     for (const bool spreadOrder : { false, true }) {
         for (const bool matchCase : { false, true }) {
             ArticleState cats;
@@ -644,9 +649,7 @@ void TestSpinEngine::changedShareOfTokenByToken()
                 got.append(
                     QStringLiteral("%1|%2").arg(cats.SpunArticles.text(k)).arg(cats.SpunArticles.changedWords(k)));
             got.sort();
-            const QStringList expected = matchCase
-                ? QStringList { "Cat races|1", "Cat races|1", "Cat runs|0", "Kitty races|2", "Kitty runs|1" }
-                : QStringList { "Cat races|1", "cat races|2", "cat runs|1", "kitty races|2", "kitty runs|1" };
+            const QStringList expected { "Cat races|1", "Cat races|1", "Cat runs|0", "Kitty races|2", "Kitty runs|1" };
             QCOMPARE(got, expected);
         }
     }

@@ -96,8 +96,7 @@ void eagerSpin(QList<EagerArticle>& articles, int current, const WordTokens& tok
                 const qint32 p = (source.LastToken >= 0 && source.LastToken < i) ? start + source.Shift : start;
                 EagerArticle made1;
                 made1.LastWord = searched;
-                const QString synonym
-                    = matchCase ? matchLetterCase(token.Text, token.Synonyms.at(n)) : token.Synonyms.at(n);
+                const QString synonym = placedSynonym(token.Text, token.Synonyms.at(n), matchCase);
                 made1.LastSynonym = article.isEmpty()
                     ? synonym
                     : matchArticleCase(article, indefiniteArticle(synonym.section(u' ', 0, 0))) + gap + synonym;

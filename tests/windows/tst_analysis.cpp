@@ -53,6 +53,25 @@ QList<QPair<QString, bool>> wordColours(const RichTextBox& box)
     return words;
 }
 
+// Every word of a single-line text with whether it is underlined throughout.
+QList<QPair<QString, bool>> wordUnderlines(const RichTextBox& box)
+{
+    QList<QPair<QString, bool>> words;
+    const QString text = box.widget()->toPlainText();
+    QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("[A-Za-z0-9]+")).globalMatch(text);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        bool underlined = true;
+        for (int i = match.capturedStart(); i < match.capturedEnd(); ++i) {
+            QTextCursor cursor(box.widget()->document());
+            cursor.setPosition(i + 1);
+            underlined = underlined && cursor.charFormat().fontUnderline();
+        }
+        words.append({ match.captured(), underlined });
+    }
+    return words;
+}
+
 bool anyBlue(const RichTextBox& box)
 {
     const int length = box.widget()->document()->characterCount() - 1;
@@ -72,7 +91,8 @@ private Q_SLOTS:
     void emptyInputIsRefused_data();
     void emptyInputIsRefused();
     void sampleIsAnalysed();
-    void wordsWithOneSynonymStayBlack();
+    void blueIsWhatTheSpinMayChange_data();
+    void blueIsWhatTheSpinMayChange();
     void blanksAroundTheTextAreTrimmed();
     void lineBreaksCountTwo();
     void secondAnalysisStartsAfresh();
@@ -129,14 +149,17 @@ void TestAnalysis::sampleIsAnalysed()
     RichTextBox& editor = run.form4()->editor();
     QCOMPARE(editor.plainText(), SampleArticle::text().chopped(1)); // the last blank is trimmed away
 
-    // Blue: exactly the words with two or more synonyms, in any letter case.
-    const QStringList blueWords { QStringLiteral("the"), QStringLiteral("first"), QStringLiteral("smaller") };
+    // Blue in the default "Use synonym for all words": exactly the words with a synonym, in any
+    // letter case, one synonym being enough.
+    QVERIFY(run.windows->useSynonymsForAllWords());
+    const QStringList blueWords { QStringLiteral("the"), QStringLiteral("first"), QStringLiteral("smaller"),
+        QStringLiteral("day") };
     int blueCount = 0;
     for (const auto& [word, blue] : wordColours(editor)) {
         QCOMPARE(blue, blueWords.contains(word.toLower()));
         blueCount += blue ? 1 : 0;
     }
-    QCOMPARE(blueCount, 6); // "the" four times, "first", "smaller"
+    QCOMPARE(blueCount, 8); // "the" four times, "first", "day" twice, "smaller"
 
     QVERIFY(run.windows->textAnalysed());
     QVERIFY(!(run.windows->activity() == WindowHub::Activity::Analysing));
@@ -159,21 +182,69 @@ void TestAnalysis::sampleIsAnalysed()
     }
 }
 
-void TestAnalysis::wordsWithOneSynonymStayBlack()
+void TestAnalysis::blueIsWhatTheSpinMayChange_data()
 {
+    // "The cat and the dog": "the" has two synonyms, "cat" one, "and" and "dog" none.
+    QTest::addColumn<bool>("allWords"); // the spin mode once the ticks are made
+    QTest::addColumn<qint32>("tickAt"); // the caret of the word whose first synonym is ticked; -1 none
+    QTest::addColumn<bool>("forAll"); // then "Use For All Occurrences"
+    QTest::addColumn<QList<bool>>("blue"); // per word
+    QTest::addColumn<QList<bool>>("underlined"); // per word
+    const QList<bool> none { false, false, false, false, false };
+    QTest::newRow("all words: one synonym is enough")
+        << true << -1 << false << QList<bool> { true, true, false, true, false } << none;
+    QTest::newRow("selected words, nothing ticked: nothing changes") << false << -1 << false << none << none;
+    QTest::newRow("selected words, cat ticked")
+        << false << 5 << false << QList<bool> { false, true, false, false, false }
+        << QList<bool> { false, true, false, false, false };
+    // A tick is the clicked occurrence's; "Use For All Occurrences" gives it to the others.
+    QTest::newRow("selected words, the first the ticked")
+        << false << 0 << false << QList<bool> { true, false, false, false, false }
+        << QList<bool> { true, false, false, false, false };
+    QTest::newRow("selected words, the ticked for all occurrences")
+        << false << 0 << true << QList<bool> { true, false, false, true, false }
+        << QList<bool> { true, false, false, true, false };
+    QTest::newRow("all words, the first the ticked")
+        << true << 0 << false << QList<bool> { true, true, false, true, false }
+        << QList<bool> { true, false, false, false, false };
+}
+
+void TestAnalysis::blueIsWhatTheSpinMayChange()
+{
+    QFETCH(bool, allWords);
+    QFETCH(qint32, tickAt);
+    QFETCH(bool, forAll);
+    QFETCH(QList<bool>, blue);
+    QFETCH(QList<bool>, underlined);
     WindowsFixture run;
     QVERIFY(run.start());
     run.analyse(QStringLiteral("The cat and the dog"));
-    const QList<QPair<QString, bool>> expected { { "The", true }, { "cat", false }, { "and", false }, { "the", true },
-        { "dog", false } };
-    QCOMPARE(wordColours(run.form4()->editor()), expected);
+    if (tickAt >= 0) {
+        run.clickWordAt(tickAt);
+        run.form5()->synonymList().setChecked(1, true);
+        if (forAll)
+            WindowsFixture::click(run.form5(), "PushButton5");
+        run.windows->closeSpinOptions();
+    }
+    // The mode set last, as the user sets it in "Spin Options": the words follow at once.
+    run.windows->setUseSynonymsForAllWords(allWords);
+    const RichTextBox& editor = run.form4()->editor();
+    const QStringList words { "The", "cat", "and", "the", "dog" };
+    QList<QPair<QString, bool>> expectedBlue;
+    QList<QPair<QString, bool>> expectedUnderlined;
+    for (int i = 0; i < words.size(); ++i) {
+        expectedBlue.append({ words.at(i), blue.at(i) });
+        expectedUnderlined.append({ words.at(i), underlined.at(i) });
+    }
+    QCOMPARE(wordColours(editor), expectedBlue);
+    QCOMPARE(wordUnderlines(editor), expectedUnderlined);
     const WordTokens& tokens = run.state.WordTokens;
-    QCOMPARE(tokens.at(0).Synonyms, (QStringList { "a", "this" }));
-    QCOMPARE(tokens.at(3).Synonyms, (QStringList { "a", "this" }));
     QCOMPARE(tokens.at(1).Synonyms, QStringList { "feline" });
-    QCOMPARE(tokens.at(1).Chosen, QList<quint8> { 0 });
     QVERIFY(tokens.at(4).Synonyms.isEmpty());
-    QVERIFY(tokens.at(4).Chosen.isEmpty());
+    // The mode back and forth: the marks follow each time.
+    run.windows->setUseSynonymsForAllWords(!allWords);
+    run.windows->setUseSynonymsForAllWords(allWords);
+    QCOMPARE(wordColours(editor), expectedBlue);
 }
 
 void TestAnalysis::blanksAroundTheTextAreTrimmed()
@@ -198,7 +269,7 @@ void TestAnalysis::lineBreaksCountTwo()
     QCOMPARE(tokens.at(4).Start, 21);
     // The document holds one separator per break: "the" starts at 8 there, "first" at 17.
     const RichTextBox& editor = run.form4()->editor();
-    const QString expected = QStringLiteral("0000000 bbb0bbb  bbbbb"); // b: blue, 0: black, blank: a break
+    const QString expected = QStringLiteral("0000bbb bbb0bbb  bbbbb"); // b: blue, 0: black, blank: a break
     for (int i = 0; i < expected.size(); ++i) {
         if (expected.at(i) != QLatin1Char(' '))
             QCOMPARE(colourAt(editor, i) == QColor(0, 0, 255), expected.at(i) == QLatin1Char('b'));

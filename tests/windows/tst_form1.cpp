@@ -18,6 +18,11 @@
 
 Q_DECLARE_METATYPE(WindowsFixture::Database)
 
+namespace {
+// What a load that read nothing says of the text already in the box.
+const QString kept = QStringLiteral("The text in the box is unchanged.");
+}
+
 class TestForm1 : public QObject
 {
     Q_OBJECT
@@ -98,7 +103,7 @@ void TestForm1::brokenDatabaseIsReportedAndEndsTheStart()
     const auto errors = run.dialogs.errors();
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors.first().text.contains(QStringLiteral("\r\nin Vellumark2021/08/31.Form1.Startup at line 116\r\r"
-                                                         "Please email screenshot of this message to ")),
+                                                         "This is a fault of the program. Please report it")),
         qPrintable(errors.first().text));
     // The file, what is wrong with it in plain words, and what to do.
     const QString path = QDir(run.context->applicationFolder).filePath(QStringLiteral("Words.mdb"));
@@ -226,7 +231,8 @@ void TestForm1::loadTextFromFiles_data()
 {
     QTest::addColumn<QStringList>("files"); // "name=content"; "name" alone: not there; "name/" a folder
     QTest::addColumn<QString>("expected");
-    QTest::addColumn<QStringList>("messages");
+    // Parts of the one plain message a problem gives (none when all went well).
+    QTest::addColumn<QStringList>("message");
     QTest::newRow("cancelled") << QStringList() << QStringLiteral("before") << QStringList();
     QTest::newRow("one file") << QStringList { "a.txt=First line\nsecond line" }
                               << QStringLiteral("First line\r\nsecond line\r\n") << QStringList();
@@ -235,26 +241,33 @@ void TestForm1::loadTextFromFiles_data()
         << QStringLiteral("gamma\r\n\r\nalpha\r\n\r\nbeta\r\n") << QStringList();
     QTest::newRow("a vanished file between two others")
         << QStringList { "a.txt=alpha", "gone.txt", "b.txt=beta" } << QStringLiteral("alpha\r\n\r\nbeta\r\n")
-        << QStringList { "File not found" };
-    QTest::newRow("the only file vanished")
-        << QStringList { "gone.txt" } << QStringLiteral("\r\n") << QStringList { "File not found" };
+        << QStringList { "File not found: ", "gone.txt" };
+    QTest::newRow("the only file vanished") << QStringList { "gone.txt" } << QStringLiteral("before")
+                                            << QStringList { "File not found: ", "gone.txt", kept };
     QTest::newRow("an RTF file gives its text") << QStringList { "a.rtf={\\rtf1\\ansi Hello \\b bold\\b0  world.}" }
                                                 << QStringLiteral("Hello bold world.\r\n") << QStringList();
-    QTest::newRow("a broken RTF file") << QStringList { "a.rtf={\\rtf1\\ansi {\\b unclosed" } << QStringLiteral("\r\n")
-                                       << QStringList { "in Vellumark2021/08/31.Form1.PushButton9_Click at line 122" };
+    QTest::newRow("a broken RTF file") << QStringList { "a.rtf={\\rtf1\\ansi {\\b unclosed" }
+                                       << QStringLiteral("before")
+                                       << QStringList { "Cannot read \"", "a.rtf\": not a valid RTF document", kept };
+    QTest::newRow("an empty file") << QStringList { "empty.txt=" } << QStringLiteral("before")
+                                   << QStringList { "empty.txt\" holds no text.", kept };
+    QTest::newRow("a file of blank lines") << QStringList { "blank.txt= \r\n\t\r\n" } << QStringLiteral("before")
+                                           << QStringList { "blank.txt\" holds no text.", kept };
+    QTest::newRow("a binary file") << QStringList { "data.txt=\x01\x02\x03\x04 text \x05\x06" }
+                                   << QStringLiteral("before") << QStringList { "data.txt\": not a text file", kept };
     QTest::newRow("a folder cannot be read")
-        << QStringList { "dir/" } << QStringLiteral("\r\n")
-        << QStringList { "in Vellumark2021/08/31.Form1.PushButton9_Click at line 122" };
+        << QStringList { "dir/" } << QStringLiteral("before") << QStringList { "dir", "it is a folder", kept };
     QTest::newRow("a folder among several")
-        << QStringList { "a.txt=alpha", "dir/" } << QStringLiteral("alpha\r\n")
-        << QStringList { "in Vellumark2021/08/31.Form1.PushButton9_Click at line 138" };
+        << QStringList { "a.txt=alpha", "dir/" } << QStringLiteral("alpha\r\n") << QStringList { "it is a folder" };
+    QTest::newRow("an empty file among several")
+        << QStringList { "empty.txt=", "b.txt=beta" } << QStringLiteral("beta\r\n") << QStringList { "holds no text" };
 }
 
 void TestForm1::loadTextFromFiles()
 {
     QFETCH(QStringList, files);
     QFETCH(QString, expected);
-    QFETCH(QStringList, messages);
+    QFETCH(QStringList, message);
     WindowsFixture run;
     QVERIFY(run.start());
     WindowsFixture::child<QLineEdit>(run.form1(), "txtTitle")->setText(QStringLiteral("kept"));
@@ -281,13 +294,18 @@ void TestForm1::loadTextFromFiles()
         (QStringList { QStringLiteral("Articles (*.txt *.rtf)"), QStringLiteral("Text Files (*.txt)"),
             QStringLiteral("Rich Text Files (*.rtf)"), QStringLiteral("All Files (*.*)") }));
     QCOMPARE(run.form1()->editor().plainText(), expected);
-    QCOMPARE(run.dialogs.messages.size(), messages.size());
-    for (int i = 0; i < messages.size(); ++i) {
-        QVERIFY2(run.dialogs.messages.at(i).text.contains(messages.at(i)), qPrintable(run.dialogs.messages.at(i).text));
-        if (messages.at(i) == QLatin1String("File not found")) {
-            QCOMPARE(run.dialogs.messages.at(i).title, QStringLiteral("Vellumark"));
-            QCOMPARE(run.dialogs.messages.at(i).icon, DialogService::Icon::None);
-        }
+    // A file the user picked that cannot be read is no fault of the program: a plain message.
+    QVERIFY(run.dialogs.errors().isEmpty());
+    QCOMPARE(run.dialogs.messages.size(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty()) {
+        const FakeDialogService::Shown& shown = run.dialogs.messages.first();
+        QCOMPARE(shown.title, QStringLiteral("Vellumark"));
+        QCOMPARE(shown.icon, DialogService::Icon::Warning);
+        for (const QString& part : message)
+            QVERIFY2(shown.text.contains(part), qPrintable(shown.text));
+        if (!message.contains(kept))
+            QVERIFY2(!shown.text.contains(kept), qPrintable(shown.text));
+        QVERIFY(!shown.text.contains(QStringLiteral("Vellumark2021")));
     }
     QCOMPARE(run.state.ArticleTitle, QStringLiteral("kept"));
 }

@@ -114,13 +114,28 @@ QStringList listTexts(WindowsFixture& run)
     return texts;
 }
 
-// The user is back in the input window with the article, and the analysis is gone.
-void verifyBackInInput(WindowsFixture& run)
+// The user is back in the spin editor, its text analysed again with the database as it is now:
+// the edited word still selected with its new synonyms, and "Spin Options" open again when the
+// edit started there.
+void verifyBackInEditor(WindowsFixture& run, const WordSelection& selected, QStringList synonyms, bool spinOptions)
 {
-    QVERIFY(run.form1()->isVisible());
-    QVERIFY(!run.form4()->isVisible());
-    QVERIFY(!run.windows->textAnalysed());
-    QCOMPARE(run.form1()->editor().plainText(), Text);
+    QVERIFY(run.form4()->isVisible());
+    QVERIFY(!run.form1()->isVisible());
+    QCOMPARE(run.windows->editorText(), WindowHub::EditorText::Analysed);
+    QCOMPARE(run.form4()->editor().plainText(), Text);
+    QCOMPARE(run.windows->selection().token, selected.token);
+    QCOMPARE(run.windows->selection().word, selected.word);
+    QStringList analysed = run.state.WordTokens.at(selected.token).Synonyms;
+    analysed.sort(Qt::CaseInsensitive);
+    synonyms.sort(Qt::CaseInsensitive);
+    QCOMPARE(analysed, synonyms);
+    QCOMPARE(run.windows->spinOptions() != nullptr, spinOptions);
+    if (spinOptions) {
+        QVERIFY(run.windows->spinOptions()->isVisible());
+        QStringList listed = listTexts(run);
+        listed.sort(Qt::CaseInsensitive);
+        QCOMPARE(listed, synonyms);
+    }
 }
 
 }
@@ -227,8 +242,8 @@ void TestForm2::addWithoutSelectedWord()
     Form2Driver driver([](Form2*) {});
     WindowsFixture::click(run.form4(), "PushButton7");
     QVERIFY(!driver.shown());
-    QCOMPARE(run.dialogs.texts(),
-        QStringList { QStringLiteral("Please select any word by clicking on blue word in text above first.") });
+    QCOMPARE(
+        run.dialogs.texts(), QStringList { QStringLiteral("Please select a word first: click it in the text above.") });
     QCOMPARE(run.dialogs.messages.first().title, QStringLiteral("Vellumark"));
 }
 
@@ -283,6 +298,8 @@ void TestForm2::add()
     QFETCH(QStringList, synonyms);
     WindowsFixture run;
     QVERIFY(selectWord(run, caret));
+    const WordSelection selected = run.windows->selection();
+    const bool spinOptions = run.windows->spinOptions() != nullptr;
     Seen seen;
     Form2Driver driver(typeAndPress(&seen, typed));
     WindowsFixture::click(run.form4(), "PushButton7");
@@ -295,7 +312,7 @@ void TestForm2::add()
         QCOMPARE(run.dialogs.messages.first().title, title);
     QCOMPARE(seen.openAfterOk, !added);
     if (added) {
-        verifyBackInInput(run);
+        verifyBackInEditor(run, selected, synonyms, spinOptions);
         Recordset stored;
         QString error;
         QVERIFY(run.db.openRecordset(
@@ -341,6 +358,7 @@ void TestForm2::change()
     WindowsFixture run;
     QVERIFY(selectWord(run, BigCaret));
     QPointer<Form5> spinOptions = run.form5();
+    const WordSelection selected = run.windows->selection();
     Seen seen;
     Form2Driver driver(typeAndPress(&seen, typed, Press(press)));
     releaseOnSynonymList(run, 1, 1);
@@ -358,14 +376,10 @@ void TestForm2::change()
         QVERIFY(run.form4()->isVisible());
         return;
     }
-    // Spin Options is closed and gone, the editor went back, and a new "Next >"
-    // reads the changed database.
+    // The old "Spin Options" is gone; a new one shows the changed list over the editor.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(spinOptions.isNull());
-    verifyBackInInput(run);
-    WindowsFixture::click(run.form1(), "PushButton3");
-    QVERIFY(run.windows->textAnalysed());
-    run.clickWordAt(BigCaret);
+    verifyBackInEditor(run, selected, synonyms, true);
     QCOMPARE(listTexts(run), synonyms);
 }
 
@@ -411,6 +425,7 @@ void TestForm2::deleteSynonym()
     WindowsFixture run;
     QVERIFY(selectWord(run, BigCaret));
     QPointer<Form5> spinOptions = run.form5();
+    const WordSelection selected = run.windows->selection();
     run.dialogs.answers.enqueue(yes ? DialogService::Answer::Yes : DialogService::Answer::No);
     Form2Driver driver([](Form2*) {});
     releaseOnSynonymList(run, 1, 2);
@@ -418,7 +433,7 @@ void TestForm2::deleteSynonym()
     QVERIFY(!driver.shown());
     QVERIFY(!run.dialogs.messages.isEmpty());
     const auto confirm = run.dialogs.messages.first();
-    QCOMPARE(confirm.text, QStringLiteral("Do you want to delete the selected word?"));
+    QCOMPARE(confirm.text, QStringLiteral("Do you want to delete the synonym \"huge\" of \"big\"?"));
     QCOMPARE(confirm.title, QStringLiteral("Confirm Delete"));
     QCOMPARE(confirm.buttons, DialogService::Buttons::YesNo);
     QCOMPARE(synonymsOf(run, QStringLiteral("big")), synonyms);
@@ -433,7 +448,7 @@ void TestForm2::deleteSynonym()
     QCOMPARE(run.dialogs.messages.at(1).title, QStringLiteral("Delete Successful"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(spinOptions.isNull());
-    verifyBackInInput(run);
+    verifyBackInEditor(run, selected, synonyms, true);
     // The head word stays even without synonyms left.
     Recordset head;
     QString error;

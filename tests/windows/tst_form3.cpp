@@ -84,7 +84,7 @@ bool spinExample(WindowsFixture& run, const QString& countText = QStringLiteral(
 
 QString content(const QString& title, const QString& text)
 {
-    return title + QStringLiteral("\r\n\r\n") + text;
+    return title.isEmpty() ? text : title + QStringLiteral("\r\n\r\n") + text;
 }
 
 bool hasBlue(const QTextEdit* edit)
@@ -117,6 +117,7 @@ class TestForm3 : public QObject
 
 private Q_SLOTS:
     void lookOfTheWindow();
+    void listAndPreviewGrowWithTheWindow();
     void startSpinningFillsTheList_data();
     void startSpinningFillsTheList();
     void clickingAnItemPreviewsIt();
@@ -129,10 +130,14 @@ private Q_SLOTS:
     void folderFieldIsStoredAndSelectedOnFocus();
     void folderPicker_data();
     void folderPicker();
+    void folderPickerStartsAtTheField_data();
+    void folderPickerStartsAtTheField();
     void saveCheckedArticles_data();
     void saveCheckedArticles();
     void saveRefusesMissingFolder_data();
     void saveRefusesMissingFolder();
+    void existingFilesAreAskedAbout_data();
+    void existingFilesAreAskedAbout();
     void saveThatIsNotDoneSaysSoOnce_data();
     void saveThatIsNotDoneSaysSoOnce();
     void saveShowsProgressAndRefusesOtherActions();
@@ -141,13 +146,48 @@ private Q_SLOTS:
     void closingDuringSaveEndsIt();
 };
 
+void TestForm3::listAndPreviewGrowWithTheWindow()
+{
+    WindowsFixture run(exampleWords());
+    QVERIFY(run.start());
+    Form3* form = run.windows->form3();
+    form->show();
+    const QSize designed = form->size();
+    auto* list = WindowsFixture::child<QTreeView>(form, "ListView1");
+    auto* preview = WindowsFixture::child<QTextEdit>(form, "rtbSpin");
+    auto* save = WindowsFixture::child<QPushButton>(form, "PushButton4");
+    auto* selectAll = WindowsFixture::child<QPushButton>(form, "PushButton2");
+    auto* listLabel = WindowsFixture::child<QLabel>(form, "Label7");
+    const QRect listAt = list->geometry();
+    const QRect previewAt = preview->geometry();
+    const QRect saveAt = save->geometry();
+    const QRect selectAllAt = selectAll->geometry();
+    const QRect labelAt = listLabel->geometry();
+
+    form->resize(designed + QSize(200, 150));
+    QCOMPARE(form->size(), designed + QSize(200, 150));
+    // The list gets the height, the preview the height and the width; what is below moves down.
+    QCOMPARE(list->geometry(), listAt.adjusted(0, 0, 0, 150));
+    QCOMPARE(preview->geometry(), previewAt.adjusted(0, 0, 200, 150));
+    QCOMPARE(save->geometry(), saveAt.adjusted(0, 150, 200, 150));
+    QCOMPARE(selectAll->geometry(), selectAllAt.translated(0, 150));
+    QCOMPARE(listLabel->geometry(), labelAt);
+    checkCommonLook(form, Sizing::Grows);
+
+    // Never smaller than designed, and back where it was at that size.
+    form->resize(100, 100);
+    QCOMPARE(form->size(), designed);
+    QCOMPARE(list->geometry(), listAt);
+    QCOMPARE(save->geometry(), saveAt);
+}
+
 void TestForm3::lookOfTheWindow()
 {
     WindowsFixture run(exampleWords());
     QVERIFY(run.start());
     Form3* form = run.windows->form3();
     QVERIFY(run.dialogs.messages.isEmpty());
-    checkCommonLook(form);
+    checkCommonLook(form, Sizing::Grows);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(form->size(), QSize(536, 637));
@@ -460,6 +500,31 @@ void TestForm3::folderPicker()
         QVERIFY(FolderExists(form->saveFolder()));
 }
 
+void TestForm3::folderPickerStartsAtTheField_data()
+{
+    QTest::addColumn<QString>("field"); // "temp": an existing folder
+    QTest::addColumn<bool>("startsThere");
+    QTest::newRow("a folder that exists") << "temp" << true;
+    QTest::newRow("no such folder: the stored start") << "/no/such/folder" << false;
+    QTest::newRow("empty: the stored start") << "" << false;
+}
+
+void TestForm3::folderPickerStartsAtTheField()
+{
+    QFETCH(QString, field);
+    QFETCH(bool, startsThere);
+    WindowsFixture run(exampleWords());
+    run.settings->setValue(QStringLiteral("LastFolderDot"), QStringLiteral("/start/here"));
+    QVERIFY(run.start());
+    QTemporaryDir existing;
+    const QString folder = field == QLatin1String("temp") ? existing.path() + pathSeparator() : field;
+    Form3* form = run.windows->form3();
+    form->setSaveFolder(folder);
+    WindowsFixture::click(form, "PushButton5"); // cancelled: the field stays
+    QCOMPARE(run.dialogs.folderStarts, QStringList { startsThere ? folder : QStringLiteral("/start/here") });
+    QCOMPARE(form->saveFolder(), folder);
+}
+
 void TestForm3::saveCheckedArticles_data()
 {
     QTest::addColumn<bool>("rtf");
@@ -479,7 +544,7 @@ void TestForm3::saveCheckedArticles()
     QVERIFY(spinExample(run, QStringLiteral("2")));
     QTemporaryDir target;
     const QString extension = rtf ? QStringLiteral(".rtf") : QStringLiteral(".txt");
-    // An earlier save's file is replaced without a question.
+    // An earlier save's file is asked about (the answer is Yes) and replaced.
     writeFile(QDir(target.path()).filePath("Article 1" + extension), "stale");
 
     Form3* form = run.windows->form3();
@@ -493,10 +558,13 @@ void TestForm3::saveCheckedArticles()
     QSignalSpy completed(form, &Form3::saveCompleted);
     WindowsFixture::click(form, "PushButton4");
 
-    QCOMPARE(run.dialogs.texts(), QStringList { "Done.\r\n\r\n2 files saved in " + form->saveFolder() });
+    QCOMPARE(run.dialogs.texts().size(), 2);
+    QVERIFY2(run.dialogs.texts().first().startsWith("\"Article 1" + extension + "\" already exists"),
+        qPrintable(run.dialogs.texts().first()));
+    QCOMPARE(run.dialogs.texts().last(), "Done.\r\n\r\n2 files saved in " + form->saveFolder());
     QCOMPARE(completed.size(), 1);
     QCOMPARE(completed.first().first().toInt(), 2);
-    QCOMPARE(run.dialogs.messages.first().title, QStringLiteral("Vellumark"));
+    QCOMPARE(run.dialogs.messages.last().title, QStringLiteral("Vellumark"));
     const QStringList written = QDir(target.path()).entryList(QDir::Files, QDir::Name);
     QCOMPARE(written, (QStringList { "Article 1" + extension, "Article 3" + extension }));
     for (int row : { 0, 2 }) {
@@ -509,8 +577,8 @@ void TestForm3::saveCheckedArticles()
         }
         QVERIFY(bytes.startsWith("{\\rtf1"));
         QVERIFY(bytes.contains("Arial"));
-        QVERIFY(bytes.contains("\\fs18"));
-        QVERIFY(bytes.contains("\\b"));
+        QVERIFY(bytes.contains("\\fs24"));
+        QVERIFY(!bytes.contains("\\b "));
         QString text;
         QString error;
         QVERIFY2(RtfReader::read(bytes, &text, &error), qPrintable(error));
@@ -552,28 +620,73 @@ void TestForm3::saveRefusesMissingFolder()
     QVERIFY(!BusyPointer::isBusy());
 }
 
+void TestForm3::existingFilesAreAskedAbout_data()
+{
+    QTest::addColumn<QStringList>("present"); // files in the folder before the save
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("question"); // empty: none asked
+    QTest::newRow("no file there: no question") << QStringList() << true << QString();
+    QTest::newRow("another article's file: no question") << QStringList { "Article 9.txt" } << true << QString();
+    QTest::newRow("one there, replaced") << QStringList { "Article 2.txt" } << true
+                                         << "\"Article 2.txt\" already exists in";
+    QTest::newRow("two there, kept") << QStringList { "Article 1.txt", "Article 3.txt" } << false
+                                     << "2 files of the ticked articles already exist in";
+}
+
+void TestForm3::existingFilesAreAskedAbout()
+{
+    QFETCH(QStringList, present);
+    QFETCH(bool, yes);
+    QFETCH(QString, question);
+    WindowsFixture run(exampleWords());
+    QVERIFY(spinExample(run, QStringLiteral("2")));
+    QTemporaryDir target;
+    for (const QString& name : std::as_const(present))
+        writeFile(QDir(target.path()).filePath(name), "old");
+    Form3* form = run.windows->form3();
+    form->setSaveFolder(target.path());
+    run.dialogs.clear();
+    run.dialogs.answers.enqueue(yes ? DialogService::Answer::Yes : DialogService::Answer::No);
+    WindowsFixture::click(form, "PushButton4");
+
+    if (question.isEmpty()) {
+        QCOMPARE(run.dialogs.messages.size(), 1);
+        QVERIFY(run.dialogs.messages.first().text.startsWith(QStringLiteral("Done.")));
+        return;
+    }
+    const FakeDialogService::Shown& asked = run.dialogs.messages.first();
+    QVERIFY2(asked.text.contains(question) && asked.text.contains(target.path()), qPrintable(asked.text));
+    QCOMPARE(asked.buttons, DialogService::Buttons::YesNo);
+    // No writes nothing at all, and the articles stay unsaved; Yes saves them all.
+    QCOMPARE(run.dialogs.messages.size(), yes ? 2 : 1);
+    for (const QString& name : std::as_const(present))
+        QCOMPARE(readFile(QDir(target.path()).filePath(name)) == "old", !yes);
+    QCOMPARE(QDir(target.path()).entryList(QDir::Files).size(), yes ? 3 + int(present.size()) - 1 : present.size());
+    QCOMPARE(run.state.UnsavedArticles.isEmpty(), yes);
+}
+
 void TestForm3::saveThatIsNotDoneSaysSoOnce_data()
 {
     QTest::addColumn<QString>("event"); // what happens while the save lets events through
     QTest::addColumn<bool>("rtf");
     QTest::addColumn<QStringList>("files");
-    QTest::addColumn<int>("step"); // of the error report; 0: a plain message
+    QTest::addColumn<bool>("warns"); // a warning, or a plain message
     QTest::addColumn<QStringList>("says");
     const QStringList none;
     // A read-only "Article 2" fails alone: the others are written, and it is named once at the end.
     QTest::newRow("one text file fails in the middle")
-        << "locked" << false << QStringList { "Article 1.txt", "Article 2.txt", "Article 3.txt" } << 122
+        << "locked" << false << QStringList { "Article 1.txt", "Article 2.txt", "Article 3.txt" } << true
         << QStringList { "2 of 3 files saved in", "Article 2.txt" };
     QTest::newRow("one RTF file fails in the middle")
-        << "locked" << true << QStringList { "Article 1.rtf", "Article 2.rtf", "Article 3.rtf" } << 126
+        << "locked" << true << QStringList { "Article 1.rtf", "Article 2.rtf", "Article 3.rtf" } << true
         << QStringList { "2 of 3 files saved in", "Article 2.rtf" };
     // Every write would fail: one report naming the first, and no try at the others.
     QTest::newRow("the folder goes before the first file")
-        << "remove folder" << false << none << 122
+        << "remove folder" << false << none << true
         << QStringList { "Saving stopped: 0 of 3 files saved in", "Article 1.txt" };
-    QTest::newRow("cancelled after the first file") << "cancel" << false << QStringList { "Article 1.txt" } << 0
+    QTest::newRow("cancelled after the first file") << "cancel" << false << QStringList { "Article 1.txt" } << false
                                                     << QStringList { "Saving cancelled: 1 of 3 files saved in" };
-    QTest::newRow("nothing ticked") << "uncheck all" << false << none << 0
+    QTest::newRow("nothing ticked") << "uncheck all" << false << none << false
                                     << QStringList { "No article is ticked: nothing was saved." };
 }
 
@@ -582,7 +695,7 @@ void TestForm3::saveThatIsNotDoneSaysSoOnce()
     QFETCH(QString, event);
     QFETCH(bool, rtf);
     QFETCH(QStringList, files);
-    QFETCH(int, step);
+    QFETCH(bool, warns);
     QFETCH(QStringList, says);
     WindowsFixture run(exampleWords());
     QVERIFY(spinExample(run, QStringLiteral("2")));
@@ -620,15 +733,17 @@ void TestForm3::saveThatIsNotDoneSaysSoOnce()
     QCOMPARE(QDir(target).entryList(QDir::Files, QDir::Name), files);
     if (event == QLatin1String("locked"))
         QCOMPARE(readFile(locked), QByteArray("old"));
-    QCOMPARE(run.dialogs.messages.size(), 1);
-    const QString text = run.dialogs.messages.first().text;
+    // The file already there is asked about first.
+    const int asked = event == QLatin1String("locked") ? 1 : 0;
+    QCOMPARE(run.dialogs.messages.size(), 1 + asked);
+    const QString text = run.dialogs.messages.last().text;
     QVERIFY2(!text.contains(QStringLiteral("Done.")), qPrintable(text));
     for (const QString& part : std::as_const(says))
         QVERIFY2(text.contains(part), qPrintable(text));
-    QCOMPARE(run.dialogs.errors().size(), step ? 1 : 0);
-    if (step)
-        QVERIFY2(text.contains(QStringLiteral("in Vellumark2021/08/31.Form3.PushButton4_Click at line %1").arg(step)),
-            qPrintable(text));
+    // A file or folder that cannot be written is no fault of the program: no error report.
+    QVERIFY(run.dialogs.errors().isEmpty());
+    QCOMPARE(run.dialogs.messages.last().title, QStringLiteral("Vellumark"));
+    QCOMPARE(run.dialogs.messages.last().icon, warns ? DialogService::Icon::Warning : DialogService::Icon::None);
     QCOMPARE(completed.size(), 0);
     // The window takes clicks again.
     QVERIFY(WindowsFixture::child<QPushButton>(form, "PushButton4")->isEnabled());

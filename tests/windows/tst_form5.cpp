@@ -13,6 +13,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -142,6 +143,7 @@ private Q_SLOTS:
     void backKeepsTheSelectedWordAndItsTicks();
     void spinOptions();
     void lookOfTheWindow();
+    void synonymListGrowsWithTheWindow();
     void meaningsHeadTheirSynonyms();
     void meaningTickStoresTheOccurrencesChoices();
     void selectAllTicksOnlyTheOfferedSynonyms();
@@ -394,8 +396,8 @@ void TestForm5::spinOptions()
     run.analyse(QStringLiteral("big dog"));
 
     WindowsFixture::click(run.form4(), "PushButton2");
-    QCOMPARE(run.dialogs.texts(),
-        QStringList { QStringLiteral("Please select any word by clicking on blue word in text above first.") });
+    QCOMPARE(
+        run.dialogs.texts(), QStringList { QStringLiteral("Please select a word first: click it in the text above.") });
     QCOMPARE(run.dialogs.messages.first().title, QStringLiteral("Vellumark"));
     // Nothing is created until the user opens it.
     QVERIFY(!run.windows->spinOptions());
@@ -412,12 +414,40 @@ void TestForm5::spinOptions()
     QCOMPARE(run.dialogs.messages.size(), 1);
 }
 
+void TestForm5::synonymListGrowsWithTheWindow()
+{
+    WindowsFixture run;
+    QVERIFY(run.start());
+    Form5* form = run.form5();
+    auto* list = WindowsFixture::child<QTreeWidget>(form, "lvwReplacement");
+    auto* frame = WindowsFixture::child<QGroupBox>(form, "Frame4");
+    auto* useForAll = WindowsFixture::child<QPushButton>(form, "PushButton5");
+    auto* clearForAll = WindowsFixture::child<QPushButton>(form, "PushButton6");
+    // It opens with room for more rows than the seven of its designed 125 pixels.
+    QVERIFY2(list->height() >= 125 + 5 * list->fontMetrics().height(), qPrintable(QString::number(list->height())));
+    const QSize opened = form->size();
+    const QRect listAt = list->geometry();
+    const QRect frameAt = frame->geometry();
+    const QRect useAt = useForAll->geometry();
+    const QRect clearAt = clearForAll->geometry();
+
+    form->resize(opened + QSize(120, 90));
+    QCOMPARE(list->geometry(), listAt.adjusted(0, 0, 120, 90));
+    QCOMPARE(frame->geometry(), frameAt.adjusted(0, 0, 120, 90));
+    // The buttons under the list move down; the one that ends where the list ends widens with it.
+    QCOMPARE(useForAll->geometry(), useAt.translated(0, 90));
+    QCOMPARE(clearForAll->geometry(), clearAt.adjusted(0, 90, 120, 90));
+    checkCommonLook(form, Sizing::Grows);
+    for (QWidget* inFrame : frame->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        QVERIFY2(frame->rect().contains(inFrame->geometry()), qPrintable(inFrame->objectName()));
+}
+
 void TestForm5::lookOfTheWindow()
 {
     WindowsFixture run;
     QVERIFY(run.start());
     Form5* form = run.form5();
-    checkCommonLook(form);
+    checkCommonLook(form, Sizing::Grows);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(form->width(), 536);

@@ -96,7 +96,7 @@ void TestInstalledStart::filesOnTheCommandLine_data()
                                     << QStringLiteral("alpha\r\n\r\nbeta\r\n");
     QTest::newRow("an RTF file") << QStringList { "a.rtf={\\rtf1\\ansi Hello \\b bold\\b0  world.}" }
                                  << QStringLiteral("Hello bold world.\r\n");
-    QTest::newRow("a broken RTF file") << QStringList { "a.rtf={\\rtf1\\ansi {\\b unclosed" } << QStringLiteral("\r\n");
+    QTest::newRow("a broken RTF file") << QStringList { "a.rtf={\\rtf1\\ansi {\\b unclosed" } << QString();
 }
 
 // Files named on the command line load as the same files picked in "Load Text

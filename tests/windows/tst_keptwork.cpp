@@ -27,7 +27,7 @@ const QString AllWordsLine = QStringLiteral("Spin mode: Use synonym for all word
 const QString SelectedWordsLine = QStringLiteral("Spin mode: Use synonym for selected words only \u00B7 Balanced");
 const QString NothingTicked = QStringLiteral(
     "Nothing to spin: \"Use synonym for selected words only\" is set and no synonym is ticked. "
-    "Click a blue word and tick its synonyms in \"Spin Options\", or choose \"Use synonym for all words\" there.");
+    "Click a word and tick its synonyms in \"Spin Options\", or choose \"Use synonym for all words\" there.");
 const QString NoSynonyms = QStringLiteral("Nothing to spin: no word of this text has a synonym to put in its place.");
 const QString NotAnalysed
     = QStringLiteral("This text has not been analysed: word choices and spinning work on the analysed text only. "
@@ -76,8 +76,7 @@ private Q_SLOTS:
     void spinModeOutlivesTheChoicesWindow();
     void spinThatChangesNothingIsRefused_data();
     void spinThatChangesNothingIsRefused();
-    void choicesComeBackAfterASynonymEdit_data();
-    void choicesComeBackAfterASynonymEdit();
+    void synonymEditKeepsTheAnalysisAndChoices();
     void articlePutBackIsNotClickedAsTheAnalysedText();
     void editingAnArticleOfTheResultsKeepsTheOriginal_data();
     void editingAnArticleOfTheResultsKeepsTheOriginal();
@@ -207,22 +206,8 @@ void TestKeptWork::spinThatChangesNothingIsRefused()
     QCOMPARE(run.state.UnsavedArticles.size(), articles - 1);
 }
 
-void TestKeptWork::choicesComeBackAfterASynonymEdit_data()
+void TestKeptWork::synonymEditKeepsTheAnalysisAndChoices()
 {
-    QTest::addColumn<QString>("textForNext");
-    QTest::addColumn<QList<quint8>>("firstThe");
-    QTest::addColumn<QList<quint8>>("secondThe");
-    // "the" has "a" and "this"; "big" gets "vast" added and so loses its choices either way.
-    QTest::newRow("the same text") << QString() << QList<quint8> { 1, 0 } << QList<quint8> { 0, 1 };
-    QTest::newRow("a changed text") << QStringLiteral("the big dog the end") << QList<quint8> { 0, 0 }
-                                    << QList<quint8> { 0, 0 };
-}
-
-void TestKeptWork::choicesComeBackAfterASynonymEdit()
-{
-    QFETCH(QString, textForNext);
-    QFETCH(QList<quint8>, firstThe);
-    QFETCH(QList<quint8>, secondThe);
     const QString text = QStringLiteral("the big\r\ndog the");
     WindowsFixture run;
     QVERIFY(run.start());
@@ -234,6 +219,7 @@ void TestKeptWork::choicesComeBackAfterASynonymEdit()
     run.clickWordAt(5);
     run.form5()->synonymList().setChecked(1, true);
     QCOMPARE(run.state.WordTokens.at(1).Chosen, (QList<quint8> { 1, 0, 0 }));
+    run.windows->closeSpinOptions();
 
     Form2Driver driver([](Form2* form) {
         WindowsFixture::child<QLineEdit>(form, "txtNew")->setText(QStringLiteral("vast"));
@@ -241,19 +227,25 @@ void TestKeptWork::choicesComeBackAfterASynonymEdit()
     });
     WindowsFixture::click(run.form4(), "PushButton7");
     QVERIFY(driver.shown());
-    QVERIFY(run.form1()->isVisible());
-    QVERIFY(!run.windows->textAnalysed());
 
-    if (!textForNext.isEmpty())
-        run.form1()->editor().setPlainText(textForNext);
-    WindowsFixture::click(run.form1(), "PushButton3");
-    QVERIFY(run.windows->textAnalysed());
+    // Still in the spin editor, the same text analysed again with the new synonym, "big" still
+    // selected, and no "Next >" needed.
+    QVERIFY(run.form4()->isVisible());
+    QVERIFY(!run.form1()->isVisible());
+    QCOMPARE(run.windows->editorText(), WindowHub::EditorText::Analysed);
+    QCOMPARE(run.form4()->editor().plainText(), text);
+    QCOMPARE(run.windows->selection().token, 1);
+    QCOMPARE(WindowsFixture::selectedWordShown(run.form4()), QStringLiteral("big"));
+    QVERIFY(!run.windows->spinOptions());
+    QVERIFY(!run.windows->useSynonymsForAllWords());
     const WordTokens& tokens = run.state.WordTokens;
-    QCOMPARE(tokens.at(0).Chosen, firstThe);
-    QCOMPARE(tokens.at(3).Chosen, secondThe);
+    QCOMPARE(tokens.at(0).Chosen, (QList<quint8> { 1, 0 }));
+    QCOMPARE(tokens.at(3).Chosen, (QList<quint8> { 0, 1 }));
+    // "big" has another list now, so its choices no longer say which synonyms were meant.
     QCOMPARE(tokens.at(1).Synonyms.size(), 4);
+    QVERIFY(tokens.at(1).Synonyms.contains(QStringLiteral("vast")));
     QCOMPARE(tokens.at(1).Chosen, QList<quint8>(4, 0));
-    // The kept choices are given back once: a second analysis starts from none.
+    // The kept choices are given back once: a new analysis starts from none.
     WindowsFixture::click(run.form4(), "PushButton1");
     WindowsFixture::click(run.form1(), "PushButton3");
     QCOMPARE(run.state.WordTokens.at(0).Chosen, (QList<quint8> { 0, 0 }));

@@ -161,7 +161,8 @@ void TestProtection::checkBoxTurnsAutomaticProtectionOnAndOff()
     box->setChecked(false);
     QCOMPARE(run.settings->value(Settings::AutoProtectKey), QStringLiteral("0"));
     QCOMPARE(egyptians.Protected, Protection::None);
-    QCOMPARE(tokenColour(form, egyptians), Blue);
+    // Clicking it chose "selected words only": without ticked synonyms it does not change.
+    QCOMPARE(tokenColour(form, egyptians), QColor(Qt::black));
 }
 
 void TestProtection::protectButton_data()
@@ -195,7 +196,8 @@ void TestProtection::protectButton()
     QCOMPARE(storedProtectedList(*run.settings), after);
     const WordToken& token = run.state.WordTokens.at(tokenOf(run.state, word));
     QCOMPARE(token.Protected == Protection::Listed, !wasListed);
-    QCOMPARE(tokenColour(form, token), wasListed ? Blue : ProtectedWordColour);
+    // The click chose "selected words only": released without ticks, the word does not change.
+    QCOMPARE(tokenColour(form, token), wasListed ? QColor(Qt::black) : ProtectedWordColour);
     QCOMPARE(run.form5()->synonymList().count(), wasListed ? 2 : 0);
     QCOMPARE(button->text(), wasListed ? QStringLiteral("Protect Word") : QStringLiteral("Release Word"));
 }

@@ -233,13 +233,13 @@ void TestUniqueOptions::startSpinningPassesTheOptions_data()
 
     const QStringList lower = { "good", "excellent", "fine" };
     const QStringList capitalised = { "Good", "Excellent", "Fine" };
-    const QStringList asStored = { "Good", "excellent", "fine" };
     QTest::newRow("first order") << "good dog runs" << false << false << lower;
     QTest::newRow("first order, letter case matched") << "Good dog runs" << false << true << capitalised;
-    QTest::newRow("first order, letter case as stored") << "Good dog runs" << false << false << asStored;
+    // Not matched, the capital of the word is still kept.
+    QTest::newRow("first order, capital kept") << "Good dog runs" << false << false << capitalised;
     QTest::newRow("spread") << "good dog runs" << true << false << lower;
     QTest::newRow("spread, letter case matched") << "Good dog runs" << true << true << capitalised;
-    QTest::newRow("spread, letter case as stored") << "Good dog runs" << true << false << asStored;
+    QTest::newRow("spread, capital kept") << "Good dog runs" << true << false << capitalised;
 }
 
 // "good dog runs" with two synonyms for "good", two for "dog", one for "runs":
@@ -286,7 +286,7 @@ void TestUniqueOptions::startSpinningPassesTheOptions()
     }
     Form3* form = run.windows->form3();
     form->setSelectedItem(2);
-    QCOMPARE(form->preview().plainText(), QStringLiteral("\r\n\r\n") + texts.at(1));
+    QCOMPARE(form->preview().plainText(), texts.at(1)); // untitled: the text alone
 }
 
 // The share follows every preview: the fill after a spin, the keys, a click,
@@ -333,7 +333,7 @@ void TestUniqueOptions::changedShareFollowsThePreview()
         run.dialogs.clear(); // the spin's "Only ... different articles exist"
         WindowsFixture::click(form, "PushButton4");
         QCOMPARE(run.dialogs.texts(), QStringList { QStringLiteral("No article is ticked: nothing was saved.") });
-        QCOMPARE(form->preview().plainText(), QStringLiteral("\r\n\r\n") + base);
+        QCOMPARE(form->preview().plainText(), base);
         QCOMPARE(changedLabel(form), QStringLiteral("Changed: 0.0 % of words"));
 
         form->setSelectedItem(0);
