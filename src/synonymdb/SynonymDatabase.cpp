@@ -233,8 +233,11 @@ bool isCleanStoredValue(QStringView text)
 // with a capital outside ASCII ("Übel" from a thesaurus) is folded once, as the lookups expect.
 void foldStoredHeadWords(QSqlDatabase db)
 {
+    // Only a letter outside ASCII can change: a word with one is longer in bytes than in letters, which
+    // SQLite tells without matching every letter against a pattern (this runs at every open).
     QSqlQuery rows(db);
-    if (!rows.exec(QStringLiteral("SELECT word_id, word FROM pat_Words WHERE word GLOB '*[^ -~]*'")))
+    if (!rows.exec(
+            QStringLiteral("SELECT word_id, word FROM pat_Words WHERE length(CAST(word AS BLOB)) > length(word)")))
         return;
     QList<std::pair<qint64, QString>> changes;
     while (rows.next()) {
