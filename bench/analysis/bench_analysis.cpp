@@ -1,9 +1,11 @@
-// Tokenising, grouping, protecting and looking up a long article against the bundled database, and
-// the whole analysis of "Next >" with tagging and context scoring.
+// Tokenising, grouping, protecting and looking up real prose (about 21,800 words, 5,100 distinct)
+// against the bundled database, and the whole analysis of "Next >" with tagging, context scoring
+// and the sentences' rewrite sites.
 //   build/bin/bench_analysis
 #include "ArticleAnalysis.h"
 #include "LanguageModel.h"
 #include "LongArticle.h"
+#include "SentenceSites.h"
 #include "SharedLanguageModel.h"
 #include "SynonymDatabase.h"
 #include "SynonymDiscovery.h"
@@ -20,7 +22,7 @@ QString articleError;
 
 const QString& article()
 {
-    static const QString text = longArticle(42, false, &articleError);
+    static const QString text = realProse(false, &articleError);
     return text;
 }
 
@@ -140,8 +142,9 @@ void lookupEntryOfEveryDistinctWord(benchmark::State& state)
 BENCHMARK(lookupEntryOfEveryDistinctWord)->Unit(benchmark::kMillisecond);
 
 // The whole analysis "Next >" runs on the long article: tokens and groups, every group looked up,
-// every occurrence tagged in its sentence and its synonyms judged by the trigram model, and the
-// words protected. The model is read once, before the timing, as the program keeps it loaded.
+// every occurrence tagged in its sentence and its synonyms judged by the trigram model, the words
+// protected and the sentences' rewrite sites found. The database, its lexicon and the model are
+// read once, before the timing, as the program keeps them loaded.
 void analyseArticleWithTaggingAndContext(benchmark::State& state)
 {
     SynonymDatabase db;
@@ -167,6 +170,8 @@ void analyseArticleWithTaggingAndContext(benchmark::State& state)
             state.SkipWithError(qPrintable(analysis.lookupError));
             return;
         }
+        const SentenceSites sites = findSentenceSites(analysis.text, analysis.tokens, RewriteSettings().inUse());
+        benchmark::DoNotOptimize(sites.size());
         state.PauseTiming();
         offering = 0;
         for (const WordToken& token : std::as_const(analysis.tokens))

@@ -1,6 +1,7 @@
 // Storing 99,999 variants of a 2,000-word article, and building their texts,
-// in both orders, and measuring how unique they are; and how much of a
-// 300-word article the variants change.
+// in both orders, and measuring how unique they are; the words-changed summary of
+// 99,999 spread variants of 20,000 words; and how much of a 300-word article the
+// variants change.
 // Memory is the heap growth that glibc's mallinfo2 reports across one spin,
 // i.e. what the stored variants cost (the base text and tokens exist before).
 
@@ -185,6 +186,27 @@ void BM_BuildTextOfLongChain(benchmark::State& bench)
 }
 BENCHMARK(BM_BuildTextOfLongChain)->Unit(benchmark::kMicrosecond);
 
+// The words-changed summary the spin prints, over 99,999 spread variants of a 20,000-word article
+// whose every word offers its synonyms: the spin is made before the timing.
+void BM_ChangeSummaryOf99999SpreadVariantsOf20000Words(benchmark::State& bench)
+{
+    static const QString text = makeArticle(20000);
+    ArticleState state = makeState(text);
+    const SpinResult result = spin(state, SpinRequest { QStringLiteral("99999"), false, text, true });
+    if (result.variantCount != 99999) {
+        bench.SkipWithError("wrong number of variants");
+        return;
+    }
+    ChangeSummary summary;
+    for (auto _ : bench) {
+        summary = summarizeChanges(state.SpunArticles, result.firstVariant, result.variantCount);
+        benchmark::DoNotOptimize(summary);
+    }
+    bench.counters["mean_changed_pct"] = summary.mean * 100.0;
+    bench.counters["min_changed_pct"] = summary.minimum * 100.0;
+}
+BENCHMARK(BM_ChangeSummaryOf99999SpreadVariantsOf20000Words)->Unit(benchmark::kMillisecond);
+
 // Every text of a spin, one after the other, as a save of all of them asks
 // for them; bytes_per_second counts the UTF-16 text built.
 void buildAllTexts(benchmark::State& bench, const SpunArticleList& list)
@@ -248,7 +270,8 @@ void measureUniqueness(benchmark::State& bench, const ArticleState& state)
     UniquenessSummary summary;
     for (auto _ : bench) {
         summary = summarizeUniqueness(list, base, base + 1, list.size() - base - 1);
-        benchmark::DoNotOptimize(summary.mean);
+        // The whole summary: kept as a lone double, GCC handed the counters a clobbered mean.
+        benchmark::DoNotOptimize(summary);
     }
     if (summary.variants != 99999)
         bench.SkipWithError("wrong number of variants");

@@ -1,58 +1,26 @@
 #include "LongArticle.h"
 
-#include "SynonymDatabase.h"
-
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
-
-#include <random>
 
 QString bundledDatabasePath()
 {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Words.mdb"));
 }
 
-QString longArticle(unsigned seed, bool oneParagraph, QString* error)
+QString realProse(bool oneParagraph, QString* error)
 {
-    constexpr int DatabaseWords = 2700;
-    SynonymDatabase db;
-    Recordset rows;
-    if (!db.open(bundledDatabasePath(), error)
-        || !db.openRecordset(&rows,
-            QStringLiteral("SELECT word FROM pat_Words WHERE word_id % 20 = 0 LIMIT %1").arg(DatabaseWords), {}, error))
-        return QString();
-    if (rows.rows().size() < DatabaseWords) {
-        *error = QStringLiteral("%1 holds %2 words for the article, not %3")
-                     .arg(bundledDatabasePath())
-                     .arg(rows.rows().size())
-                     .arg(DatabaseWords);
+    QFile file(QStringLiteral(VM_REAL_PROSE_PATH));
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("%1: %2").arg(file.fileName(), file.errorString());
         return QString();
     }
-    QStringList vocabulary;
-    for (const QVariantList& row : rows.rows())
-        vocabulary.append(row.at(0).toString());
-    for (const char* common : { "the", "a", "of", "and", "to", "in", "is", "it", "that", "was", "for", "on", "with",
-             "as", "by", "good", "time", "people", "way", "day" })
-        vocabulary.append(QString::fromLatin1(common));
-    std::mt19937 random(seed);
-    QString text;
-    for (int i = 0; i < 20000; ++i) {
-        // Common words a third of the time, as in real prose.
-        const bool common = random() % 3 == 0;
-        QString word = common ? vocabulary.at(vocabulary.size() - 1 - int(random() % 20))
-                              : vocabulary.at(int(random() % vocabulary.size()));
-        if (i % 12 == 0 && !word.isEmpty())
-            word[0] = word[0].toUpper();
-        text += word;
-        if (i % 12 != 11)
-            text += QLatin1Char(' ');
-        else if (i % 96 == 95 && !oneParagraph)
-            text += QStringLiteral(".\r\n");
-        else
-            text += QStringLiteral(". ");
-    }
+    QString text = QString::fromUtf8(file.readAll());
+    if (oneParagraph)
+        text.replace(u'\n', u' ');
     return text;
 }
 

@@ -3,12 +3,11 @@
 #include <QString>
 #include <QStringList>
 
-// A 20,000-word article over about 3,000 distinct words taken from the Words.mdb
-// beside the benchmark (plus common short words), with capitals and full stops,
-// and a line break every 96 words unless `oneParagraph`. The same for the same
-// seed. Empty, with `error` set, when Words.mdb cannot give its 2,700 words: an
-// article of common words alone would time something else.
-QString longArticle(unsigned seed, bool oneParagraph, QString* error);
+// About 21,800 words of public-domain prose (5,100 distinct): Bierce's Devil's Dictionary and two
+// books of the King James Bible, as bench/data/make_real_prose.py wrote them, one paragraph a
+// line; joined into a single paragraph when `oneParagraph`. Empty, with `error` set, when the
+// file cannot be read.
+QString realProse(bool oneParagraph, QString* error);
 
 // Words.mdb beside the running benchmark.
 QString bundledDatabasePath();

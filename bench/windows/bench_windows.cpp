@@ -1,4 +1,4 @@
-// "Next >" on a 20,000-word article against the bundled database, from the
+// "Next >" on real prose (about 21,800 words, 5,100 distinct) against the bundled database, from the
 // click to the locked, coloured editor (also with 1,000 protected words and
 // phrases of the user's), a word click in that article, a "Start Spinning >"
 // there that is refused because nothing would change, and opening "Review
@@ -30,8 +30,6 @@
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
-
-#include <random>
 
 namespace {
 
@@ -71,7 +69,7 @@ struct Program
 
 QString article(bool oneParagraph, QString* error)
 {
-    return longArticle(7, oneParagraph, error);
+    return realProse(oneParagraph, error);
 }
 
 void nextOnLongArticle(benchmark::State& state)

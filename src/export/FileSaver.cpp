@@ -1,5 +1,6 @@
 #include "FileSaver.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,11 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -22,6 +28,13 @@ bool failWith(QString* error, const QString& message)
     if (error)
         *error = message;
     return false;
+}
+
+// The process id, asked for once: every temporary name carries it.
+qint64 processId()
+{
+    static const qint64 pid = QCoreApplication::applicationPid();
+    return pid;
 }
 
 std::filesystem::path fsPath(const QString& path)
@@ -34,8 +47,7 @@ std::filesystem::path fsPath(const QString& path)
 // whether its writer is gone.
 QString temporaryName(const QString& path, quint32 tag)
 {
-    return path
-        + QStringLiteral(".vmsave-%1-%2.tmp").arg(QCoreApplication::applicationPid()).arg(tag, 8, 16, QLatin1Char('0'));
+    return path + QStringLiteral(".vmsave-%1-%2.tmp").arg(processId()).arg(tag, 8, 16, QLatin1Char('0'));
 }
 
 bool processIsGone(qint64 pid)
@@ -68,78 +80,108 @@ void removeStaleTemporaries(const QString& folder)
 
 } // namespace
 
-bool FileSaver::save(const QString& path, const Writer& write, QString* error)
+namespace {
+
+QString systemReason(int code)
 {
-    const auto failure
-        = [&](const QString& reason) { return failWith(error, tr("Cannot write \"%1\": %2").arg(path, reason)); };
+    return QString::fromLocal8Bit(std::strerror(code));
+}
 
-    // Renaming over a file ignores its own write permission on some systems;
-    // a read-only article file must stay as it is all the same.
-    const QFileInfo target(path);
-    const bool replacing = target.exists();
-    if (replacing && target.isFile() && !(target.permissions() & QFileDevice::WriteOwner))
-        return failure(tr("the file is read-only"));
-
-    removeStaleTemporaries(target.absolutePath());
-
-    // A name beside the target that nobody uses yet; NewOnly makes taking it atomic.
-    QFile temporary;
-    for (int attempt = 0;; ++attempt) {
-        const quint32 tag = QRandomGenerator::global()->generate();
-        temporary.setFileName(temporaryName(path, tag));
-        if (temporary.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            break;
-        if (!temporary.exists() || attempt == 20)
-            return failure(temporary.errorString());
+// Writes all of `bytes` to the new file `fd`, then closes it; the system's reason on failure.
+bool writeAndClose(int fd, QByteArrayView bytes, QString* reason)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t taken = ::write(fd, bytes.data() + done, size_t(bytes.size() - done));
+        if (taken < 0 && errno == EINTR)
+            continue;
+        if (taken <= 0) {
+            // A write that stops partway (the disk filled inside the file) carries no reason of
+            // its own; the next one fails with the system's.
+            *reason = systemReason(taken < 0 ? errno : ENOSPC);
+            ::close(fd);
+            return false;
+        }
+        done += taken;
     }
-
-    QString reason;
-    bool written = write(&temporary, &reason);
-    if (written && !temporary.flush()) {
-        written = false;
-        // A write that stops partway (the disk filled inside the file) carries
-        // no reason of its own; trying the rest once more fails with the system's.
-        temporary.flush();
-        reason = temporary.errorString();
-    }
-    temporary.close();
-    if (written && temporary.error() != QFileDevice::NoError) {
-        written = false;
-        reason = temporary.errorString();
-    }
-    if (!written) {
-        temporary.remove();
-        return failure(reason.isEmpty() ? temporary.errorString() : reason);
-    }
-
-    if (replacing && target.isFile())
-        temporary.setPermissions(target.permissions());
-    std::error_code renameError;
-    std::filesystem::rename(fsPath(temporary.fileName()), fsPath(path), renameError);
-    if (renameError) {
-        temporary.remove();
-        return failure(QString::fromStdString(renameError.message()));
+    if (::close(fd) != 0) {
+        *reason = systemReason(errno);
+        return false;
     }
     return true;
 }
 
+// Moves the written temporary over `path` when nothing stands there yet, in the one call the save
+// needs; false, with the temporary left as it is, when something does or the file system cannot
+// say so atomically.
+bool renameIntoFreePlace(const QByteArray& temporary, const QByteArray& path)
+{
+#ifdef RENAME_NOREPLACE
+    return ::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, path.constData(), RENAME_NOREPLACE) == 0;
+#else
+    Q_UNUSED(temporary);
+    Q_UNUSED(path);
+    return false;
+#endif
+}
+
+} // namespace
+
+bool FileSaver::save(const QString& path, const Writer& write, QString* error)
+{
+    // The content is small (an article); gathered first, it goes to the file in one write.
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QString reason;
+    if (!write(&buffer, &reason))
+        return failWith(error, tr("Cannot write \"%1\": %2").arg(path, reason));
+    return save(path, QByteArrayView(buffer.data()), error);
+}
+
+// At most four system calls for a new file (open, write, close, rename): saving thousands of
+// articles costs little more than writing them.
 bool FileSaver::save(const QString& path, QByteArrayView bytes, QString* error)
 {
-    return save(
-        path,
-        [bytes](QIODevice* device, QString* reason) {
-            // A large block goes straight to the file and may be taken in part;
-            // the write of the rest then fails with the system's reason.
-            qint64 done = 0;
-            while (done < bytes.size()) {
-                const qint64 taken = device->write(bytes.data() + done, bytes.size() - done);
-                if (taken <= 0) {
-                    *reason = device->errorString();
-                    return false;
-                }
-                done += taken;
-            }
-            return true;
-        },
-        error);
+    const auto failure
+        = [&](const QString& reason) { return failWith(error, tr("Cannot write \"%1\": %2").arg(path, reason)); };
+    const QString folder = QFileInfo(path).absolutePath();
+    removeStaleTemporaries(folder);
+
+    // A name beside the target that nobody uses yet; O_EXCL makes taking it atomic.
+    QByteArray temporary;
+    int fd = -1;
+    for (int attempt = 0;; ++attempt) {
+        temporary = QFile::encodeName(temporaryName(path, QRandomGenerator::global()->generate()));
+        fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            break;
+        if (errno != EEXIST || attempt == 20)
+            return failure(systemReason(errno));
+    }
+    QString reason;
+    if (!writeAndClose(fd, bytes, &reason)) {
+        ::unlink(temporary.constData());
+        return failure(reason);
+    }
+    const QByteArray target = QFile::encodeName(path);
+    if (renameIntoFreePlace(temporary, target))
+        return true;
+
+    // Renaming over a file ignores its own write permission on some systems;
+    // a read-only article file must stay as it is all the same.
+    const QFileInfo existing(path);
+    if (existing.exists() && existing.isFile()) {
+        if (!(existing.permissions() & QFileDevice::WriteOwner)) {
+            ::unlink(temporary.constData());
+            return failure(tr("the file is read-only"));
+        }
+        QFile::setPermissions(QFile::decodeName(temporary), existing.permissions());
+    }
+    std::error_code renameError;
+    std::filesystem::rename(fsPath(QFile::decodeName(temporary)), fsPath(path), renameError);
+    if (renameError) {
+        ::unlink(temporary.constData());
+        return failure(QString::fromStdString(renameError.message()));
+    }
+    return true;
 }

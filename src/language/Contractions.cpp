@@ -48,6 +48,10 @@ const Piece kPieces[] = {
 
 const Piece* findPiece(QStringView lowerWord)
 {
+    // Every piece is short: a longer word is none of them, and most words are longer.
+    constexpr qsizetype kLongestPiece = 7;
+    if (lowerWord.size() > kLongestPiece || lowerWord.isEmpty())
+        return nullptr;
     const auto it = std::find_if(std::begin(kPieces), std::end(kPieces),
         [lowerWord](const Piece& p) { return lowerWord == QLatin1StringView(p.text); });
     return it == std::end(kPieces) ? nullptr : it;

@@ -271,13 +271,34 @@ const Entry kEntries[] = {
     { "yes", { C::Interjection } },
 };
 
-const std::vector<const Entry*>& sortedEntries()
+// Code unit by code unit, as QStringView::compare orders them, but inline: it runs for every
+// step of every lookup below.
+int compareWord(QStringView word, QLatin1StringView listed)
 {
-    static const std::vector<const Entry*> sorted = [] {
-        std::vector<const Entry*> v;
+    const qsizetype n = std::min(word.size(), listed.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        const int d = int(word[i].unicode()) - int(uchar(listed.data()[i]));
+        if (d != 0)
+            return d;
+    }
+    return int(word.size() - listed.size());
+}
+
+// The entries by word, each word's length measured once: the lookups run for every word of the text.
+struct SortedEntry
+{
+    QLatin1StringView word;
+    const Entry* entry;
+};
+
+const std::vector<SortedEntry>& sortedEntries()
+{
+    static const std::vector<SortedEntry> sorted = [] {
+        std::vector<SortedEntry> v;
         for (const Entry& e : kEntries)
-            v.push_back(&e);
-        std::sort(v.begin(), v.end(), [](const Entry* a, const Entry* b) { return std::strcmp(a->word, b->word) < 0; });
+            v.push_back({ QLatin1StringView(e.word), &e });
+        std::sort(
+            v.begin(), v.end(), [](const SortedEntry& a, const SortedEntry& b) { return a.word.compare(b.word) < 0; });
         return v;
     }();
     return sorted;
@@ -287,9 +308,9 @@ const Entry* findEntry(QStringView lowerWord)
 {
     const auto& entries = sortedEntries();
     auto it = std::lower_bound(entries.begin(), entries.end(), lowerWord,
-        [](const Entry* e, QStringView w) { return QStringView(w).compare(QLatin1String(e->word)) > 0; });
-    if (it != entries.end() && lowerWord.compare(QLatin1String((*it)->word)) == 0)
-        return *it;
+        [](const SortedEntry& e, QStringView w) { return compareWord(w, e.word) > 0; });
+    if (it != entries.end() && lowerWord == it->word)
+        return it->entry;
     return nullptr;
 }
 
@@ -339,13 +360,18 @@ namespace {
 // hangs together. The tagger reads them as adverbs; they are never replaced.
 bool isFunctionAdverb(QStringView lower)
 {
-    static const char* const words[] = { "again", "almost", "already", "also", "else", "etc", "even", "ever", "hence",
-        "here", "however", "indeed", "instead", "just", "now", "once", "only", "own", "quite", "rather", "same",
-        "still", "then", "therefore", "thus", "too", "very", "yes" };
-    for (const char* word : words)
-        if (lower == QLatin1StringView(word))
-            return true;
-    return false;
+    static const QLatin1StringView words[] = { QLatin1StringView("again"), QLatin1StringView("almost"),
+        QLatin1StringView("already"), QLatin1StringView("also"), QLatin1StringView("else"), QLatin1StringView("etc"),
+        QLatin1StringView("even"), QLatin1StringView("ever"), QLatin1StringView("hence"), QLatin1StringView("here"),
+        QLatin1StringView("however"), QLatin1StringView("indeed"), QLatin1StringView("instead"),
+        QLatin1StringView("just"), QLatin1StringView("now"), QLatin1StringView("once"), QLatin1StringView("only"),
+        QLatin1StringView("own"), QLatin1StringView("quite"), QLatin1StringView("rather"), QLatin1StringView("same"),
+        QLatin1StringView("still"), QLatin1StringView("then"), QLatin1StringView("therefore"),
+        QLatin1StringView("thus"), QLatin1StringView("too"), QLatin1StringView("very"),
+        QLatin1StringView("yes") }; // sorted
+    const auto it = std::lower_bound(std::begin(words), std::end(words), lower,
+        [](QLatin1StringView w, QStringView x) { return compareWord(x, w) > 0; });
+    return it != std::end(words) && lower == *it;
 }
 
 } // namespace

@@ -90,5 +90,15 @@ bool isAbbreviation(QStringView word)
 
 bool isSpellingVariant(QStringView word, QStringView other)
 {
+    // No respelling touches a key's first letter, and most synonyms start with another letter than
+    // the word: those are told apart without building either key.
+    const auto firstKeyLetter = [](QStringView w) {
+        for (const QChar c : w)
+            if (c != u' ' && c != u'-')
+                return c.toLower();
+        return QChar();
+    };
+    if (firstKeyLetter(word) != firstKeyLetter(other))
+        return false;
     return spellingKey(word) == spellingKey(other);
 }

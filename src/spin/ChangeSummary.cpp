@@ -11,8 +11,9 @@ ChangeSummary summarizeChanges(const SpunArticleList& articles, int first, int c
         return summary;
     double total = 0;
     summary.minimum = 1;
+    const std::vector<qint32> changed = articles.changedWordsOf(first, count);
     for (int k = first; k < first + count; ++k) {
-        const double share = articles.changedShare(k);
+        const double share = SpunArticleList::changedShare(changed[size_t(k - first)], articles.wordCount(k));
         total += share;
         summary.minimum = std::min(summary.minimum, share);
     }

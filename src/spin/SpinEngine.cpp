@@ -80,6 +80,7 @@ qint64 appendSpreadVariants(
     if (count == 0)
         return 0;
     spin.choices = [order](qint64 j, std::vector<quint32>& choices) { order->choices(j, choices); };
+    spin.choicesAdd = true;
     *first = state.SpunArticles.appendSpreadVariants(
         base, std::move(spin), static_cast<qint32>(count), state.ArticleTitle);
     return count;

@@ -204,6 +204,7 @@ bool spinSpintax(ArticleState& state, const SpintaxDocument& document, qint32 co
     spin.baseText = baseText;
     spin.wordCount = unprotectedWordCount(tokens);
     spin.tokens = std::move(slots);
+    spin.choicesAdd = true;
     if (settings.spreadChanges) {
         auto order = std::make_shared<const SpreadOrder>(std::move(radices));
         spin.choices = [order](qint64 j, std::vector<quint32>& choices) { order->choices(j, choices); };

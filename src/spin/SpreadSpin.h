@@ -47,4 +47,9 @@ struct SpreadSpin
     qint32 wordCount = 0; // the base's words that may change: what a changed share is a share of
     QList<Slot> tokens; // in text order, a sentence slot before the slots inside it
     std::function<void(qint64 j, std::vector<quint32>& choices)> choices;
+    // Whether the choices of variant j + k are those of j plus those of k, added slot by slot
+    // with carries (slot s counting to 1 + options.size(), the carry out of the last one
+    // dropped): true of both orders the spins use, whose variant j is j times a fixed
+    // combination. A summary over many variants then steps from one to the next.
+    bool choicesAdd = false;
 };

@@ -3,6 +3,7 @@
 #include "WordChars.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 namespace {
@@ -122,6 +123,95 @@ private:
     std::vector<Memo> m_memo;
 };
 
+// What each choice of each slot changes, as spreadDetails counts it.
+struct ChangeWeights
+{
+    std::vector<quint32> radices; // 1 + the slot's options
+    std::vector<size_t> offsets; // slot s's choice c weighs weights[offsets[s] + c]
+    std::vector<qint32> weights;
+    std::vector<quint8> anyChange; // 1: every choice but the slot's own text weighs 1
+};
+
+ChangeWeights changeWeights(const SpreadSpin& spin, bool wordAmongOptions)
+{
+    ChangeWeights table;
+    for (const SpreadSpin::Slot& slot : spin.tokens) {
+        table.radices.push_back(quint32(1 + slot.options.size()));
+        table.offsets.push_back(table.weights.size());
+        table.weights.push_back(0); // its own text
+        bool ones = true;
+        for (qsizetype c = 0; c < slot.options.size(); ++c) {
+            const qint32 weight = slot.isSentence() ? slot.formChanges.at(c)
+                                                    : (!wordAmongOptions || slot.options.at(c) != slot.word ? 1 : 0);
+            ones = ones && weight == 1;
+            table.weights.push_back(weight);
+        }
+        table.anyChange.push_back(ones ? 1 : 0);
+    }
+    return table;
+}
+
+// The changed words of `count` consecutive variants of `spin` from variant `number` on, onto `out`.
+// Lanes of variants number + l, number + Lanes + l, ... are stepped together by adding the
+// choices of variant Lanes: independent carries the processor overlaps, where computing each
+// variant from its number multiplies every slot.
+void appendSpreadChanges(
+    const SpreadSpin& spin, bool wordAmongOptions, qint64 number, int count, std::vector<qint32>& out)
+{
+    constexpr int Lanes = 16;
+    const ChangeWeights table = changeWeights(spin, wordAmongOptions);
+    const size_t slots = table.radices.size();
+    // Below 2^24 each (SpreadOrder's bound), so signed lanes hold every sum: the loops below then
+    // compile to vector compares.
+    std::vector<qint32> digits(slots * Lanes); // slot s of lane l at s * Lanes + l
+    std::vector<quint32> choices;
+    for (int l = 0; l < Lanes; ++l) {
+        spin.choices(number + l, choices);
+        for (size_t s = 0; s < slots; ++s)
+            digits[s * Lanes + size_t(l)] = qint32(choices[s]);
+    }
+    std::vector<quint32> step;
+    spin.choices(Lanes, step);
+    for (int done = 0; done < count; done += Lanes) {
+        qint32 changed[Lanes] = {};
+        qint32 carry[Lanes] = {};
+        for (size_t s = 0; s < slots; ++s) {
+            qint32* d = &digits[s * Lanes];
+            if (table.anyChange[s] != 0) {
+                for (int l = 0; l < Lanes; ++l)
+                    changed[l] += d[l] != 0 ? 1 : 0;
+            } else {
+                const qint32* weights = &table.weights[table.offsets[s]];
+                for (int l = 0; l < Lanes; ++l)
+                    changed[l] += weights[d[l]];
+            }
+            const qint32 radix = qint32(table.radices[s]);
+            const qint32 add = qint32(step[s]);
+            for (int l = 0; l < Lanes; ++l) {
+                const qint32 sum = d[l] + add + carry[l];
+                carry[l] = sum >= radix ? 1 : 0;
+                d[l] = sum - (sum >= radix ? radix : 0);
+            }
+        }
+        for (int l = 0; l < Lanes && done + l < count; ++l)
+            out.push_back(changed[l]);
+    }
+}
+
+// The same, one variant at a time from its number, for a spin whose choices do not add.
+void appendEachSpreadChange(
+    const SpreadSpin& spin, bool wordAmongOptions, qint64 number, int count, std::vector<qint32>& out)
+{
+    const ChangeWeights table = changeWeights(spin, wordAmongOptions);
+    std::vector<quint32> choices;
+    for (int v = 0; v < count; ++v) {
+        spin.choices(number + v, choices);
+        qint32 changed = 0;
+        for (size_t s = 0; s < choices.size(); ++s)
+            changed += table.weights[table.offsets[s] + choices[s]];
+        out.push_back(changed);
+    }
+}
 } // namespace
 
 // What a spread variant's choices say about it, worked out on demand.
@@ -381,6 +471,33 @@ qint32 SpunArticleList::changedWords(int k) const
     return isSpreadVariant(k) ? spreadDetails(k).changed : m_items.at(k).changed;
 }
 
+std::vector<qint32> SpunArticleList::changedWordsOf(int first, int count) const
+{
+    std::vector<qint32> changed;
+    if (first < 0 || count < 1)
+        return changed;
+    changed.reserve(size_t(count));
+    const int end = first + count;
+    for (int k = first; k < end;) {
+        const Item& item = m_items.at(k);
+        if (item.spread < 0) {
+            changed.push_back(changedWords(k++));
+            continue;
+        }
+        int run = k + 1;
+        while (run < end && m_items.at(run).spread == item.spread
+            && m_items.at(run).number == m_items.at(run - 1).number + 1)
+            ++run;
+        const StoredSpread& stored = *m_spreadSpins[item.spread];
+        if (stored.spin.choicesAdd)
+            appendSpreadChanges(stored.spin, stored.wordAmongOptions, item.number, run - k, changed);
+        else
+            appendEachSpreadChange(stored.spin, stored.wordAmongOptions, item.number, run - k, changed);
+        k = run;
+    }
+    return changed;
+}
+
 qint32 SpunArticleList::wordCount(int k) const
 {
     return m_items.at(k).words;
@@ -388,9 +505,13 @@ qint32 SpunArticleList::wordCount(int k) const
 
 double SpunArticleList::changedShare(int k) const
 {
-    const qint32 words = wordCount(k);
+    return changedShare(changedWords(k), wordCount(k));
+}
+
+double SpunArticleList::changedShare(qint32 changed, qint32 words)
+{
     // A moved clause counts the words it moves: more than the words that may change, at worst.
-    return words > 0 ? std::min(1.0, double(changedWords(k)) / words) : 0.0;
+    return words > 0 ? std::min(1.0, double(changed) / words) : 0.0;
 }
 
 QString SpunArticleList::text(int k) const

@@ -84,10 +84,15 @@ public:
     // inserted text differs from the word, counted from what is stored, not by
     // comparing texts. 0 for a base or an empty slot.
     qint32 changedWords(int k) const;
+    // changedWords of elements first .. first + count - 1, in order. Consecutive variants of one
+    // spread spin are worked out from one another, not each from its number.
+    std::vector<qint32> changedWordsOf(int first, int count) const;
     // The words of the base element k was made from (its tokens at the spin).
     qint32 wordCount(int k) const;
     // changedWords / wordCount, from 0 to 1; 0 for an article without words.
     double changedShare(int k) const;
+    // The share for `changed` of `words`, as changedShare(k) gives it.
+    static double changedShare(qint32 changed, qint32 words);
     // Builds the element's text (its base text with its line of replacements,
     // or a spread variant's choices): one forward pass over the base text when
     // the replacements lie in increasing order, which is what the spin engine produces.

@@ -189,8 +189,11 @@ bool isCleanStoredValue(QStringView text)
 // with a capital outside ASCII ("Übel" from a thesaurus) is folded once, as the lookups expect.
 void foldStoredHeadWords(QSqlDatabase db)
 {
+    // Only a letter outside ASCII can change: a word with one is longer in bytes than in letters, which
+    // SQLite tells without matching every letter against a pattern (this runs at every open).
     QSqlQuery rows(db);
-    if (!rows.exec(QStringLiteral("SELECT word_id, word FROM pat_Words WHERE word GLOB '*[^ -~]*'")))
+    if (!rows.exec(
+            QStringLiteral("SELECT word_id, word FROM pat_Words WHERE length(CAST(word AS BLOB)) > length(word)")))
         return;
     QList<std::pair<qint64, QString>> changes;
     while (rows.next()) {
@@ -306,33 +309,35 @@ struct SynonymDatabase::Lexicon
         std::array<qint32, 4> usesByClass {};
         qint32 allUses = 0;
     };
+    // What useIn reads of a synonym word whatever the synset: the same word comes back for every
+    // link of every entry that lists it, so it is worked out once.
+    struct WordUses
+    {
+        QList<std::pair<qint32, qint32>> senses; // synset id -> the word's sense number there, first wins
+        std::array<qint32, 4> usesByClass {};
+        qint32 allUses = 0;
+    };
+    mutable QHash<QString, WordUses> wordUses; // by the word as the synonyms store it
+    const WordUses& usesOf(const QString& word) const;
     Use useIn(const QString& word, qint32 synsetId) const
     {
+        const WordUses& uses = usesOf(word);
         Use use;
-        for (const qint32 wordId : wordIds.value(word.toLower()))
-            for (const Meaning& m : meanings.value(wordId)) {
-                if (m.synsetId == synsetId && use.sense == 0)
-                    use.sense = m.sense;
-                use.allUses += m.tagCount;
-                const int c = openClassIndex(wordClassFromWordNet(synsets.value(m.synsetId).pos));
-                if (c >= 0)
-                    use.usesByClass[c] += m.tagCount;
+        for (const auto& [id, sense] : uses.senses)
+            if (id == synsetId && sense != 0) {
+                use.sense = sense;
+                break;
             }
-        // Only in a class where the word has no uses of its own ("works" is a noun of its own, and
-        // work's plural besides), and each class once ("rotated" is rotate's past and participle).
-        std::array<bool, 4> counted {};
-        for (const Base& base : bases.value(word.toLower())) {
-            const WordClass baseClass = wordClassFromWordNet(base.pos);
-            const int c = openClassIndex(baseClass);
-            if (c < 0 || use.usesByClass[c] > 0 || counted[c] || base.base.compare(word, Qt::CaseInsensitive) == 0)
-                continue;
-            counted[c] = true;
-            for (const qint32 wordId : wordIds.value(base.base.toLower()))
-                for (const Meaning& m : meanings.value(wordId))
-                    if (wordClassFromWordNet(synsets.value(m.synsetId).pos) == baseClass)
-                        use.allUses += m.tagCount;
-        }
+        use.usesByClass = uses.usesByClass;
+        use.allUses = uses.allUses;
         return use;
+    }
+
+    // WordNet's letter for a synset's class; 0 for an unknown synset.
+    char posOf(qint32 synsetId) const
+    {
+        const auto found = synsets.constFind(synsetId);
+        return found == synsets.constEnd() ? 0 : found->pos;
     }
 
     QString inflected(const QString& base, char pos, WordForm form) const
@@ -356,6 +361,38 @@ private:
     EntryRows::Synonym linkedSynonym(
         const QString& text, const QString& base, WordForm form, const Link& link, qint32 synsetId) const;
 };
+
+const SynonymDatabase::Lexicon::WordUses& SynonymDatabase::Lexicon::usesOf(const QString& word) const
+{
+    const auto known = wordUses.constFind(word);
+    if (known != wordUses.constEnd())
+        return *known;
+    WordUses uses;
+    const QString lower = word.toLower();
+    for (const qint32 wordId : wordIds.value(lower))
+        for (const Meaning& m : meanings.value(wordId)) {
+            uses.senses.append({ m.synsetId, m.sense });
+            uses.allUses += m.tagCount;
+            const int c = openClassIndex(wordClassFromWordNet(posOf(m.synsetId)));
+            if (c >= 0)
+                uses.usesByClass[c] += m.tagCount;
+        }
+    // Only in a class where the word has no uses of its own ("works" is a noun of its own, and
+    // work's plural besides), and each class once ("rotated" is rotate's past and participle).
+    std::array<bool, 4> counted {};
+    for (const Base& base : bases.value(lower)) {
+        const WordClass baseClass = wordClassFromWordNet(base.pos);
+        const int c = openClassIndex(baseClass);
+        if (c < 0 || uses.usesByClass[c] > 0 || counted[c] || base.base.compare(word, Qt::CaseInsensitive) == 0)
+            continue;
+        counted[c] = true;
+        for (const qint32 wordId : wordIds.value(base.base.toLower()))
+            for (const Meaning& m : meanings.value(wordId))
+                if (wordClassFromWordNet(posOf(m.synsetId)) == baseClass)
+                    uses.allUses += m.tagCount;
+    }
+    return *wordUses.insert(word, std::move(uses));
+}
 
 void SynonymDatabase::Lexicon::gather(
     EntryRows& rows, const QString& headWord, WordClass onlyClass, WordForm form) const
@@ -425,7 +462,7 @@ void SynonymDatabase::Lexicon::gatherSynonyms(
                 continue;
             const qint32 synsetId = meaningsHere.value(link.meaningId);
             EntryRows::Synonym row = linkedSynonym(text, s.text, form, link, synsetId);
-            if (own && synsets.value(synsetId).pos == 'n') {
+            if (own && posOf(synsetId) == 'n') {
                 if (!plural)
                     plural = inflected(s.text, 'n', WordForm::Plural);
                 row.synonym.plural = *plural;

@@ -48,6 +48,7 @@ private Q_SLOTS:
     void unwritableTargetsAreReported_data();
     void unwritableTargetsAreReported();
     void failedWriteLeavesTheOldFile();
+    void replacedFileKeepsItsPermissions();
     void staleTemporariesOfEndedSavesGo();
 
 private:
@@ -229,6 +230,21 @@ void TestArticleWriter::failedWriteLeavesTheOldFile()
     QVERIFY2(error.contains(path) && error.contains(u"No space left on device"), qPrintable(error));
     QCOMPARE(contentOf(path), old);
     QCOMPARE(entries(m_dir->path()), QStringList { "Article 2.txt" });
+}
+
+// A new file is put in place by a rename that refuses to replace; one already there is replaced
+// through the other way, which must carry its permissions over to the new content.
+void TestArticleWriter::replacedFileKeepsItsPermissions()
+{
+    const QString path = m_dir->filePath(u"Article 3.txt"_qs);
+    QVERIFY(FileSaver::save(path, QByteArray("first")));
+    const QFileDevice::Permissions own = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QVERIFY(QFile::setPermissions(path, own));
+    QString error;
+    QVERIFY2(FileSaver::save(path, QByteArray("second"), &error), qPrintable(error));
+    QCOMPARE(contentOf(path), QByteArray("second"));
+    QCOMPARE(QFileInfo(path).permissions() & (own | QFileDevice::ReadGroup | QFileDevice::ReadOther), own);
+    QCOMPARE(entries(m_dir->path()), QStringList { "Article 3.txt" });
 }
 
 // An interrupted save leaves its temporary file; the next save into the folder

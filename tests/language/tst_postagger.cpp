@@ -1,5 +1,6 @@
 #include "Contractions.h"
 #include "FunctionWords.h"
+#include "GrammarCues.h"
 #include "PosTagger.h"
 
 #include <QHash>
@@ -105,6 +106,10 @@ private Q_SLOTS:
     void closedClass();
     void neverSpins_data();
     void neverSpins();
+    void functionAdverb_data();
+    void functionAdverb();
+    void spellingVariant_data();
+    void spellingVariant();
     void auxiliaryAndContraction_data();
     void auxiliaryAndContraction();
 };
@@ -279,6 +284,11 @@ void TestPosTagger::closedClass_data()
     QTest::newRow("contraction piece ve") << "ve" << C::Auxiliary;
     QTest::newRow("contraction piece t") << "t" << C::Particle;
     QTest::newRow("number word") << "seven" << C::Number;
+    QTest::newRow("last of the list") << "zero" << C::Number;
+    QTest::newRow("past the last of the list") << "zeros" << C::Unknown;
+    QTest::newRow("before the first of the list") << "aardvark" << C::Unknown;
+    QTest::newRow("pronoun among many") << "yourselves" << C::Pronoun;
+    QTest::newRow("letter outside ASCII") << QString::fromUtf8("th\u00e9") << C::Unknown;
     QTest::newRow("open noun") << "house" << C::Unknown;
     QTest::newRow("open verb") << "run" << C::Unknown;
     QTest::newRow("open adverb") << "quickly" << C::Unknown;
@@ -326,6 +336,64 @@ void TestPosTagger::neverSpins()
     QFETCH(int, length);
     QFETCH(bool, expected);
     QCOMPARE(::neverSpins(text, start, length), expected);
+}
+
+// Adverbs that focus or link are never replaced although no closed class holds them.
+void TestPosTagger::functionAdverb_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("first listed") << "again" << true;
+    QTest::newRow("last listed") << "yes" << true;
+    QTest::newRow("listed in the middle") << "only" << true;
+    QTest::newRow("listed, with capitals") << "However" << true;
+    QTest::newRow("prefix of a listed one") << "agai" << false;
+    QTest::newRow("listed one extended") << "very1" << false;
+    QTest::newRow("between listed ones") << "quickly" << false;
+    QTest::newRow("after every listed one") << "zeal" << false;
+}
+
+void TestPosTagger::functionAdverb()
+{
+    QFETCH(QString, word);
+    QFETCH(bool, expected);
+    QCOMPARE(isFunctionWord(word), expected);
+}
+
+void TestPosTagger::spellingVariant_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("other");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("British -our") << "colour"
+                                  << "color" << true;
+    QTest::newRow("British -ise, capital") << "Organise"
+                                           << "organize" << true;
+    QTest::newRow("British -tre") << "centre"
+                                  << "center" << true;
+    QTest::newRow("blank and hyphen ignored") << "e-mail"
+                                              << "e mail" << true;
+    QTest::newRow("leading hyphen") << "-colour"
+                                    << "color" << true;
+    QTest::newRow("same ending, another word") << "colour"
+                                               << "flavor" << false;
+    QTest::newRow("same first letter, another word") << "colour"
+                                                     << "colon" << false;
+    QTest::newRow("respelt start") << "ourselves"
+                                   << "orselves" << true;
+    QTest::newRow("empty and blank") << ""
+                                     << " " << true;
+    QTest::newRow("empty and a word") << ""
+                                      << "a" << false;
+}
+
+void TestPosTagger::spellingVariant()
+{
+    QFETCH(QString, word);
+    QFETCH(QString, other);
+    QFETCH(bool, expected);
+    QCOMPARE(isSpellingVariant(word, other), expected);
+    QCOMPARE(isSpellingVariant(other, word), expected);
 }
 
 void TestPosTagger::auxiliaryAndContraction_data()

@@ -47,6 +47,8 @@ private Q_SLOTS:
     void spreadOverEveryToken_data();
     void spreadOverEveryToken();
     void everyTokenChangesEarly();
+    void choicesAdd_data();
+    void choicesAdd();
 };
 
 void TestSpreadOrder::variantCount_data()
@@ -228,4 +230,46 @@ void TestSpreadOrder::everyTokenChangesEarly()
 }
 
 QTEST_APPLESS_MAIN(TestSpreadOrder)
+// Variant j + k is variant j plus variant k, digit by digit with carries and the top carry dropped:
+// a summary over many variants steps by that sum instead of computing each from its number.
+void TestSpreadOrder::choicesAdd_data()
+{
+    QTest::addColumn<Radices>("radices");
+    QTest::addColumn<qint64>("variants");
+
+    QTest::newRow("three tokens, past N = 24 twice") << Radices { 2, 3, 4 } << qint64(60);
+    QTest::newRow("tokens that never change among them") << Radices { 1, 3, 1, 5, 1 } << qint64(40);
+    QTest::newRow("one token") << Radices { 7 } << qint64(20);
+    QTest::newRow("70 tokens of two: 2^70") << Radices(70, 2) << qint64(3000);
+    QTest::newRow("100 tokens of two to twelve") << drawn(100, 2, 12, 8) << qint64(3000);
+    QTest::newRow("large radices") << drawn(20, 1000, 1u << 23, 9) << qint64(3000);
+}
+
+void TestSpreadOrder::choicesAdd()
+{
+    QFETCH(Radices, radices);
+    QFETCH(qint64, variants);
+
+    const SpreadOrder order(radices);
+    for (const qint64 k : { qint64(1), qint64(8) }) {
+        std::vector<quint32> step;
+        order.choices(k, step);
+        std::vector<quint32> stepped;
+        order.choices(1, stepped);
+        std::vector<quint32> computed;
+        for (qint64 j = 1 + k; j <= variants; j += k) {
+            quint32 carry = 0;
+            for (size_t t = 0; t < radices.size(); ++t) {
+                const quint64 sum = quint64(stepped[t]) + step[t] + carry;
+                const quint32 radix = std::max(radices[t], 1u);
+                carry = sum >= radix ? 1 : 0;
+                stepped[t] = quint32(sum - (carry ? radix : 0));
+            }
+            order.choices(j, computed);
+            if (stepped != computed)
+                QFAIL(qPrintable(QStringLiteral("variant %1 differs when stepped to by %2").arg(j).arg(k)));
+        }
+    }
+}
+
 #include "tst_spreadorder.moc"
