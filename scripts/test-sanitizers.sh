@@ -23,5 +23,7 @@ export QT_QPA_PLATFORM=offscreen
 # The packaging tests and the real-window smoke test are not core or window tests.
 # The spintax round trip spins the readability articles thousands of times: it
 # runs in the plain test run, where it takes minutes; the same code is covered
-# here by the spin suites and by fuzzing the spintax reader.
-ctest --output-on-failure -j"$(nproc)" -E '^(install_layout|package_roundtrip|smoke_window|cli_spintaxroundtrip)$' "$@"
+# here by the spin suites and by fuzzing the spintax reader. The team database suite starts
+# a PostgreSQL server and runs thousands of CLI processes; its code is the same library the
+# synonym database suites run here.
+ctest --output-on-failure -j"$(nproc)" -E '^(install_layout|package_roundtrip|smoke_window|cli_spintaxroundtrip|cli_teamdb)$' "$@"
