@@ -75,6 +75,8 @@ struct SlotText::Writer
             SpintaxDocument::appendEscaped(out, text);
             return;
         }
+        if (text.isEmpty()) // a view of a null string has no characters to point at
+            return;
         if (size + text.size() > out.size())
             out.resize(std::max(out.size() * 2, size + text.size()));
         std::memcpy(out.data() + size, text.data(), size_t(text.size()) * sizeof(QChar));
