@@ -663,20 +663,28 @@ QSqlQuery* SynonymDatabase::prepared(const QString& statement, QString* error)
     return query;
 }
 
-bool SynonymDatabase::openRecordset(
-    Recordset* result, const QString& statement, const QVariantList& values, QString* error)
+QSqlQuery* SynonymDatabase::executed(const QString& statement, const QVariantList& values, QString* error)
 {
     QSqlQuery* query = prepared(statement, error);
     if (!query)
-        return false;
+        return nullptr;
     ++m_statements;
     for (int i = 0; i < values.size(); ++i)
         query->bindValue(i, values.at(i));
     if (!query->exec()) {
         setError(error, SqlDialect::describe(m_address.engine, query->lastError()));
         query->finish();
-        return false;
+        return nullptr;
     }
+    return query;
+}
+
+bool SynonymDatabase::openRecordset(
+    Recordset* result, const QString& statement, const QVariantList& values, QString* error)
+{
+    QSqlQuery* query = executed(statement, values, error);
+    if (!query)
+        return false;
     QList<QVariantList> rows;
     const int columns = query->record().count();
     while (query->next()) {
@@ -1026,17 +1034,9 @@ char letterOf(const QString& text)
 bool SynonymDatabase::forEachRow(const QString& statement, const QVariantList& values,
     const std::function<void(const QSqlQuery&)>& row, QString* error)
 {
-    QSqlQuery* query = prepared(statement, error);
+    QSqlQuery* query = executed(statement, values, error);
     if (!query)
         return false;
-    ++m_statements;
-    for (int i = 0; i < values.size(); ++i)
-        query->bindValue(i, values.at(i));
-    if (!query->exec()) {
-        setError(error, SqlDialect::describe(m_address.engine, query->lastError()));
-        query->finish();
-        return false;
-    }
     while (query->next())
         row(*query);
     const bool ok = !query->lastError().isValid();

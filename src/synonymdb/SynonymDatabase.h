@@ -97,6 +97,8 @@ private:
     bool connect(const DatabaseAddress& address, QString* error, bool create, bool checkTables = true);
     int countTables(const QStringList& lowerCaseNames);
     QSqlQuery* prepared(const QString& statement, QString* error);
+    // The statement prepared, bound and run, its rows ready to read; null (with *error set) when it fails.
+    QSqlQuery* executed(const QString& statement, const QVariantList& values, QString* error);
     const Lexicon* lexicon(QString* error);
     bool loadFileLexicon(QString* error);
     bool loadServerLexicon(const QStringList& words, QString* error);
