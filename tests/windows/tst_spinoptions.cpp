@@ -249,20 +249,22 @@ void TestSpinOptions::strengthChangeJudgesAgainInPlace()
     QCOMPARE(offeredSynonyms(tokens.at(1)).size(), 2);
     tokens[0].Chosen = { 0, 1 }; // "this" ticked for the first "the"
     const qsizetype large = tokens.at(1).Synonyms.indexOf(QStringLiteral("large"));
+    const qsizetype huge = tokens.at(1).Synonyms.indexOf(QStringLiteral("huge"));
     QString error;
-    QVERIFY2(
-        run.context->verdicts->record(verdictKeyOf(tokens.at(1), nullptr, int(large)), PairVerdict::Rejected, &error),
-        qPrintable(error));
-    QCOMPARE(offeredSynonyms(tokens.at(1)).size(), 2); // the analysis ran before the verdict
+    for (const qsizetype rejected : { large, huge })
+        QVERIFY2(run.context->verdicts->record(
+                     verdictKeyOf(tokens.at(1), nullptr, int(rejected)), PairVerdict::Rejected, &error),
+            qPrintable(error));
+    QCOMPARE(offeredSynonyms(tokens.at(1)).size(), 2); // the analysis ran before the verdicts
 
     strengthBox(run.form4())->setCurrentIndex(int(OfferStrength::Bold));
     QCOMPARE(run.windows->editorText(), WindowHub::EditorText::Analysed);
     QCOMPARE(tokens.at(0).Chosen, (QList<quint8> { 0, 1 }));
     for (const qint32 big : { 1, 5 }) {
-        QCOMPARE(offeredSynonyms(tokens.at(big)),
-            QList<int> { int(tokens.at(big).Synonyms.indexOf(QStringLiteral("huge"))) });
+        QCOMPARE(offeredSynonyms(tokens.at(big)), QList<int>());
         QCOMPARE(tokens.at(big).Verdicts.at(large), OfferVerdict::UserRejected);
-        // One synonym left: no longer blue.
+        QCOMPARE(tokens.at(big).Verdicts.at(huge), OfferVerdict::UserRejected);
+        // Nothing left that the spin may put in its place: no longer blue.
         QTextCursor cursor(run.form4()->editor().widget()->document());
         cursor.setPosition(tokens.at(big).Start);
         QCOMPARE(cursor.charFormat().foreground().color(), QColor(Qt::black));
