@@ -119,6 +119,21 @@ bool isCount(const Lexemes& lexemes, qsizetype i)
     return next && next->blankBefore && lexemeIs(*next, QStringLiteral("PLURAL"));
 }
 
+// Whether another number of four digits or more in the sentence is written with (`separated`) or
+// without separators: "$1000 ... $2,000" reads as a slip, so a number follows the others.
+bool otherNumberWritten(const Lexemes& lexemes, qsizetype i, bool separated)
+{
+    for (qsizetype k = 0; k < lexemes.size(); ++k) {
+        const Lexeme& other = lexemes.at(k);
+        if (k == i || other.kind != Lexeme::Kind::Number || other.lower.contains(u'.'))
+            continue;
+        const bool hasSeparator = other.lower.contains(u',');
+        if (hasSeparator == separated && (hasSeparator || other.lower.size() >= 4))
+            return true;
+    }
+    return false;
+}
+
 void findThousandsSites(const Lexemes& lexemes, qsizetype i, QList<RewriteSite>* sites)
 {
     const Lexeme& n = lexemes.at(i);
@@ -132,6 +147,8 @@ void findThousandsSites(const Lexemes& lexemes, qsizetype i, QList<RewriteSite>*
         QStringLiteral("after"), QStringLiteral("during"), QStringLiteral("between"), QStringLiteral("to") };
     const int value = QString(digits).remove(u',').toInt();
     if (value >= 1000 && value <= 2100 && i > 0 && yearWords.contains(lexemes.at(i - 1).lower))
+        return;
+    if (otherNumberWritten(lexemes, i, !plain))
         return;
     if (plain && digits.size() >= 4) {
         QString grouped = digits;

@@ -212,6 +212,9 @@ void TestSentenceRewrites::numbers_data()
     row("code", "numbers", "Write to box 20580 today.", {});
     row("telephone number", "numbers", "Call 555-1234 now.", {});
     row("digits to words not offered", "numbers", "The test has 45 questions.", {});
+    row("another number keeps its separator", "numbers", "Save $1,000 now and $2,000 later.", {});
+    row("another number written plain", "numbers", "Save $1000 now and $2000 later.", {});
+    row("a short number is no guide", "numbers", "Save $1,000 in 12 months.", { "Save $1000 in 12 months." });
 }
 
 void TestSentenceRewrites::roundTrip_data()
