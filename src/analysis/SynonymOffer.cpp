@@ -497,6 +497,15 @@ const QString& headWordOf(const Occurrence& o, const WordSynonym& synonym)
     return o.entry.meanings.at(synonym.meaning).headWord;
 }
 
+// The word is followed by a possessive "'s" (or "’s").
+bool takesApostropheS(const Occurrence& o)
+{
+    const qsizetype end = o.token.Start - 1 + o.token.Text.size();
+    const QStringView after = QStringView(o.text).mid(end);
+    return after.size() >= 2 && (after.front() == u'\'' || after.front() == u'\u2019')
+        && (after.at(1) == u's' || after.at(1) == u'S') && (after.size() == 2 || !after.at(2).isLetter());
+}
+
 const SynonymRule SynonymRules[] = {
     { { "name for a word", OfferVerdict::OtherUse,
           QT_TRANSLATE_NOOP("OfferRule", "a name does not replace an ordinary word") },
@@ -529,6 +538,14 @@ const SynonymRule SynonymRules[] = {
         [](const Occurrence& o, const WordSynonym& s) {
             return o.is(WordClass::Verb) && takesBareInfinitive(headWordOf(o, s))
                 && !takesBareInfinitive(firstWord(s.base));
+        } },
+    // "the children's room" is "the kids' room": the "'s" that follows would double the s.
+    { { "plural before 's", OfferVerdict::OtherUse,
+          QT_TRANSLATE_NOOP("OfferRule", "a plural in -s takes the apostrophe alone, not the \"'s\" that follows") },
+        [](const Occurrence& o, const WordSynonym& s) {
+            const bool plural = s.meaning >= 0 && o.entry.meanings.at(s.meaning).form == WordForm::Plural;
+            return plural && takesApostropheS(o) && !o.token.Text.endsWith(u's', Qt::CaseInsensitive)
+                && s.text.endsWith(u's', Qt::CaseInsensitive);
         } },
     // WordNet lists some adjectives among adverbs ("completely" -> "whole").
     { { "-ly adverb", OfferVerdict::OtherUse,
