@@ -189,6 +189,9 @@ void TestSentenceRewrites::phrases_data()
     row("far before a comparative", "phrases", "It is much cheaper now.", { "It is far cheaper now." });
     row("both of before a plural", "phrases", "Wash both of your hands.", { "Wash both your hands." });
     row("no both of before one thing", "phrases", "Check both the mattress and the warranty.", {});
+    row("no wording the sentence has already", "phrases", "Bake rather than fry, instead of boiling.", {});
+    row("no every beside every", "phrases", "Check each room and every door.", {});
+    row("a common function word may repeat", "phrases", "Go to town in order to shop.", { "Go to town to shop." });
 }
 
 void TestSentenceRewrites::pairs_data()
