@@ -1,5 +1,6 @@
 #include "SynonymOffer.h"
 
+#include "Contractions.h"
 #include "FunctionWords.h"
 #include "GrammarCues.h"
 #include "LanguageModel.h"
@@ -187,7 +188,7 @@ public:
             const WordToken& previous = tokens.at(i - 1);
             const QStringView gap = gapBefore(text, tokens, i);
             // "don't", "we'll": the model knows the contraction as one word.
-            if ((gap == u"'" || gap == u"\u2019") && isContractionPiece(m_words[i])) {
+            if ((gap == u"'" || gap == u"\u2019") && isContractionEnding(m_words[i])) {
                 m_words[i - 1] += u'\'' + m_words[i];
                 m_absorbed[i] = true;
                 continue;
@@ -229,31 +230,19 @@ public:
     bool startsSentence(qsizetype i) const { return m_sentenceStart.at(i); }
 
 private:
-    static bool isContractionPiece(const QString& lower)
-    {
-        static const QStringList pieces { QStringLiteral("t"), QStringLiteral("s"), QStringLiteral("ll"),
-            QStringLiteral("re"), QStringLiteral("ve"), QStringLiteral("d"), QStringLiteral("m") };
-        return pieces.contains(lower);
-    }
-
     const WordTokens& m_tokens;
     QList<QString> m_words;
     QList<bool> m_sentenceStart;
     QList<bool> m_absorbed;
 };
 
-// A word as the meaning overlap compares it: lower case, a plural's "s" taken off; empty for a
-// function word or a word of one or two letters, which say nothing about a meaning.
+// A word as the meaning overlap compares it: its loose stem; empty for a function word or a word of
+// one or two letters, which say nothing about a meaning.
 QString senseStem(QStringView word)
 {
     if (word.size() <= 2 || isFunctionWord(word))
         return QString();
-    QString stem = word.toString().toLower();
-    if (stem.size() > 4 && stem.endsWith(QLatin1String("ies")))
-        stem.replace(stem.size() - 3, 3, QStringLiteral("y"));
-    else if (stem.size() > 4 && stem.endsWith(u's') && !stem.endsWith(QLatin1String("ss")))
-        stem.chop(1);
-    return stem;
+    return Morphology::looseStem(word);
 }
 
 // The words of the text as numbers, and which of them stand within a window around the current
