@@ -6,6 +6,7 @@
 #include "ReviewDialog.h"
 #include "ReviewSession.h"
 #include "SentenceSites.h"
+#include "SpinSlots.h"
 #include "VerdictStore.h"
 
 #include <QAction>
@@ -283,15 +284,18 @@ void TestReview::approvedOnlySpinsOnlyAcceptedChanges()
 
     // Another article: only the accepted pair may change anything, whatever the spin mode.
     run.click(run.form4(), "PushButton1");
-    run.analyse(QStringLiteral("the cat and the day"));
+    // Its contraction was never accepted: it stays as written.
+    run.analyse(QStringLiteral("the cat and the day do not end."));
+    QVERIFY(anySiteEnabled(run.state.SentenceSites));
     run.windows->setUseSynonymsForAllWords(true);
     run.click(run.form4(), "PushButton8");
     QSet<QString> texts;
     for (int k = 0; k < run.state.SpunArticles.size(); ++k)
         texts.insert(run.state.SpunArticles.text(k));
     QCOMPARE(texts,
-        (QSet<QString> { QStringLiteral("the cat and the day"), QStringLiteral("this cat and the day"),
-            QStringLiteral("the cat and this day"), QStringLiteral("this cat and this day") }));
+        (QSet<QString> { QStringLiteral("the cat and the day do not end."),
+            QStringLiteral("this cat and the day do not end."), QStringLiteral("the cat and this day do not end."),
+            QStringLiteral("this cat and this day do not end.") }));
     // The editor keeps the whole offer, the accepted pair first.
     const WordToken& the = run.state.WordTokens.at(0);
     QCOMPARE(offeredSynonyms(the),
