@@ -13,6 +13,7 @@
 #include "SentenceSites.h"
 #include "Settings.h"
 #include "SharedLanguageModel.h"
+#include "SiteVerdicts.h"
 #include "SpinChoices.h"
 #include "SpinEngine.h"
 #include "Spintax.h"
@@ -333,8 +334,6 @@ bool analyseText(CliContext& cli, const SpinOptions& options, const QString& tex
     }
     state->WordTokens = std::move(analysis.tokens);
     state->WordGroups = std::move(analysis.groups);
-    if (options.approvedOnly && options.verdicts)
-        keepApprovedOnly(state->WordTokens, state->WordGroups, *options.verdicts);
 
     for (const auto& [word, synonyms] : options.choices) {
         const qsizetype g = SpinChoices::findGroup(state->WordGroups, word);
@@ -373,7 +372,9 @@ bool analyseArticle(CliContext& cli, const SpinOptions& options, ArticleState* s
     }
     if (!analyseText(cli, options, *analysed, state))
         return false;
-    state->SentenceSites = findSentenceSites(*analysed, state->WordTokens, options.rewrites.inUse());
+    findArticleSites(*state, *analysed, options.rewrites.inUse(), options.verdicts);
+    if (options.approvedOnly)
+        keepApprovedChanges(*state, options.verdicts ? *options.verdicts : VerdictMap());
     return true;
 }
 
@@ -403,8 +404,13 @@ bool prepareSpintax(CliContext& cli, const SpinOptions& options, SpintaxDocument
     if (!readSpintaxFile(cli, options.file, document))
         return false;
     const QString base = document->baseText();
-    if (options.allSynonyms || !options.choices.isEmpty())
-        return analyseText(cli, options, base, state);
+    if (options.allSynonyms || !options.choices.isEmpty()) {
+        if (!analyseText(cli, options, base, state))
+            return false;
+        if (options.approvedOnly)
+            keepApprovedChanges(*state, options.verdicts ? *options.verdicts : VerdictMap());
+        return true;
+    }
     ProtectionRules protection;
     if (!protectionRules(cli, options, &protection))
         return false;

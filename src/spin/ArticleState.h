@@ -4,8 +4,10 @@
 #include "SpunArticles.h"
 #include "WordToken.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 // The article state that the windows and the command-line tool work on: the
 // analysed text's tokens and groups, and the articles spun so far. It is one
@@ -28,6 +30,10 @@ public:
     // The sites the user switched off (siteSwitchKey): they stay off while the sites are found
     // again with other rule families. A new analysis starts with none.
     QSet<QString> SwitchedOffSites;
+    // The sites the user accepted for this text (siteSwitchKey -> the names of the forms accepted,
+    // siteFormName): on whatever the remembered verdicts say, and kept by "approved only". A new
+    // analysis starts with none.
+    QHash<QString, QStringList> AcceptedSiteForms;
     SpunArticleList SpunArticles;
     qint32 CurrentArticle = 0;
     QString ArticleTitle;

@@ -4,6 +4,7 @@
 #include "AppContext.h"
 #include "ArticleState.h"
 #include "BusyPointer.h"
+#include "DialogService.h"
 #include "ErrorReport.h"
 #include "GrowingLayout.h"
 #include "Icons.h"
@@ -17,9 +18,11 @@
 #include "WordEntry.h"
 #include "WordProtection.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLocale>
 #include <QScopedValueRollback>
 #include <QScreen>
@@ -159,6 +162,18 @@ Form5::Form5(WindowHub& hub, QWidget* owner)
     connect(m_list, &ListView::headingToggled, this, &Form5::meaningToggled);
     connect(m_list, &ListView::itemToggled, this, &Form5::rowToggled);
     connect(ui->Option1, &QRadioButton::toggled, this, [this](bool all) { m_hub.setUseSynonymsForAllWords(all); });
+
+    // Taking a verdict back is on the list's context menu (the Menu key or Shift+F10 opens it too)
+    // and on a shortcut of the window.
+    m_forgetVerdict = new QAction(tr("Forget My Verdict"), this);
+    m_forgetVerdict->setObjectName(QStringLiteral("actForgetVerdict"));
+    m_forgetVerdict->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    m_forgetVerdict->setShortcutContext(Qt::WindowShortcut);
+    m_forgetVerdict->setToolTip(tr("Take back what you said of this synonym in a review"));
+    ui->lvwReplacement->setContextMenuPolicy(Qt::ActionsContextMenu);
+    ui->lvwReplacement->addAction(m_forgetVerdict);
+    connect(m_forgetVerdict, &QAction::triggered, this, &Form5::forgetVerdict);
+    connect(ui->lvwReplacement, &QTreeWidget::currentItemChanged, this, &Form5::updateForgetVerdict);
 }
 
 Form5::~Form5() = default;
@@ -239,10 +254,12 @@ void Form5::fillChoices(const WordToken& token)
     }
     m_list->setDrawingFrozen(false);
     m_list->redraw();
+    updateForgetVerdict();
 }
 
 void Form5::removeAllChoices()
 {
+    m_forgetVerdict->setEnabled(false);
     ui->lblProtected->clear();
     m_list->removeAll();
     m_synonymOfItem.clear();
@@ -304,6 +321,37 @@ void Form5::chkAll_Click()
         }
     }
     storeTicks();
+}
+
+const VerdictRecord* Form5::selectedVerdict() const
+{
+    const int row = m_list->selectedItem();
+    const WordToken* token = currentToken();
+    if (!m_context.verdicts || !token || row < 1 || row > m_synonymOfItem.size())
+        return nullptr;
+    const WordGroups& groups = m_context.state.WordGroups;
+    const qsizetype g = SpinChoices::findGroup(groups, token->Text);
+    const WordEntry* entry = g >= 0 ? groups.at(g).Entry.get() : nullptr;
+    return findVerdict(m_context.verdicts->verdicts(), verdictKeyOf(*token, entry, m_synonymOfItem.at(row - 1)));
+}
+
+void Form5::updateForgetVerdict()
+{
+    m_forgetVerdict->setEnabled(selectedVerdict() != nullptr);
+}
+
+void Form5::forgetVerdict()
+{
+    const VerdictRecord* record = selectedVerdict();
+    if (!record)
+        return;
+    const VerdictKey key = record->key;
+    QString error;
+    if (!m_context.verdicts->forget(key, &error)) {
+        m_context.dialogs.inform(this, tr("Your verdict on %1 cannot be forgotten: %2").arg(key.synonym, error));
+        return;
+    }
+    m_hub.verdictsChanged();
 }
 
 void Form5::PushButton1_Click()

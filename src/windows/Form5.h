@@ -9,6 +9,8 @@ class Form5;
 }
 struct AppContext;
 class ListView;
+class QAction;
+struct VerdictRecord;
 class WindowHub;
 struct WordToken;
 
@@ -41,6 +43,9 @@ public Q_SLOTS:
     void PushButton5_Click();
     // "Clear For All Occurrences"
     void PushButton6_Click();
+    // "Forget My Verdict" (the list's context menu, Ctrl+Shift+F): takes back the user's remembered
+    // verdict on the selected synonym, so the word is offered as the rules alone would offer it.
+    void forgetVerdict();
     // "Select All"
     void chkAll_Click();
     // The close box and Escape close the window as "< Back" does.
@@ -62,11 +67,15 @@ private:
     QList<bool> ticks() const;
     // The occurrence whose synonyms the list shows; null when the analysis has none there.
     WordToken* currentToken() const;
+    // The remembered verdict on the selected row's pair; null when there is none.
+    const VerdictRecord* selectedVerdict() const;
+    void updateForgetVerdict();
 
     WindowHub& m_hub;
     AppContext& m_context;
     std::unique_ptr<Ui::Form5> ui;
     ListView* m_list;
+    QAction* m_forgetVerdict;
     // For every row of the list (item number - 1), the index of its synonym in the occurrence's list.
     QList<int> m_synonymOfItem;
     // "Select All" is ticking the rows one by one: they are stored once, at the end.

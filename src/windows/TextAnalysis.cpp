@@ -12,6 +12,7 @@
 #include "SentenceSites.h"
 #include "Settings.h"
 #include "SharedLanguageModel.h"
+#include "SiteVerdicts.h"
 #include "SpinChoices.h"
 #include "SpinEngine.h"
 #include "SynonymDatabase.h"
@@ -162,6 +163,7 @@ bool analyseText(AppContext& context, RichTextBox& editor, ProgressStrip& strip,
     state.WordGroups = analysis.groups;
     state.SentenceSites.clear();
     state.SwitchedOffSites.clear();
+    state.AcceptedSiteForms.clear();
     EventPacer pacer;
     // Colouring takes one step per word after the analysis's own.
     AnalysisProgress progress(analysis.steps() + analysis.tokens.size(), pacer, strip, run.wanted);
@@ -182,8 +184,8 @@ bool analyseText(AppContext& context, RichTextBox& editor, ProgressStrip& strip,
         return false;
     state.WordTokens = std::move(analysis.tokens);
     state.WordGroups = std::move(analysis.groups);
-    state.SentenceSites
-        = findSentenceSites(analysis.text, state.WordTokens, storedRewriteSettings(context.settings).inUse());
+    findArticleSites(state, analysis.text, storedRewriteSettings(context.settings).inUse(),
+        context.verdicts ? &context.verdicts->verdicts() : nullptr);
     editor.setSelectionStart(0);
     editor.setLocked(true);
     return true;
@@ -242,6 +244,6 @@ void reofferWords(AppContext& context, RichTextBox& editor, bool* contextOffRepo
 void refindSentenceSites(AppContext& context, const QString& text)
 {
     ArticleState& state = context.state;
-    state.SentenceSites = findSentenceSites(text, state.WordTokens, storedRewriteSettings(context.settings).inUse());
-    applySiteSwitches(state.SentenceSites, state.SwitchedOffSites);
+    findArticleSites(state, text, storedRewriteSettings(context.settings).inUse(),
+        context.verdicts ? &context.verdicts->verdicts() : nullptr);
 }

@@ -66,6 +66,9 @@ public:
     // The strength stored in the settings changed: the analysed words are judged again in place,
     // the user's ticks kept.
     virtual void strengthChanged() = 0;
+    // The user's remembered verdicts changed ("Forget My Verdict"): the analysed words are offered
+    // again and the sentence sites found again by them, the user's ticks and switches kept.
+    virtual void verdictsChanged() = 0;
     // "Rewrite sentences" or a rule family's box changed: the analysed text's sentence sites are
     // found again, those the user switched off kept off.
     virtual void rewritesChanged() = 0;

@@ -15,6 +15,7 @@
 #include "ReviewDialog.h"
 #include "RichTextBox.h"
 #include "Settings.h"
+#include "SiteVerdicts.h"
 #include "SpinEngine.h"
 #include "SpinSlots.h"
 #include "SynonymDatabase.h"
@@ -100,6 +101,7 @@ void Windows::openReview()
     m_review->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(m_review.data(), &QDialog::finished, editor, [this] {
         recolourWords(m_form4->editor(), m_context.state);
+        m_form4->showSentenceSites();
         // Its "Approved only" is the spin editor's too.
         m_form4->showOptions();
         m_form4->showSpinMode();
@@ -218,6 +220,7 @@ void Windows::returnToInput()
     state.WordTokens.clear();
     state.SentenceSites.clear();
     state.SwitchedOffSites.clear();
+    state.AcceptedSiteForms.clear();
     m_selection.clear();
     showSelection();
     m_editorText = EditorText::Unanalysed;
@@ -357,11 +360,12 @@ SpinResult spinWithApprovedOnly(AppContext& context, const SpinRequest& request)
     ArticleState& state = context.state;
     if (!context.settings.approvedOnly())
         return spin(state, request);
-    const WordTokens kept = state.WordTokens;
-    keepApprovedOnly(
-        state.WordTokens, state.WordGroups, context.verdicts ? context.verdicts->verdicts() : VerdictMap());
+    const WordTokens keptWords = state.WordTokens;
+    const SentenceSites keptSites = state.SentenceSites;
+    keepApprovedChanges(state, context.verdicts ? context.verdicts->verdicts() : VerdictMap());
     const SpinResult result = spin(state, request);
-    state.WordTokens = kept;
+    state.WordTokens = keptWords;
+    state.SentenceSites = keptSites;
     return result;
 }
 
@@ -427,6 +431,17 @@ void Windows::strengthChanged()
     showSelection();
 }
 
+void Windows::verdictsChanged()
+{
+    if (m_activity != Activity::Idle || m_editorText != EditorText::Analysed)
+        return;
+    BusyPointer busyPointer;
+    reofferWords(m_context, form4()->editor(), &m_contextOffReported);
+    refindSentenceSites(m_context, form4()->editor().plainText());
+    form4()->showSentenceSites();
+    showSelection();
+}
+
 void Windows::rewritesChanged()
 {
     if (m_activity != Activity::Idle || m_editorText != EditorText::Analysed)
@@ -443,12 +458,7 @@ void Windows::switchSentenceSite(qint32 position)
     const qsizetype site = siteAt(sites, position);
     if (site < 0)
         return;
-    SentenceSite& switched = sites[site];
-    switched.enabled = !switched.enabled;
-    if (switched.enabled)
-        m_context.state.SwitchedOffSites.remove(siteSwitchKey(switched));
-    else
-        m_context.state.SwitchedOffSites.insert(siteSwitchKey(switched));
+    switchArticleSite(m_context.state, site, !sites.at(site).enabled);
     form4()->showSentenceSites();
 }
 

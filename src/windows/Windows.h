@@ -58,6 +58,7 @@ public:
     void selectedChoicesChanged() override;
     void startSpinning() override;
     void strengthChanged() override;
+    void verdictsChanged() override;
     void rewritesChanged() override;
     void switchSentenceSite(qint32 position) override;
     void addToSynonymDatabase() override;
