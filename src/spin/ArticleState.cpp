@@ -11,6 +11,7 @@ void ArticleState::reset()
     WordGroups.clear();
     SentenceSites.clear();
     SwitchedOffSites.clear();
+    Spintax.reset();
     SpunArticles.clear();
     SpunArticles.appendEmpty();
     CurrentArticle = SpunArticles.upperBound();

@@ -1,5 +1,7 @@
 #include "SpintaxDocument.h"
 
+#include "Blanks.h"
+
 #include <QCoreApplication>
 #include <QLocale>
 
@@ -121,6 +123,13 @@ bool SpintaxDocument::read(QStringView text, SpintaxDocument* document, SpintaxE
     flush();
     *document = std::move(doc);
     return true;
+}
+
+bool SpintaxDocument::readFileText(QString text, SpintaxDocument* document, SpintaxError* error)
+{
+    if (text.endsWith(QLatin1String("\r\n")))
+        text.chop(2);
+    return read(trimBlanks(text), document, error);
 }
 
 bool SpintaxDocument::hasNestedGroups() const
@@ -245,6 +254,13 @@ QString SpintaxDocument::baseText(QList<Span>* spans) const
     return out;
 }
 
+qsizetype SpintaxDocument::spanAt(const QList<Span>& spans, qsizetype position)
+{
+    const auto k = std::lower_bound(spans.cbegin(), spans.cend(), position,
+        [](const Span& span, qsizetype at) { return span.start + span.length < at; });
+    return k != spans.cend() && k->start <= position ? k - spans.cbegin() : -1;
+}
+
 QString SpintaxDocument::firstReading(const SpintaxRun& run) const
 {
     QString out;
@@ -264,4 +280,63 @@ QString SpintaxDocument::groupSpintax(qint32 group) const
     QString out;
     appendRun(out, SpintaxRun { SpintaxPart { QString(), group } }, false);
     return out;
+}
+
+qint32 SpintaxDocument::topLevelGroup(qsizetype ordinal) const
+{
+    for (const SpintaxPart& part : parts) {
+        if (part.group >= 0 && ordinal-- == 0)
+            return part.group;
+    }
+    return -1;
+}
+
+QStringList SpintaxDocument::alternativeTexts(qint32 group) const
+{
+    QStringList texts;
+    for (const SpintaxRun& alternative : groups.at(group).alternatives) {
+        QString text;
+        appendRun(text, alternative, false);
+        texts.append(text);
+    }
+    return texts;
+}
+
+bool SpintaxDocument::replaceAlternatives(
+    qsizetype ordinal, const QStringList& alternatives, qsizetype* failed, SpintaxError* error)
+{
+    if (alternatives.isEmpty() || topLevelGroup(ordinal) < 0) {
+        *failed = 0;
+        *error = { 1, 1, tr("a group needs at least one alternative") };
+        return false;
+    }
+    // Each alternative is read alone and written back, so what it holds stays inside its group.
+    QString group(u'{');
+    for (qsizetype a = 0; a < alternatives.size(); ++a) {
+        SpintaxDocument alone;
+        if (!read(alternatives.at(a), &alone, error)) {
+            *failed = a;
+            return false;
+        }
+        if (a > 0)
+            group.append(u'|');
+        group.append(alone.toSpintax());
+    }
+    group.append(u'}');
+    // Written whole and read again: the groups' indices follow the order of their braces.
+    QString text;
+    qsizetype seen = 0;
+    for (const SpintaxPart& part : std::as_const(parts)) {
+        if (part.group < 0)
+            appendEscaped(text, part.text);
+        else
+            text.append(seen++ == ordinal ? group : groupSpintax(part.group));
+    }
+    SpintaxDocument changed;
+    if (!read(text, &changed, error)) {
+        *failed = 0;
+        return false;
+    }
+    *this = std::move(changed);
+    return true;
 }
