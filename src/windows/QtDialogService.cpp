@@ -77,3 +77,8 @@ QString QtDialogService::pickFolder(QObject* owner, const QString& title, const 
 {
     return QFileDialog::getExistingDirectory(ownerWidget(owner), title, startFolder, QFileDialog::ShowDirsOnly);
 }
+
+QString QtDialogService::saveFile(QObject* owner, const QString& title, const QString& filter)
+{
+    return QFileDialog::getSaveFileName(ownerWidget(owner), title, QString(), filter);
+}

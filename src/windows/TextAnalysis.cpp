@@ -14,6 +14,7 @@
 #include "SharedLanguageModel.h"
 #include "SpinChoices.h"
 #include "SpinEngine.h"
+#include "SpintaxSpin.h"
 #include "SynonymDatabase.h"
 #include "SynonymOffer.h"
 #include "VerdictStore.h"
@@ -158,6 +159,10 @@ bool analyseText(AppContext& context, RichTextBox& editor, ProgressStrip& strip,
     // The analysis works on its own arrays: the events let through as it goes may
     // run "< Back", which erases the shared ones and abandons this analysis.
     ArticleAnalysis analysis(editor.plainText());
+    // The words of a spintax document's groups are the document's to say.
+    QList<SpintaxDocument::Span> groupSpans;
+    if (state.Spintax)
+        state.Spintax->baseText(&groupSpans);
     state.WordTokens = analysis.tokens;
     state.WordGroups = analysis.groups;
     state.SentenceSites.clear();
@@ -171,6 +176,7 @@ bool analyseText(AppContext& context, RichTextBox& editor, ProgressStrip& strip,
     if (analysis.run(&context.db, rules, &progress)) {
         if (!analysis.lookupError.isEmpty())
             steps.fail(LookupStep, analysis.lookupError);
+        leaveGroupWordsAlone(groupSpans, analysis.tokens, analysis.groups);
         // The choices kept over a synonym edit are back before the words are coloured by them.
         SpinChoices::restoreChoices(run.choicesToRestore, analysis.text, analysis.tokens, analysis.groups);
         markChoices(analysis.tokens);
@@ -182,8 +188,7 @@ bool analyseText(AppContext& context, RichTextBox& editor, ProgressStrip& strip,
         return false;
     state.WordTokens = std::move(analysis.tokens);
     state.WordGroups = std::move(analysis.groups);
-    state.SentenceSites
-        = findSentenceSites(analysis.text, state.WordTokens, storedRewriteSettings(context.settings).inUse());
+    refindSentenceSites(context, analysis.text);
     editor.setSelectionStart(0);
     editor.setLocked(true);
     return true;
@@ -242,6 +247,11 @@ void reofferWords(AppContext& context, RichTextBox& editor, bool* contextOffRepo
 void refindSentenceSites(AppContext& context, const QString& text)
 {
     ArticleState& state = context.state;
+    // A spintax document's groups are its only rewrites of whole passages.
+    if (state.Spintax) {
+        state.SentenceSites.clear();
+        return;
+    }
     state.SentenceSites = findSentenceSites(text, state.WordTokens, storedRewriteSettings(context.settings).inUse());
     applySiteSwitches(state.SentenceSites, state.SwitchedOffSites);
 }
