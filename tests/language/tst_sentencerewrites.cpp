@@ -164,8 +164,9 @@ void TestSentenceRewrites::phrases_data()
     row("more than before a number", "phrases", "The trip took more than 3 hours.", { "The trip took over 3 hours." });
     row("more than after the", "phrases", "It costs the more than 3 others.", {});
     row("more than before a word", "phrases", "It is more than enough.", {});
-    row("a lot of before a plural", "phrases", "We saw a lot of birds.", { "We saw many birds." });
-    row("a lot of before a mass noun", "phrases", "We spent a lot of money.", {});
+    row("a lot of before a plural", "phrases", "We saw a lot of birds.",
+        { "We saw many birds.", "We saw lots of birds." });
+    row("a lot of before a mass noun", "phrases", "We spent a lot of money.", { "We spent lots of money." });
     row("for example both ways", "phrases", "Some fruits, for instance pears, ripen late.",
         { "Some fruits, for example pears, ripen late." });
     row("several forms", "phrases", "It took about 5 hours.",
@@ -176,6 +177,15 @@ void TestSentenceRewrites::phrases_data()
     row("every before a number word", "phrases", "Add one cup for every sixteen cups of flour.", {});
     row("every before a digit", "phrases", "Add one cup for every 3 cups of flour.", {});
     row("every before a noun", "phrases", "Check every tire.", { "Check each tire." });
+    row("that after a verb of saying goes", "phrases", "Experts say that you should rest.",
+        { "Experts say you should rest." });
+    row("and comes back", "phrases", "She knows we care.", { "She knows that we care." });
+    row("an object pronoun takes no that", "phrases", "I know you well.", {});
+    row("a noun's that stays", "phrases", "The first thought that we had was wrong.", {});
+    row("opener with its comma", "phrases", "Of course, it helps.", { "Naturally, it helps." });
+    row("that is as a subject and verb", "phrases", "That is, sadly, true.", {});
+    row("negative reminder", "phrases", "Don't forget to drink water.", { "Remember to drink water." });
+    row("far before a comparative", "phrases", "It is much cheaper now.", { "It is far cheaper now." });
 }
 
 void TestSentenceRewrites::pairs_data()
