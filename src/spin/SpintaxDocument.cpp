@@ -42,6 +42,36 @@ qsizetype nextSpecial(QStringView text, qsizetype from)
     return from;
 }
 
+// The text of a literal part as reading finds it. Slices of the document that follow one another
+// stay one view, copied once when the part ends: most parts are such a slice, and an allocation
+// per part is most of what reading costs. An escape starts a new slice.
+class Literal
+{
+public:
+    void add(QStringView piece)
+    {
+        if (m_view.isEmpty()) {
+            m_view = piece;
+        } else if (m_view.data() + m_view.size() == piece.data()) {
+            m_view = QStringView(m_view.data(), m_view.size() + piece.size());
+        } else {
+            m_joined.append(m_view);
+            m_view = piece;
+        }
+    }
+    bool isEmpty() const { return m_view.isEmpty() && m_joined.isEmpty(); }
+    QString take()
+    {
+        QString text = m_joined.isEmpty() ? m_view.toString() : std::exchange(m_joined, QString()).append(m_view);
+        m_view = QStringView();
+        return text;
+    }
+
+private:
+    QStringView m_view;
+    QString m_joined;
+};
+
 QString tr(const char* text)
 {
     return QCoreApplication::translate("SpintaxDocument", text);
@@ -63,12 +93,12 @@ bool SpintaxDocument::read(QStringView text, SpintaxDocument* document, SpintaxE
     };
     SpintaxDocument doc;
     std::vector<Open> open; // the groups not yet closed, innermost last
-    QString literal;
+    Literal literal;
     auto run
         = [&]() -> SpintaxRun& { return open.empty() ? doc.parts : doc.groups[open.back().group].alternatives.last(); };
     auto flush = [&]() {
         if (!literal.isEmpty())
-            run().append({ std::exchange(literal, QString()), -1 });
+            run().append({ literal.take(), -1 });
     };
     auto fail = [&](qsizetype at, const QString& message) {
         if (error) {
@@ -84,7 +114,8 @@ bool SpintaxDocument::read(QStringView text, SpintaxDocument* document, SpintaxE
     doc.parts.reserve(2 * braces + 1);
     for (qsizetype at = 0; at < text.size(); ++at) {
         const qsizetype special = nextSpecial(text, at);
-        literal.append(text.mid(at, special - at));
+        if (special > at)
+            literal.add(text.mid(at, special - at));
         if ((at = special) >= text.size())
             break;
         const QChar c = text.at(at);
@@ -92,7 +123,7 @@ bool SpintaxDocument::read(QStringView text, SpintaxDocument* document, SpintaxE
             // A backslash escapes only the characters that mean something here.
             if (at + 1 < text.size() && isSpecial(text.at(at + 1)))
                 ++at;
-            literal.append(text.at(at));
+            literal.add(text.mid(at, 1));
         } else if (c == u'{') {
             if (open.size() >= size_t(MaxDepth))
                 return fail(
@@ -100,13 +131,13 @@ bool SpintaxDocument::read(QStringView text, SpintaxDocument* document, SpintaxE
             flush();
             const qint32 group = qint32(doc.groups.size());
             run().append({ QString(), group });
-            SpintaxGroup& added = doc.groups.emplace_back();
-            added.alternatives.reserve(4);
-            added.alternatives.append(SpintaxRun());
+            // No room is reserved for more alternatives: with thousands of groups, the larger
+            // blocks made the allocator hand back and fault in fresh pages over and over.
+            doc.groups.emplace_back().alternatives.append(SpintaxRun());
             open.push_back({ group, at });
         } else if (c == u'|') {
             if (open.empty()) {
-                literal.append(c); // plain text outside every group
+                literal.add(text.mid(at, 1)); // plain text outside every group
                 continue;
             }
             flush();
