@@ -181,11 +181,14 @@ void TestSentenceRewrites::phrases_data()
         { "Experts say you should rest." });
     row("and comes back", "phrases", "She knows we care.", { "She knows that we care." });
     row("an object pronoun takes no that", "phrases", "I know you well.", {});
-    row("a noun's that stays", "phrases", "The first thought that we had was wrong.", {});
+    row("a relative that before a subject pronoun goes", "phrases", "The first thought that we had was wrong.",
+        { "The first thought we had was wrong." });
     row("opener with its comma", "phrases", "Of course, it helps.", { "Naturally, it helps." });
     row("that is as a subject and verb", "phrases", "That is, sadly, true.", {});
     row("negative reminder", "phrases", "Don't forget to drink water.", { "Remember to drink water." });
     row("far before a comparative", "phrases", "It is much cheaper now.", { "It is far cheaper now." });
+    row("both of before a plural", "phrases", "Wash both of your hands.", { "Wash both your hands." });
+    row("no both of before one thing", "phrases", "Check both the mattress and the warranty.", {});
 }
 
 void TestSentenceRewrites::pairs_data()
@@ -223,6 +226,8 @@ void TestSentenceRewrites::numbers_data()
     row("telephone number", "numbers", "Call 555-1234 now.", {});
     row("digits to words not offered", "numbers", "The test has 45 questions.", {});
     row("another number keeps its separator", "numbers", "Save $1,000 now and $2,000 later.", {});
+    row("a range of percentages keeps its form", "numbers", "Cut 15 percent to 25 percent of it.", {});
+    row("a range with one sign", "numbers", "Cut 15 to 25 percent of it.", { "Cut 15 to 25% of it." });
     row("another number written plain", "numbers", "Save $1000 now and $2000 later.", {});
     row("a short number is no guide", "numbers", "Save $1,000 in 12 months.", { "Save $1000 in 12 months." });
 }
