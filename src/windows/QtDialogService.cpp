@@ -4,6 +4,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 namespace {
 
@@ -80,5 +81,11 @@ QString QtDialogService::pickFolder(QObject* owner, const QString& title, const 
 
 QString QtDialogService::saveFile(QObject* owner, const QString& title, const QString& filter)
 {
-    return QFileDialog::getSaveFileName(ownerWidget(owner), title, QString(), filter);
+    QFileDialog dialog(ownerWidget(owner), title, QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // A name typed without an extension takes the first filter's: loading a file back knows it by that.
+    const QRegularExpressionMatch suffix = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filter);
+    if (suffix.hasMatch())
+        dialog.setDefaultSuffix(suffix.captured(1));
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }
