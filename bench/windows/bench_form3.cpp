@@ -46,6 +46,7 @@ public:
     }
     QStringList openFiles(QObject*, const QString&, const QStringList&) override { return {}; }
     QString pickFolder(QObject*, const QString&, const QString&) override { return {}; }
+    QString saveFile(QObject*, const QString&, const QString&) override { return {}; }
     QStringList shown;
 };
 

@@ -16,7 +16,6 @@
 #include "SiteVerdicts.h"
 #include "SpinChoices.h"
 #include "SpinEngine.h"
-#include "Spintax.h"
 #include "SpintaxDocument.h"
 #include "SpintaxSpin.h"
 #include "SynonymDatabase.h"
@@ -378,18 +377,14 @@ bool analyseArticle(CliContext& cli, const SpinOptions& options, ArticleState* s
     return true;
 }
 
-// Reads a spintax document. The line break that ends the file ends its last
-// line and is no part of the text (the spintax command prints one after the
-// text); blanks at either end are trimmed as an article's are.
+// Reads a spintax document; the spintax command prints a line break after the text, which is no part of it.
 bool readSpintaxFile(CliContext& cli, const QString& path, SpintaxDocument* document)
 {
     QString text;
     if (!readTextFile(cli, path, &text))
         return false;
-    if (text.endsWith(QLatin1String("\r\n")))
-        text.chop(2);
     SpintaxError error;
-    if (!SpintaxDocument::read(trimBlanks(text), document, &error)) {
+    if (!SpintaxDocument::readFileText(text, document, &error)) {
         cli.fail(QStringLiteral("%1: %2").arg(path, error.toString()));
         return false;
     }
@@ -556,7 +551,7 @@ int cmdSpintax(CliContext& cli, const QStringList& args)
         SpintaxDocument document;
         if (!prepareSpintax(cli, options, &document, &state))
             return cli.failure;
-        cli.out << spintaxWithWordGroups(document, state.WordTokens, options.allSynonyms) << Qt::endl;
+        cli.out << choicesSpintax(QString(), state.WordTokens, options.allSynonyms, {}, &document) << Qt::endl;
         return ExitOk;
     }
     QString analysed;
@@ -566,8 +561,8 @@ int cmdSpintax(CliContext& cli, const QStringList& args)
         printOfferReasons(cli, state.WordTokens);
         return ExitOk;
     }
-    markChoices(state.WordTokens);
-    cli.out << spintaxText(analysed, state.WordTokens, options.allSynonyms, state.SentenceSites) << Qt::endl;
+    cli.out << choicesSpintax(analysed, state.WordTokens, options.allSynonyms, state.SentenceSites, nullptr)
+            << Qt::endl;
     return ExitOk;
 }
 

@@ -12,6 +12,7 @@ void ArticleState::reset()
     SentenceSites.clear();
     SwitchedOffSites.clear();
     AcceptedSiteForms.clear();
+    Spintax.reset();
     SpunArticles.clear();
     SpunArticles.appendEmpty();
     CurrentArticle = SpunArticles.upperBound();

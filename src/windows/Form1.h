@@ -57,6 +57,10 @@ protected:
 
 private:
     void openDatabase(StepRunner& steps);
+    // One .spintax file, or one .txt whose braces read as groups and that the user wants read so,
+    // goes to the spin editor as a spintax document. True when the file was taken as spintax:
+    // opened, or refused with its error while the text in the box stays.
+    bool openedAsSpintax(const ArticleLoadResult& loaded);
     // One line for each file that gave no text or gave it with a warning; empty when all went well.
     static QString loadProblems(const ArticleLoadResult& loaded);
 

@@ -10,6 +10,7 @@
 #include "Icons.h"
 #include "ListView.h"
 #include "SpinChoices.h"
+#include "SpintaxDocument.h"
 #include "SynonymOffer.h"
 #include "VerdictStore.h"
 #include "Verdicts.h"
@@ -23,6 +24,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeySequence>
+#include <QListWidget>
 #include <QLocale>
 #include <QScopedValueRollback>
 #include <QScreen>
@@ -174,6 +176,11 @@ Form5::Form5(WindowHub& hub, QWidget* owner)
     ui->lvwReplacement->addAction(m_forgetVerdict);
     connect(m_forgetVerdict, &QAction::triggered, this, &Form5::forgetVerdict);
     connect(ui->lvwReplacement, &QTreeWidget::currentItemChanged, this, &Form5::updateForgetVerdict);
+    connect(ui->lstAlternatives, &QListWidget::currentRowChanged, this,
+        [this](int row) { ui->txtAlternative->setText(m_alternatives.value(row)); });
+    connect(ui->cmdAddAlternative, &QPushButton::clicked, this, &Form5::cmdAddAlternative_Click);
+    connect(ui->cmdChangeAlternative, &QPushButton::clicked, this, &Form5::cmdChangeAlternative_Click);
+    connect(ui->cmdRemoveAlternative, &QPushButton::clicked, this, &Form5::cmdRemoveAlternative_Click);
 }
 
 Form5::~Form5() = default;
@@ -187,7 +194,8 @@ void Form5::load()
     WindowLook::setUpHandPointer(this, m_context.applicationFolder, steps, HandPointerStep);
     // The synonym list takes the room the user gives the window, and starts with room for about
     // fifteen rows rather than seven, as far as the screen allows.
-    new GrowingLayout(this, { ui->lvwReplacement }, { ui->lvwReplacement });
+    new GrowingLayout(this, { ui->lvwReplacement, ui->lstAlternatives }, { ui->lvwReplacement, ui->lstAlternatives });
+    showGroupControls(m_hub.selection().group >= 0);
     const int moreRows = 8 * ui->lvwReplacement->fontMetrics().height() * 3 / 2;
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const int room = screen ? screen->availableGeometry().height() - frameGeometry().height() : moreRows;
@@ -198,11 +206,84 @@ void Form5::load()
 void Form5::showSelection()
 {
     ui->txtSelection->setText(m_hub.selection().word);
+    const bool group = m_hub.selection().group >= 0;
+    showGroupControls(group);
+    if (group) {
+        fillAlternatives();
+        return;
+    }
     const WordToken* token = m_hub.textAnalysed() ? currentToken() : nullptr;
     if (token)
         fillChoices(*token);
     else
         removeAllChoices();
+}
+
+void Form5::showGroupControls(bool group)
+{
+    for (QWidget* control :
+        std::initializer_list<QWidget*> { ui->chkAll, ui->lvwReplacement, ui->PushButton5, ui->PushButton6 })
+        control->setVisible(!group);
+    for (QWidget* control : std::initializer_list<QWidget*> { ui->txtAlternative, ui->lstAlternatives,
+             ui->cmdAddAlternative, ui->cmdChangeAlternative, ui->cmdRemoveAlternative })
+        control->setVisible(group);
+    ui->Frame4->setTitle(group ? tr("Group Alternatives") : tr("Selected Words Options"));
+}
+
+void Form5::fillAlternatives()
+{
+    const std::optional<SpintaxDocument>& document = m_context.state.Spintax;
+    const qint32 group = document ? document->topLevelGroup(m_hub.selection().group) : -1;
+    m_alternatives = group >= 0 ? document->alternativeTexts(group) : QStringList();
+    ui->lstAlternatives->clear();
+    for (const QString& text : std::as_const(m_alternatives)) {
+        // An empty alternative leaves the place empty; its row still has to show something.
+        auto* item = new QListWidgetItem(text.isEmpty() ? tr("(empty)") : text, ui->lstAlternatives);
+        if (text.isEmpty()) {
+            QFont font = item->font();
+            font.setItalic(true);
+            item->setFont(font);
+        }
+    }
+    ui->lstAlternatives->setCurrentRow(std::min(m_alternativeRow, int(m_alternatives.size()) - 1));
+    ui->txtAlternative->setText(m_alternatives.value(ui->lstAlternatives->currentRow()));
+    // A group keeps one alternative at least.
+    ui->cmdRemoveAlternative->setEnabled(m_alternatives.size() > 1);
+    const QString count = group >= 0 ? SpintaxDocument::combinationsText(document->combinations(group)) : QString();
+    ui->lblProtected->setText(m_alternatives.isEmpty() ? QString() : tr("%1 different texts").arg(count));
+    ui->lblProtected->setToolTip(QString());
+}
+
+void Form5::changeAlternatives(const QStringList& alternatives, int row)
+{
+    m_alternativeRow = row;
+    // The hub shows the group again, in this window or, after the text changed, in a new one.
+    m_hub.setGroupAlternatives(alternatives);
+}
+
+void Form5::cmdAddAlternative_Click()
+{
+    changeAlternatives(m_alternatives + QStringList { ui->txtAlternative->text() }, int(m_alternatives.size()));
+}
+
+void Form5::cmdChangeAlternative_Click()
+{
+    const int row = ui->lstAlternatives->currentRow();
+    if (row < 0 || row >= m_alternatives.size())
+        return;
+    QStringList alternatives = m_alternatives;
+    alternatives[row] = ui->txtAlternative->text();
+    changeAlternatives(alternatives, row);
+}
+
+void Form5::cmdRemoveAlternative_Click()
+{
+    const int row = ui->lstAlternatives->currentRow();
+    if (row < 0 || row >= m_alternatives.size() || m_alternatives.size() <= 1)
+        return;
+    QStringList alternatives = m_alternatives;
+    alternatives.removeAt(row);
+    changeAlternatives(alternatives, std::max(0, row - 1));
 }
 
 QString Form5::selectedSynonym() const

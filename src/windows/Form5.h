@@ -50,8 +50,19 @@ public Q_SLOTS:
     void chkAll_Click();
     // The close box and Escape close the window as "< Back" does.
     void reject() override;
+    // "Add Alternative": the text in the box as one more alternative of the selected group.
+    void cmdAddAlternative_Click();
+    // "Change Alternative": the text in the box in place of the selected alternative.
+    void cmdChangeAlternative_Click();
+    // "Remove Alternative"
+    void cmdRemoveAlternative_Click();
 
 private:
+    // A group of a spintax document shows its alternatives in place of a word's synonyms.
+    void showGroupControls(bool group);
+    void fillAlternatives();
+    // The selected group with `alternatives`, the row `row` to be selected after.
+    void changeAlternatives(const QStringList& alternatives, int row);
     void fillChoices(const WordToken& token);
     void removeAllChoices();
     // A mouse button released over the synonym list (`point` in its viewport): the left button
@@ -82,4 +93,8 @@ private:
     bool m_tickingAll = false;
     // The list is being refilled: its tick handlers must not store anything.
     bool m_filling = false;
+    // The selected group's alternatives as spintax texts, in the order of the list's rows.
+    QStringList m_alternatives;
+    // The row of the alternatives to select when the list is filled next.
+    int m_alternativeRow = 0;
 };

@@ -4,6 +4,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 namespace {
 
@@ -76,4 +77,15 @@ QStringList QtDialogService::openFiles(QObject* owner, const QString& title, con
 QString QtDialogService::pickFolder(QObject* owner, const QString& title, const QString& startFolder)
 {
     return QFileDialog::getExistingDirectory(ownerWidget(owner), title, startFolder, QFileDialog::ShowDirsOnly);
+}
+
+QString QtDialogService::saveFile(QObject* owner, const QString& title, const QString& filter)
+{
+    QFileDialog dialog(ownerWidget(owner), title, QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // A name typed without an extension takes the first filter's: loading a file back knows it by that.
+    const QRegularExpressionMatch suffix = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filter);
+    if (suffix.hasMatch())
+        dialog.setDefaultSuffix(suffix.captured(1));
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }

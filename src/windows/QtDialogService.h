@@ -10,4 +10,5 @@ public:
         QObject* owner, const QString& text, const QString& title, Icon icon, Buttons buttons = Buttons::Ok) override;
     QStringList openFiles(QObject* owner, const QString& title, const QStringList& filters) override;
     QString pickFolder(QObject* owner, const QString& title, const QString& startFolder) override;
+    QString saveFile(QObject* owner, const QString& title, const QString& filter) override;
 };

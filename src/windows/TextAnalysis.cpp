@@ -15,6 +15,7 @@
 #include "SiteVerdicts.h"
 #include "SpinChoices.h"
 #include "SpinEngine.h"
+#include "SpintaxSpin.h"
 #include "SynonymDatabase.h"
 #include "SynonymOffer.h"
 #include "VerdictStore.h"
@@ -159,6 +160,10 @@ bool analyseText(AppContext& context, RichTextBox& editor, ProgressStrip& strip,
     // The analysis works on its own arrays: the events let through as it goes may
     // run "< Back", which erases the shared ones and abandons this analysis.
     ArticleAnalysis analysis(editor.plainText());
+    // The words of a spintax document's groups are the document's to say.
+    QList<SpintaxDocument::Span> groupSpans;
+    if (state.Spintax)
+        state.Spintax->baseText(&groupSpans);
     state.WordTokens = analysis.tokens;
     state.WordGroups = analysis.groups;
     state.SentenceSites.clear();
@@ -173,6 +178,7 @@ bool analyseText(AppContext& context, RichTextBox& editor, ProgressStrip& strip,
     if (analysis.run(&context.db, rules, &progress)) {
         if (!analysis.lookupError.isEmpty())
             steps.fail(LookupStep, analysis.lookupError);
+        leaveGroupWordsAlone(groupSpans, analysis.tokens, analysis.groups);
         // The choices kept over a synonym edit are back before the words are coloured by them.
         SpinChoices::restoreChoices(run.choicesToRestore, analysis.text, analysis.tokens, analysis.groups);
         markChoices(analysis.tokens);
@@ -184,8 +190,7 @@ bool analyseText(AppContext& context, RichTextBox& editor, ProgressStrip& strip,
         return false;
     state.WordTokens = std::move(analysis.tokens);
     state.WordGroups = std::move(analysis.groups);
-    findArticleSites(state, analysis.text, storedRewriteSettings(context.settings).inUse(),
-        context.verdicts ? &context.verdicts->verdicts() : nullptr);
+    refindSentenceSites(context, analysis.text);
     editor.setSelectionStart(0);
     editor.setLocked(true);
     return true;
@@ -244,6 +249,11 @@ void reofferWords(AppContext& context, RichTextBox& editor, bool* contextOffRepo
 void refindSentenceSites(AppContext& context, const QString& text)
 {
     ArticleState& state = context.state;
+    // A spintax document's groups are its only rewrites of whole passages.
+    if (state.Spintax) {
+        state.SentenceSites.clear();
+        return;
+    }
     findArticleSites(state, text, storedRewriteSettings(context.settings).inUse(),
         context.verdicts ? &context.verdicts->verdicts() : nullptr);
 }

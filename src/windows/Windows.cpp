@@ -7,6 +7,7 @@
 #include "BusyPointer.h"
 #include "DialogService.h"
 #include "ErrorReport.h"
+#include "FileSaver.h"
 #include "Form1.h"
 #include "Form2.h"
 #include "Form3.h"
@@ -18,6 +19,7 @@
 #include "SiteVerdicts.h"
 #include "SpinEngine.h"
 #include "SpinSlots.h"
+#include "SpintaxSpin.h"
 #include "SynonymDatabase.h"
 #include "SynonymMaintenance.h"
 #include "TextAnalysis.h"
@@ -180,6 +182,7 @@ void Windows::analyseArticle()
     // formats, or setting a long article twice, would cost a large share of the
     // analysis for nothing.
     editor->showText(trimBlanks(input->editor().plainText()));
+    m_context.state.Spintax.reset();
     input->hide();
     editor->show();
     m_editedArticle = -1;
@@ -221,6 +224,8 @@ void Windows::returnToInput()
     state.SentenceSites.clear();
     state.SwitchedOffSites.clear();
     state.AcceptedSiteForms.clear();
+    // The input window takes the text shown, the groups' first alternatives: an article from now on.
+    state.Spintax.reset();
     m_selection.clear();
     showSelection();
     m_editorText = EditorText::Unanalysed;
@@ -265,9 +270,114 @@ void Windows::selectWord(qint32 token)
         setUseSynonymsForAllWords(false);
 }
 
+void Windows::openSpintax(const SpintaxDocument& document)
+{
+    if (busy())
+        return;
+    Form1* input = form1();
+    StepRunner steps(m_context.dialogs, input, QStringLiteral("Form1"), QStringLiteral("PushButton9_Click"));
+    BusyPointer busyPointer;
+    Form4* editor = form4();
+    editor->showText(document.baseText());
+    m_context.state.Spintax = document;
+    input->hide();
+    editor->show();
+    m_editedArticle = -1;
+    editor->showArticleName(QString());
+    analyseEditorText(steps);
+}
+
+void Windows::selectGroup(qint32 ordinal)
+{
+    const std::optional<SpintaxDocument>& document = m_context.state.Spintax;
+    const qint32 group = document ? document->topLevelGroup(ordinal) : -1;
+    m_selection.clear();
+    if (group >= 0) {
+        m_selection.group = ordinal;
+        m_selection.word = document->groupSpintax(group);
+    }
+    showSelection();
+}
+
+bool Windows::setGroupAlternatives(const QStringList& alternatives)
+{
+    std::optional<SpintaxDocument>& document = m_context.state.Spintax;
+    if (busy() || !document || m_selection.group < 0 || m_editorText != EditorText::Analysed)
+        return false;
+    const QString shown = document->baseText();
+    qsizetype failed = 0;
+    SpintaxError error;
+    if (!document->replaceAlternatives(m_selection.group, alternatives, &failed, &error)) {
+        QWidget* owner = m_form5 ? static_cast<QWidget*>(m_form5.data()) : form4();
+        m_context.dialogs.message(owner,
+            QStringLiteral("Alternative %1 is not valid spintax: %2.").arg(failed + 1).arg(error.toString()),
+            AppText::Title, DialogService::Icon::Warning);
+        return false;
+    }
+    if (document->baseText() == shown)
+        selectGroup(m_selection.group);
+    else
+        reanalyseSpintax();
+    return true;
+}
+
+void Windows::reanalyseSpintax()
+{
+    const qint32 ordinal = m_selection.group;
+    const bool spinOptionsOpen = m_form5;
+    closeSpinOptions();
+    Form4* editor = form4();
+    editor->clearAnalysis();
+    editor->showText(m_context.state.Spintax->baseText());
+    StepRunner steps(m_context.dialogs, editor, QStringLiteral("Form5"), QStringLiteral("cmdChangeAlternative_Click"));
+    bool finished = false;
+    {
+        BusyPointer busyPointer;
+        finished = analyseEditorText(steps);
+    }
+    if (!finished)
+        return;
+    selectGroup(ordinal);
+    if (spinOptionsOpen)
+        openSpinOptions();
+}
+
+void Windows::saveAsSpintax(QWidget* owner)
+{
+    if (busy())
+        return;
+    if (m_editorText != EditorText::Analysed) {
+        m_context.dialogs.inform(owner,
+            QStringLiteral("Nothing to save as spintax: this text has not been analysed. "
+                           "Press \"< Back\", then \"Next >\", to analyse it."));
+        return;
+    }
+    const QString path = m_context.dialogs.saveFile(
+        owner, QStringLiteral("Save As Spintax"), QStringLiteral("Spintax Documents (*.spintax);;Text Files (*.txt)"));
+    if (path.isEmpty()) // cancelled
+        return;
+    const QScopedValueRollback saving(m_activity, Activity::Saving);
+    BusyPointer busyPointer;
+    ArticleState& state = m_context.state;
+    // The choices as the spin sees them: "Approved only" narrows them for the file as for the spin.
+    WordTokens tokens = state.WordTokens;
+    WordGroups groups = state.WordGroups;
+    if (m_context.settings.approvedOnly())
+        keepApprovedOnly(tokens, groups, m_context.verdicts ? m_context.verdicts->verdicts() : VerdictMap());
+    const QString text = choicesSpintax(form4()->editor().plainText(), tokens, useSynonymsForAllWords(),
+        state.SentenceSites, state.Spintax ? &*state.Spintax : nullptr);
+    // The file ends with a line break, as the command-line tool prints it.
+    QString error;
+    if (!FileSaver::save(path, (text + QStringLiteral("\r\n")).toUtf8(), &error))
+        m_context.dialogs.message(owner, QStringLiteral("The spintax could not be saved: %1").arg(error),
+            AppText::Title, DialogService::Icon::Warning);
+}
+
 void Windows::protectionChanged()
 {
-    if (!m_selection.isEmpty())
+    if (m_selection.group >= 0)
+        selectGroup(m_selection.group);
+    else if (!m_selection.isEmpty())
         selectWord(m_selection.token);
 }
 
@@ -343,8 +453,10 @@ bool Windows::mayReplaceArticles(QWidget* owner)
 bool Windows::refuseEmptySpin()
 {
     ArticleState& state = m_context.state;
-    // Sentences rewritten are changes enough, without a single word's synonym.
-    if (canChangeAnyWord(state.WordTokens, useSynonymsForAllWords()) || anySiteEnabled(state.SentenceSites))
+    // Sentences rewritten are changes enough, without a single word's synonym, and so are the
+    // groups of a spintax document.
+    if (canChangeAnyWord(state.WordTokens, useSynonymsForAllWords()) || anySiteEnabled(state.SentenceSites)
+        || (state.Spintax && state.Spintax->combinations() > 1))
         return false;
     const bool anySynonym = canChangeAnyWord(state.WordTokens, true);
     m_context.dialogs.inform(form4(), anySynonym ? NothingTickedMessage : NoSynonymsMessage);
@@ -507,7 +619,8 @@ void Windows::addToSynonymDatabase()
 {
     if (busy())
         return;
-    if (trimBlanks(m_selection.word).isEmpty()) {
+    // A group of a spintax document takes its alternatives in "Spin Options", not from the database.
+    if (trimBlanks(m_selection.word).isEmpty() || m_selection.group >= 0) {
         m_context.dialogs.inform(form4(), MaintenanceText::SelectWordFirst);
         return;
     }

@@ -50,6 +50,10 @@ public:
     void returnToInput() override;
     void editorTextChanged() override;
     void selectWord(qint32 token) override;
+    void openSpintax(const SpintaxDocument& document) override;
+    void selectGroup(qint32 ordinal) override;
+    bool setGroupAlternatives(const QStringList& alternatives) override;
+    void saveAsSpintax(QWidget* owner) override;
     void protectionChanged() override;
     void openSpinOptions() override;
     void closeSpinOptions() override;
@@ -88,6 +92,9 @@ private:
     // The analysis no longer matches the database: the same text is analysed again in the spin
     // editor, the choices and the selected word kept.
     void returnAfterSynonymEdit();
+    // The selected group's first alternative changed, and with it the text shown: that text is
+    // analysed again in the spin editor and the group selected again.
+    void reanalyseSpintax();
 
     AppContext& m_context;
     Activity m_activity = Activity::Idle;

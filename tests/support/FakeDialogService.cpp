@@ -23,6 +23,13 @@ QString FakeDialogService::pickFolder(QObject*, const QString& title, const QStr
     return folders.isEmpty() ? QString() : folders.dequeue();
 }
 
+QString FakeDialogService::saveFile(QObject*, const QString& title, const QString& filter)
+{
+    saveTitles.append(title);
+    saveFilters.append(filter);
+    return savePaths.isEmpty() ? QString() : savePaths.dequeue();
+}
+
 QStringList FakeDialogService::texts() const
 {
     QStringList out;
@@ -46,4 +53,6 @@ void FakeDialogService::clear()
     fileDialogTitles.clear();
     folderTitles.clear();
     folderStarts.clear();
+    saveTitles.clear();
+    saveFilters.clear();
 }

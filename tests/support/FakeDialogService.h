@@ -23,18 +23,23 @@ public:
     Answer message(QObject* owner, const QString& text, const QString& title, Icon icon, Buttons buttons) override;
     QStringList openFiles(QObject* owner, const QString& title, const QStringList& filters) override;
     QString pickFolder(QObject* owner, const QString& title, const QString& startFolder) override;
+    QString saveFile(QObject* owner, const QString& title, const QString& filter) override;
 
     // Answers handed out in order; when empty, Ok (or Yes for Yes/No), an empty
     // file list and an empty folder.
     QQueue<Answer> answers;
     QQueue<QStringList> files;
     QQueue<QString> folders;
+    // Paths the save-file dialog gives, in order; when empty, it is cancelled.
+    QQueue<QString> savePaths;
 
     QList<Shown> messages;
     QStringList fileDialogTitles;
     QStringList fileDialogFilters;
     QStringList folderTitles;
     QStringList folderStarts;
+    QStringList saveTitles;
+    QStringList saveFilters;
 
     // Texts of the messages shown, in order.
     QStringList texts() const;

@@ -291,8 +291,9 @@ void TestForm1::loadTextFromFiles()
     QCOMPARE(run.dialogs.fileDialogTitles,
         QStringList { QStringLiteral("Load List(s) - Hold Ctrl to select multiple list files") });
     QCOMPARE(run.dialogs.fileDialogFilters,
-        (QStringList { QStringLiteral("Articles (*.txt *.rtf)"), QStringLiteral("Text Files (*.txt)"),
-            QStringLiteral("Rich Text Files (*.rtf)"), QStringLiteral("All Files (*.*)") }));
+        (QStringList { QStringLiteral("Articles (*.txt *.rtf *.spintax)"), QStringLiteral("Text Files (*.txt)"),
+            QStringLiteral("Rich Text Files (*.rtf)"), QStringLiteral("Spintax Documents (*.spintax)"),
+            QStringLiteral("All Files (*.*)") }));
     QCOMPARE(run.form1()->editor().plainText(), expected);
     // A file the user picked that cannot be read is no fault of the program: a plain message.
     QVERIFY(run.dialogs.errors().isEmpty());
