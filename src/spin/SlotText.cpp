@@ -105,13 +105,17 @@ struct SlotText::Builder
     char16_t* out = nullptr;
     qsizetype size = 0;
 
-    size_t count() const { return visits ? visits->size() : slots.m_places.size(); }
-    qint32 place(size_t v) const { return visits ? (*visits)[v].place : qint32(v); }
-    quint32 choice(size_t v) const { return visits ? (*visits)[v].choice : slots.choiceAt(*choices, qint32(v)); }
-    // The first visit past place `inside` - 1, from visit v.
-    size_t next(size_t v, qint32 inside) const
+    // `Listed`: whether `visits` is given; known when compiled, as these run once per place.
+    template <bool Listed> size_t count() const { return Listed ? visits->size() : slots.m_places.size(); }
+    template <bool Listed> qint32 place(size_t v) const { return Listed ? (*visits)[v].place : qint32(v); }
+    template <bool Listed> quint32 choice(size_t v) const
     {
-        if (!visits)
+        return Listed ? (*visits)[v].choice : slots.choiceAt(*choices, qint32(v));
+    }
+    // The first visit past place `inside` - 1, from visit v.
+    template <bool Listed> size_t next(size_t v, qint32 inside) const
+    {
+        if (!Listed)
             return size_t(inside);
         while (++v < visits->size() && (*visits)[v].place < inside) { }
         return v;
@@ -172,6 +176,7 @@ void SlotText::findHolders()
         while (q < m_places.size() && m_places[q].at < m_places[p].end)
             holders[q++].push_back(qint32(p));
         m_places[p].inside = qint32(q);
+        m_places[p].simple = m_places[p].flat && q == p + 1;
     }
     for (const std::vector<qint32>& held : holders) {
         m_firstHolder.push_back(qint32(m_holders.size()));
@@ -194,11 +199,12 @@ void SlotText::flattenSentences()
             Builder builder { *this, nullptr, &visits, m_characters.data(),
                 QString(m_longest + Block, Qt::Uninitialized), nullptr, 0 };
             builder.out = reinterpret_cast<char16_t*>(builder.text.data());
-            buildPlace(builder, place, choice, 0);
+            buildPlace<true>(builder, place, choice, 0);
             texts.append(builder.text.left(builder.size));
         }
         place.firstOption = qint32(m_pieces.size());
         place.flat = true;
+        place.simple = true;
         m_pieces.push_back({ place.at, place.end, true, FirstLetter::Keep });
         for (const QString& text : std::as_const(texts)) {
             const qint32 from = addLiteral(text);
@@ -277,7 +283,10 @@ QString SlotText::write(const std::vector<quint32>* choices, const std::vector<V
     Builder builder { *this, choices, visits, m_characters.data(), QString(m_longest + Block, Qt::Uninitialized),
         nullptr, 0 };
     builder.out = reinterpret_cast<char16_t*>(builder.text.data());
-    buildRange(builder, 0, qint32(m_base.size()), 0, qint32(m_places.size()));
+    if (visits)
+        buildRange<true>(builder, 0, qint32(m_base.size()), 0, qint32(m_places.size()));
+    else
+        buildRange<false>(builder, 0, qint32(m_base.size()), 0, qint32(m_places.size()));
     builder.text.truncate(builder.size);
     return builder.text;
 }
@@ -285,38 +294,38 @@ QString SlotText::write(const std::vector<quint32>* choices, const std::vector<V
 // Writes the base [from, to) with the places visited from v on, below place `last`, that lie
 // within it, each whole; a place that starts before the text written so far ends or runs past
 // `to` is left out.
-void SlotText::buildRange(Builder& builder, qint32 from, qint32 to, size_t v, qint32 last) const
+template <bool Listed> void SlotText::buildRange(Builder& builder, qint32 from, qint32 to, size_t v, qint32 last) const
 {
     qint32 copied = from;
-    const size_t count = builder.count();
-    while (v < count && builder.place(v) < last) {
-        const Place& place = m_places[size_t(builder.place(v))];
+    const size_t count = builder.template count<Listed>();
+    while (v < count && builder.template place<Listed>(v) < last) {
+        const Place& place = m_places[size_t(builder.template place<Listed>(v))];
         if (place.at < copied || place.end > to) {
             if (place.at >= to)
                 break;
             ++v;
             continue;
         }
-        const quint32 choice = builder.choice(v);
+        const quint32 choice = builder.template choice<Listed>(v);
         builder.copy(copied, place.at - copied);
         copied = place.end;
         // Most places are words: their text, kept or not, is one piece, with no branch on the choice.
-        if (place.flat && place.inside == builder.place(v) + 1) {
+        if (place.simple) {
             const Piece& piece = m_pieces[size_t(place.firstOption) + choice];
             builder.copy(piece.from, piece.to - piece.from);
-            v = builder.next(v, place.inside);
+            v = builder.template next<Listed>(v, place.inside);
             continue;
         }
-        buildPlace(builder, place, choice, v);
-        v = builder.next(v, place.inside);
+        buildPlace<Listed>(builder, place, choice, v);
+        v = builder.template next<Listed>(v, place.inside);
     }
     builder.copy(copied, to - copied);
 }
 
-void SlotText::buildPlace(Builder& builder, const Place& place, quint32 choice, size_t v) const
+template <bool Listed> void SlotText::buildPlace(Builder& builder, const Place& place, quint32 choice, size_t v) const
 {
     if (choice == 0) {
-        buildRange(builder, place.at, place.end, v + 1, place.inside);
+        buildRange<Listed>(builder, place.at, place.end, v + 1, place.inside);
         return;
     }
     if (place.flat) {
@@ -332,7 +341,7 @@ void SlotText::buildPlace(Builder& builder, const Place& place, quint32 choice, 
             continue;
         }
         const qsizetype written = builder.size;
-        buildRange(builder, piece.from, piece.to, v + 1, place.inside);
+        buildRange<Listed>(builder, piece.from, piece.to, v + 1, place.inside);
         setBuiltFirstLetter(builder.out, written, builder.size, piece.firstLetter);
     }
 }

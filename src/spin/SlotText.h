@@ -42,6 +42,7 @@ private:
         qint32 firstForm = 0; // in m_forms, for a sentence slot
         bool sentence = false;
         bool flat = false; // has pieces from firstOption (a word, or a sentence holding no other)
+        bool simple = false; // flat, and holding no other
     };
     // A stretch of m_characters (a literal), or a stretch [from, to) of the base with the places in it.
     struct Piece
@@ -76,8 +77,8 @@ private:
         return choice <= at.options ? choice : 0;
     }
     QString write(const std::vector<quint32>* choices, const std::vector<Visit>* visits) const;
-    void buildRange(Builder& builder, qint32 from, qint32 to, size_t v, qint32 last) const;
-    void buildPlace(Builder& builder, const Place& place, quint32 choice, size_t v) const;
+    template <bool Listed> void buildRange(Builder& builder, qint32 from, qint32 to, size_t v, qint32 last) const;
+    template <bool Listed> void buildPlace(Builder& builder, const Place& place, quint32 choice, size_t v) const;
 
     void writeRange(Writer& writer, qint32 from, qint32 to, qsizetype first, qsizetype last) const;
     void writePlace(Writer& writer, qsizetype p) const;
