@@ -431,7 +431,7 @@ void Windows::rewritesChanged()
 {
     if (m_activity != Activity::Idle || m_editorText != EditorText::Analysed)
         return;
-    refindSentenceSites(m_context, form4()->editor().plainText());
+    refindSentenceSites(m_context, form4()->editor());
     form4()->showSentenceSites();
 }
 
@@ -443,12 +443,14 @@ void Windows::switchSentenceSite(qint32 position)
     const qsizetype site = siteAt(sites, position);
     if (site < 0)
         return;
+    const QList<bool> rewritten = rewrittenTokens(sites, m_context.state.WordTokens);
     SentenceSite& switched = sites[site];
     switched.enabled = !switched.enabled;
     if (switched.enabled)
         m_context.state.SwitchedOffSites.remove(siteSwitchKey(switched));
     else
         m_context.state.SwitchedOffSites.insert(siteSwitchKey(switched));
+    recolourRewrittenWords(form4()->editor(), m_context.state, rewritten);
     form4()->showSentenceSites();
 }
 
