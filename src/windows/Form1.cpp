@@ -170,6 +170,8 @@ void Form1::loadTextFiles(const QStringList& paths)
     const QString problems = loadProblems(loaded);
     const bool nothingRead = loaded.text.trimmed().isEmpty();
     if (!nothingRead) {
+        // The title is the loaded file's, never the one of the text it replaces.
+        ui->txtTitle->setText(loaded.title);
         // The text ends with a line break, which the editor holds as CR LF.
         m_editor->setPlainText(loaded.text + QStringLiteral("\r\n"));
     }

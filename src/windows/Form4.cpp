@@ -169,11 +169,15 @@ void Form4::showSpinMode()
         parts.append(tr("Approved only"));
     ui->lblSpinMode->setText(parts.join(QStringLiteral(" \u00B7 ")));
     // The marks of the words say the same as the mode: what the spin may change.
-    const QString legend = (all ? tr("Blue words may change: each has a synonym offered where it stands, or "
-                                     "synonyms you ticked.")
-                                : tr("Blue words may change: only those with synonyms you ticked. Click any "
-                                     "word to see its synonyms."))
-        + QLatin1Char(' ') + tr("Underlined: you chose its synonyms. Green: protected, it never changes.");
+    QString legend = all ? tr("Blue words may change: each has a synonym offered where it stands or synonyms you "
+                              "ticked, or a sentence rewrite replaces it.")
+                         : tr("Blue words may change: those with synonyms you ticked, and those a sentence rewrite "
+                              "replaces. Click any word to see its synonyms.");
+    if (storedRewriteSettings(m_context.settings).enabled)
+        legend += QLatin1Char(' ')
+            + tr("Shaded: a sentence the spin may rewrite (Ctrl+click keeps it as it is); a word it only moves "
+                 "keeps its own colour.");
+    legend += QLatin1Char(' ') + tr("Underlined: you chose its synonyms. Green: protected, it never changes.");
     ui->lblSpinMode->setToolTip(legend);
     ui->lblSpinMode->adjustSize();
 }
@@ -393,6 +397,7 @@ void Form4::fraRewrite_Click()
     for (int f = 0; f < boxes.size(); ++f)
         rewrites.families.set(RewriteFamily(f), boxes.at(f)->isChecked());
     storeRewriteSettings(m_context.settings, rewrites);
+    showSpinMode();
     m_hub.rewritesChanged();
 }
 

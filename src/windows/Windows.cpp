@@ -549,7 +549,7 @@ void Windows::verdictsChanged()
         return;
     BusyPointer busyPointer;
     reofferWords(m_context, form4()->editor(), &m_contextOffReported);
-    refindSentenceSites(m_context, form4()->editor().plainText());
+    refindSentenceSites(m_context, form4()->editor());
     form4()->showSentenceSites();
     showSelection();
 }
@@ -558,7 +558,7 @@ void Windows::rewritesChanged()
 {
     if (m_activity != Activity::Idle || m_editorText != EditorText::Analysed)
         return;
-    refindSentenceSites(m_context, form4()->editor().plainText());
+    refindSentenceSites(m_context, form4()->editor());
     form4()->showSentenceSites();
 }
 
@@ -570,7 +570,9 @@ void Windows::switchSentenceSite(qint32 position)
     const qsizetype site = siteAt(sites, position);
     if (site < 0)
         return;
+    const QList<bool> rewritten = rewrittenTokens(sites, m_context.state.WordTokens);
     switchArticleSite(m_context.state, site, !sites.at(site).enabled);
+    recolourRewrittenWords(form4()->editor(), m_context.state, rewritten);
     form4()->showSentenceSites();
 }
 
