@@ -1,4 +1,6 @@
 #include "SlotText.h"
+
+#include "BlockCopy.h"
 #include "SpintaxDocument.h"
 
 #include "WordChars.h"
@@ -55,20 +57,7 @@ qsizetype longestGrowth(const SpreadSpin::Slot& slot, qsizetype length)
     return longest - length;
 }
 
-// Slots and the stretches between them are short: copying whole blocks of 16 characters, past
-// the end into room the buffers keep for it, costs one or two moves where a call to memcpy per
-// piece would cost more than the copy.
-constexpr qsizetype Block = 16;
-
-void copyBlocks(char16_t* to, const char16_t* from, qsizetype count)
-{
-    char16_t* const end = to + count;
-    do {
-        std::memcpy(to, from, Block * sizeof(char16_t));
-        to += Block;
-        from += Block;
-    } while (to < end);
-}
+constexpr qsizetype Block = CopyBlock;
 
 // What setFirstLetters does outside spintax, for a built text: the first letter of [from, end), unless a digit (or,
 // after a
