@@ -199,7 +199,7 @@ bool analyseText(AppContext& context, RichTextBox& editor, ProgressStrip& strip,
     state.WordGroups = std::move(analysis.groups);
     state.SentenceSites = std::move(sites);
     // The remembered verdicts and a spintax document's groups decide which sites stay.
-    refindSentenceSites(context, editor);
+    refindSentenceSites(context, editor, analysis.text);
     editor.setSelectionStart(0);
     editor.setLocked(true);
     return true;
@@ -214,7 +214,7 @@ void reprotectWords(AppContext& context, RichTextBox& editor)
         before.append(token.Protected);
     protectWords(editor.plainText(), tokens, protectionRules(context));
     // A site may rewrite no protected word: the sites follow the new protection.
-    refindSentenceSites(context, editor);
+    refindSentenceSites(context, editor, editor.plainText());
     QList<qint32> changed;
     for (qsizetype i = 0; i < tokens.size(); ++i) {
         if (tokens.at(i).Protected != before.at(i))
@@ -256,7 +256,7 @@ void reofferWords(AppContext& context, RichTextBox& editor, bool* contextOffRepo
     recolourWords(editor, state);
 }
 
-void refindSentenceSites(AppContext& context, RichTextBox& editor)
+void refindSentenceSites(AppContext& context, RichTextBox& editor, const QString& text)
 {
     ArticleState& state = context.state;
     const QList<bool> before = rewrittenTokens(state.SentenceSites, state.WordTokens);
@@ -264,7 +264,7 @@ void refindSentenceSites(AppContext& context, RichTextBox& editor)
     if (state.Spintax)
         state.SentenceSites.clear();
     else
-        findArticleSites(state, editor.plainText(), storedRewriteSettings(context.settings).inUse(),
+        findArticleSites(state, text, storedRewriteSettings(context.settings).inUse(),
             context.verdicts ? &context.verdicts->verdicts() : nullptr);
     recolourRewrittenWords(editor, state, before);
 }

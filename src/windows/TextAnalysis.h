@@ -60,10 +60,11 @@ void recolourWords(RichTextBox& editor, ArticleState& state, const QList<qint32>
 // the protection and the user's ticks stay.
 void reofferWords(AppContext& context, RichTextBox& editor, bool* contextOffReported);
 
-// Finds the sentence sites of the editor's analysed text again by the rewrite settings now stored;
+// Finds the sentence sites of the editor's analysed `text` (the editor may hold an edit made while
+// it was analysed) again by the rewrite settings now stored;
 // a site the user switched off stays off. The words a rewrite may replace now, or no longer, are
 // coloured again.
-void refindSentenceSites(AppContext& context, RichTextBox& editor);
+void refindSentenceSites(AppContext& context, RichTextBox& editor, const QString& text);
 
 // Colours again the words whose rewrittenTokens changed from `before`, after a site was switched.
 void recolourRewrittenWords(RichTextBox& editor, ArticleState& state, const QList<bool>& before);

@@ -549,7 +549,7 @@ void Windows::verdictsChanged()
         return;
     BusyPointer busyPointer;
     reofferWords(m_context, form4()->editor(), &m_contextOffReported);
-    refindSentenceSites(m_context, form4()->editor());
+    refindSentenceSites(m_context, form4()->editor(), form4()->editor().plainText());
     form4()->showSentenceSites();
     showSelection();
 }
@@ -558,7 +558,7 @@ void Windows::rewritesChanged()
 {
     if (m_activity != Activity::Idle || m_editorText != EditorText::Analysed)
         return;
-    refindSentenceSites(m_context, form4()->editor());
+    refindSentenceSites(m_context, form4()->editor(), form4()->editor().plainText());
     form4()->showSentenceSites();
 }
 
