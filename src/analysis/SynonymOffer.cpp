@@ -54,7 +54,7 @@ LexicalCounts countsOf(const WordEntry& entry)
     return counts;
 }
 
-bool isRegularPast(const QString& text)
+bool isRegularPast(QStringView text)
 {
     return text.endsWith(QLatin1String("ed"), Qt::CaseInsensitive);
 }
@@ -69,8 +69,8 @@ bool formFits(WordForm offered, WordForm wanted, const QString& text)
     const auto pastLike = [](WordForm f) { return f == WordForm::Past || f == WordForm::PastParticiple; };
     if (pastLike(offered) && pastLike(wanted)) {
         // The synonym text may stand for one word of a phrase ("turned up"): its first word.
-        const QString first = text.section(u' ', 0, 0);
-        return isRegularPast(first);
+        const qsizetype blank = text.indexOf(u' ');
+        return isRegularPast(blank < 0 ? QStringView(text) : QStringView(text).left(blank));
     }
     return false;
 }
@@ -320,10 +320,10 @@ public:
         auto it = m_byEntry.find(&entry);
         if (it != m_byEntry.end())
             return *it;
-        const int self = m_text.idOf(senseStem(entry.word));
+        const int self = idOfWord(entry.word);
         QList<QList<int>> lists(entry.meanings.size());
         const auto addWords = [&](QList<int>& list, const QString& text, const QString& headWord) {
-            const int head = m_text.idOf(senseStem(headWord));
+            const int head = idOfWord(headWord);
             for (const QStringView word : QStringTokenizer(text, u' ', Qt::SkipEmptyParts)) {
                 qsizetype b = 0;
                 qsizetype e = word.size();
@@ -331,8 +331,7 @@ public:
                     ++b;
                 while (e > b && !word.at(e - 1).isLetter())
                     --e;
-                const QString stem = senseStem(word.mid(b, e - b));
-                const int id = stem.isEmpty() ? -1 : m_text.idOf(stem);
+                const int id = idOfWord(word.mid(b, e - b));
                 if (id >= 0 && id != self && id != head && !list.contains(id))
                     list.append(id);
             }
@@ -348,8 +347,22 @@ public:
     }
 
 private:
+    // The text's number for the stem of a word, or -1. The same words come back in definition after
+    // definition ("of", "a", "used"), so each spelling is stemmed once per text. The words are views
+    // into the entries, which outlive the pass.
+    int idOfWord(QStringView word)
+    {
+        auto it = m_idOfWord.constFind(word);
+        if (it == m_idOfWord.cend()) {
+            const QString stem = senseStem(word);
+            it = m_idOfWord.insert(word, stem.isEmpty() ? -1 : m_text.idOf(stem));
+        }
+        return *it;
+    }
+
     const TextWords& m_text;
     QHash<const WordEntry*, QList<QList<int>>> m_byEntry;
+    QHash<QStringView, int> m_idOfWord;
 };
 
 // Where the words of each group are looked up: lower-case word -> its group.
@@ -378,6 +391,8 @@ struct Occurrence
     bool capitalised;
     // The other content words of the sentence and their synonyms, lower case -> the word they come from.
     const QHash<QString, QString>& sentenceWords;
+    const QString& lowerWord; // the token in lower case
+    const QStringList& lowerSynonyms; // the texts of entry.synonyms in lower case, in their order
 
     bool is(WordClass c) const { return tag.wordClass == c; }
     bool startsSentence() const { return neighbours.startsSentence(i); }
@@ -518,8 +533,8 @@ const SynonymRule SynonymRules[] = {
     { { "repeats a word of the sentence", OfferVerdict::ReadsOddly,
           QT_TRANSLATE_NOOP("OfferRule", "it is another word of the same sentence, or one of its synonyms") },
         [](const Occurrence& o, const WordSynonym& s) {
-            const auto it = o.sentenceWords.constFind(s.text.toLower());
-            return it != o.sentenceWords.cend() && *it != o.token.Text.toLower();
+            const auto it = o.sentenceWords.constFind(o.lowerSynonyms.at(&s - o.entry.synonyms.constData()));
+            return it != o.sentenceWords.cend() && *it != o.lowerWord;
         } },
     { { "bare infinitive", OfferVerdict::OtherUse,
           QT_TRANSLATE_NOOP("OfferRule",
@@ -698,11 +713,13 @@ public:
     void judge(qsizetype i)
     {
         WordToken& token = m_tokens[i];
-        const WordGroup* group = m_byWord.value(token.Text.toLower());
+        const QString lowerWord = token.Text.toLower();
+        const WordGroup* group = m_byWord.value(lowerWord);
         if (!group || !group->Entry || group->Entry->meanings.isEmpty())
             return; // no meaning known of the word: it offers what it has (the user's own), unjudged
         const Occurrence o { m_text, m_tokens, m_neighbours, m_rules, i, token, *group->Entry, m_tags.at(i),
-            topMeanings(*group->Entry), startsWithCapital(token.Text), sentenceWordsAround(i) };
+            topMeanings(*group->Entry), startsWithCapital(token.Text), sentenceWordsAround(i), lowerWord,
+            lowerSynonymsOf(*group->Entry) };
         token.OfferJudged = true;
         const OfferRule* stays = wordStays(o);
         token.Verdicts = QList<OfferVerdict>(token.Synonyms.size(), stays ? stays->verdict : OfferVerdict::OtherUse);
@@ -765,10 +782,38 @@ private:
                 continue;
             const QString origin = token.Text.toLower();
             add(origin, origin);
-            for (const QString& synonym : token.Synonyms)
-                add(synonym.toLower(), origin);
+            for (const QString& synonym : lowerCase(token.Synonyms))
+                add(synonym, origin);
         }
         return m_sentenceWords;
+    }
+
+    // A list of words in lower case. The tokens of one word share one list of synonyms, so the
+    // list is lowered once for all of them.
+    const QStringList& lowerCase(const QStringList& words)
+    {
+        auto it = m_lowerLists.find(words.constData());
+        if (it == m_lowerLists.end() || it->size() != words.size()) {
+            QStringList lower;
+            lower.reserve(words.size());
+            for (const QString& word : words)
+                lower.append(word.toLower());
+            it = m_lowerLists.insert(words.constData(), lower);
+        }
+        return *it;
+    }
+
+    const QStringList& lowerSynonymsOf(const WordEntry& entry)
+    {
+        auto it = m_lowerSynonyms.constFind(&entry);
+        if (it == m_lowerSynonyms.cend()) {
+            QStringList lower;
+            lower.reserve(entry.synonyms.size());
+            for (const WordSynonym& synonym : entry.synonyms)
+                lower.append(synonym.text.toLower());
+            it = m_lowerSynonyms.insert(&entry, lower);
+        }
+        return *it;
     }
 
     void refuse(const Occurrence& o, qsizetype n, const OfferRule* rule)
@@ -958,6 +1003,9 @@ private:
     QStringList m_right;
     qsizetype m_sentenceFirst = -1;
     QHash<QString, QString> m_sentenceWords;
+    // Keyed by the lists' shared storage, which no occurrence changes during the pass.
+    QHash<const QString*, QStringList> m_lowerLists;
+    QHash<const WordEntry*, QStringList> m_lowerSynonyms;
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 namespace {
@@ -52,12 +53,28 @@ const Piece* findPiece(QStringView lowerWord)
     constexpr qsizetype kLongestPiece = 7;
     if (lowerWord.size() > kLongestPiece || lowerWord.isEmpty())
         return nullptr;
-    const auto it = std::find_if(std::begin(kPieces), std::end(kPieces),
-        [lowerWord](const Piece& p) { return lowerWord == QLatin1StringView(p.text); });
-    return it == std::end(kPieces) ? nullptr : it;
+    // The texts with their lengths measured once: the search runs for most words of a text.
+    static const auto texts = [] {
+        std::array<QLatin1StringView, std::size(kPieces)> views;
+        for (size_t k = 0; k < std::size(kPieces); ++k)
+            views[k] = QLatin1StringView(kPieces[k].text);
+        return views;
+    }();
+    for (size_t k = 0; k < texts.size(); ++k)
+        if (texts[k].size() == lowerWord.size() && lowerWord == texts[k])
+            return &kPieces[k];
+    return nullptr;
 }
 
 } // namespace
+
+QList<const char*> contractionPieceTexts()
+{
+    QList<const char*> texts;
+    for (const Piece& piece : kPieces)
+        texts.append(piece.text);
+    return texts;
+}
 
 bool isContractionStart(QStringView lowerWord)
 {

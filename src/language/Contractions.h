@@ -19,6 +19,9 @@ bool isContractionEnding(QStringView lowerWord);
 // The class of a lower-case piece of either kind; Unknown for any other word.
 WordClass contractionPieceClass(QStringView lowerWord);
 
+// The text of every piece, lower case, for tables built over the word lists.
+QList<const char*> contractionPieceTexts();
+
 // The contractions of English that stand for one sure full form, with the condition each needs.
 // "'d" (had or would) is not among them, nor "'s" after a noun ("the warranty's"): neither can be
 // told back into one full form.

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstring>
 #include <iterator>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -320,6 +322,100 @@ bool isAsciiLetter(QChar c)
     return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z');
 }
 
+// Adverbs that work like function words: they focus, grade or link rather than name anything
+// ("also", "only", "very", "however"), so a replacement changes what the sentence says or how it
+// hangs together. The tagger reads them as adverbs; they are never replaced.
+const std::array<QLatin1StringView, 28>& functionAdverbs()
+{
+    static const std::array<QLatin1StringView, 28> words = { QLatin1StringView("again"), QLatin1StringView("almost"),
+        QLatin1StringView("already"), QLatin1StringView("also"), QLatin1StringView("else"), QLatin1StringView("etc"),
+        QLatin1StringView("even"), QLatin1StringView("ever"), QLatin1StringView("hence"), QLatin1StringView("here"),
+        QLatin1StringView("however"), QLatin1StringView("indeed"), QLatin1StringView("instead"),
+        QLatin1StringView("just"), QLatin1StringView("now"), QLatin1StringView("once"), QLatin1StringView("only"),
+        QLatin1StringView("own"), QLatin1StringView("quite"), QLatin1StringView("rather"), QLatin1StringView("same"),
+        QLatin1StringView("still"), QLatin1StringView("then"), QLatin1StringView("therefore"),
+        QLatin1StringView("thus"), QLatin1StringView("too"), QLatin1StringView("very"),
+        QLatin1StringView("yes") }; // sorted
+    return words;
+}
+
+bool isFunctionAdverb(QStringView lower)
+{
+    const auto& words = functionAdverbs();
+    const auto it = std::lower_bound(std::begin(words), std::end(words), lower,
+        [](QLatin1StringView w, QStringView x) { return compareWord(x, w) > 0; });
+    return it != std::end(words) && lower == *it;
+}
+
+// What the lists say of one word, worked out once: its closed classes (from the class list, else
+// as a contraction piece) and whether it is a function word (a closed class, or a function adverb).
+struct KnownWord
+{
+    std::array<WordClass, 3> classes;
+    bool function;
+};
+
+// Every word of the lists, by its letters. The lookups run for every word of a text and every
+// word of every definition the analysis reads, so one hash probe answers them all. All the
+// listed words are ASCII.
+class KnownWords
+{
+public:
+    KnownWords()
+    {
+        std::vector<std::string_view> words;
+        for (const Entry& e : kEntries)
+            words.emplace_back(e.word);
+        for (const char* piece : contractionPieceTexts())
+            words.emplace_back(piece);
+        for (const QLatin1StringView adverb : functionAdverbs())
+            words.emplace_back(adverb.data(), size_t(adverb.size()));
+        for (const std::string_view word : words) {
+            if (m_words.count(word))
+                continue;
+            const QLatin1StringView latin(word.data(), qsizetype(word.size()));
+            const QString lower = latin;
+            KnownWord known;
+            if (const Entry* e = findEntry(lower))
+                known.classes = e->classes;
+            else
+                known.classes = { contractionPieceClass(lower), WordClass::Unknown, WordClass::Unknown };
+            known.function = known.classes[0] != WordClass::Unknown || isFunctionAdverb(lower);
+            m_words.emplace(word, known);
+            m_longest = std::min(kLongestWord, std::max(m_longest, qsizetype(word.size())));
+        }
+    }
+
+    // The word as it is, or lower-cased code unit by code unit when `foldCase` is set.
+    const KnownWord* find(QStringView word, bool foldCase) const
+    {
+        if (word.isEmpty() || word.size() > m_longest)
+            return nullptr;
+        char letters[kLongestWord];
+        for (qsizetype i = 0; i < word.size(); ++i) {
+            char16_t u = word[i].unicode();
+            if (foldCase)
+                u = u < 128 ? char16_t(u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u) : QChar::toLower(u);
+            if (u >= 128)
+                return nullptr;
+            letters[i] = char(u);
+        }
+        const auto it = m_words.find(std::string_view(letters, size_t(word.size())));
+        return it == m_words.end() ? nullptr : &it->second;
+    }
+
+private:
+    static constexpr qsizetype kLongestWord = 32;
+    std::unordered_map<std::string_view, KnownWord> m_words;
+    qsizetype m_longest = 0;
+};
+
+const KnownWord* knownWord(QStringView word, bool foldCase)
+{
+    static const KnownWords words;
+    return words.find(word, foldCase);
+}
+
 } // namespace
 
 WordClass closedClass(QStringView lowerWord)
@@ -329,9 +425,9 @@ WordClass closedClass(QStringView lowerWord)
 
 std::array<WordClass, 3> closedClasses(QStringView lowerWord)
 {
-    if (const Entry* e = findEntry(lowerWord))
-        return e->classes;
-    return { contractionPieceClass(lowerWord), WordClass::Unknown, WordClass::Unknown };
+    if (const KnownWord* known = knownWord(lowerWord, false))
+        return known->classes;
+    return { WordClass::Unknown, WordClass::Unknown, WordClass::Unknown };
 }
 
 AuxiliaryVerb auxiliaryVerb(QStringView lowerWord)
@@ -353,38 +449,13 @@ AuxiliaryVerb auxiliaryVerb(QStringView lowerWord)
     return closedClass(lowerWord) == WordClass::Auxiliary ? AuxiliaryVerb::Modal : AuxiliaryVerb::None;
 }
 
-namespace {
-
-// Adverbs that work like function words: they focus, grade or link rather than name anything
-// ("also", "only", "very", "however"), so a replacement changes what the sentence says or how it
-// hangs together. The tagger reads them as adverbs; they are never replaced.
-bool isFunctionAdverb(QStringView lower)
-{
-    static const QLatin1StringView words[] = { QLatin1StringView("again"), QLatin1StringView("almost"),
-        QLatin1StringView("already"), QLatin1StringView("also"), QLatin1StringView("else"), QLatin1StringView("etc"),
-        QLatin1StringView("even"), QLatin1StringView("ever"), QLatin1StringView("hence"), QLatin1StringView("here"),
-        QLatin1StringView("however"), QLatin1StringView("indeed"), QLatin1StringView("instead"),
-        QLatin1StringView("just"), QLatin1StringView("now"), QLatin1StringView("once"), QLatin1StringView("only"),
-        QLatin1StringView("own"), QLatin1StringView("quite"), QLatin1StringView("rather"), QLatin1StringView("same"),
-        QLatin1StringView("still"), QLatin1StringView("then"), QLatin1StringView("therefore"),
-        QLatin1StringView("thus"), QLatin1StringView("too"), QLatin1StringView("very"),
-        QLatin1StringView("yes") }; // sorted
-    const auto it = std::lower_bound(std::begin(words), std::end(words), lower,
-        [](QLatin1StringView w, QStringView x) { return compareWord(x, w) > 0; });
-    return it != std::end(words) && lower == *it;
-}
-
-} // namespace
-
 bool isFunctionWord(QStringView word)
 {
+    // "notwithstanding" is a preposition, but too long a word to be one that never changes.
     if (word.size() > 12)
         return false;
-    QChar lower[12];
-    for (qsizetype i = 0; i < word.size(); ++i)
-        lower[i] = word[i].toLower();
-    const QStringView lowerWord(lower, word.size());
-    return closedClass(lowerWord) != WordClass::Unknown || isFunctionAdverb(lowerWord);
+    const KnownWord* known = knownWord(word, true);
+    return known && known->function;
 }
 
 bool isAbbreviationPiece(const QString& text, int start, int length)

@@ -294,6 +294,7 @@ void TestPosTagger::closedClass_data()
     QTest::newRow("open adverb") << "quickly" << C::Unknown;
     QTest::newRow("prefix of a function word") << "th" << C::Unknown;
     QTest::newRow("longer than any function word") << "themselvesness" << C::Unknown;
+    QTest::newRow("empty") << "" << C::Unknown;
 }
 
 void TestPosTagger::closedClass()
@@ -351,6 +352,13 @@ void TestPosTagger::functionAdverb_data()
     QTest::newRow("listed one extended") << "very1" << false;
     QTest::newRow("between listed ones") << "quickly" << false;
     QTest::newRow("after every listed one") << "zeal" << false;
+    // The letters are folded one by one as QChar folds them, whatever the table behind.
+    QTest::newRow("function word in mixed case") << "tHeIr" << true;
+    QTest::newRow("contraction piece in capitals") << "DON" << true;
+    QTest::newRow("Kelvin sign folds to k") << QString::fromUtf8("o\u212Aay") << true;
+    QTest::newRow("accented letter folds to no listed word") << QString::fromUtf8("\u00c9ven") << false;
+    QTest::newRow("closed class but longer than a function word") << "notwithstanding" << false;
+    QTest::newRow("empty") << "" << false;
 }
 
 void TestPosTagger::functionAdverb()
