@@ -305,8 +305,8 @@ private:
 };
 
 // Each meaning of an entry as the words of the text it shares: those of its definition, its
-// synonyms and its neighbours in WordNet, without the head word itself. Built once per entry, at the
-// first occurrence that needs it.
+// synonyms and its neighbours in WordNet, without the head word itself. Each list is built once, at
+// the first occurrence that needs it.
 class MeaningWords
 {
 public:
@@ -315,14 +315,34 @@ public:
     {
     }
 
-    const QList<QList<int>>& of(const WordEntry& entry)
+    // The words of meaning m. Only the meanings of the part of speech an occurrence has are asked
+    // for, so each list is made when first asked for.
+    const QList<int>& of(const WordEntry& entry, qsizetype m)
     {
         auto it = m_byEntry.find(&entry);
-        if (it != m_byEntry.end())
-            return *it;
-        const int self = idOfWord(entry.word);
-        QList<QList<int>> lists(entry.meanings.size());
-        const auto addWords = [&](QList<int>& list, const QString& text, const QString& headWord) {
+        if (it == m_byEntry.end())
+            it = m_byEntry.insert(&entry,
+                Lists { QList<QList<int>>(entry.meanings.size()), QList<bool>(entry.meanings.size(), false),
+                    idOfWord(entry.word) });
+        if (!it->made.at(m)) {
+            it->made[m] = true;
+            make(entry, m, it->self, it->lists[m]);
+        }
+        return it->lists.at(m);
+    }
+
+private:
+    struct Lists
+    {
+        QList<QList<int>> lists;
+        QList<bool> made;
+        int self; // the entry's own word
+    };
+
+    // The words of the definition, the neighbours and the synonyms of meaning m, in that order.
+    void make(const WordEntry& entry, qsizetype m, int self, QList<int>& list)
+    {
+        const auto addWords = [&](const QString& text, const QString& headWord) {
             const int head = idOfWord(headWord);
             for (const QStringView word : QStringTokenizer(text, u' ', Qt::SkipEmptyParts)) {
                 qsizetype b = 0;
@@ -336,17 +356,15 @@ public:
                     list.append(id);
             }
         };
-        for (qsizetype m = 0; m < entry.meanings.size(); ++m) {
-            addWords(lists[m], entry.meanings.at(m).gloss, entry.meanings.at(m).headWord);
-            addWords(lists[m], entry.meanings.at(m).related, entry.meanings.at(m).headWord);
-        }
+        const WordMeaning& meaning = entry.meanings.at(m);
+        addWords(meaning.gloss, meaning.headWord);
+        addWords(meaning.related, meaning.headWord);
         for (const WordSynonym& synonym : entry.synonyms)
-            for (const int m : synonym.meanings)
-                addWords(lists[m], synonym.base, entry.meanings.at(m).headWord);
-        return *m_byEntry.insert(&entry, lists);
+            for (const int n : synonym.meanings)
+                if (n == m)
+                    addWords(synonym.base, meaning.headWord);
     }
 
-private:
     // The text's number for the stem of a word, or -1. The same words come back in definition after
     // definition ("of", "a", "used"), so each spelling is stemmed once per text. The words are views
     // into the entries, which outlive the pass.
@@ -361,7 +379,7 @@ private:
     }
 
     const TextWords& m_text;
-    QHash<const WordEntry*, QList<QList<int>>> m_byEntry;
+    QHash<const WordEntry*, Lists> m_byEntry;
     QHash<QStringView, int> m_idOfWord;
 };
 
@@ -376,6 +394,64 @@ QHash<QString, const WordGroup*> groupsByWord(const WordGroups& groups)
     return byWord;
 }
 
+// The content words of one sentence and their synonyms, each with the word of the sentence it comes
+// from. Every word, lower case, is numbered once per text and the lists of synonyms once per list
+// (the tokens of one word share theirs), so a sentence costs a few integers per word.
+class SentenceWords
+{
+public:
+    static constexpr int None = -1; // no word of the sentence
+    static constexpr int Several = -2; // several words: another word than any occurrence's
+
+    int idOf(const QString& lowerWord)
+    {
+        auto it = m_ids.constFind(lowerWord);
+        if (it == m_ids.cend()) {
+            it = m_ids.insert(lowerWord, int(m_ids.size()));
+            m_origin.append(None);
+            m_sentence.append(-1);
+        }
+        return *it;
+    }
+
+    // The numbers of the words, lowered. Keyed by the lists' shared storage, which nothing
+    // changes during the pass.
+    const QList<int>& idsOf(const QStringList& words)
+    {
+        auto it = m_lists.constFind(words.constData());
+        if (it == m_lists.cend() || it->size() != words.size()) {
+            QList<int> ids;
+            ids.reserve(words.size());
+            for (const QString& word : words)
+                ids.append(idOf(word.toLower()));
+            it = m_lists.insert(words.constData(), ids);
+        }
+        return *it;
+    }
+
+    void startSentence() { ++m_current; }
+
+    void add(int word, int origin)
+    {
+        if (m_sentence.at(word) != m_current) {
+            m_sentence[word] = m_current;
+            m_origin[word] = origin;
+        } else if (m_origin.at(word) != origin) {
+            m_origin[word] = Several;
+        }
+    }
+
+    // The word of the sentence that `word` is, or is a synonym of; None or Several.
+    int originOf(int word) const { return m_sentence.at(word) == m_current ? m_origin.at(word) : None; }
+
+private:
+    QHash<QString, int> m_ids;
+    QHash<const QString*, QList<int>> m_lists;
+    QList<int> m_origin;
+    QList<int> m_sentence; // the sentence m_origin was set in
+    int m_current = 0;
+};
+
 // One occurrence under judgement, and what every rule may read about it.
 struct Occurrence
 {
@@ -389,10 +465,10 @@ struct Occurrence
     const TaggedWord& tag;
     std::array<int, 4> top; // the most common meaning of each class
     bool capitalised;
-    // The other content words of the sentence and their synonyms, lower case -> the word they come from.
-    const QHash<QString, QString>& sentenceWords;
-    const QString& lowerWord; // the token in lower case
-    const QStringList& lowerSynonyms; // the texts of entry.synonyms in lower case, in their order
+    // The other content words of the sentence and their synonyms, with the word they come from.
+    const SentenceWords& sentenceWords;
+    int wordId; // the token's number among the sentence words
+    const QList<int>& synonymIds; // the numbers of entry.synonyms' texts, in their order
 
     bool is(WordClass c) const { return tag.wordClass == c; }
     bool startsSentence() const { return neighbours.startsSentence(i); }
@@ -533,8 +609,8 @@ const SynonymRule SynonymRules[] = {
     { { "repeats a word of the sentence", OfferVerdict::ReadsOddly,
           QT_TRANSLATE_NOOP("OfferRule", "it is another word of the same sentence, or one of its synonyms") },
         [](const Occurrence& o, const WordSynonym& s) {
-            const auto it = o.sentenceWords.constFind(o.lowerSynonyms.at(&s - o.entry.synonyms.constData()));
-            return it != o.sentenceWords.cend() && *it != o.lowerWord;
+            const int origin = o.sentenceWords.originOf(o.synonymIds.at(&s - o.entry.synonyms.constData()));
+            return origin != SentenceWords::None && origin != o.wordId;
         } },
     { { "bare infinitive", OfferVerdict::OtherUse,
           QT_TRANSLATE_NOOP("OfferRule",
@@ -718,8 +794,8 @@ public:
         if (!group || !group->Entry || group->Entry->meanings.isEmpty())
             return; // no meaning known of the word: it offers what it has (the user's own), unjudged
         const Occurrence o { m_text, m_tokens, m_neighbours, m_rules, i, token, *group->Entry, m_tags.at(i),
-            topMeanings(*group->Entry), startsWithCapital(token.Text), sentenceWordsAround(i), lowerWord,
-            lowerSynonymsOf(*group->Entry) };
+            topMeanings(*group->Entry), startsWithCapital(token.Text), sentenceWordsAround(i),
+            m_sentenceWords.idOf(lowerWord), synonymIdsOf(*group->Entry) };
         token.OfferJudged = true;
         const OfferRule* stays = wordStays(o);
         token.Verdicts = QList<OfferVerdict>(token.Synonyms.size(), stays ? stays->verdict : OfferVerdict::OtherUse);
@@ -760,7 +836,7 @@ private:
     }
 
     // Built once per sentence, as the occurrences come in order.
-    const QHash<QString, QString>& sentenceWordsAround(qsizetype i)
+    const SentenceWords& sentenceWordsAround(qsizetype i)
     {
         qsizetype first = i;
         while (first > 0 && !m_neighbours.startsSentence(first))
@@ -768,50 +844,29 @@ private:
         if (first == m_sentenceFirst)
             return m_sentenceWords;
         m_sentenceFirst = first;
-        m_sentenceWords.clear();
-        const auto add = [this](const QString& text, const QString& origin) {
-            auto it = m_sentenceWords.find(text);
-            if (it == m_sentenceWords.end())
-                m_sentenceWords.insert(text, origin);
-            else if (*it != origin)
-                *it = QStringLiteral("*"); // several words: another word than any occurrence's
-        };
+        m_sentenceWords.startSentence();
         for (qsizetype k = first; k < m_tokens.size() && (k == first || !m_neighbours.startsSentence(k)); ++k) {
             const WordToken& token = m_tokens.at(k);
             if (token.Text.size() < 2 || isFunctionWord(token.Text))
                 continue;
-            const QString origin = token.Text.toLower();
-            add(origin, origin);
-            for (const QString& synonym : lowerCase(token.Synonyms))
-                add(synonym, origin);
+            const int origin = m_sentenceWords.idOf(token.Text.toLower());
+            m_sentenceWords.add(origin, origin);
+            for (const int synonym : m_sentenceWords.idsOf(token.Synonyms))
+                m_sentenceWords.add(synonym, origin);
         }
         return m_sentenceWords;
     }
 
-    // A list of words in lower case. The tokens of one word share one list of synonyms, so the
-    // list is lowered once for all of them.
-    const QStringList& lowerCase(const QStringList& words)
+    // The numbers of the entry's synonyms, in their order.
+    const QList<int>& synonymIdsOf(const WordEntry& entry)
     {
-        auto it = m_lowerLists.find(words.constData());
-        if (it == m_lowerLists.end() || it->size() != words.size()) {
-            QStringList lower;
-            lower.reserve(words.size());
-            for (const QString& word : words)
-                lower.append(word.toLower());
-            it = m_lowerLists.insert(words.constData(), lower);
-        }
-        return *it;
-    }
-
-    const QStringList& lowerSynonymsOf(const WordEntry& entry)
-    {
-        auto it = m_lowerSynonyms.constFind(&entry);
-        if (it == m_lowerSynonyms.cend()) {
-            QStringList lower;
-            lower.reserve(entry.synonyms.size());
+        auto it = m_synonymIds.constFind(&entry);
+        if (it == m_synonymIds.cend()) {
+            QList<int> ids;
+            ids.reserve(entry.synonyms.size());
             for (const WordSynonym& synonym : entry.synonyms)
-                lower.append(synonym.text.toLower());
-            it = m_lowerSynonyms.insert(&entry, lower);
+                ids.append(m_sentenceWords.idOf(synonym.text.toLower()));
+            it = m_synonymIds.insert(&entry, ids);
         }
         return *it;
     }
@@ -851,13 +906,12 @@ private:
         if (m_rules.senseLead <= 0 || candidates.isEmpty())
             return;
         m_textWords.centreOn(o.i);
-        const QList<QList<int>>& words = m_meaningWords.of(o.entry);
         QList<int> shared(o.entry.meanings.size(), -1);
         for (qsizetype m = 0; m < o.entry.meanings.size(); ++m) {
             if (o.entry.meanings.at(m).wordClass != o.tag.wordClass)
                 continue;
             int n = 0;
-            for (const int word : words.at(m))
+            for (const int word : m_meaningWords.of(o.entry, m))
                 n += m_textWords.inWindow(word) ? 1 : 0;
             shared[m] = n;
         }
@@ -1002,10 +1056,8 @@ private:
     QStringList m_left;
     QStringList m_right;
     qsizetype m_sentenceFirst = -1;
-    QHash<QString, QString> m_sentenceWords;
-    // Keyed by the lists' shared storage, which no occurrence changes during the pass.
-    QHash<const QString*, QStringList> m_lowerLists;
-    QHash<const WordEntry*, QStringList> m_lowerSynonyms;
+    SentenceWords m_sentenceWords;
+    QHash<const WordEntry*, QList<int>> m_synonymIds;
 };
 
 } // namespace

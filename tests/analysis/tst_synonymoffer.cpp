@@ -1172,6 +1172,12 @@ void TestSynonymOffer::noRepeatOrRespelling_data()
     QTest::newRow("that word in another sentence")
         << "The dog slept on a table. A desk stood by."
         << "table" << QStringList { "desk", "board" } << QStringList { "desk", "board" } << QString();
+    QTest::newRow("that word in the sentence before")
+        << "A desk stood by. The dog slept on a table."
+        << "table" << QStringList { "desk", "board" } << QStringList { "desk", "board" } << QString();
+    QTest::newRow("another word of the sentence, in capitals")
+        << "The dog slept on a table or a DESK."
+        << "table" << QStringList { "desk", "board" } << QStringList { "board" } << "repeats a word of the sentence";
     // The box's synonym "container" would come to stand beside its own replacement.
     QTest::newRow("a synonym of another word of the sentence")
         << "The dog sat in the box."
