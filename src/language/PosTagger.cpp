@@ -613,6 +613,12 @@ float reach(int from, const Row& weighted)
 // One tagging of one text: what the letters and gaps say of each token, each token's word
 // model, then forward-backward over the whole text in two layers, before and after the
 // sentence's first finite verb; a sentence start cuts the chain.
+//
+// The word models and the forward and backward weights are kept for one sentence at a time, so
+// the memory follows the longest sentence rather than the text. A sentence's backward weights
+// start from the next sentence's first ones: a first pass from the end keeps just those, and the
+// pass from the start works each sentence out again from them, with the same arithmetic as one
+// pass over the whole text.
 class TagRun
 {
 public:
@@ -628,15 +634,29 @@ public:
     {
         readTokens();
         markTitleCase();
-        m_models.resize(m_n);
-        for (int i = 0; i < m_n; ++i)
-            m_models[i] = wordModel(i);
         weighEndsWithoutVerb();
-        forward();
-        backward();
+        std::vector<int> starts;
+        for (int begin = 0; begin < m_n; begin = sentenceEnd(begin))
+            starts.push_back(begin);
+        // What the sentence before needs of each sentence: its first token's backward weights and emission.
+        std::vector<std::pair<Layers, Row>> firsts(starts.size());
+        for (size_t k = starts.size(); k-- > 0;) {
+            const auto* after = k + 1 < starts.size() ? &firsts[k + 1] : nullptr;
+            modelSentence(starts[k]);
+            backward(after);
+            firsts[k] = { m_beta.front(), m_models.front().emission };
+        }
         QVector<TaggedWord> result(m_n);
-        for (int i = 0; i < m_n; ++i)
-            result[i] = decode(i);
+        const Layers* previous = nullptr;
+        for (size_t k = 0; k < starts.size(); ++k) {
+            modelSentence(starts[k]);
+            backward(k + 1 < starts.size() ? &firsts[k + 1] : nullptr);
+            forward(previous);
+            for (int j = 0; j < int(m_models.size()); ++j)
+                result[m_first + j] = decode(j);
+            m_lastAlpha = m_alpha.back();
+            previous = &m_lastAlpha;
+        }
         return result;
     }
 
@@ -649,10 +669,12 @@ private:
     void addContentWord(WordModel& m, int i);
     bool nameCapital(int i) const;
     void weighEndsWithoutVerb();
-    Layers predicted(int i) const;
-    void forward();
-    void backward();
-    TaggedWord decode(int i) const;
+    void modelSentence(int begin);
+    Layers predicted(int j, const Layers* previous) const;
+    void forward(const Layers* previous);
+    void backward(const std::pair<Layers, Row>* after);
+    void backwardStep(int i, const Row& nextEmission, const Layers& nextBeta, Layers& b) const;
+    TaggedWord decode(int j) const;
 
     // The end of the sentence that starts at `begin`.
     int sentenceEnd(int begin) const
@@ -677,10 +699,13 @@ private:
     const int m_n;
     std::vector<TokenInfo> m_info;
     std::vector<bool> m_titleCase;
-    std::vector<WordModel> m_models;
     std::vector<float> m_endWeight;
+    // The sentence at hand, from token m_first on.
+    int m_first = 0;
+    std::vector<WordModel> m_models;
     std::vector<Layers> m_alpha;
     std::vector<Layers> m_beta;
+    Layers m_lastAlpha {}; // the forward weights of the sentence before's last token
     QHash<QString, LexicalCounts> m_lexiconCache;
 };
 
@@ -840,27 +865,40 @@ void TagRun::weighEndsWithoutVerb()
     }
 }
 
-// The weights of token i's states from the tokens before it, before its own evidence.
-Layers TagRun::predicted(int i) const
+void TagRun::modelSentence(int begin)
+{
+    m_first = begin;
+    const int end = sentenceEnd(begin);
+    m_models.resize(size_t(end - begin));
+    for (int i = begin; i < end; ++i)
+        m_models[size_t(i - begin)] = wordModel(i);
+}
+
+// The weights of the sentence's token j's states from the tokens before it, before its own
+// evidence; `previous` holds the forward weights of the token before the sentence, if any.
+Layers TagRun::predicted(int j, const Layers* previous) const
 {
     const Table& tr = transitions();
+    const int i = m_first + j;
     const TokenInfo& t = m_info[i];
+    static const Layers none {};
+    const Layers& before = j > 0 ? m_alpha[j - 1] : previous ? *previous : none;
     Layers pred;
     if (i == 0 || t.sentenceStart) {
-        const float mass = i == 0 ? 1.0f : m_endWeight[i - 1] * total(m_alpha[i - 1][0]) + total(m_alpha[i - 1][1]);
+        const float mass = i == 0 ? 1.0f : m_endWeight[i - 1] * total(before[0]) + total(before[1]);
         for (int s = 0; s < StateCount; ++s)
             pred[0][s] = mass * tr[Start][s];
         pred[1].fill(0);
         return pred;
     }
     for (int f = 0; f < 2; ++f) {
-        const float mass = total(m_alpha[i - 1][f]);
+        const float mass = total(before[f]);
         if (t.afterPossessive) {
             for (int s = 0; s < StateCount; ++s)
                 pred[f][s] = mass * tr[Det][s];
             continue;
         }
-        times(m_alpha[i - 1][f], pred[f]);
+        times(before[f], pred[f]);
         if (t.clauseStart) {
             for (int s = 0; s < StateCount; ++s)
                 pred[f][s] = 0.5f * pred[f][s] + 0.5f * mass * tr[Start][s];
@@ -869,60 +907,71 @@ Layers TagRun::predicted(int i) const
     return pred;
 }
 
-void TagRun::forward()
+void TagRun::forward(const Layers* previous)
 {
-    m_alpha.resize(m_n);
-    for (int i = 0; i < m_n; ++i) {
-        const Layers pred = predicted(i);
-        const Row& e = m_models[i].emission;
+    m_alpha.resize(m_models.size());
+    for (int j = 0; j < int(m_models.size()); ++j) {
+        const Layers pred = predicted(j, previous);
+        const Row& e = m_models[j].emission;
         for (int s = 0; s < StateCount; ++s) {
             if (isFinite(s)) {
-                m_alpha[i][0][s] = 0;
-                m_alpha[i][1][s] = e[s] * (pred[0][s] + pred[1][s]);
+                m_alpha[j][0][s] = 0;
+                m_alpha[j][1][s] = e[s] * (pred[0][s] + pred[1][s]);
             } else {
-                m_alpha[i][0][s] = e[s] * pred[0][s];
-                m_alpha[i][1][s] = e[s] * pred[1][s];
+                m_alpha[j][0][s] = e[s] * pred[0][s];
+                m_alpha[j][1][s] = e[s] * pred[1][s];
             }
         }
-        normalise(m_alpha[i]);
+        normalise(m_alpha[j]);
     }
 }
 
-void TagRun::backward()
+// The sentence's backward weights; `after` holds the next sentence's first token's backward
+// weights and emission, null at the end of the text.
+void TagRun::backward(const std::pair<Layers, Row>* after)
 {
-    m_beta.resize(m_n);
-    m_beta[m_n - 1][0].fill(m_endWeight[m_n - 1]);
-    m_beta[m_n - 1][1].fill(1.0f);
-    for (int i = m_n - 2; i >= 0; --i) {
-        const TokenInfo& next = m_info[i + 1];
-        const Row& e = m_models[i + 1].emission;
-        // weighted[f][s]: the next token in state s, reached with flag f before it
-        Layers weighted;
-        for (int s = 0; s < StateCount; ++s) {
-            weighted[0][s] = e[s] * m_beta[i + 1][isFinite(s) ? 1 : 0][s];
-            weighted[1][s] = e[s] * m_beta[i + 1][1][s];
-        }
-        Layers& b = m_beta[i];
-        if (next.sentenceStart) {
-            const float v = reach(Start, weighted[0]);
-            b[0].fill(m_endWeight[i] * v);
-            b[1].fill(v);
-            normalise(b);
+    const int last = int(m_models.size()) - 1;
+    m_beta.resize(m_models.size());
+    if (after) {
+        backwardStep(m_first + last, after->second, after->first, m_beta[last]);
+    } else {
+        m_beta[last][0].fill(m_endWeight[m_first + last]);
+        m_beta[last][1].fill(1.0f);
+    }
+    for (int j = last - 1; j >= 0; --j)
+        backwardStep(m_first + j, m_models[j + 1].emission, m_beta[j + 1], m_beta[j]);
+}
+
+// Token i's backward weights from those of the token after it.
+void TagRun::backwardStep(int i, const Row& nextEmission, const Layers& nextBeta, Layers& b) const
+{
+    const Row& e = nextEmission;
+    const TokenInfo& next = m_info[i + 1];
+    // weighted[f][s]: the next token in state s, reached with flag f before it
+    Layers weighted;
+    for (int s = 0; s < StateCount; ++s) {
+        weighted[0][s] = e[s] * nextBeta[isFinite(s) ? 1 : 0][s];
+        weighted[1][s] = e[s] * nextBeta[1][s];
+    }
+    if (next.sentenceStart) {
+        const float v = reach(Start, weighted[0]);
+        b[0].fill(m_endWeight[i] * v);
+        b[1].fill(v);
+        normalise(b);
+        return;
+    }
+    for (int f = 0; f < 2; ++f) {
+        if (next.afterPossessive) {
+            b[f].fill(reach(Det, weighted[f]));
             continue;
         }
-        for (int f = 0; f < 2; ++f) {
-            if (next.afterPossessive) {
-                b[f].fill(reach(Det, weighted[f]));
-                continue;
-            }
-            const float fromStart = next.clauseStart ? reach(Start, weighted[f]) : 0.0f;
-            for (int p = 0; p < StateCount; ++p) {
-                const float v = reach(p, weighted[f]);
-                b[f][p] = next.clauseStart ? 0.5f * v + 0.5f * fromStart : v;
-            }
+        const float fromStart = next.clauseStart ? reach(Start, weighted[f]) : 0.0f;
+        for (int p = 0; p < StateCount; ++p) {
+            const float v = reach(p, weighted[f]);
+            b[f][p] = next.clauseStart ? 0.5f * v + 0.5f * fromStart : v;
         }
-        normalise(b);
     }
+    normalise(b);
 }
 
 WordForm stateForm(int state, const WordModel& m)
@@ -946,17 +995,17 @@ WordForm stateForm(int state, const WordModel& m)
     }
 }
 
-TaggedWord TagRun::decode(int i) const
+TaggedWord TagRun::decode(int j) const
 {
     Row gamma;
     float sum = 0;
     for (int s = 0; s < StateCount; ++s) {
-        gamma[s] = m_alpha[i][0][s] * m_beta[i][0][s] + m_alpha[i][1][s] * m_beta[i][1][s];
+        gamma[s] = m_alpha[j][0][s] * m_beta[j][0][s] + m_alpha[j][1][s] * m_beta[j][1][s];
         sum += gamma[s];
     }
     for (float& g : gamma)
         g = sum > 0 ? g / sum : 1.0f / float(StateCount);
-    const WordModel& m = m_models[i];
+    const WordModel& m = m_models[j];
     // The class is chosen over the states that report it together.
     std::array<float, 16> byClass {};
     for (int s = 0; s < StateCount; ++s)

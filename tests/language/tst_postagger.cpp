@@ -102,6 +102,7 @@ private Q_SLOTS:
     void inflection();
     void unsureWithoutContext();
     void lengthsMatchTokens();
+    void sentencesTaggedAsAlone();
     void closedClass_data();
     void closedClass();
     void neverSpins_data();
@@ -260,6 +261,35 @@ void TestPosTagger::lengthsMatchTokens()
         QVERIFY(t.confidence <= 100);
     }
     QCOMPARE(tags[2].wordClass, WordClass::Number);
+}
+
+// The tagger keeps its tables for one sentence at a time and carries the weights across each
+// sentence end: every sentence of a text reads as it reads alone (the scale the carried weights
+// bring may move a confidence by a rounding).
+void TestPosTagger::sentencesTaggedAsAlone()
+{
+    const QStringList sentences = { QStringLiteral("Used Car Buyers Guide"),
+        QStringLiteral("We use the light bag every day."), QStringLiteral("The Egyptians' use of sundials was old."),
+        QStringLiteral("Don't light the fire in the house!"), QStringLiteral("Is it a light bag?"),
+        QStringLiteral("Historians credit them with the invention of the clock.") };
+    // The heading ends its line; the others end with a stop.
+    const QString text = sentences.first() + u'\n' + sentences.mid(1).join(u' ');
+    PosTagger tagger(fixtureLexicon);
+    const QVector<TaggedWord> whole = tagger.tag(text, wordSpans(text));
+    qsizetype at = 0;
+    for (const QString& sentence : sentences) {
+        const QVector<TaggedWord> alone = tagger.tag(sentence, wordSpans(sentence));
+        QVERIFY2(at + alone.size() <= whole.size(), qPrintable(sentence));
+        for (qsizetype k = 0; k < alone.size(); ++k) {
+            const TaggedWord& inText = whole.at(at + k);
+            const QByteArray where = sentence.toUtf8() + " word " + QByteArray::number(k);
+            QVERIFY2(inText.wordClass == alone.at(k).wordClass, where.constData());
+            QVERIFY2(inText.form == alone.at(k).form, where.constData());
+            QVERIFY2(std::abs(int(inText.confidence) - int(alone.at(k).confidence)) <= 1, where.constData());
+        }
+        at += alone.size();
+    }
+    QCOMPARE(at, whole.size());
 }
 
 void TestPosTagger::closedClass_data()
