@@ -24,6 +24,23 @@ QString realProse(bool oneParagraph, QString* error)
     return text;
 }
 
+QString realProseOfWords(int words, QString* error)
+{
+    const QString prose = realProse(false, error);
+    if (prose.isEmpty())
+        return prose;
+    const QStringList paragraphs = prose.split(u'\n', Qt::SkipEmptyParts);
+    static const QRegularExpression word(QStringLiteral("[A-Za-z0-9]+"));
+    QString text;
+    int count = 0;
+    for (qsizetype p = 0; count < words; p = (p + 1) % paragraphs.size()) {
+        text += paragraphs.at(p) + u'\n';
+        for (auto it = word.globalMatch(paragraphs.at(p)); it.hasNext(); it.next())
+            ++count;
+    }
+    return text;
+}
+
 QStringList protectedEntries(const QString& article, int count)
 {
     QStringList words;

@@ -9,6 +9,10 @@
 // file cannot be read.
 QString realProse(bool oneParagraph, QString* error);
 
+// The prose's paragraphs over and over, until the text holds at least `words` words (runs of ASCII
+// letters and digits), ending with a whole paragraph.
+QString realProseOfWords(int words, QString* error);
+
 // Words.mdb beside the running benchmark.
 QString bundledDatabasePath();
 

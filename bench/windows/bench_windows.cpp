@@ -16,6 +16,7 @@
 #include "RichTextBox.h"
 #include "Settings.h"
 #include "SynonymDatabase.h"
+#include "SynonymOffer.h"
 #include "VerdictStore.h"
 #include "Windows.h"
 #include "WordProtection.h"
@@ -162,6 +163,55 @@ BENCHMARK(nextOnLongArticle)
     ->ArgNames({ "one_paragraph", "protected_list" })
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
+
+// "Next >" at each strength, on the real prose (about 21,800 words) and on the prose repeated to
+// 100,000 words: from the click to the locked, coloured editor, the sentences' rewrite sites found.
+// Args: the strength (0 careful, 1 balanced, 2 bold) and the least number of words.
+void nextAtStrength(benchmark::State& state)
+{
+    Program program;
+    if (!program.windows.start() || !program.db.isOpen()) {
+        state.SkipWithError("Words.mdb beside the benchmark is missing or cannot be opened");
+        return;
+    }
+    storeOfferStrength(program.settings, OfferStrength(state.range(0)));
+    QString error;
+    const QString text
+        = state.range(1) > 25000 ? realProseOfWords(int(state.range(1)), &error) : article(false, &error);
+    if (text.isEmpty()) {
+        state.SkipWithError(qPrintable(error));
+        return;
+    }
+    Form1* form1 = program.windows.form1();
+    Form4* form4 = program.windows.form4();
+    form1->show();
+    auto* next = form1->findChild<QPushButton*>(QStringLiteral("PushButton3"));
+    auto* back = form4->findChild<QPushButton*>(QStringLiteral("PushButton1"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (form4->isVisible())
+            back->click();
+        form1->editor().setPlainText(text);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        next->click();
+        state.PauseTiming();
+        if (!program.windows.textAnalysed() || !form4->editor().isLocked())
+            state.SkipWithError("the analysis did not finish");
+        state.ResumeTiming();
+    }
+    state.counters["words"] = double(program.state.WordTokens.size());
+    state.counters["sentence_sites"] = double(program.state.SentenceSites.size());
+    qint64 offering = 0;
+    for (const WordToken& token : std::as_const(program.state.WordTokens))
+        offering += token.Offered.isEmpty() ? 0 : 1;
+    state.counters["offering_words"] = double(offering);
+}
+BENCHMARK(nextAtStrength)
+    ->ArgsProduct({ { 0, 1, 2 }, { 20000, 100000 } })
+    ->ArgNames({ "strength", "words" })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // Opens the program and runs "Next >" on the long article, outside the timing; false (the
 // benchmark then fails with the reason) when the database or the article is missing or the
