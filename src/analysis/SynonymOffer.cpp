@@ -980,7 +980,7 @@ OfferRules offerRulesFor(OfferStrength strength)
     case OfferStrength::Careful:
         // A rarer word reads as dated, technical or odd sooner than a plain one.
         rules.maximumRarity = 0.7f;
-        rules.minimumSynonymUses = 5;
+        rules.minimumSynonymUses = 6;
         break;
     case OfferStrength::Balanced:
         // The margins and shares of the default rules: looser ones (margins -2.5 and -1.0, meanings
@@ -991,17 +991,15 @@ OfferRules offerRulesFor(OfferStrength strength)
         break;
     case OfferStrength::Bold:
         // No margin of the model's: whatever fits the part of speech, the inflection and the
-        // meaning the text around it speaks for.
+        // meaning the text around it speaks for. The synonym's own use in the meaning still counts:
+        // without it most of what Bold added was another meaning of the synonym ("lease",
+        // "statuses"), and the much used verbs changed their constructions.
         rules.contextMargin = -1000.0f;
         rules.strictContextMargin = -1000.0f;
         rules.maximumRarity = 1000.0f;
         rules.commonNounLevel = 1000.0f;
         rules.minimumShare = 0.1;
         rules.minimumVerbShare = 0.1;
-        rules.maximumOwnSense = 0;
-        rules.synonymMeaningCommon = false;
-        rules.verbSynonymsSeenInMeaning = false;
-        rules.lightVerbUses = 1000;
         rules.minimumSynonymUses = 2;
         break;
     }

@@ -62,7 +62,7 @@ std::shared_ptr<const WordEntry> makeEntry(
         synonym.proper = s.proper;
         // Seen often enough in its meaning for every strength, in its own first sense: as an ordinary
         // synonym is.
-        synonym.count = 5;
+        synonym.count = 10;
         synonym.ownSense = 1;
         synonym.allUses = 1;
         synonym.meaning = s.meanings.isEmpty() ? -1 : s.meanings.first();
