@@ -653,6 +653,14 @@ qint32 classUses(const Occurrence& o, const WordSynonym& synonym, int m)
 
 constexpr OfferVerdict Other = OfferVerdict::OtherUse;
 
+// The count is the synonym's own in its first meaning of the entry; another meaning it shares is
+// judged by the other rules.
+bool seldomInMeaning(const OfferRules& rules, const WordSynonym& synonym, int m)
+{
+    return rules.minimumSynonymUses > 0 && m == synonym.meaning && !synonym.base.contains(u' ')
+        && synonym.count < rules.minimumSynonymUses;
+}
+
 const MeaningRule MeaningRules[] = {
     { { "another part of speech", Other,
           QT_TRANSLATE_NOOP("OfferRule", "another part of speech than the word's here") },
@@ -671,6 +679,9 @@ const MeaningRule MeaningRules[] = {
         [](const Occurrence& o, const WordSynonym& s, int) {
             return o.is(WordClass::Verb) && o.rules.verbSynonymsSeenInMeaning && s.count < 1;
         } },
+    { { "synonym seldom in this meaning", Other,
+          QT_TRANSLATE_NOOP("OfferRule", "the synonym is seldom used in this meaning and reads as one of its own") },
+        [](const Occurrence& o, const WordSynonym& s, int m) { return seldomInMeaning(o.rules, s, m); } },
     { { "synonym's late sense", Other,
           QT_TRANSLATE_NOOP("OfferRule", "the meaning is far down the synonym's own list of senses") },
         [](const Occurrence& o, const WordSynonym& s, int m) {
@@ -1069,24 +1080,27 @@ OfferRules offerRulesFor(OfferStrength strength)
     case OfferStrength::Careful:
         // A rarer word reads as dated, technical or odd sooner than a plain one.
         rules.maximumRarity = 0.7f;
+        rules.minimumSynonymUses = 6;
         break;
     case OfferStrength::Balanced:
         // The margins and shares of the default rules: looser ones (margins -2.5 and -1.0, meanings
         // down to a fifth of the uses) changed a third more words but were judged right less often.
+        // Once a synonym must be used in its meaning, a rarer word is mostly a plain one ("buy" ->
+        // "purchase"): the rarity gap is wider than Careful's.
+        rules.maximumRarity = 2.0f;
         break;
     case OfferStrength::Bold:
         // No margin of the model's: whatever fits the part of speech, the inflection and the
-        // meaning the text around it speaks for.
+        // meaning the text around it speaks for. The synonym's own use in the meaning still counts:
+        // without it most of what Bold added was another meaning of the synonym ("lease",
+        // "statuses"), and the much used verbs changed their constructions.
         rules.contextMargin = -1000.0f;
         rules.strictContextMargin = -1000.0f;
         rules.maximumRarity = 1000.0f;
         rules.commonNounLevel = 1000.0f;
         rules.minimumShare = 0.1;
         rules.minimumVerbShare = 0.1;
-        rules.maximumOwnSense = 0;
-        rules.synonymMeaningCommon = false;
-        rules.verbSynonymsSeenInMeaning = false;
-        rules.lightVerbUses = 1000;
+        rules.minimumSynonymUses = 2;
         break;
     }
     return rules;

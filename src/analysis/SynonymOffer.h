@@ -50,6 +50,11 @@ struct OfferRules
     // words, and a synonym that is rarely used in the meaning ("keep" -> "hold") usually reads as
     // one of its own, other meanings.
     bool verbSynonymsSeenInMeaning = true;
+    // A one-word synonym must have been seen at least this often in the meaning it shares with the
+    // word (WordNet's tagged uses of it there): a word seldom used in that meaning reads as one of its
+    // own, commoner ones ("rental" -> "lease", "decorations" -> "ornaments", "car" -> "machine").
+    // Phrases are seldom tagged at all and are judged by the context margins instead. 0 turns it off.
+    int minimumSynonymUses = 3;
     // The meaning must be among the synonym's own most common ones (its sense number at most
     // this; 0 lets any through). "finish" means "destination" only in its fourth sense.
     int maximumOwnSense = 2;

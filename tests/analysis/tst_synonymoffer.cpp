@@ -60,8 +60,9 @@ std::shared_ptr<const WordEntry> makeEntry(
         synonym.text = s.text;
         synonym.base = s.text;
         synonym.proper = s.proper;
-        // Seen once in its meaning, in its own first sense: as an ordinary synonym is.
-        synonym.count = 1;
+        // Seen often enough in its meaning for every strength, in its own first sense: as an ordinary
+        // synonym is.
+        synonym.count = 10;
         synonym.ownSense = 1;
         synonym.allUses = 1;
         synonym.meaning = s.meanings.isEmpty() ? -1 : s.meanings.first();
@@ -193,6 +194,8 @@ private Q_SLOTS:
     void wordLeftByItsPlace();
     void synonymThatIsNoNewWording_data();
     void synonymThatIsNoNewWording();
+    void synonymSeldomInMeaning_data();
+    void synonymSeldomInMeaning();
     void verbWithSpreadUses_data();
     void verbWithSpreadUses();
     void userSynonymAlwaysOffered();
@@ -705,6 +708,46 @@ void TestSynonymOffer::synonymThatIsNoNewWording()
                                                                 : OfferVerdict::NoNewWording;
         QCOMPARE(token.Verdicts.at(n), expected);
     }
+}
+
+void TestSynonymOffer::synonymSeldomInMeaning_data()
+{
+    QTest::addColumn<QString>("synonym");
+    QTest::addColumn<int>("count"); // the synonym's tagged uses in the meaning it shares
+    QTest::addColumn<int>("strength");
+    QTest::addColumn<bool>("offered");
+
+    const int careful = int(OfferStrength::Careful);
+    const int balanced = int(OfferStrength::Balanced);
+    const int bold = int(OfferStrength::Bold);
+    // "rental" -> "lease": a lease is mostly a contract, seldom the hire of a thing.
+    QTest::newRow("never in the meaning, bold") << "lease" << 0 << bold << false;
+    QTest::newRow("twice, balanced") << "lease" << 2 << balanced << false;
+    QTest::newRow("twice, bold") << "lease" << 2 << bold << true;
+    QTest::newRow("three times, careful") << "lease" << 3 << careful << false;
+    QTest::newRow("three times, balanced") << "lease" << 3 << balanced << true;
+    QTest::newRow("often, careful") << "lease" << 12 << careful << true;
+    // A phrase is hardly ever tagged as one; its count says nothing of how it reads.
+    QTest::newRow("a phrase never tagged, careful") << "hire charge" << 0 << careful << true;
+}
+
+// "rental" -> a synonym whose own use in the shared meaning decides, at each strength.
+void TestSynonymOffer::synonymSeldomInMeaning()
+{
+    QFETCH(QString, synonym);
+    QFETCH(int, count);
+    QFETCH(int, strength);
+    QFETCH(bool, offered);
+
+    auto entry = std::make_shared<WordEntry>(*noun("rental", { synonym }).get());
+    entry->synonyms.first().count = count;
+    Lexicon lexicon = commonWords();
+    lexicon.insert("rental", entry);
+    const Analysis a("The rental of the box was cheap.", lexicon, offerRulesFor(OfferStrength(strength)));
+    QCOMPARE(a.offered("rental"), offered ? QStringList { synonym } : QStringList());
+    if (!offered)
+        QCOMPARE(
+            QString::fromUtf8(a.token("rental").Rules.first()->name), QStringLiteral("synonym seldom in this meaning"));
 }
 
 void TestSynonymOffer::verbWithSpreadUses_data()
