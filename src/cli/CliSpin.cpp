@@ -20,6 +20,7 @@
 #include "SpintaxSpin.h"
 #include "SynonymDatabase.h"
 #include "SynonymOffer.h"
+#include "TeamDatabase.h"
 #include "Tokenizer.h"
 #include "Uniqueness.h"
 #include "Verdicts.h"
@@ -325,7 +326,16 @@ bool analyseText(CliContext& cli, const SpinOptions& options, const QString& tex
         if (!rules.offer.model)
             cli.err << QStringLiteral("Context scoring is off: %1").arg(printable(modelError)) << Qt::endl;
     }
-    analysis.verdicts = options.verdicts;
+    // A team database's protected words and verdicts count as the user's own do.
+    TeamShare team;
+    QString teamError;
+    if (!readTeamShare(db, &team, &teamError)) {
+        cli.failMidway(teamError);
+        return false;
+    }
+    rules.protection.list = ProtectedList(rules.protection.list.entries() + team.protectedWords);
+    const VerdictMap verdicts = mergedVerdicts(team.verdicts, options.verdicts ? *options.verdicts : VerdictMap());
+    analysis.verdicts = &verdicts;
     analysis.run(&db, rules, nullptr);
     if (!analysis.lookupError.isEmpty()) {
         cli.failMidway(QStringLiteral("synonym lookup failed: %1").arg(analysis.lookupError));
@@ -333,8 +343,8 @@ bool analyseText(CliContext& cli, const SpinOptions& options, const QString& tex
     }
     state->WordTokens = std::move(analysis.tokens);
     state->WordGroups = std::move(analysis.groups);
-    if (options.approvedOnly && options.verdicts)
-        keepApprovedOnly(state->WordTokens, state->WordGroups, *options.verdicts);
+    if (options.approvedOnly && (options.verdicts || db.isServer()))
+        keepApprovedOnly(state->WordTokens, state->WordGroups, verdicts);
 
     for (const auto& [word, synonyms] : options.choices) {
         const qsizetype g = SpinChoices::findGroup(state->WordGroups, word);

@@ -56,7 +56,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void openDatabase(StepRunner& steps);
+    // The database the settings choose; a team database that cannot be used offers the local one.
+    // False when the user declined that, and the start ends.
+    bool openDatabase(StepRunner& steps);
     // One line for each file that gave no text or gave it with a warning; empty when all went well.
     static QString loadProblems(const ArticleLoadResult& loaded);
 

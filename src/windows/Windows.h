@@ -15,6 +15,8 @@ class Form5;
 class QWidget;
 class ReviewDialog;
 class StepRunner;
+class SynonymDatabaseDialog;
+struct TeamServerSetting;
 class VerdictStore;
 
 // The hub: it alone creates, shows and hides the windows, carries out what they ask for and
@@ -62,6 +64,9 @@ public:
     void switchSentenceSite(qint32 position) override;
     void addToSynonymDatabase() override;
     void openReview() override;
+    void chooseSynonymDatabase() override;
+    // "Synonym Database" while it is open; null otherwise.
+    SynonymDatabaseDialog* databaseDialog() const;
     // The review while it is open; null otherwise.
     ReviewDialog* reviewDialog() const;
     void editSynonym(const QString& synonym) override;
@@ -87,6 +92,9 @@ private:
     // The analysis no longer matches the database: the same text is analysed again in the spin
     // editor, the choices and the selected word kept.
     void returnAfterSynonymEdit();
+    // Opens the database `chosen` names and keeps the choice; a team database that cannot be used
+    // offers the local one, and when the user declines nothing changes.
+    void switchDatabase(const TeamServerSetting& chosen);
 
     AppContext& m_context;
     Activity m_activity = Activity::Idle;
@@ -100,6 +108,7 @@ private:
     std::unique_ptr<Form4> m_form4;
     QPointer<Form5> m_form5;
     QPointer<ReviewDialog> m_review;
+    QPointer<SynonymDatabaseDialog> m_databaseDialog;
     std::unique_ptr<VerdictStore> m_verdicts;
     std::unique_ptr<Form3> m_form3;
 };

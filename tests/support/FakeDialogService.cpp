@@ -23,6 +23,15 @@ QString FakeDialogService::pickFolder(QObject*, const QString& title, const QStr
     return folders.isEmpty() ? QString() : folders.dequeue();
 }
 
+bool FakeDialogService::askPassword(QObject*, const QString& text, QString* password)
+{
+    passwordPrompts.append(text);
+    if (passwords.isEmpty())
+        return false;
+    *password = passwords.dequeue();
+    return true;
+}
+
 QStringList FakeDialogService::texts() const
 {
     QStringList out;
@@ -46,4 +55,5 @@ void FakeDialogService::clear()
     fileDialogTitles.clear();
     folderTitles.clear();
     folderStarts.clear();
+    passwordPrompts.clear();
 }

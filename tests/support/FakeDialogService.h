@@ -23,18 +23,22 @@ public:
     Answer message(QObject* owner, const QString& text, const QString& title, Icon icon, Buttons buttons) override;
     QStringList openFiles(QObject* owner, const QString& title, const QStringList& filters) override;
     QString pickFolder(QObject* owner, const QString& title, const QString& startFolder) override;
+    bool askPassword(QObject* owner, const QString& text, QString* password) override;
 
     // Answers handed out in order; when empty, Ok (or Yes for Yes/No), an empty
     // file list and an empty folder.
     QQueue<Answer> answers;
     QQueue<QStringList> files;
     QQueue<QString> folders;
+    // Typed passwords handed out in order; when empty, the prompt is cancelled.
+    QQueue<QString> passwords;
 
     QList<Shown> messages;
     QStringList fileDialogTitles;
     QStringList fileDialogFilters;
     QStringList folderTitles;
     QStringList folderStarts;
+    QStringList passwordPrompts;
 
     // Texts of the messages shown, in order.
     QStringList texts() const;
