@@ -1,5 +1,6 @@
 #include "SynonymOffer.h"
 
+#include "Contractions.h"
 #include "FunctionWords.h"
 #include "GrammarCues.h"
 #include "LanguageModel.h"
@@ -187,7 +188,7 @@ public:
             const WordToken& previous = tokens.at(i - 1);
             const QStringView gap = gapBefore(text, tokens, i);
             // "don't", "we'll": the model knows the contraction as one word.
-            if ((gap == u"'" || gap == u"\u2019") && isContractionPiece(m_words[i])) {
+            if ((gap == u"'" || gap == u"\u2019") && isContractionEnding(m_words[i])) {
                 m_words[i - 1] += u'\'' + m_words[i];
                 m_absorbed[i] = true;
                 continue;
@@ -229,31 +230,19 @@ public:
     bool startsSentence(qsizetype i) const { return m_sentenceStart.at(i); }
 
 private:
-    static bool isContractionPiece(const QString& lower)
-    {
-        static const QStringList pieces { QStringLiteral("t"), QStringLiteral("s"), QStringLiteral("ll"),
-            QStringLiteral("re"), QStringLiteral("ve"), QStringLiteral("d"), QStringLiteral("m") };
-        return pieces.contains(lower);
-    }
-
     const WordTokens& m_tokens;
     QList<QString> m_words;
     QList<bool> m_sentenceStart;
     QList<bool> m_absorbed;
 };
 
-// A word as the meaning overlap compares it: lower case, a plural's "s" taken off; empty for a
-// function word or a word of one or two letters, which say nothing about a meaning.
+// A word as the meaning overlap compares it: its loose stem; empty for a function word or a word of
+// one or two letters, which say nothing about a meaning.
 QString senseStem(QStringView word)
 {
     if (word.size() <= 2 || isFunctionWord(word))
         return QString();
-    QString stem = word.toString().toLower();
-    if (stem.size() > 4 && stem.endsWith(QLatin1String("ies")))
-        stem.replace(stem.size() - 3, 3, QStringLiteral("y"));
-    else if (stem.size() > 4 && stem.endsWith(u's') && !stem.endsWith(QLatin1String("ss")))
-        stem.chop(1);
-    return stem;
+    return Morphology::looseStem(word);
 }
 
 // The words of the text as numbers, and which of them stand within a window around the current
@@ -497,6 +486,15 @@ const QString& headWordOf(const Occurrence& o, const WordSynonym& synonym)
     return o.entry.meanings.at(synonym.meaning).headWord;
 }
 
+// The word is followed by a possessive "'s" (or "’s").
+bool takesApostropheS(const Occurrence& o)
+{
+    const qsizetype end = o.token.Start - 1 + o.token.Text.size();
+    const QStringView after = QStringView(o.text).mid(end);
+    return after.size() >= 2 && (after.front() == u'\'' || after.front() == u'\u2019')
+        && (after.at(1) == u's' || after.at(1) == u'S') && (after.size() == 2 || !after.at(2).isLetter());
+}
+
 const SynonymRule SynonymRules[] = {
     { { "name for a word", OfferVerdict::OtherUse,
           QT_TRANSLATE_NOOP("OfferRule", "a name does not replace an ordinary word") },
@@ -529,6 +527,14 @@ const SynonymRule SynonymRules[] = {
         [](const Occurrence& o, const WordSynonym& s) {
             return o.is(WordClass::Verb) && takesBareInfinitive(headWordOf(o, s))
                 && !takesBareInfinitive(firstWord(s.base));
+        } },
+    // "the children's room" is "the kids' room": the "'s" that follows would double the s.
+    { { "plural before 's", OfferVerdict::OtherUse,
+          QT_TRANSLATE_NOOP("OfferRule", "a plural in -s takes the apostrophe alone, not the \"'s\" that follows") },
+        [](const Occurrence& o, const WordSynonym& s) {
+            const bool plural = s.meaning >= 0 && o.entry.meanings.at(s.meaning).form == WordForm::Plural;
+            return plural && takesApostropheS(o) && !o.token.Text.endsWith(u's', Qt::CaseInsensitive)
+                && s.text.endsWith(u's', Qt::CaseInsensitive);
         } },
     // WordNet lists some adjectives among adverbs ("completely" -> "whole").
     { { "-ly adverb", OfferVerdict::OtherUse,

@@ -251,27 +251,28 @@ int cmdSynonyms(CliContext& cli, const QStringList& args)
     return ExitOk;
 }
 
-int cmdImportThesaurus(CliContext& cli, const QStringList& args)
+bool readImportArguments(CliContext& cli, const QStringList& args, const QString& command, const QString& what,
+    bool* replace, QString* source)
 {
-    bool replace = false;
-    QString file;
+    *replace = false;
+    source->clear();
     for (const QString& arg : args) {
         if (arg == QLatin1String("--replace"))
-            replace = true;
+            *replace = true;
         else if (arg.startsWith(QLatin1String("--")))
-            return cli.fail(QStringLiteral("unknown option '%1'").arg(arg));
-        else if (file.isEmpty())
-            file = arg;
+            cli.fail(QStringLiteral("unknown option '%1'").arg(arg));
+        else if (source->isEmpty())
+            *source = arg;
         else
-            return cli.fail(QStringLiteral("import-thesaurus takes one FILE"));
+            cli.fail(QStringLiteral("%1 takes one %2").arg(command, what));
+        if (cli.failure != ExitOk)
+            return false;
     }
-    if (file.isEmpty())
-        return cli.fail(QStringLiteral("import-thesaurus needs a FILE"));
-    if (cli.refuseServer(QStringLiteral("import-thesaurus")))
-        return cli.failure;
-    if (!QFileInfo(file).isFile())
-        return cli.fail(QStringLiteral("thesaurus file %1 not found").arg(file));
-    // A failed import into a new file leaves no empty database behind.
+    return true;
+}
+
+int runDatabaseImport(CliContext& cli, bool replace, const DatabaseImport& import, const std::function<void()>& report)
+{
     const bool existed = QFileInfo::exists(cli.dbPath);
     const auto removeNewFile = [&] {
         if (!existed) {
@@ -284,34 +285,58 @@ int cmdImportThesaurus(CliContext& cli, const QStringList& args)
         removeNewFile();
         return cli.failure;
     }
-    ThesaurusImportResult result;
     QString error;
     QString backup;
     const bool keepBackup = replace && existed;
     if (keepBackup && !writeDatabaseBackup(db, &error))
         return cli.failMidway(error);
-    if (!importThesaurus(db, file, replace, &result, &error)) {
+    bool badInput = false;
+    if (!import(db, &error, &badInput)) {
         if (keepBackup)
             dropDatabaseBackup(cli.dbPath);
         db.close();
         removeNewFile();
-        return result.badInput ? cli.fail(error) : cli.failMidway(error);
+        return badInput ? cli.fail(error) : cli.failMidway(error);
     }
-    cli.out << QStringLiteral("Imported %1 head words: %2 words and %3 synonyms added to %4")
-                   .arg(result.entriesRead)
-                   .arg(result.wordsAdded)
-                   .arg(result.synonymsAdded)
-                   .arg(cli.dbPath)
-            << Qt::endl;
-    if (result.refused > 0)
-        cli.out << QStringLiteral("Skipped %1 head word(s) and synonym(s) that no row may hold "
-                                  "(empty, \u00A7, {, | or }, a control character, or over %2 characters)")
-                       .arg(result.refused)
-                       .arg(MaxSynonymLength)
-                << Qt::endl;
+    report();
     if (keepBackup && !keepDatabaseBackup(cli.dbPath, &backup, &error))
         cli.err << "vellumark-cli: " << error << Qt::endl;
     if (!backup.isEmpty())
         cli.out << QStringLiteral("The database as it was is kept as %1").arg(backup) << Qt::endl;
     return ExitOk;
+}
+
+int cmdImportThesaurus(CliContext& cli, const QStringList& args)
+{
+    bool replace = false;
+    QString file;
+    if (!readImportArguments(cli, args, QStringLiteral("import-thesaurus"), QStringLiteral("FILE"), &replace, &file))
+        return cli.failure;
+    if (file.isEmpty())
+        return cli.fail(QStringLiteral("import-thesaurus needs a FILE"));
+    if (cli.refuseServer(QStringLiteral("import-thesaurus")))
+        return cli.failure;
+    if (!QFileInfo(file).isFile())
+        return cli.fail(QStringLiteral("thesaurus file %1 not found").arg(file));
+    ThesaurusImportResult result;
+    const auto import = [&](SynonymDatabase& db, QString* error, bool* badInput) {
+        const bool done = importThesaurus(db, file, replace, &result, error);
+        *badInput = result.badInput;
+        return done;
+    };
+    const auto report = [&] {
+        cli.out << QStringLiteral("Imported %1 head words: %2 words and %3 synonyms added to %4")
+                       .arg(result.entriesRead)
+                       .arg(result.wordsAdded)
+                       .arg(result.synonymsAdded)
+                       .arg(cli.dbPath)
+                << Qt::endl;
+        if (result.refused > 0)
+            cli.out << QStringLiteral("Skipped %1 head word(s) and synonym(s) that no row may hold "
+                                      "(empty, \u00A7, {, | or }, a control character, or over %2 characters)")
+                           .arg(result.refused)
+                           .arg(MaxSynonymLength)
+                    << Qt::endl;
+    };
+    return runDatabaseImport(cli, replace, import, report);
 }

@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <functional>
+
 class SynonymDatabase;
 
 // Exit codes of the command-line tool: a script tells a refusal from its own
@@ -54,6 +56,18 @@ QString printable(const QString& text);
 
 // The text of --help.
 QString cliUsage();
+
+// Reads an import's "[--replace] SOURCE" (`what` names SOURCE in messages: "FILE", "DIR"). On a
+// bad argument prints the error and returns false, with `cli.failure` set.
+bool readImportArguments(CliContext& cli, const QStringList& args, const QString& command, const QString& what,
+    bool* replace, QString* source);
+// What an import does once the database is open: fills it and returns true, or says why not and
+// whether the input was at fault.
+using DatabaseImport = std::function<bool(SynonymDatabase& db, QString* error, bool* badInput)>;
+// Opens the database (made when missing) and runs `import` on it. A failed import into a new file
+// leaves no file behind; with `replace`, the database as it was is kept as a numbered backup.
+// `report` prints what was imported.
+int runDatabaseImport(CliContext& cli, bool replace, const DatabaseImport& import, const std::function<void()>& report);
 
 // The commands; `args` holds what follows the command name.
 int cmdSynonyms(CliContext& cli, const QStringList& args);

@@ -20,16 +20,8 @@ int cmdImportWordNet(CliContext& cli, const QStringList& args)
 {
     bool replace = false;
     QString directory;
-    for (const QString& arg : args) {
-        if (arg == QLatin1String("--replace"))
-            replace = true;
-        else if (arg.startsWith(QLatin1String("--")))
-            return cli.fail(QStringLiteral("unknown option '%1'").arg(arg));
-        else if (directory.isEmpty())
-            directory = arg;
-        else
-            return cli.fail(QStringLiteral("import-wordnet takes one DIR"));
-    }
+    if (!readImportArguments(cli, args, QStringLiteral("import-wordnet"), QStringLiteral("DIR"), &replace, &directory))
+        return cli.failure;
     if (directory.isEmpty())
         directory = DefaultWordNetDirectory;
     if (!QFileInfo(directory).isDir())
@@ -54,50 +46,28 @@ int cmdImportWordNet(CliContext& cli, const QStringList& args)
         return morphology.inflect(base, wordClass, form);
     };
     inflection.isWord = [&spelling](const QString& text) { return spelling.isWord(text); };
-    // A failed import into a new file leaves no file behind.
-    const bool existed = QFileInfo::exists(cli.dbPath);
-    const auto removeNewFile = [&] {
-        if (!existed) {
-            QFile::remove(cli.dbPath);
-            QFile::remove(cli.dbPath + QStringLiteral("-journal"));
-        }
-    };
-    SynonymDatabase db;
-    if (!cli.openDatabase(db, true)) {
-        removeNewFile();
-        return cli.failure;
-    }
-    QString error;
-    QString backup;
-    const bool keepBackup = replace && existed;
-    if (keepBackup && !writeDatabaseBackup(db, &error))
-        return cli.failMidway(error);
     QElapsedTimer timer;
-    timer.start();
     WordNetImportResult result;
-    if (!importWordNet(db, directory, replace, inflection, &result, &error)) {
-        if (keepBackup)
-            dropDatabaseBackup(cli.dbPath);
-        db.close();
-        removeNewFile();
-        return result.badInput ? cli.fail(error) : cli.failMidway(error);
-    }
-    cli.out << QStringLiteral("Imported %1 synsets and %2 meanings: %3 words, %4 synonyms, %5 links, %6 exceptions "
-                              "and %7 inflected forms (%8 refused) added to %9 in %10 s")
-                   .arg(result.synsets)
-                   .arg(result.meanings)
-                   .arg(result.wordsAdded)
-                   .arg(result.synonymsAdded)
-                   .arg(result.links)
-                   .arg(result.exceptions)
-                   .arg(result.forms)
-                   .arg(result.formsRefused)
-                   .arg(cli.dbPath)
-                   .arg(timer.elapsed() / 1000.0, 0, 'f', 1)
-            << Qt::endl;
-    if (keepBackup && !keepDatabaseBackup(cli.dbPath, &backup, &error))
-        cli.err << "vellumark-cli: " << error << Qt::endl;
-    if (!backup.isEmpty())
-        cli.out << QStringLiteral("The database as it was is kept as %1").arg(backup) << Qt::endl;
-    return ExitOk;
+    const auto import = [&](SynonymDatabase& db, QString* error, bool* badInput) {
+        timer.start();
+        const bool done = importWordNet(db, directory, replace, inflection, &result, error);
+        *badInput = result.badInput;
+        return done;
+    };
+    const auto report = [&] {
+        cli.out << QStringLiteral("Imported %1 synsets and %2 meanings: %3 words, %4 synonyms, %5 links, %6 exceptions "
+                                  "and %7 inflected forms (%8 refused) added to %9 in %10 s")
+                       .arg(result.synsets)
+                       .arg(result.meanings)
+                       .arg(result.wordsAdded)
+                       .arg(result.synonymsAdded)
+                       .arg(result.links)
+                       .arg(result.exceptions)
+                       .arg(result.forms)
+                       .arg(result.formsRefused)
+                       .arg(cli.dbPath)
+                       .arg(timer.elapsed() / 1000.0, 0, 'f', 1)
+                << Qt::endl;
+    };
+    return runDatabaseImport(cli, replace, import, report);
 }

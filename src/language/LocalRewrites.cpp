@@ -84,6 +84,32 @@ RewriteSite oneFormSite(
     return site;
 }
 
+// Whether the sentence already says `to` outside the phrase at [i, i + length): "rather than" as
+// "instead of" beside another "instead of", or "each" as "every" beside another "every", reads as
+// a slip. One common function word ("in order to" as "to") is no repeat a reader notices.
+bool saysAlready(const Lexemes& lexemes, qsizetype i, qsizetype length, const QString& to)
+{
+    static const QSet<QString> common = { QStringLiteral("to"), QStringLiteral("for"), QStringLiteral("by"),
+        QStringLiteral("of"), QStringLiteral("in"), QStringLiteral("on"), QStringLiteral("at"), QStringLiteral("if"),
+        QStringLiteral("so"), QStringLiteral("can"), QStringLiteral("the"), QStringLiteral("a"), QStringLiteral("and"),
+        QStringLiteral("or"), QStringLiteral("before"), QStringLiteral("after"), QStringLiteral("about"),
+        QStringLiteral("you"), QStringLiteral("we"), QStringLiteral("they"), QStringLiteral("he"),
+        QStringLiteral("she"), QStringLiteral("i"), QStringLiteral("it") };
+    const QStringList words = to.split(u' ', Qt::SkipEmptyParts);
+    if (words.isEmpty() || (words.size() == 1 && common.contains(words.first())))
+        return false;
+    for (qsizetype k = 0; k + words.size() <= lexemes.size(); ++k) {
+        if (k + words.size() > i && k < i + length)
+            continue;
+        bool same = true;
+        for (qsizetype w = 0; same && w < words.size(); ++w)
+            same = lexemes.at(k + w).isWord() && lexemes.at(k + w).lower == words.at(w);
+        if (same)
+            return true;
+    }
+    return false;
+}
+
 void findPhraseSites(QStringView, const Lexemes& lexemes, QList<RewriteSite>* sites)
 {
     const PhraseTable& table = PhraseTable::builtIn();
@@ -104,12 +130,13 @@ void findPhraseSites(QStringView, const Lexemes& lexemes, QList<RewriteSite>* si
         QStringList written;
         for (const PhraseTable::Entry* entry : found) {
             const QString text = inCaseOf(lexemes.at(i), entry->to);
-            if (entry->from.size() != length || written.contains(text))
+            if (entry->from.size() != length || written.contains(text) || saysAlready(lexemes, i, length, entry->to))
                 continue;
             written.append(text);
             site.forms.append(RewriteForm { { newText(text) } });
         }
-        sites->append(site);
+        if (!site.forms.isEmpty())
+            sites->append(site);
         i += length - 1;
     }
 }

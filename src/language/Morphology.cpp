@@ -979,3 +979,13 @@ QString Morphology::inflect(QStringView base, WordClass wordClass, WordForm form
     }
     return inflectWord(text, wordClass, form);
 }
+
+QString Morphology::looseStem(QStringView word)
+{
+    QString stem = word.toString().toLower();
+    if (stem.size() > 4 && stem.endsWith(QLatin1String("ies")))
+        stem.replace(stem.size() - 3, 3, QStringLiteral("y"));
+    else if (stem.size() > 4 && stem.endsWith(u's') && !stem.endsWith(QLatin1String("ss")))
+        stem.chop(1);
+    return stem;
+}

@@ -27,6 +27,11 @@ public:
     void addExceptions(WordClass wordClass, QStringView exceptionListText);
     void addException(WordClass wordClass, const QString& form, const QString& base);
 
+    // The word in lower case with a plural's "s" ("-ies" as "-y") taken off, by rule alone: a
+    // stem to compare words by where no dictionary is at hand, not a base form ("houses" gives
+    // "house", "buses" "buse").
+    static QString looseStem(QStringView word);
+
     // Every (base, class, form) the word may be an inflection of, by the exception lists and
     // WordNet's suffix rules; the caller checks which bases exist. Never the word itself as base.
     // A verb's "-ed" form is given both as Past and as PastParticiple.

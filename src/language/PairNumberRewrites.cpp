@@ -162,6 +162,19 @@ void findThousandsSites(const Lexemes& lexemes, qsizetype i, QList<RewriteSite>*
     }
 }
 
+// Whether a number other than the one at `i` is a percentage: "15% to 25 percent" reads as a slip,
+// and one site changing one of them is no whole answer, so such a sentence keeps its form.
+bool anotherPercentage(const Lexemes& lexemes, qsizetype i)
+{
+    for (qsizetype k = 0; k + 1 < lexemes.size(); ++k) {
+        const Lexeme& next = lexemes.at(k + 1);
+        if (k != i && lexemes.at(k).kind == Lexeme::Kind::Number
+            && (next.lower == QLatin1String("percent") || next.isMark(u'%')))
+            return true;
+    }
+    return false;
+}
+
 void findPercentAndMillionSites(const Lexemes& lexemes, qsizetype i, QList<RewriteSite>* sites)
 {
     const Lexeme& n = lexemes.at(i);
@@ -169,6 +182,10 @@ void findPercentAndMillionSites(const Lexemes& lexemes, qsizetype i, QList<Rewri
     if (!next)
         return;
     const RewriteFamily f = RewriteFamily::Numbers;
+    const bool percentage
+        = n.kind == Lexeme::Kind::Number && (next->lower == QLatin1String("percent") || next->isMark(u'%'));
+    if (percentage && anotherPercentage(lexemes, i))
+        return;
     if (n.kind == Lexeme::Kind::Number && next->lower == QLatin1String("percent") && next->blankBefore) {
         sites->append(oneFormSite(f, QStringLiteral("percent as %"), n.start, next->end,
             { keptPiece(n.start, n.end), newText(QStringLiteral("%")) }));

@@ -37,6 +37,18 @@ bool straddles(const SpreadSpin::Slot& word, const SpreadSpin::Slot& sentence)
 
 } // namespace
 
+SpreadSpin::Slot wordSlot(
+    qint32 i, const ReplacedSpan& span, const WordToken& token, const QList<int>& allowed, bool matchCase)
+{
+    SpreadSpin::Slot slot;
+    slot.token = i;
+    slot.start = span.start;
+    slot.word = span.text;
+    for (const int n : allowed)
+        slot.options.append(span.replacement(placedSynonym(token.Text, token.Synonyms.at(n), matchCase)));
+    return slot;
+}
+
 QList<SpreadSpin::Slot> wordSlots(
     const QString& baseText, const WordTokens& tokens, const QList<QList<int>>& allowed, bool matchCase)
 {
@@ -44,17 +56,7 @@ QList<SpreadSpin::Slot> wordSlots(
     for (qint32 i = 0; i < tokens.size(); ++i) {
         if (allowed.at(i).isEmpty())
             continue;
-        const WordToken& token = tokens.at(i);
-        SpreadSpin::Slot slot;
-        slot.token = i;
-        const ReplacedSpan span = replacedSpan(baseText, tokens, allowed, i);
-        slot.start = span.start;
-        slot.word = span.text;
-        for (const int n : allowed.at(i)) {
-            const QString& synonym = token.Synonyms.at(n);
-            slot.options.append(span.replacement(placedSynonym(token.Text, synonym, matchCase)));
-        }
-        slots.append(std::move(slot));
+        slots.append(wordSlot(i, replacedSpan(baseText, tokens, allowed, i), tokens.at(i), allowed.at(i), matchCase));
     }
     return slots;
 }

@@ -1,10 +1,15 @@
 #pragma once
 
+#include "ReplacedSpan.h"
 #include "SentenceSites.h"
 #include "SpreadSpin.h"
 #include "WordToken.h"
 
 #include <QList>
+
+// The slot of word `i` over `span`: one option per allowed synonym, placed as the word is written.
+SpreadSpin::Slot wordSlot(
+    qint32 i, const ReplacedSpan& span, const WordToken& token, const QList<int>& allowed, bool matchCase);
 
 // The word slots of a spin in text order: every token with allowed synonyms, its options as they
 // are inserted (the letter case of the word taken when `matchCase`), an unchanging "a"/"an" before

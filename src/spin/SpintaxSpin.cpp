@@ -2,6 +2,7 @@
 
 #include "LetterCase.h"
 #include "ReplacedSpan.h"
+#include "SpinSlots.h"
 #include "SpreadOrder.h"
 #include "WordProtection.h"
 
@@ -99,15 +100,7 @@ void appendWordSlots(const QString& baseText, const WordTokens& tokens, const QL
         // An "a" or "an" that a group holds stays as the document says.
         if (span.start < token.Start && touchesGroup(spans, span.start - 1, token.Start - 1))
             span = ReplacedSpan { token.Start, token.Text, QString(), token.Text.size() };
-        SpreadSpin::Slot slot;
-        slot.token = i;
-        slot.start = span.start;
-        slot.word = span.text;
-        for (const int n : allowed.at(i)) {
-            const QString& synonym = token.Synonyms.at(n);
-            slot.options.append(span.replacement(placedSynonym(token.Text, synonym, matchCase)));
-        }
-        slots.append(std::move(slot));
+        slots.append(wordSlot(i, span, token, allowed.at(i), matchCase));
     }
 }
 

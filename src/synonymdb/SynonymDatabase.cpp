@@ -1162,6 +1162,21 @@ bool SynonymDatabase::readWordIds(QHash<QString, qint64>* ids, qint64* nextId, Q
     return true;
 }
 
+bool SynonymDatabase::readSynonymRows(
+    const std::function<void(qint64 synId, qint64 wordId, const QString& synonym)>& row, qint64* nextId, QString* error)
+{
+    Recordset rows;
+    if (!openRecordset(&rows, QStringLiteral("SELECT syn_id, word_id, synonym FROM pat_Synonyms"), {}, error))
+        return false;
+    *nextId = 1;
+    for (const QVariantList& r : rows.rows()) {
+        const qint64 id = r.at(0).toLongLong();
+        *nextId = std::max(*nextId, id + 1);
+        row(id, r.at(1).toLongLong(), r.at(2).toString().toLower());
+    }
+    return true;
+}
+
 bool SynonymDatabase::lookupEntry(const QString& word, WordEntry* entry, QString* error)
 {
     WordEntry result;

@@ -64,6 +64,10 @@ public:
     // Every head word's id by its lower-case spelling, and the next free id; for an import that
     // adds to what the tables hold without adding anything twice.
     bool readWordIds(QHash<QString, qint64>* ids, qint64* nextId, QString* error);
+    // Every pat_Synonyms row as (syn_id, word_id, synonym in lower case), for an import that must
+    // not add a pair twice; `nextId` is one past the highest syn_id.
+    bool readSynonymRows(const std::function<void(qint64 synId, qint64 wordId, const QString& synonym)>& row,
+        qint64* nextId, QString* error);
 
     // Everything a spinner needs to know about one word (see WordEntry): its own meanings and, when it is
     // an inflected form of head words (devices, turned, children), theirs with the synonyms inflected to

@@ -180,17 +180,11 @@ public:
 
     bool readExisting()
     {
-        Recordset rows;
         if (!m_db.readWordIds(&m_wordIds, &m_nextWordId, &sqlError))
             return false;
-        if (!m_db.openRecordset(
-                &rows, QStringLiteral("SELECT syn_id, word_id, synonym FROM pat_Synonyms"), {}, &sqlError))
-            return false;
-        for (const QVariantList& row : rows.rows()) {
-            m_nextSynId = std::max(m_nextSynId, row.at(0).toLongLong() + 1);
-            m_existing[row.at(1).toLongLong()].insert(row.at(2).toString().toLower());
-        }
-        return true;
+        return m_db.readSynonymRows(
+            [this](qint64, qint64 wordId, const QString& synonym) { m_existing[wordId].insert(synonym); }, &m_nextSynId,
+            &sqlError);
     }
 
     bool writeEntry(const QString& key, const QStringList& terms)

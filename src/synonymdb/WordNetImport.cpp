@@ -338,15 +338,9 @@ public:
         }
         if (!m_db.readWordIds(&m_wordIds, &m_nextWordId, &sqlError))
             return false;
-        if (!m_db.openRecordset(
-                &rows, QStringLiteral("SELECT syn_id, word_id, synonym FROM pat_Synonyms"), {}, &sqlError))
-            return false;
-        for (const QVariantList& row : rows.rows()) {
-            const qint64 id = row.at(0).toLongLong();
-            m_nextSynId = std::max(m_nextSynId, id + 1);
-            m_existing[row.at(1).toLongLong()].insert(row.at(2).toString().toLower(), id);
-        }
-        return true;
+        return m_db.readSynonymRows(
+            [this](qint64 id, qint64 wordId, const QString& synonym) { m_existing[wordId].insert(synonym, id); },
+            &m_nextSynId, &sqlError);
     }
 
     bool writeSynsets(const QSet<qsizetype>& ambiguous)

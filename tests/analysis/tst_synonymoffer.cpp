@@ -211,6 +211,8 @@ private Q_SLOTS:
     void refusalNamesItsRule_data();
     void refusalNamesItsRule();
     void noRepeatOrRespelling_data();
+    void pluralBeforeApostropheS_data();
+    void pluralBeforeApostropheS();
     void noRepeatOrRespelling();
     void strengthsOfferNestedSets();
     void reofferByAnotherStrength();
@@ -1212,6 +1214,38 @@ void TestSynonymOffer::noRepeatOrRespelling()
         QVERIFY(token.Rules.at(n));
         QCOMPARE(QString::fromUtf8(token.Rules.at(n)->name), rule);
     }
+}
+
+void TestSynonymOffer::pluralBeforeApostropheS_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<int>("form");
+    QTest::addColumn<QStringList>("offered");
+
+    // "the children's room" would become "the kids's room".
+    QTest::newRow("plural before 's") << "The children's room was warm."
+                                      << "children" << int(WordForm::Plural) << QStringList { "youth" };
+    QTest::newRow("curly apostrophe") << "The children’s room was warm."
+                                      << "children" << int(WordForm::Plural) << QStringList { "youth" };
+    QTest::newRow("plural without 's") << "The children slept."
+                                       << "children" << int(WordForm::Plural) << QStringList { "kids", "youth" };
+    QTest::newRow("singular before 's") << "The company's plan was good."
+                                        << "company" << int(WordForm::Base) << QStringList { "kids", "youth" };
+}
+
+void TestSynonymOffer::pluralBeforeApostropheS()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, word);
+    QFETCH(int, form);
+    QFETCH(QStringList, offered);
+
+    Lexicon lexicon = commonWords();
+    lexicon.insert(word,
+        makeEntry(word, { { WordClass::Noun, 30, 1.0, WordForm(form) } }, { { "kids", { 0 } }, { "youth", { 0 } } }));
+    const Analysis a(text, lexicon);
+    QCOMPARE(a.offered(word), offered);
 }
 
 // A text with words of several meanings, classes and frequencies, and their thesaurus entries.

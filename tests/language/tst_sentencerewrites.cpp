@@ -164,8 +164,9 @@ void TestSentenceRewrites::phrases_data()
     row("more than before a number", "phrases", "The trip took more than 3 hours.", { "The trip took over 3 hours." });
     row("more than after the", "phrases", "It costs the more than 3 others.", {});
     row("more than before a word", "phrases", "It is more than enough.", {});
-    row("a lot of before a plural", "phrases", "We saw a lot of birds.", { "We saw many birds." });
-    row("a lot of before a mass noun", "phrases", "We spent a lot of money.", {});
+    row("a lot of before a plural", "phrases", "We saw a lot of birds.",
+        { "We saw many birds.", "We saw lots of birds." });
+    row("a lot of before a mass noun", "phrases", "We spent a lot of money.", { "We spent lots of money." });
     row("for example both ways", "phrases", "Some fruits, for instance pears, ripen late.",
         { "Some fruits, for example pears, ripen late." });
     row("several forms", "phrases", "It took about 5 hours.",
@@ -176,6 +177,21 @@ void TestSentenceRewrites::phrases_data()
     row("every before a number word", "phrases", "Add one cup for every sixteen cups of flour.", {});
     row("every before a digit", "phrases", "Add one cup for every 3 cups of flour.", {});
     row("every before a noun", "phrases", "Check every tire.", { "Check each tire." });
+    row("that after a verb of saying goes", "phrases", "Experts say that you should rest.",
+        { "Experts say you should rest." });
+    row("and comes back", "phrases", "She knows we care.", { "She knows that we care." });
+    row("an object pronoun takes no that", "phrases", "I know you well.", {});
+    row("a relative that before a subject pronoun goes", "phrases", "The first thought that we had was wrong.",
+        { "The first thought we had was wrong." });
+    row("opener with its comma", "phrases", "Of course, it helps.", { "Naturally, it helps." });
+    row("that is as a subject and verb", "phrases", "That is, sadly, true.", {});
+    row("negative reminder", "phrases", "Don't forget to drink water.", { "Remember to drink water." });
+    row("far before a comparative", "phrases", "It is much cheaper now.", { "It is far cheaper now." });
+    row("both of before a plural", "phrases", "Wash both of your hands.", { "Wash both your hands." });
+    row("no both of before one thing", "phrases", "Check both the mattress and the warranty.", {});
+    row("no wording the sentence has already", "phrases", "Bake rather than fry, instead of boiling.", {});
+    row("no every beside every", "phrases", "Check each room and every door.", {});
+    row("a common function word may repeat", "phrases", "Go to town in order to shop.", { "Go to town to shop." });
 }
 
 void TestSentenceRewrites::pairs_data()
@@ -213,6 +229,8 @@ void TestSentenceRewrites::numbers_data()
     row("telephone number", "numbers", "Call 555-1234 now.", {});
     row("digits to words not offered", "numbers", "The test has 45 questions.", {});
     row("another number keeps its separator", "numbers", "Save $1,000 now and $2,000 later.", {});
+    row("a range of percentages keeps its form", "numbers", "Cut 15 percent to 25 percent of it.", {});
+    row("a range with one sign", "numbers", "Cut 15 to 25 percent of it.", { "Cut 15 to 25% of it." });
     row("another number written plain", "numbers", "Save $1000 now and $2000 later.", {});
     row("a short number is no guide", "numbers", "Save $1,000 in 12 months.", { "Save $1000 in 12 months." });
 }
