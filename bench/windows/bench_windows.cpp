@@ -45,6 +45,7 @@ public:
     QStringList openFiles(QObject*, const QString&, const QStringList&) override { return {}; }
     QString pickFolder(QObject*, const QString&, const QString&) override { return {}; }
     bool askPassword(QObject*, const QString&, QString*) override { return false; }
+    QString saveFile(QObject*, const QString&, const QString&) override { return {}; }
     int shown = 0;
 };
 
@@ -251,6 +252,7 @@ void openReviewOnLongArticle(benchmark::State& state)
             return;
         }
         state.counters["changes"] = double(program.windows.reviewDialog()->session().size());
+        state.counters["sentence_sites"] = double(program.state.SentenceSites.size());
         program.windows.reviewDialog()->close();
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -261,8 +263,9 @@ void openReviewOnLongArticle(benchmark::State& state)
 BENCHMARK(openReviewOnLongArticle)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // One key in the review of the long article, from the key press to the next change shown: Enter
-// accepts (and writes the verdict), N rejects (the word's every occurrence loses the pair), Space
-// skips, Right moves. Arg: the key.
+// accepts (and writes the verdict), N rejects (the word's every occurrence loses the pair, or every
+// site of the rule its form), Space skips, Right moves. The walk meets sentence sites between the
+// words. Arg: the key.
 void reviewKeyOnLongArticle(benchmark::State& state)
 {
     Program program;
@@ -285,8 +288,13 @@ void reviewKeyOnLongArticle(benchmark::State& state)
         longest = qMax(longest, clock.nsecsElapsed());
     }
     state.counters["longest_ms"] = double(longest) / 1e6;
-    state.counters["changes"] = double(dialog->session().size());
-    state.counters["reviewed"] = double(dialog->session().reviewed());
+    const ReviewSession& session = dialog->session();
+    state.counters["changes"] = double(session.size());
+    state.counters["reviewed"] = double(session.reviewed());
+    qsizetype sites = 0;
+    for (qsizetype i = 0; i < session.size(); ++i)
+        sites += session.item(i).kind == ReviewItem::Kind::SentenceSite ? 1 : 0;
+    state.counters["sites"] = double(sites);
 }
 BENCHMARK(reviewKeyOnLongArticle)
     ->Arg(Qt::Key_Return)

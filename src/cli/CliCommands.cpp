@@ -142,6 +142,15 @@ bool CliContext::openDatabase(SynonymDatabase& db, bool create)
         failMidway(error);
         return false;
     }
+    if (!dbGiven && installedDatabaseChanged(location)) {
+        // Said once per installed database, by the tool or the window, whichever starts first.
+        err << QStringLiteral("vellumark-cli: a newer synonym database was installed; you keep working with "
+                              "your copy %1. To take it and keep the synonyms you added, run 'vellumark-cli db "
+                              "upgrade'.")
+                   .arg(QDir::toNativeSeparators(dbPath))
+            << Qt::endl;
+        markInstalledDatabaseNoticed(location);
+    }
     DatabaseAddress address;
     if (!DatabaseAddress::parse(dbPath, &address, &error)) {
         fail(error);

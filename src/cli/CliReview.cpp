@@ -30,26 +30,17 @@ qsizetype lineOf(const QString& text, qint32 start)
     return QStringView(text).left(qMax(0, start - 1)).count(u'\n') + 1;
 }
 
-QStringList alternativesOf(const ReviewItem& item, const WordToken& token)
-{
-    QStringList names;
-    for (const int j : item.alternatives)
-        names.append(token.Synonyms.at(j));
-    return names;
-}
-
 void printProposals(CliContext& cli, const AnalysedArticle& article, ReviewSession& session)
 {
     cli.out << ReviewHeader.join(u'\t') << '\n';
     for (qsizetype i = 0; i < session.size(); ++i) {
         session.select(i);
-        const ReviewItem& item = session.item(i);
-        const WordToken& token = article.state.WordTokens.at(item.token);
         const ReviewView view = session.view();
         const QString sentence = view.sentence.left(view.changeStart) + view.original
             + view.sentence.mid(view.changeStart + view.changeLength);
-        cli.out << QStringList { QString::number(i + 1), QString::number(lineOf(article.text, token.Start)),
-            field(token.Text), field(alternativesOf(item, token).join(u'|')), field(sentence) }
+        cli.out << QStringList { QString::number(i + 1),
+            QString::number(lineOf(article.text, session.item(i).start + 1)), field(session.changedText(i)),
+            field(session.alternativeTexts(i).join(u'|')), field(sentence) }
                        .join(u'\t')
                 << '\n';
     }
@@ -64,8 +55,8 @@ struct VerdictRow
     PairVerdict verdict = PairVerdict::Accepted;
 };
 
-bool parseVerdictRow(const QString& line, int number, const ReviewSession& session, const WordTokens& tokens,
-    std::optional<VerdictRow>* row, QString* error)
+bool parseVerdictRow(
+    const QString& line, int number, const ReviewSession& session, std::optional<VerdictRow>* row, QString* error)
 {
     const QStringList fields = line.split(u'\t');
     const auto refuse = [&](const QString& why) {
@@ -84,12 +75,13 @@ bool parseVerdictRow(const QString& line, int number, const ReviewSession& sessi
     parsed.item = fields.at(0).toLongLong(&isNumber) - 1;
     if (!isNumber || parsed.item < 0 || parsed.item >= session.size())
         return refuse(QStringLiteral("no proposed change %1 in this article").arg(fields.at(0)));
-    const ReviewItem& item = session.item(parsed.item);
-    const WordToken& token = tokens.at(item.token);
-    if (fields.at(2).trimmed().compare(token.Text, Qt::CaseInsensitive) != 0)
+    const QString changed = field(session.changedText(parsed.item)).trimmed();
+    if (fields.at(2).trimmed().compare(changed, Qt::CaseInsensitive) != 0)
         return refuse(QStringLiteral("change %1 is '%2' in this article, not '%3'")
-                          .arg(fields.at(0), token.Text, fields.at(2).trimmed()));
-    const QStringList offered = alternativesOf(item, token);
+                          .arg(fields.at(0), changed, fields.at(2).trimmed()));
+    QStringList offered = session.alternativeTexts(parsed.item);
+    for (QString& text : offered)
+        text = field(text).trimmed();
     parsed.ticked = QList<bool>(offered.size(), false);
     for (const QString& name : fields.at(3).split(u'|', Qt::SkipEmptyParts)) {
         qsizetype n = -1;
@@ -97,7 +89,7 @@ bool parseVerdictRow(const QString& line, int number, const ReviewSession& sessi
             if (offered.at(k).compare(name.trimmed(), Qt::CaseInsensitive) == 0)
                 n = k;
         if (n < 0)
-            return refuse(QStringLiteral("'%1' is not proposed for '%2'").arg(name.trimmed(), token.Text));
+            return refuse(QStringLiteral("'%1' is not proposed for '%2'").arg(name.trimmed(), changed));
         parsed.ticked[n] = true;
     }
     if (!parsed.ticked.contains(true))
@@ -122,7 +114,7 @@ int applyVerdictFile(CliContext& cli, const QString& path, AnalysedArticle& arti
             continue;
         std::optional<VerdictRow> row;
         QString error;
-        if (!parseVerdictRow(lines.at(n), int(n + 1), session, article.state.WordTokens, &row, &error))
+        if (!parseVerdictRow(lines.at(n), int(n + 1), session, &row, &error))
             return cli.fail(QStringLiteral("%1: %2").arg(path, error));
         if (row)
             rows.append(*row);
@@ -216,7 +208,7 @@ int cmdReview(CliContext& cli, const QStringList& args)
     AnalysedArticle article;
     if (!analyseArticleFile(cli, QStringLiteral("review"), rest, store.verdicts(), &article))
         return cli.failure;
-    ReviewSession session(article.text, article.state.WordTokens, article.state.WordGroups, &store);
+    ReviewSession session(article.text, article.state, &store);
     if (applyPath.isEmpty()) {
         printProposals(cli, article, session);
         return ExitOk;

@@ -13,9 +13,9 @@
 #include "SentenceSites.h"
 #include "Settings.h"
 #include "SharedLanguageModel.h"
+#include "SiteVerdicts.h"
 #include "SpinChoices.h"
 #include "SpinEngine.h"
-#include "Spintax.h"
 #include "SpintaxDocument.h"
 #include "SpintaxSpin.h"
 #include "SynonymDatabase.h"
@@ -303,8 +303,11 @@ bool protectionRules(CliContext& cli, const SpinOptions& options, ProtectionRule
 }
 
 // Analyses `text` as "Next >" does, then applies the choices as "Use For All
-// Occurrences" does. On failure prints the error and returns false.
-bool analyseText(CliContext& cli, const SpinOptions& options, const QString& text, ArticleState* state)
+// Occurrences" does. `verdicts` receives the verdicts the analysis went by: the user's over a
+// team database's, which the sentence sites and "approved only" must follow too. On failure
+// prints the error and returns false.
+bool analyseText(
+    CliContext& cli, const SpinOptions& options, const QString& text, ArticleState* state, VerdictMap* verdicts)
 {
     AnalysisRules rules;
     if (!protectionRules(cli, options, &rules.protection))
@@ -334,8 +337,8 @@ bool analyseText(CliContext& cli, const SpinOptions& options, const QString& tex
         return false;
     }
     rules.protection.list = ProtectedList(rules.protection.list.entries() + team.protectedWords);
-    const VerdictMap verdicts = mergedVerdicts(team.verdicts, options.verdicts ? *options.verdicts : VerdictMap());
-    analysis.verdicts = &verdicts;
+    *verdicts = mergedVerdicts(team.verdicts, options.verdicts ? *options.verdicts : VerdictMap());
+    analysis.verdicts = verdicts;
     analysis.run(&db, rules, nullptr);
     if (!analysis.lookupError.isEmpty()) {
         cli.failMidway(QStringLiteral("synonym lookup failed: %1").arg(analysis.lookupError));
@@ -343,8 +346,6 @@ bool analyseText(CliContext& cli, const SpinOptions& options, const QString& tex
     }
     state->WordTokens = std::move(analysis.tokens);
     state->WordGroups = std::move(analysis.groups);
-    if (options.approvedOnly && (options.verdicts || db.isServer()))
-        keepApprovedOnly(state->WordTokens, state->WordGroups, verdicts);
 
     for (const auto& [word, synonyms] : options.choices) {
         const qsizetype g = SpinChoices::findGroup(state->WordGroups, word);
@@ -381,24 +382,23 @@ bool analyseArticle(CliContext& cli, const SpinOptions& options, ArticleState* s
         cli.fail(QStringLiteral("%1 holds no article text").arg(options.file));
         return false;
     }
-    if (!analyseText(cli, options, *analysed, state))
+    VerdictMap verdicts;
+    if (!analyseText(cli, options, *analysed, state, &verdicts))
         return false;
-    state->SentenceSites = findSentenceSites(*analysed, state->WordTokens, options.rewrites.inUse());
+    findArticleSites(*state, *analysed, options.rewrites.inUse(), &verdicts);
+    if (options.approvedOnly)
+        keepApprovedChanges(*state, verdicts);
     return true;
 }
 
-// Reads a spintax document. The line break that ends the file ends its last
-// line and is no part of the text (the spintax command prints one after the
-// text); blanks at either end are trimmed as an article's are.
+// Reads a spintax document; the spintax command prints a line break after the text, which is no part of it.
 bool readSpintaxFile(CliContext& cli, const QString& path, SpintaxDocument* document)
 {
     QString text;
     if (!readTextFile(cli, path, &text))
         return false;
-    if (text.endsWith(QLatin1String("\r\n")))
-        text.chop(2);
     SpintaxError error;
-    if (!SpintaxDocument::read(trimBlanks(text), document, &error)) {
+    if (!SpintaxDocument::readFileText(text, document, &error)) {
         cli.fail(QStringLiteral("%1: %2").arg(path, error.toString()));
         return false;
     }
@@ -413,8 +413,14 @@ bool prepareSpintax(CliContext& cli, const SpinOptions& options, SpintaxDocument
     if (!readSpintaxFile(cli, options.file, document))
         return false;
     const QString base = document->baseText();
-    if (options.allSynonyms || !options.choices.isEmpty())
-        return analyseText(cli, options, base, state);
+    if (options.allSynonyms || !options.choices.isEmpty()) {
+        VerdictMap verdicts;
+        if (!analyseText(cli, options, base, state, &verdicts))
+            return false;
+        if (options.approvedOnly)
+            keepApprovedChanges(*state, verdicts);
+        return true;
+    }
     ProtectionRules protection;
     if (!protectionRules(cli, options, &protection))
         return false;
@@ -560,7 +566,7 @@ int cmdSpintax(CliContext& cli, const QStringList& args)
         SpintaxDocument document;
         if (!prepareSpintax(cli, options, &document, &state))
             return cli.failure;
-        cli.out << spintaxWithWordGroups(document, state.WordTokens, options.allSynonyms) << Qt::endl;
+        cli.out << choicesSpintax(QString(), state.WordTokens, options.allSynonyms, {}, &document) << Qt::endl;
         return ExitOk;
     }
     QString analysed;
@@ -570,8 +576,8 @@ int cmdSpintax(CliContext& cli, const QStringList& args)
         printOfferReasons(cli, state.WordTokens);
         return ExitOk;
     }
-    markChoices(state.WordTokens);
-    cli.out << spintaxText(analysed, state.WordTokens, options.allSynonyms, state.SentenceSites) << Qt::endl;
+    cli.out << choicesSpintax(analysed, state.WordTokens, options.allSynonyms, state.SentenceSites, nullptr)
+            << Qt::endl;
     return ExitOk;
 }
 

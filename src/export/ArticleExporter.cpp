@@ -2,8 +2,14 @@
 
 #include "FileSaver.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 ExportOutcome exportArticles(
     const ArticleSource& source, const QString& folder, const QList<ArticleFormat>& formats, ExportProgress& progress)
@@ -43,12 +49,26 @@ ExportOutcome exportArticles(
     return outcome;
 }
 
+namespace {
+
+// Asks the system, so a read-only file system counts and a user who may write anyway (root) is
+// not turned away. The check is the effective user's, as the writes are: access(), and with it
+// QFileInfo::isWritable, asks for the real user's, and for root ignores dropped privileges.
+bool mayCreateFilesIn(const QString& folder)
+{
+#ifdef Q_OS_UNIX
+    return ::faccessat(AT_FDCWD, QFile::encodeName(folder).constData(), W_OK | X_OK, AT_EACCESS) == 0;
+#else
+    return QFileInfo(folder).isWritable();
+#endif
+}
+
+} // namespace
+
 bool folderRefusesFiles(const QString& folder, qint64 bytes)
 {
     const QFileInfo info(folder);
-    // isWritable asks the system (access), so a read-only file system counts
-    // and a user who may write anyway (root) is not turned away.
-    if (!info.isDir() || !info.isWritable())
+    if (!info.isDir() || !mayCreateFilesIn(info.absoluteFilePath()))
         return true;
     const QStorageInfo storage(info.absoluteFilePath());
     const qint64 room = storage.isValid() ? storage.bytesAvailable() : -1;

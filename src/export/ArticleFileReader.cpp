@@ -94,22 +94,43 @@ ArticleFileResult ArticleFileReader::readFile(const QString& path, qint64 maxByt
     return result;
 }
 
+QString ArticleFileReader::fileHeading(const QString& path)
+{
+    QString name = QFileInfo(path).fileName();
+    // The name stays on its one line and inside its quotes.
+    for (QChar& c : name) {
+        if (c == u'"')
+            c = u'\'';
+        else if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u' ';
+    }
+    return QStringLiteral("==== \"%1\" ====").arg(name);
+}
+
 ArticleLoadResult ArticleFileReader::readFiles(const QStringList& paths)
 {
     ArticleLoadResult result;
     result.files.reserve(paths.size());
+    QList<qsizetype> withText;
     for (const QString& path : paths) {
         ArticleFileResult file = readFile(path);
-        if (file.loaded() && !file.text.isEmpty()) {
-            if (!result.text.isEmpty()) {
-                // One empty line between two files, however the first one ended.
-                while (result.text.endsWith(u"\r\n"))
-                    result.text.chop(2);
-                result.text += u"\r\n\r\n";
-            }
-            result.text += file.text;
-        }
+        if (file.loaded() && !file.text.trimmed().isEmpty())
+            withText.append(result.files.size());
         result.files.append(std::move(file));
+    }
+    if (withText.size() == 1)
+        result.title = QFileInfo(result.files.at(withText.first()).path).completeBaseName();
+    for (const qsizetype i : std::as_const(withText)) {
+        const ArticleFileResult& file = result.files.at(i);
+        if (!result.text.isEmpty()) {
+            // One empty line between two files, however the first one ended.
+            while (result.text.endsWith(u"\r\n"))
+                result.text.chop(2);
+            result.text += u"\r\n\r\n";
+        }
+        if (withText.size() > 1)
+            result.text += fileHeading(file.path) + u"\r\n";
+        result.text += file.text;
     }
     return result;
 }

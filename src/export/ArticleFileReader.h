@@ -24,8 +24,12 @@ struct ArticleFileResult
 struct ArticleLoadResult
 {
     // The texts of the files that loaded, in the order asked for, one empty
-    // line between two of them. Empty files add nothing.
+    // line between two of them. Files without text add nothing. When several
+    // files give text, each one's starts with its fileHeading line.
     QString text;
+    // The name of the file without its extension when only one file gave text; empty otherwise
+    // (the headings name the files).
+    QString title;
     // One entry per path asked for, in the same order.
     QList<ArticleFileResult> files;
 
@@ -51,6 +55,11 @@ public:
     // Reads one file of at most `maxBytes` (the command-line tool takes less than the window).
     static ArticleFileResult readFile(const QString& path, qint64 maxBytes = MaxFileSize);
     static ArticleLoadResult readFiles(const QStringList& paths);
+
+    // The line that opens a file's text among several: its name in quotation marks, which the spin
+    // never changes, between runs of "=" that a reader sees and a script can split at
+    // (^==== ".*" ====$).
+    static QString fileHeading(const QString& path);
 
     // The text of a file's content; false with `error` set (without a path) and
     // `text` unchanged when the content looks like RTF but is not a valid

@@ -1,6 +1,7 @@
 #include "LanguageModel.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QVarLengthArray>
@@ -48,6 +49,20 @@ bool usable(ngram_model_t* model)
         ngram_ng_score(model, id, nullptr, 0, &used);
     }
     return true;
+}
+
+// sphinxbase reads an ARPA text to its end, whatever the end is: a file cut after a whole line of
+// its last section reads as a smaller model. The format closes with "\end\"; a file without it
+// was cut short. Binary models hold no "\data\" line and are left to the trial read.
+bool arpaCutShort(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.read(4096).contains("\\data\\"))
+        return false;
+    constexpr qint64 Tail = 64;
+    if (!file.seek(std::max<qint64>(0, file.size() - Tail)))
+        return true;
+    return !file.read(Tail).trimmed().endsWith("\\end\\");
 }
 
 // How a trial read of the model in a child process ended.
@@ -121,7 +136,7 @@ bool LanguageModel::load(const QString& path, QString* error)
         return false;
     }
     int signal = 0;
-    const TrialRead trial = readInChild(QFile::encodeName(path), &signal);
+    const TrialRead trial = arpaCutShort(path) ? TrialRead::NotAModel : readInChild(QFile::encodeName(path), &signal);
     if (trial == TrialRead::NotAModel) {
         if (error)
             *error = tr("The language model %1 could not be read: it is not a trigram model in ARPA or Sphinx "

@@ -156,9 +156,6 @@ void findThousandsSites(const Lexemes& lexemes, qsizetype i, QList<RewriteSite>*
             grouped.insert(at, u',');
         sites->append(oneFormSite(
             RewriteFamily::Numbers, QStringLiteral("thousands separated"), n.start, n.end, { newText(grouped) }));
-    } else if (!plain && digits.size() == 5 && digits.indexOf(u',') == 1) {
-        sites->append(oneFormSite(RewriteFamily::Numbers, QStringLiteral("thousands not separated"), n.start, n.end,
-            { newText(QString(digits).remove(u',')) }));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "Paths.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -21,9 +22,22 @@ const QString StampSuffix = QStringLiteral(".installed");
 const QString FromKey = QStringLiteral("from=");
 const QString NoticedKey = QStringLiteral("noticed=");
 
-// Identifies one installed database well enough to see that a package upgrade
-// replaced it: its size and modification time.
-QString stampOf(const QString& path)
+// Identifies one installed database: its size and modification time, which a package upgrade
+// changes, and a hash of its content, which tells a rebuilt but identical file from a new one.
+// Written as "SIZE:MTIME HASH"; a record of an earlier version has no hash.
+struct Stamp
+{
+    QString quick;
+    QString content;
+
+    QString text() const { return content.isEmpty() ? quick : quick + QLatin1Char(' ') + content; }
+    static Stamp parse(const QString& text)
+    {
+        return { text.section(QLatin1Char(' '), 0, 0), text.section(QLatin1Char(' '), 1, 1) };
+    }
+};
+
+QString quickStampOf(const QString& path)
 {
     const QFileInfo info(path);
     if (!info.isFile())
@@ -31,10 +45,25 @@ QString stampOf(const QString& path)
     return QStringLiteral("%1:%2").arg(info.size()).arg(info.lastModified().toMSecsSinceEpoch());
 }
 
+QString contentOf(const QString& path)
+{
+    QFile file(path);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+        return QString();
+    return QString::fromLatin1(hash.result().toHex());
+}
+
+Stamp stampOf(const QString& path)
+{
+    const QString quick = quickStampOf(path);
+    return { quick, quick.isEmpty() ? QString() : contentOf(path) };
+}
+
 struct Stamps
 {
-    QString from;
-    QString noticed;
+    Stamp from;
+    Stamp noticed;
 };
 
 QString stampFile(const DatabaseLocation& location)
@@ -51,9 +80,9 @@ Stamps readStamps(const DatabaseLocation& location)
     while (!file.atEnd()) {
         const QString line = QString::fromUtf8(file.readLine()).trimmed();
         if (line.startsWith(FromKey))
-            stamps.from = line.mid(FromKey.size());
+            stamps.from = Stamp::parse(line.mid(FromKey.size()));
         else if (line.startsWith(NoticedKey))
-            stamps.noticed = line.mid(NoticedKey.size());
+            stamps.noticed = Stamp::parse(line.mid(NoticedKey.size()));
     }
     return stamps;
 }
@@ -63,7 +92,8 @@ bool writeStamps(const DatabaseLocation& location, const Stamps& stamps, QString
     QSaveFile file(stampFile(location));
     if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
         file.write(
-            (FromKey + stamps.from + QLatin1Char('\n') + NoticedKey + stamps.noticed + QLatin1Char('\n')).toUtf8());
+            (FromKey + stamps.from.text() + QLatin1Char('\n') + NoticedKey + stamps.noticed.text() + QLatin1Char('\n'))
+                .toUtf8());
         if (file.commit())
             return true;
     }
@@ -77,6 +107,28 @@ bool fail(QString* error, const QString& message)
     if (error)
         *error = message;
     return false;
+}
+
+// Whether the installed database is still the one `recorded`: the same size and time, or else
+// the same content, when the record is brought up to the new time so the next check is quick
+// again. `content` is the installed file's hash, worked out at most once a check.
+bool stillRecorded(const DatabaseLocation& location, Stamps& stamps, Stamp Stamps::*recorded, QString* content)
+{
+    Stamp& stamp = stamps.*recorded;
+    const QString quick = quickStampOf(location.installedPath);
+    if (stamp.quick.isEmpty() || quick.isEmpty())
+        return false;
+    if (stamp.quick == quick)
+        return true;
+    if (stamp.content.isEmpty())
+        return false;
+    if (content->isEmpty())
+        *content = contentOf(location.installedPath);
+    if (*content != stamp.content)
+        return false;
+    stamp.quick = quick;
+    writeStamps(location, stamps, nullptr);
+    return true;
 }
 
 } // namespace
@@ -170,19 +222,21 @@ bool installedDatabaseChanged(const DatabaseLocation& location)
 {
     if (!location.perUser || !QFileInfo::exists(location.path))
         return false;
-    const QString current = stampOf(location.installedPath);
-    const Stamps stamps = readStamps(location);
-    if (current.isEmpty() || stamps.from.isEmpty())
+    Stamps stamps = readStamps(location);
+    if (quickStampOf(location.installedPath).isEmpty() || stamps.from.quick.isEmpty())
         return false;
-    return current != stamps.from && current != stamps.noticed;
+    QString content;
+    return !stillRecorded(location, stamps, &Stamps::from, &content)
+        && !stillRecorded(location, stamps, &Stamps::noticed, &content);
 }
 
 bool userDatabaseFromInstalled(const DatabaseLocation& location)
 {
     if (!location.perUser || !QFileInfo::exists(location.path))
         return false;
-    const QString current = stampOf(location.installedPath);
-    return !current.isEmpty() && readStamps(location).from == current;
+    Stamps stamps = readStamps(location);
+    QString content;
+    return stillRecorded(location, stamps, &Stamps::from, &content);
 }
 
 void markInstalledDatabaseNoticed(const DatabaseLocation& location)

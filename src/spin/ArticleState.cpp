@@ -11,6 +11,8 @@ void ArticleState::reset()
     WordGroups.clear();
     SentenceSites.clear();
     SwitchedOffSites.clear();
+    AcceptedSiteForms.clear();
+    Spintax.reset();
     SpunArticles.clear();
     SpunArticles.appendEmpty();
     CurrentArticle = SpunArticles.upperBound();

@@ -1,11 +1,16 @@
 #pragma once
 
 #include "SentenceSites.h"
+#include "SpintaxDocument.h"
 #include "SpunArticles.h"
 #include "WordToken.h"
 
+#include <QHash>
 #include <QSet>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 // The article state that the windows and the command-line tool work on: the
 // analysed text's tokens and groups, and the articles spun so far. It is one
@@ -28,6 +33,13 @@ public:
     // The sites the user switched off (siteSwitchKey): they stay off while the sites are found
     // again with other rule families. A new analysis starts with none.
     QSet<QString> SwitchedOffSites;
+    // The sites the user accepted for this text (siteSwitchKey -> the names of the forms accepted,
+    // siteFormName): on whatever the remembered verdicts say, and kept by "approved only". A new
+    // analysis starts with none.
+    QHash<QString, QStringList> AcceptedSiteForms;
+    // The spintax document whose base text was analysed (SpintaxDocument::baseText); none for an
+    // article. Its groups are spun as the document says, and its words outside them as an article's.
+    std::optional<SpintaxDocument> Spintax;
     SpunArticleList SpunArticles;
     qint32 CurrentArticle = 0;
     QString ArticleTitle;

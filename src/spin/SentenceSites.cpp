@@ -6,6 +6,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 struct Sentence
@@ -203,6 +205,25 @@ void applySiteSwitches(SentenceSites& sites, const QSet<QString>& switchedOff)
 QString siteFormText(const QString& text, const RewriteForm& form)
 {
     return formText(text, RewriteSite(), form);
+}
+
+QList<bool> rewrittenTokens(const SentenceSites& sites, const WordTokens& tokens)
+{
+    QList<bool> rewritten(tokens.size(), false);
+    const auto endOf = [](const WordToken& token) { return token.Start - 1 + qint32(token.Text.size()); };
+    for (const SentenceSite& site : sites) {
+        if (!site.enabled)
+            continue;
+        auto it = std::lower_bound(tokens.cbegin(), tokens.cend(), site.start,
+            [&endOf](const WordToken& token, qint32 at) { return endOf(token) <= at; });
+        for (; it != tokens.cend() && it->Start - 1 < site.end; ++it) {
+            const qint32 at = it->Start - 1;
+            rewritten[it - tokens.cbegin()] = rewritten.at(it - tokens.cbegin())
+                || std::any_of(site.forms.cbegin(), site.forms.cend(),
+                    [&](const RewriteForm& form) { return !insideKept(form, at, endOf(*it)); });
+        }
+    }
+    return rewritten;
 }
 
 qint32 changedWordsOfForm(const QString& siteText, const QString& formText)

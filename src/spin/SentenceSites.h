@@ -59,6 +59,11 @@ void applySiteSwitches(SentenceSites& sites, const QSet<QString>& switchedOff);
 // one way in a text: towards the form it uses less, so no variant both contracts and expands.
 SentenceSites findSentenceSites(const QString& text, const WordTokens& tokens, RewriteFamilies families);
 
+// Per token, whether a site that is on may rewrite it: some form of the site leaves the word out
+// of every stretch it keeps (a contraction's words, a phrase replaced). A word a form only moves,
+// or starts with another letter case, keeps its place in this sense.
+QList<bool> rewrittenTokens(const SentenceSites& sites, const WordTokens& tokens);
+
 // The text of `form` of a site over `text`, nothing else changed.
 QString siteFormText(const QString& text, const RewriteForm& form);
 

@@ -1,4 +1,6 @@
 #include "SlotText.h"
+
+#include "BlockCopy.h"
 #include "SpintaxDocument.h"
 
 #include "WordChars.h"
@@ -8,9 +10,9 @@
 
 namespace {
 
-// Sets the first letter of what was written from `from` on; in spintax, of every alternative of a
-// group written there, so each reads right on its own.
-void setFirstLetters(QString& out, qsizetype from, qsizetype end, FirstLetter letter, bool spintax)
+// Sets the first letter of what was written from `from` on, of every alternative of a group
+// written there, so each reads right on its own.
+void setFirstLetters(QString& out, qsizetype from, qsizetype end, FirstLetter letter)
 {
     if (letter == FirstLetter::Keep)
         return;
@@ -19,7 +21,7 @@ void setFirstLetters(QString& out, qsizetype from, qsizetype end, FirstLetter le
         k += out.at(k) == u'\\' ? 2 : 1;
     if (k >= end)
         return;
-    if (out.at(k) != u'{' || !spintax) {
+    if (out.at(k) != u'{') {
         setFirstLetter(out, k, letter);
         return;
     }
@@ -55,40 +57,89 @@ qsizetype longestGrowth(const SpreadSpin::Slot& slot, qsizetype length)
     return longest - length;
 }
 
+constexpr qsizetype Block = CopyBlock;
+
+// What setFirstLetters does outside spintax, for a built text: the first letter of [from, end), unless a digit (or,
+// after a
+// "{", any number) comes first. What lies past `end` is written over later, so it is left alone.
+void setBuiltFirstLetter(char16_t* out, qsizetype from, qsizetype end, FirstLetter letter)
+{
+    if (letter == FirstLetter::Keep)
+        return;
+    qsizetype k = from;
+    while (k < end && !QChar(out[k]).isLetterOrNumber() && out[k] != u'{')
+        k += out[k] == u'\\' ? 2 : 1;
+    for (; k < end; ++k) {
+        const QChar c(out[k]);
+        if (c.isLetter()) {
+            out[k] = (letter == FirstLetter::Upper ? c.toUpper() : c.toLower()).unicode();
+            return;
+        }
+        if (c.isDigit())
+            return;
+    }
+}
+
 } // namespace
+
+// The text being built, and the places it visits: with `visits`, those listed; without, every
+// place, its choice read from `choices` (places that neither change nor hold one are passed by).
+struct SlotText::Builder
+{
+    const SlotText& slots;
+    const std::vector<quint32>* choices = nullptr;
+    const std::vector<Visit>* visits = nullptr;
+    const char16_t* characters = nullptr;
+    QString text;
+    char16_t* out = nullptr;
+    qsizetype size = 0;
+
+    // `Listed`: whether `visits` is given; known when compiled, as these run once per place.
+    template <bool Listed> size_t count() const { return Listed ? visits->size() : slots.m_places.size(); }
+    template <bool Listed> qint32 place(size_t v) const { return Listed ? (*visits)[v].place : qint32(v); }
+    template <bool Listed> quint32 choice(size_t v) const
+    {
+        return Listed ? (*visits)[v].choice : slots.choiceAt(*choices, qint32(v));
+    }
+    // The first visit past place `inside` - 1, from visit v.
+    template <bool Listed> size_t next(size_t v, qint32 inside) const
+    {
+        if (!Listed)
+            return size_t(inside);
+        while (++v < visits->size() && (*visits)[v].place < inside) { }
+        return v;
+    }
+
+    // Copies [from, from + length) of the characters; the text grows when a form writes a stretch
+    // of the base twice, which the longest text does not count on.
+    void copy(qint32 from, qsizetype length)
+    {
+        if (size + length + Block > text.size()) {
+            text.resize(std::max(text.size() * 2, size + length + Block));
+            out = reinterpret_cast<char16_t*>(text.data());
+        }
+        copyBlocks(out + size, characters + from, length);
+        size += length;
+    }
+};
 
 struct SlotText::Writer
 {
     QString out;
-    const std::vector<quint32>* choices = nullptr; // null: write spintax
-    // Building a text: `out` is sized once to the longest text the slots can make and written in
-    // place up to `size`; an append per piece would cost more than the copying.
-    qsizetype size = 0;
 
-    bool spintax() const { return choices == nullptr; }
-    quint32 choice(qint32 slot) const { return size_t(slot) < choices->size() ? (*choices)[size_t(slot)] : 0; }
-    qsizetype written() const { return spintax() ? out.size() : size; }
-    // The base's characters, escaped in spintax.
-    void copy(QStringView text)
-    {
-        if (spintax()) {
-            SpintaxDocument::appendEscaped(out, text);
-            return;
-        }
-        if (text.isEmpty()) // a view of a null string has no characters to point at
-            return;
-        if (size + text.size() > out.size())
-            out.resize(std::max(out.size() * 2, size + text.size()));
-        std::memcpy(out.data() + size, text.data(), size_t(text.size()) * sizeof(QChar));
-        size += text.size();
-    }
+    // The base's characters, escaped.
+    void copy(QStringView text) { SpintaxDocument::appendEscaped(out, text); }
 };
 
 SlotText::SlotText(const QString& baseText, const QList<SpreadSpin::Slot>& slots)
     : m_base(baseText)
     , m_slots(slots)
+    , m_placeOfSlot(size_t(slots.size()), -1)
     , m_longest(baseText.size())
 {
+    const char16_t* base = reinterpret_cast<const char16_t*>(baseText.constData());
+    m_characters.assign(base, base + baseText.size());
+    m_characters.resize(m_characters.size() + Block, u' ');
     for (qsizetype s = 0; s < slots.size(); ++s) {
         const SpreadSpin::Slot& slot = slots.at(s);
         const qint32 at = slot.start - 1;
@@ -97,27 +148,191 @@ SlotText::SlotText(const QString& baseText, const QList<SpreadSpin::Slot>& slots
             && QStringView(baseText).mid(at, end - at) == slot.word
             && (at == 0 || !isWordChar(baseText.at(at - 1)) || slot.isSentence())
             && (end == baseText.size() || !isWordChar(baseText.at(end)) || slot.isSentence());
-        if (!stands)
-            continue;
-        m_places.push_back({ qint32(s), at, end, 0 });
-        m_longest += longestGrowth(slot, end - at);
+        if (stands)
+            addPlace(slot, qint32(s), at, end);
     }
+    m_characters.resize(m_characters.size() + Block, u' ');
+    findHolders();
+    flattenSentences();
+    m_characters.resize(m_characters.size() + Block, u' ');
+}
+
+void SlotText::findHolders()
+{
+    std::vector<std::vector<qint32>> holders(m_places.size());
     for (size_t p = 0; p < m_places.size(); ++p) {
         size_t q = p + 1;
         while (q < m_places.size() && m_places[q].at < m_places[p].end)
-            ++q;
-        m_places[p].inside = qsizetype(q);
+            holders[q++].push_back(qint32(p));
+        m_places[p].inside = qint32(q);
+        m_places[p].simple = m_places[p].flat && q == p + 1;
     }
+    for (const std::vector<qint32>& held : holders) {
+        m_firstHolder.push_back(qint32(m_holders.size()));
+        m_holders.insert(m_holders.end(), held.cbegin(), held.cend());
+    }
+    m_firstHolder.push_back(qint32(m_holders.size()));
+}
+
+// A sentence slot that holds no other writes the same text for a choice in every variant: it is
+// written once here, so a variant copies it as it copies a word's option.
+void SlotText::flattenSentences()
+{
+    for (size_t p = 0; p < m_places.size(); ++p) {
+        Place& place = m_places[p];
+        if (!place.sentence || place.inside != qint32(p) + 1)
+            continue;
+        QStringList texts;
+        for (quint32 choice = 1; choice <= place.options; ++choice) {
+            const std::vector<Visit> visits { { qint32(p), choice } };
+            Builder builder { *this, nullptr, &visits, m_characters.data(),
+                QString(m_longest + Block, Qt::Uninitialized), nullptr, 0 };
+            builder.out = reinterpret_cast<char16_t*>(builder.text.data());
+            buildPlace<true>(builder, place, choice, 0);
+            texts.append(builder.text.left(builder.size));
+        }
+        place.firstOption = qint32(m_pieces.size());
+        place.flat = true;
+        place.simple = true;
+        m_pieces.push_back({ place.at, place.end, true, FirstLetter::Keep });
+        for (const QString& text : std::as_const(texts)) {
+            const qint32 from = addLiteral(text);
+            m_pieces.push_back({ from, qint32(from + text.size()), true, FirstLetter::Keep });
+        }
+    }
+}
+
+qint32 SlotText::addLiteral(const QString& text)
+{
+    const qint32 at = qint32(m_characters.size());
+    const char16_t* from = reinterpret_cast<const char16_t*>(text.constData());
+    m_characters.insert(m_characters.end(), from, from + text.size());
+    return at;
+}
+
+void SlotText::addPlace(const SpreadSpin::Slot& slot, qint32 s, qint32 at, qint32 end)
+{
+    m_placeOfSlot[size_t(s)] = qint32(m_places.size());
+    Place place { s, at, end, 0, quint32(slot.options.size()), qint32(m_pieces.size()), qint32(m_forms.size()),
+        slot.isSentence(), !slot.isSentence() };
+    m_longest += longestGrowth(slot, end - at);
+    if (!place.sentence) {
+        m_pieces.push_back({ at, end, true, FirstLetter::Keep });
+        for (const QString& option : slot.options) {
+            const qint32 from = addLiteral(option);
+            m_pieces.push_back({ from, qint32(from + option.size()), true, FirstLetter::Keep });
+        }
+        m_places.push_back(place);
+        return;
+    }
+    place.options = quint32(std::min(slot.options.size(), slot.forms.size()));
+    for (const RewriteForm& form : slot.forms) {
+        Form flat { qint32(m_pieces.size()), 0 };
+        for (const RewritePiece& piece : form.pieces) {
+            if (!piece.isLiteral()) {
+                m_pieces.push_back({ piece.from, piece.to, false, piece.firstLetter });
+                continue;
+            }
+            const qint32 from = addLiteral(piece.literal);
+            m_pieces.push_back({ from, qint32(from + piece.literal.size()), true, piece.firstLetter });
+        }
+        flat.end = qint32(m_pieces.size());
+        m_forms.push_back(flat);
+    }
+    m_places.push_back(place);
 }
 
 QString SlotText::build(const std::vector<quint32>& choices) const
 {
-    Writer writer;
-    writer.choices = &choices;
-    writer.out.resize(m_longest);
-    writeRange(writer, 0, qint32(m_base.size()), 0, qsizetype(m_places.size()));
-    writer.out.truncate(writer.size);
-    return writer.out;
+    return write(&choices, nullptr);
+}
+
+QString SlotText::build(const std::vector<quint32>& choices, const std::vector<qint32>& changed) const
+{
+    std::vector<Visit> visits;
+    for (const qint32 slot : changed) {
+        const qint32 p = size_t(slot) < m_placeOfSlot.size() ? m_placeOfSlot[size_t(slot)] : -1;
+        if (p < 0 || choiceAt(choices, p) == 0)
+            continue;
+        visits.push_back({ p, choiceAt(choices, p) });
+        for (qint32 h = m_firstHolder[size_t(p)]; h < m_firstHolder[size_t(p) + 1]; ++h)
+            visits.push_back({ m_holders[size_t(h)], choiceAt(choices, m_holders[size_t(h)]) });
+    }
+    std::sort(visits.begin(), visits.end(), [](const Visit& a, const Visit& b) { return a.place < b.place; });
+    visits.erase(
+        std::unique(visits.begin(), visits.end(), [](const Visit& a, const Visit& b) { return a.place == b.place; }),
+        visits.end());
+    return write(&choices, &visits);
+}
+
+// A place that neither changes nor holds a change makes its own stretch of the base, so the text
+// is the base copied up to each place that does, and that place written.
+QString SlotText::write(const std::vector<quint32>* choices, const std::vector<Visit>* visits) const
+{
+    Builder builder { *this, choices, visits, m_characters.data(), QString(m_longest + Block, Qt::Uninitialized),
+        nullptr, 0 };
+    builder.out = reinterpret_cast<char16_t*>(builder.text.data());
+    if (visits)
+        buildRange<true>(builder, 0, qint32(m_base.size()), 0, qint32(m_places.size()));
+    else
+        buildRange<false>(builder, 0, qint32(m_base.size()), 0, qint32(m_places.size()));
+    builder.text.truncate(builder.size);
+    return builder.text;
+}
+
+// Writes the base [from, to) with the places visited from v on, below place `last`, that lie
+// within it, each whole; a place that starts before the text written so far ends or runs past
+// `to` is left out.
+template <bool Listed> void SlotText::buildRange(Builder& builder, qint32 from, qint32 to, size_t v, qint32 last) const
+{
+    qint32 copied = from;
+    const size_t count = builder.template count<Listed>();
+    while (v < count && builder.template place<Listed>(v) < last) {
+        const Place& place = m_places[size_t(builder.template place<Listed>(v))];
+        if (place.at < copied || place.end > to) {
+            if (place.at >= to)
+                break;
+            ++v;
+            continue;
+        }
+        const quint32 choice = builder.template choice<Listed>(v);
+        builder.copy(copied, place.at - copied);
+        copied = place.end;
+        // Most places are words: their text, kept or not, is one piece, with no branch on the choice.
+        if (place.simple) {
+            const Piece& piece = m_pieces[size_t(place.firstOption) + choice];
+            builder.copy(piece.from, piece.to - piece.from);
+            v = builder.template next<Listed>(v, place.inside);
+            continue;
+        }
+        buildPlace<Listed>(builder, place, choice, v);
+        v = builder.template next<Listed>(v, place.inside);
+    }
+    builder.copy(copied, to - copied);
+}
+
+template <bool Listed> void SlotText::buildPlace(Builder& builder, const Place& place, quint32 choice, size_t v) const
+{
+    if (choice == 0) {
+        buildRange<Listed>(builder, place.at, place.end, v + 1, place.inside);
+        return;
+    }
+    if (place.flat) {
+        const Piece& option = m_pieces[size_t(place.firstOption) + choice];
+        builder.copy(option.from, option.to - option.from);
+        return;
+    }
+    const Form& form = m_forms[size_t(place.firstForm) + choice - 1];
+    for (qint32 n = form.first; n < form.end; ++n) {
+        const Piece& piece = m_pieces[size_t(n)];
+        if (piece.literal) {
+            builder.copy(piece.from, piece.to - piece.from);
+            continue;
+        }
+        const qsizetype written = builder.size;
+        buildRange<Listed>(builder, piece.from, piece.to, v + 1, place.inside);
+        setBuiltFirstLetter(builder.out, written, builder.size, piece.firstLetter);
+    }
 }
 
 QString SlotText::spintax() const
@@ -139,12 +354,6 @@ void SlotText::writeRange(Writer& writer, qint32 from, qint32 to, qsizetype firs
             p = place.at >= to ? last : p + 1;
             continue;
         }
-        // A slot that keeps its own text and holds no other is copied with the text around it in
-        // one piece: most slots of a variant keep theirs.
-        if (!writer.spintax() && writer.choice(place.slot) == 0 && place.inside == p + 1) {
-            ++p;
-            continue;
-        }
         writer.copy(QStringView(m_base).mid(copied, place.at - copied));
         writePlace(writer, p);
         copied = place.end;
@@ -157,16 +366,6 @@ void SlotText::writePlace(Writer& writer, qsizetype p) const
 {
     const Place& place = m_places[size_t(p)];
     const SpreadSpin::Slot& slot = m_slots.at(place.slot);
-    if (!writer.spintax()) {
-        const quint32 choice = writer.choice(place.slot);
-        if (choice == 0 || choice > quint32(slot.options.size()))
-            writeRange(writer, place.at, place.end, p + 1, place.inside);
-        else if (slot.isSentence())
-            writeForm(writer, p, slot.forms.at(choice - 1));
-        else
-            writer.copy(slot.options.at(choice - 1));
-        return;
-    }
     writer.out.append(u'{');
     writeRange(writer, place.at, place.end, p + 1, place.inside);
     for (qsizetype n = 0; n < slot.options.size(); ++n) {
@@ -187,8 +386,8 @@ void SlotText::writeForm(Writer& writer, qsizetype p, const RewriteForm& form) c
             writer.copy(piece.literal);
             continue;
         }
-        const qsizetype at = writer.written();
+        const qsizetype at = writer.out.size();
         writeRange(writer, piece.from, piece.to, p + 1, place.inside);
-        setFirstLetters(writer.out, at, writer.written(), piece.firstLetter, writer.spintax());
+        setFirstLetters(writer.out, at, writer.out.size(), piece.firstLetter);
     }
 }

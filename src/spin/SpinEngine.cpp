@@ -3,6 +3,7 @@
 #include "LetterCase.h"
 #include "ReplacedSpan.h"
 #include "SpinSlots.h"
+#include "SpintaxSpin.h"
 #include "SpreadOrder.h"
 #include "WordProtection.h"
 
@@ -167,8 +168,14 @@ SpinResult spin(ArticleState& state, const SpinRequest& request)
     qint32 count = DefaultArticleCount;
     QString error;
     const bool converted = articleCount(request.countText, &count, &error);
-    SpinResult result = spinWithCount(state, count, request.useSynonymsForAllWords, request.baseText,
-        SpinSettings { request.spreadChanges, request.matchLetterCase });
+    const SpinSettings settings { request.spreadChanges, request.matchLetterCase };
+    SpinResult result;
+    QString spintaxError;
+    if (!state.Spintax)
+        result = spinWithCount(state, count, request.useSynonymsForAllWords, request.baseText, settings);
+    else if (!spinSpintax(
+                 state, *state.Spintax, count, request.useSynonymsForAllWords, settings, &result, &spintaxError))
+        result.failures.append({ SpinSpintaxStep, spintaxError });
     if (!converted)
         result.failures.prepend({ SpinCountStep, error });
     return result;

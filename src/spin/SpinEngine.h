@@ -46,6 +46,7 @@ struct SpinResult
 // Step numbers of the failures the engine can return.
 inline constexpr int SpinCountStep = 106;
 inline constexpr int SpinStoreBaseStep = 128;
+inline constexpr int SpinSpintaxStep = 130;
 
 // A token has synonyms when its synonym texts, joined, are not empty.
 bool hasSynonyms(const WordToken& token);
@@ -83,6 +84,9 @@ bool canChangeAnyWord(WordTokens& tokens, bool useSynonymsForAllWords);
 // With matchLetterCase every synonym takes the letter case of the word it
 // replaces as it is inserted, in both orders, and LastSynonym is the synonym as
 // inserted; the stored variants keep the setting they were made with.
+//
+// A state that holds a spintax document spins it as spinSpintax does, from its base text; a
+// document too large to spin is a failure at SpinSpintaxStep.
 SpinResult spin(ArticleState& state, const SpinRequest& request);
 
 // The same with the count already converted.

@@ -1,5 +1,7 @@
 #include "SpintaxDocument.h"
 
+#include "Blanks.h"
+
 #include <QCoreApplication>
 #include <QLocale>
 
@@ -40,6 +42,36 @@ qsizetype nextSpecial(QStringView text, qsizetype from)
     return from;
 }
 
+// The text of a literal part as reading finds it. Slices of the document that follow one another
+// stay one view, copied once when the part ends: most parts are such a slice, and an allocation
+// per part is most of what reading costs. An escape starts a new slice.
+class Literal
+{
+public:
+    void add(QStringView piece)
+    {
+        if (m_view.isEmpty()) {
+            m_view = piece;
+        } else if (m_view.data() + m_view.size() == piece.data()) {
+            m_view = QStringView(m_view.data(), m_view.size() + piece.size());
+        } else {
+            m_joined.append(m_view);
+            m_view = piece;
+        }
+    }
+    bool isEmpty() const { return m_view.isEmpty() && m_joined.isEmpty(); }
+    QString take()
+    {
+        QString text = m_joined.isEmpty() ? m_view.toString() : std::exchange(m_joined, QString()).append(m_view);
+        m_view = QStringView();
+        return text;
+    }
+
+private:
+    QStringView m_view;
+    QString m_joined;
+};
+
 QString tr(const char* text)
 {
     return QCoreApplication::translate("SpintaxDocument", text);
@@ -61,12 +93,12 @@ bool SpintaxDocument::read(QStringView text, SpintaxDocument* document, SpintaxE
     };
     SpintaxDocument doc;
     std::vector<Open> open; // the groups not yet closed, innermost last
-    QString literal;
+    Literal literal;
     auto run
         = [&]() -> SpintaxRun& { return open.empty() ? doc.parts : doc.groups[open.back().group].alternatives.last(); };
     auto flush = [&]() {
         if (!literal.isEmpty())
-            run().append({ std::exchange(literal, QString()), -1 });
+            run().append({ literal.take(), -1 });
     };
     auto fail = [&](qsizetype at, const QString& message) {
         if (error) {
@@ -82,7 +114,8 @@ bool SpintaxDocument::read(QStringView text, SpintaxDocument* document, SpintaxE
     doc.parts.reserve(2 * braces + 1);
     for (qsizetype at = 0; at < text.size(); ++at) {
         const qsizetype special = nextSpecial(text, at);
-        literal.append(text.mid(at, special - at));
+        if (special > at)
+            literal.add(text.mid(at, special - at));
         if ((at = special) >= text.size())
             break;
         const QChar c = text.at(at);
@@ -90,7 +123,7 @@ bool SpintaxDocument::read(QStringView text, SpintaxDocument* document, SpintaxE
             // A backslash escapes only the characters that mean something here.
             if (at + 1 < text.size() && isSpecial(text.at(at + 1)))
                 ++at;
-            literal.append(text.at(at));
+            literal.add(text.mid(at, 1));
         } else if (c == u'{') {
             if (open.size() >= size_t(MaxDepth))
                 return fail(
@@ -98,13 +131,13 @@ bool SpintaxDocument::read(QStringView text, SpintaxDocument* document, SpintaxE
             flush();
             const qint32 group = qint32(doc.groups.size());
             run().append({ QString(), group });
-            SpintaxGroup& added = doc.groups.emplace_back();
-            added.alternatives.reserve(4);
-            added.alternatives.append(SpintaxRun());
+            // No room is reserved for more alternatives: with thousands of groups, the larger
+            // blocks made the allocator hand back and fault in fresh pages over and over.
+            doc.groups.emplace_back().alternatives.append(SpintaxRun());
             open.push_back({ group, at });
         } else if (c == u'|') {
             if (open.empty()) {
-                literal.append(c); // plain text outside every group
+                literal.add(text.mid(at, 1)); // plain text outside every group
                 continue;
             }
             flush();
@@ -121,6 +154,13 @@ bool SpintaxDocument::read(QStringView text, SpintaxDocument* document, SpintaxE
     flush();
     *document = std::move(doc);
     return true;
+}
+
+bool SpintaxDocument::readFileText(QString text, SpintaxDocument* document, SpintaxError* error)
+{
+    if (text.endsWith(QLatin1String("\r\n")))
+        text.chop(2);
+    return read(trimBlanks(text), document, error);
 }
 
 bool SpintaxDocument::hasNestedGroups() const
@@ -245,6 +285,13 @@ QString SpintaxDocument::baseText(QList<Span>* spans) const
     return out;
 }
 
+qsizetype SpintaxDocument::spanAt(const QList<Span>& spans, qsizetype position)
+{
+    const auto k = std::lower_bound(spans.cbegin(), spans.cend(), position,
+        [](const Span& span, qsizetype at) { return span.start + span.length < at; });
+    return k != spans.cend() && k->start <= position ? k - spans.cbegin() : -1;
+}
+
 QString SpintaxDocument::firstReading(const SpintaxRun& run) const
 {
     QString out;
@@ -264,4 +311,63 @@ QString SpintaxDocument::groupSpintax(qint32 group) const
     QString out;
     appendRun(out, SpintaxRun { SpintaxPart { QString(), group } }, false);
     return out;
+}
+
+qint32 SpintaxDocument::topLevelGroup(qsizetype ordinal) const
+{
+    for (const SpintaxPart& part : parts) {
+        if (part.group >= 0 && ordinal-- == 0)
+            return part.group;
+    }
+    return -1;
+}
+
+QStringList SpintaxDocument::alternativeTexts(qint32 group) const
+{
+    QStringList texts;
+    for (const SpintaxRun& alternative : groups.at(group).alternatives) {
+        QString text;
+        appendRun(text, alternative, false);
+        texts.append(text);
+    }
+    return texts;
+}
+
+bool SpintaxDocument::replaceAlternatives(
+    qsizetype ordinal, const QStringList& alternatives, qsizetype* failed, SpintaxError* error)
+{
+    if (alternatives.isEmpty() || topLevelGroup(ordinal) < 0) {
+        *failed = 0;
+        *error = { 1, 1, tr("a group needs at least one alternative") };
+        return false;
+    }
+    // Each alternative is read alone and written back, so what it holds stays inside its group.
+    QString group(u'{');
+    for (qsizetype a = 0; a < alternatives.size(); ++a) {
+        SpintaxDocument alone;
+        if (!read(alternatives.at(a), &alone, error)) {
+            *failed = a;
+            return false;
+        }
+        if (a > 0)
+            group.append(u'|');
+        group.append(alone.toSpintax());
+    }
+    group.append(u'}');
+    // Written whole and read again: the groups' indices follow the order of their braces.
+    QString text;
+    qsizetype seen = 0;
+    for (const SpintaxPart& part : std::as_const(parts)) {
+        if (part.group < 0)
+            appendEscaped(text, part.text);
+        else
+            text.append(seen++ == ordinal ? group : groupSpintax(part.group));
+    }
+    SpintaxDocument changed;
+    if (!read(text, &changed, error)) {
+        *failed = 0;
+        return false;
+    }
+    *this = std::move(changed);
+    return true;
 }

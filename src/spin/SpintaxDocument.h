@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
 #include <vector>
@@ -46,6 +47,9 @@ public:
 
     // Reads `text`. On failure `error` says where, and `document` is left empty.
     static bool read(QStringView text, SpintaxDocument* document, SpintaxError* error);
+    // Reads the text of a spintax file: the line break that ends the file ends its last line and
+    // is no part of the text, and blanks at either end are trimmed as an article's are.
+    static bool readFileText(QString text, SpintaxDocument* document, SpintaxError* error);
 
     // The document's own text outside every group, with its groups in place.
     SpintaxRun parts;
@@ -71,6 +75,9 @@ public:
     // The text with every group at its first alternative (nested groups too);
     // `spans` (may be null) receives the top-level groups' places in it.
     QString baseText(QList<Span>* spans = nullptr) const;
+    // The index in `spans` of the group at `position` of the base text (0-based; a group's end
+    // counts as in it, as a word's does for a click); -1 when none is there.
+    static qsizetype spanAt(const QList<Span>& spans, qsizetype position);
     // The text of `run` with every group in it at its first alternative.
     QString firstReading(const SpintaxRun& run) const;
 
@@ -78,6 +85,18 @@ public:
     QString toSpintax() const;
     // One group written as spintax.
     QString groupSpintax(qint32 group) const;
+
+    // The index in `groups` of the top-level group `ordinal` (0-based, in text order); -1 when
+    // there are fewer.
+    qint32 topLevelGroup(qsizetype ordinal) const;
+    // The alternatives of a group, each written as spintax (nested groups and escapes included).
+    QStringList alternativeTexts(qint32 group) const;
+    // Gives the top-level group `ordinal` the `alternatives` in place of its own, each read as a
+    // spintax text of its own, so a | in one is text. False with `error` (its line and column
+    // within that alternative) and `failed` (its index) when one cannot be read, or when none is
+    // given; the document is then unchanged. Group indices may change; ordinals stay.
+    bool replaceAlternatives(
+        qsizetype ordinal, const QStringList& alternatives, qsizetype* failed, SpintaxError* error);
 
     // The same characters escaped as toSpintax escapes them.
     static void appendEscaped(QString& out, QStringView text);

@@ -1,5 +1,7 @@
 #include "SpintaxSpin.h"
 
+#include "Spintax.h"
+
 #include "LetterCase.h"
 #include "ReplacedSpan.h"
 #include "SpinSlots.h"
@@ -7,6 +9,7 @@
 #include "WordProtection.h"
 
 #include <QCoreApplication>
+#include <QSet>
 
 #include <algorithm>
 #include <memory>
@@ -265,4 +268,32 @@ QString spintaxWithWordGroups(const SpintaxDocument& document, WordTokens& token
         at += part.text.size();
     }
     return out;
+}
+
+void leaveGroupWordsAlone(const QList<SpintaxDocument::Span>& spans, WordTokens& tokens, WordGroups& groups)
+{
+    QSet<qint32> left;
+    for (qint32 i = 0; i < tokens.size(); ++i) {
+        WordToken& token = tokens[i];
+        if (!touchesGroup(spans, token.Start - 1, token.Start - 1 + token.Text.size()))
+            continue;
+        const Protection protection = token.Protected;
+        token = WordToken { token.Text, token.Start };
+        token.Protected = protection;
+        left.insert(i);
+    }
+    if (left.isEmpty())
+        return;
+    for (WordGroup& group : groups)
+        group.Tokens.removeIf([&left](qint32 i) { return left.contains(i); });
+    groups.removeIf([](const WordGroup& group) { return group.Tokens.isEmpty(); });
+}
+
+QString choicesSpintax(const QString& text, WordTokens& tokens, bool useSynonymsForAllWords, const SentenceSites& sites,
+    const SpintaxDocument* document)
+{
+    if (document)
+        return spintaxWithWordGroups(*document, tokens, useSynonymsForAllWords);
+    markChoices(tokens);
+    return spintaxText(text, tokens, useSynonymsForAllWords, sites);
 }

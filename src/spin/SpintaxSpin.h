@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ArticleState.h"
+#include "SentenceSites.h"
 #include "SpinEngine.h"
 #include "SpintaxDocument.h"
 
@@ -35,3 +36,13 @@ bool spinSpintax(ArticleState& state, const SpintaxDocument& document, qint32 co
 // that a spin would change written as a group of its own, as spintaxText
 // writes an article. Marks the tokens' choices (markChoices).
 QString spintaxWithWordGroups(const SpintaxDocument& document, WordTokens& tokens, bool useSynonymsForAllWords);
+
+// The words that touch a group of the document are left as the document says: after the analysis
+// of its baseText() they offer no synonyms, keep no choices and belong to no word group.
+void leaveGroupWordsAlone(const QList<SpintaxDocument::Span>& spans, WordTokens& tokens, WordGroups& groups);
+
+// What a spin with these choices would make, written as spintax: the document (when there is one)
+// with its words' synonyms as groups of their own (spintaxWithWordGroups), or else the analysed
+// `text` as spintaxText writes it. Marks the tokens' choices.
+QString choicesSpintax(const QString& text, WordTokens& tokens, bool useSynonymsForAllWords, const SentenceSites& sites,
+    const SpintaxDocument* document);

@@ -1,5 +1,7 @@
 #include "SpreadText.h"
 
+#include "BlockCopy.h"
+
 #include "WordChars.h"
 
 #include <algorithm>
@@ -7,21 +9,7 @@
 
 namespace {
 
-// Words and the gaps between them are short: copying whole blocks of 16
-// characters, past the end into room the buffers keep for it, costs one or two
-// moves where a call to memcpy per word and gap would cost more than the copy.
-constexpr qsizetype Block = 16;
-
-char16_t* copyBlocks(char16_t* to, const char16_t* from, qsizetype count)
-{
-    char16_t* const end = to + count;
-    do {
-        std::memcpy(to, from, Block * sizeof(char16_t));
-        to += Block;
-        from += Block;
-    } while (to < end);
-    return end;
-}
+constexpr qsizetype Block = CopyBlock;
 
 void appendChars(std::vector<char16_t>& to, const QString& text)
 {

@@ -362,9 +362,12 @@ QString SpunArticleList::slotVariantText(int k) const
 {
     const StoredSpread& stored = *m_spreadSpins[m_items.at(k).slots];
     std::vector<quint32> choices(size_t(stored.spin.tokens.size()), 0);
-    for (int at = k; m_items.at(at).slots >= 0; at = m_items.at(at).source)
+    std::vector<qint32> changed;
+    for (int at = k; m_items.at(at).slots >= 0; at = m_items.at(at).source) {
         choices[size_t(m_items.at(at).slot)] = m_items.at(at).choice;
-    return stored.nested.build(choices);
+        changed.push_back(m_items.at(at).slot);
+    }
+    return stored.nested.build(choices, changed);
 }
 
 void SpunArticleList::setTitle(int k, const QString& title)

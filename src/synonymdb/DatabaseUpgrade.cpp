@@ -11,7 +11,6 @@
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <sqlite3.h>
 
@@ -183,6 +182,23 @@ bool writeBackup(sqlite3* source, const QString& path, QString* error)
     return true;
 }
 
+// The same through a connection of its own that only reads: SQLite's backup cannot read through a
+// connection in a write transaction, and this one's shared lock sits beside the write lock the
+// upgrade holds, so it reads exactly what the upgrade read.
+bool writeBackupOfFile(const QString& path, QString* error)
+{
+    sqlite3* source = nullptr;
+    const int opened = sqlite3_open_v2(QFile::encodeName(path).constData(), &source, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_busy_timeout(source, UpgradeLockWaitMs);
+    const bool written = opened == SQLITE_OK
+        ? writeBackup(source, path, error)
+        : fail(error,
+            QStringLiteral("Cannot keep the database as %1: %2")
+                .arg(native(backupOf(path)), QString::fromUtf8(sqlite3_errstr(opened))));
+    sqlite3_close(source);
+    return written;
+}
+
 // Makes the .bak.partial copy the .bak file. An older backup stays, numbered (.bak.1, .bak.2 ...):
 // it may be the only copy of what an earlier change took away.
 bool promoteBackup(const QString& path, QString* backupPath, QString* error)
@@ -219,7 +235,7 @@ void removeLeftovers(const QString& userPath)
 
 // Replaces the tables of the main database that the attached "installed" one has with its tables,
 // rows and indexes; the main database's other tables stay.
-bool takeInstalledTables(sqlite3* db, QString* error, bool* busy)
+bool takeInstalledTables(sqlite3* db, QString* error)
 {
     QList<std::pair<QString, QByteArray>> tables; // name, CREATE statement
     QList<QByteArray> indexes;
@@ -238,12 +254,12 @@ bool takeInstalledTables(sqlite3* db, QString* error, bool* busy)
     }
     for (const auto& [name, create] : std::as_const(tables)) {
         const QByteArray quoted = '"' + name.toUtf8().replace('"', "\"\"") + '"';
-        if (!exec(db, "DROP TABLE IF EXISTS main." + quoted, error, busy) || !exec(db, create, error, busy)
-            || !exec(db, "INSERT INTO main." + quoted + " SELECT * FROM installed." + quoted, error, busy))
+        if (!exec(db, "DROP TABLE IF EXISTS main." + quoted, error) || !exec(db, create, error)
+            || !exec(db, "INSERT INTO main." + quoted + " SELECT * FROM installed." + quoted, error))
             return false;
     }
     for (const QByteArray& create : std::as_const(indexes))
-        if (!exec(db, create, error, busy))
+        if (!exec(db, create, error))
             return false;
     return true;
 }
@@ -286,57 +302,51 @@ int addUserPairs(sqlite3* db, const QList<Pair>& pairs, QSet<QString> known, QSt
     return added;
 }
 
-struct Attempt
+// What the upgrade knows before it locks the user's database: the installed side is only read,
+// and whether the user's database holds meaning data no edit of a synonym changes.
+struct Prepared
 {
-    bool busy = false; // another connection's lock was in the way; the attempt may be repeated
-    bool sourceRefused = false;
+    QSet<QString> known; // the installed pairs, and a former thesaurus's
+    bool formerThesaurusMissing = false;
 };
 
-// One try at the upgrade on the open user database with the installed one attached.
-bool upgradeOnce(SynonymDatabase& user, bool installedMeanings, const QString& formerThesaurus,
-    DatabaseUpgradeResult* result, QString* error, Attempt* attempt)
+bool prepare(sqlite3* db, bool installedMeanings, const QString& formerThesaurus, Prepared* prepared,
+    DatabaseUpgradeResult* result, QString* error)
 {
-    sqlite3* db = handleOf(user);
-    // A deferred transaction: the reads below hold the shared lock, so nobody can commit between
-    // them and the first write, and the backup can still read through this connection.
-    if (!exec(db, "BEGIN", error, &attempt->busy))
-        return false;
-    QList<Pair> userPairs;
-    if (!readPairs(db, "main", &userPairs, error))
-        return false;
     const bool userMeanings = scalar(db, "SELECT COUNT(*) FROM (SELECT 1 FROM main.wn_Synsets LIMIT 1)", 0) > 0;
     if (userMeanings && !installedMeanings) {
-        attempt->sourceRefused = true;
+        result->sourceRefused = true;
         return fail(
             error, QStringLiteral("the new database holds no meaning data, yours does: it is older than yours"));
     }
-    QSet<QString> known;
-    {
-        QList<Pair> installedPairs;
-        if (!readPairs(db, "installed", &installedPairs, error))
-            return false;
-        for (const Pair& pair : std::as_const(installedPairs))
-            known.insert(pairKey(pair.word, pair.synonym));
-    }
+    QList<Pair> installedPairs;
+    if (!readPairs(db, "installed", &installedPairs, error))
+        return false;
+    for (const Pair& pair : std::as_const(installedPairs))
+        prepared->known.insert(pairKey(pair.word, pair.synonym));
     // A database from before meaning data was the whole thesaurus plus the user's additions:
     // the thesaurus's rows, which the meaning data now replaces, are not the user's. Taken
     // over, every one of them would count as chosen by the user and be offered everywhere.
-    result->formerThesaurusMissing = false;
-    if (!userMeanings && installedMeanings && !readThesaurusPairs(formerThesaurus, &known)) {
-        result->formerThesaurusMissing = true;
-        userPairs.clear(); // what the user added cannot be told apart; the backup keeps it
-    }
-    if (!writeBackup(db, user.filePath(), error))
+    if (!userMeanings && installedMeanings && !readThesaurusPairs(formerThesaurus, &prepared->known))
+        prepared->formerThesaurusMissing = true;
+    return true;
+}
+
+// The change itself, inside the write transaction the caller began: no other program can write
+// between reading the user's rows and the commit.
+bool upgradeLocked(SynonymDatabase& user, const Prepared& prepared, DatabaseUpgradeResult* result, QString* error)
+{
+    sqlite3* db = handleOf(user);
+    QList<Pair> userPairs;
+    if (!prepared.formerThesaurusMissing && !readPairs(db, "main", &userPairs, error))
+        return false; // what the user added cannot be told apart when missing; the backup keeps it
+    if (!writeBackupOfFile(user.filePath(), error) || !takeInstalledTables(db, error))
         return false;
-    // The first write takes the write lock; nothing was committed since the reads above.
-    if (!takeInstalledTables(db, error, &attempt->busy))
-        return false;
-    const int kept = addUserPairs(db, userPairs, known, error);
-    if (kept < 0 || !promoteBackup(user.filePath(), &result->backupPath, error))
-        return false;
-    if (!exec(db, "COMMIT", error, &attempt->busy))
+    const int kept = addUserPairs(db, userPairs, prepared.known, error);
+    if (kept < 0 || !promoteBackup(user.filePath(), &result->backupPath, error) || !exec(db, "COMMIT", error))
         return false;
     result->userRowsKept = kept;
+    result->formerThesaurusMissing = prepared.formerThesaurusMissing;
     return true;
 }
 
@@ -389,7 +399,7 @@ void dropDatabaseBackup(const QString& databasePath)
 }
 
 bool upgradeDatabase(const QString& userPath, const QString& installedPath, DatabaseUpgradeResult* result,
-    QString* error, const QString& formerThesaurus)
+    QString* error, const QString& formerThesaurus, int lockWait)
 {
     DatabaseUpgradeResult outcome;
     removeLeftovers(userPath);
@@ -411,21 +421,21 @@ bool upgradeDatabase(const QString& userPath, const QString& installedPath, Data
         if (!attach.run())
             return fail(error, attach.error());
     }
-    // Another program's write lock makes this connection's first write fail at once rather than
-    // wait (it holds the shared lock the other one needs to commit): start again a few times.
-    constexpr int Attempts = 20;
-    bool done = false;
-    for (int attempt = 0; attempt < Attempts && !done; ++attempt) {
-        Attempt state;
-        done = upgradeOnce(user, installedMeanings, formerThesaurus, &outcome, error, &state);
-        if (!done) {
+    Prepared prepared;
+    bool done = prepare(db, installedMeanings, formerThesaurus, &prepared, &outcome, error);
+    if (done) {
+        // The write lock is taken before the user's rows are read. Programs that keep writing
+        // leave short gaps between their edits, and SQLite's wait takes the first; a program
+        // that holds the lock all along makes the upgrade give up after that wait.
+        sqlite3_busy_timeout(db, lockWait);
+        done = exec(db, "BEGIN IMMEDIATE", error) && upgradeLocked(user, prepared, &outcome, error);
+        if (!done && (sqlite3_errcode(db) == SQLITE_BUSY || sqlite3_errcode(db) == SQLITE_LOCKED))
+            fail(error,
+                QStringLiteral("another program kept the database locked for %1 seconds; run the upgrade again "
+                               "when it has finished")
+                    .arg(lockWait / 1000.0));
+        if (!done)
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-            if (state.sourceRefused)
-                outcome.sourceRefused = true;
-            if (!state.busy)
-                break;
-            QThread::msleep(100 + 50 * attempt);
-        }
     }
     sqlite3_exec(db, "DETACH DATABASE installed", nullptr, nullptr, nullptr);
     QFile::remove(partialBackupOf(userPath));

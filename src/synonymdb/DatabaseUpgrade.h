@@ -18,6 +18,9 @@ struct DatabaseUpgradeResult
     bool sourceRefused = false;
 };
 
+// How long an upgrade waits for other programs' writes to the user's database to pause.
+inline constexpr int UpgradeLockWaitMs = 10000;
+
 // The thesaurus the databases without meaning data were built from (Debian's mythes-en-us).
 inline const char* const FormerThesaurusPath = "/usr/share/mythes/th_en_US_v2.dat";
 
@@ -29,16 +32,18 @@ inline const char* const FormerThesaurusPath = "/usr/share/mythes/th_en_US_v2.da
 // The installed file is checked first (SQLite's quick check, both synonym tables) and refused when
 // it is damaged, or holds no meaning data while the user's database does (an older database). The
 // user's file is never replaced on disk: the whole change is one exclusive SQLite transaction on it,
-// held from reading the user's rows to the commit, so another program's edit either lands before
-// (and is taken over) or waits and lands after, and an interrupted upgrade is rolled back by SQLite
-// at the next open. The file keeps its mode. The user's database as it was is first kept as
+// taken before the user's rows are read and held to the commit, so another program's edit either
+// lands before (and is taken over) or waits and lands after, and an interrupted upgrade is rolled
+// back by SQLite at the next open. When other programs keep the database locked for `lockWait` ms,
+// the upgrade gives up and changes nothing. The file keeps its mode. The user's database as it was is first kept as
 // `userPath`.bak (see backupDatabase). The installed file itself is only read.
 //
 // A user's database from before meaning data holds the whole thesaurus it was built from
 // (`formerThesaurus`); its rows are not the user's and are left out. When that file cannot be
 // read, nothing is taken over and the result says so.
 bool upgradeDatabase(const QString& userPath, const QString& installedPath, DatabaseUpgradeResult* result,
-    QString* error, const QString& formerThesaurus = QString::fromLatin1(FormerThesaurusPath));
+    QString* error, const QString& formerThesaurus = QString::fromLatin1(FormerThesaurusPath),
+    int lockWait = UpgradeLockWaitMs);
 
 // Writes a consistent copy of the open database `db` to `db.filePath()`.bak through SQLite's
 // backup interface (never a file copy, which another writer could tear), with the file's mode.

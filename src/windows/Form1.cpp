@@ -15,6 +15,7 @@
 #include "RichTextBox.h"
 #include "SampleArticle.h"
 #include "Settings.h"
+#include "SpintaxDocument.h"
 #include "Startup.h"
 #include "SynonymDatabase.h"
 #include "WindowHub.h"
@@ -22,6 +23,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -158,8 +160,9 @@ void Form1::PushButton9_Click()
 {
     const QStringList paths
         = m_context.dialogs.openFiles(this, QStringLiteral("Load List(s) - Hold Ctrl to select multiple list files"),
-            { QStringLiteral("Articles (*.txt *.rtf)"), QStringLiteral("Text Files (*.txt)"),
-                QStringLiteral("Rich Text Files (*.rtf)"), QStringLiteral("All Files (*.*)") });
+            { QStringLiteral("Articles (*.txt *.rtf *.spintax)"), QStringLiteral("Text Files (*.txt)"),
+                QStringLiteral("Rich Text Files (*.rtf)"), QStringLiteral("Spintax Documents (*.spintax)"),
+                QStringLiteral("All Files (*.*)") });
     if (paths.isEmpty()) // cancelled
         return;
     loadTextFiles(paths);
@@ -171,11 +174,15 @@ void Form1::loadTextFiles(const QStringList& paths)
     // Every chosen file is read, in the dialog's order, and their texts are
     // kept together rather than each replacing the one before.
     const ArticleLoadResult loaded = ArticleFileReader::readFiles(paths);
+    if (openedAsSpintax(loaded))
+        return;
     // A file that cannot be read is the user's to mend, not a fault of the program: it gets a
     // plain message, and the text already in the box stays unless something else was read.
     const QString problems = loadProblems(loaded);
     const bool nothingRead = loaded.text.trimmed().isEmpty();
     if (!nothingRead) {
+        // The title is the loaded file's, never the one of the text it replaces.
+        ui->txtTitle->setText(loaded.title);
         // The text ends with a line break, which the editor holds as CR LF.
         m_editor->setPlainText(loaded.text + QStringLiteral("\r\n"));
     }
@@ -185,6 +192,47 @@ void Form1::loadTextFiles(const QStringList& paths)
     if (nothingRead && !m_editor->plainText().trimmed().isEmpty())
         text += QStringLiteral("\r\n\r\n") + QStringLiteral("The text in the box is unchanged.");
     m_context.dialogs.message(this, text, AppText::Title, DialogService::Icon::Warning);
+}
+
+bool Form1::openedAsSpintax(const ArticleLoadResult& loaded)
+{
+    if (loaded.files.size() != 1 || !loaded.files.first().loaded())
+        return false;
+    const ArticleFileResult& file = loaded.files.first();
+    const QString suffix = QFileInfo(file.path).suffix().toLower();
+    const bool named = suffix == QLatin1String("spintax");
+    if (!named && suffix != QLatin1String("txt"))
+        return false;
+    SpintaxDocument document;
+    SpintaxError error;
+    const bool read = SpintaxDocument::readFileText(file.text, &document, &error);
+    const QString name = QDir::toNativeSeparators(file.path);
+    if (named && !read) {
+        m_context.dialogs.message(this,
+            QStringLiteral("\"%1\" is not valid spintax: %2.\r\n\r\nThe text in the box is unchanged.")
+                .arg(name, error.toString()),
+            AppText::Title, DialogService::Icon::Warning);
+        return true;
+    }
+    // A text file may hold braces of its own: only the user can tell whether they are groups.
+    if (!named) {
+        if (!read || document.groups.isEmpty())
+            return false;
+        const QString question
+            = QStringLiteral("\"%1\" reads as spintax: %2 choices, %3 different texts.\r\n\r\n"
+                             "Open it as spintax, each {group} one choice? No loads it as plain text.")
+                  .arg(name)
+                  .arg(document.parts.size()
+                      - std::count_if(document.parts.cbegin(), document.parts.cend(),
+                          [](const SpintaxPart& part) { return part.group < 0; }))
+                  .arg(SpintaxDocument::combinationsText(document.combinations()));
+        if (m_context.dialogs.message(
+                this, question, AppText::Title, DialogService::Icon::Question, DialogService::Buttons::YesNo)
+            != DialogService::Answer::Yes)
+            return false;
+    }
+    m_hub.openSpintax(document);
+    return true;
 }
 
 QString Form1::loadProblems(const ArticleLoadResult& loaded)

@@ -189,6 +189,7 @@ Form3::Form3(WindowHub& hub)
     connect(ui->PushButton4, &QPushButton::clicked, this, &Form3::PushButton4_Click);
     connect(ui->PushButton5, &QPushButton::clicked, this, &Form3::PushButton5_Click);
     connect(ui->PushButton6, &QPushButton::clicked, this, &Form3::PushButton6_Click);
+    connect(ui->cmdSaveSpintax, &QPushButton::clicked, this, &Form3::cmdSaveSpintax_Click);
     connect(ui->Text1, &QLineEdit::textChanged, this, &Form3::Text1_Change);
 }
 
@@ -378,8 +379,9 @@ void Form3::setSaving(bool saving)
     m_hub.setSaving(saving);
     // The folder, the format and the ticks stay as the save read them, and
     // nothing may replace the articles it writes.
-    for (QWidget* control : std::initializer_list<QWidget*> { ui->PushButton1, ui->PushButton2, ui->PushButton3,
-             ui->PushButton4, ui->PushButton5, ui->PushButton6, ui->Text1, ui->optTXT, ui->optRTF, ui->ListView1 })
+    for (QWidget* control :
+        std::initializer_list<QWidget*> { ui->PushButton1, ui->PushButton2, ui->PushButton3, ui->PushButton4,
+            ui->PushButton5, ui->PushButton6, ui->cmdSaveSpintax, ui->Text1, ui->optTXT, ui->optRTF, ui->ListView1 })
         control->setEnabled(!saving);
     if (saving)
         m_progress->start();
@@ -434,6 +436,11 @@ void Form3::PushButton6_Click()
 {
     if (!m_hub.busy())
         m_hub.startNewArticle();
+}
+
+void Form3::cmdSaveSpintax_Click()
+{
+    m_hub.saveAsSpintax(this);
 }
 
 void Form3::Text1_Change(const QString& text)

@@ -78,6 +78,8 @@ public Q_SLOTS:
     void PushButton5_Click();
     // "Load Another Article"
     void PushButton6_Click();
+    // "Save As Spintax..."
+    void cmdSaveSpintax_Click();
     void Text1_Change(const QString& text);
 
 protected:

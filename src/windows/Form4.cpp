@@ -14,6 +14,7 @@
 #include "SentenceSites.h"
 #include "Settings.h"
 #include "SpinChoices.h"
+#include "SpintaxDocument.h"
 #include "SynonymMaintenance.h"
 #include "SynonymOffer.h"
 #include "TextAnalysis.h"
@@ -46,6 +47,8 @@ const QString ReplacedTextMessage
 // Sentence sites are marked behind the text, apart from the word colours in front of it.
 const QColor SiteBackground(255, 243, 196);
 const QColor SwitchedOffSiteLine(150, 150, 150);
+// Behind a group of a spintax document, so a group of several words reads as one unit.
+const QColor GroupBackground(226, 236, 255);
 }
 
 Form4::Form4(WindowHub& hub)
@@ -106,6 +109,7 @@ Form4::Form4(WindowHub& hub)
     connect(ui->btnProtect, &QPushButton::clicked, this, &Form4::btnProtect_Click);
     connect(ui->btnProtectedWords, &QPushButton::clicked, this, &Form4::btnProtectedWords_Click);
     connect(ui->btnSynonymDatabase, &QPushButton::clicked, this, [this] { m_hub.chooseSynonymDatabase(); });
+    connect(ui->cmdSaveSpintax, &QPushButton::clicked, this, &Form4::cmdSaveSpintax_Click);
     updateProtectButton();
     connect(m_progress, &ProgressStrip::cancelClicked, this, [this] { m_hub.returnToInput(); });
 }
@@ -166,11 +170,15 @@ void Form4::showSpinMode()
         parts.append(tr("Approved only"));
     ui->lblSpinMode->setText(parts.join(QStringLiteral(" \u00B7 ")));
     // The marks of the words say the same as the mode: what the spin may change.
-    const QString legend = (all ? tr("Blue words may change: each has a synonym offered where it stands, or "
-                                     "synonyms you ticked.")
-                                : tr("Blue words may change: only those with synonyms you ticked. Click any "
-                                     "word to see its synonyms."))
-        + QLatin1Char(' ') + tr("Underlined: you chose its synonyms. Green: protected, it never changes.");
+    QString legend = all ? tr("Blue words may change: each has a synonym offered where it stands or synonyms you "
+                              "ticked, or a sentence rewrite replaces it.")
+                         : tr("Blue words may change: those with synonyms you ticked, and those a sentence rewrite "
+                              "replaces. Click any word to see its synonyms.");
+    if (storedRewriteSettings(m_context.settings).enabled)
+        legend += QLatin1Char(' ')
+            + tr("Shaded: a sentence the spin may rewrite (Ctrl+click keeps it as it is); a word it only moves "
+                 "keeps its own colour.");
+    legend += QLatin1Char(' ') + tr("Underlined: you chose its synonyms. Green: protected, it never changes.");
     ui->lblSpinMode->setToolTip(legend);
     ui->lblSpinMode->adjustSize();
 }
@@ -188,6 +196,16 @@ void Form4::showSentenceSites()
                 format.setUnderlineColor(SwitchedOffSiteLine);
             }
             marks.append({ site.start, site.end - site.start, format });
+        }
+        if (const std::optional<SpintaxDocument>& document = m_context.state.Spintax) {
+            QTextCharFormat format;
+            format.setForeground(ChangingWordColour);
+            format.setFontUnderline(true);
+            format.setBackground(GroupBackground);
+            QList<SpintaxDocument::Span> spans;
+            document->baseText(&spans);
+            for (const SpintaxDocument::Span& span : std::as_const(spans))
+                marks.append({ qint32(span.start), qint32(span.length), format });
         }
     }
     m_editor->setMarks(marks);
@@ -268,7 +286,7 @@ void Form4::showSelection()
 {
     const WordSelection& selection = m_hub.selection();
     ui->txtSelection->setText(selection.word);
-    if (selection.isEmpty()) {
+    if (selection.isEmpty() || selection.group >= 0) {
         ui->lblDensity->clear();
     } else {
         const WordGroups& groups = m_context.state.WordGroups;
@@ -285,14 +303,23 @@ void Form4::SelectWordAtCaret()
 {
     if (refuseReplacedText() || !m_hub.textAnalysed())
         return;
-    m_hub.selectWord(SpinChoices::tokenAtCaret(m_context.state.WordTokens, m_editor->selectionStart()));
+    const qint32 caret = m_editor->selectionStart();
+    if (const std::optional<SpintaxDocument>& document = m_context.state.Spintax) {
+        QList<SpintaxDocument::Span> spans;
+        document->baseText(&spans);
+        if (const qsizetype group = SpintaxDocument::spanAt(spans, caret); group >= 0) {
+            m_hub.selectGroup(qint32(group));
+            return;
+        }
+    }
+    m_hub.selectWord(SpinChoices::tokenAtCaret(m_context.state.WordTokens, caret));
 }
 
 void Form4::setAnalysing(bool analysing)
 {
     // The strength and the rewrites are read by the analysis as it starts.
-    for (QWidget* control : std::initializer_list<QWidget*> {
-             ui->PushButton2, ui->PushButton7, ui->PushButton8, ui->cmdReview, ui->cboStrength, ui->fraRewrite })
+    for (QWidget* control : std::initializer_list<QWidget*> { ui->PushButton2, ui->PushButton7, ui->PushButton8,
+             ui->cmdSaveSpintax, ui->cmdReview, ui->cboStrength, ui->fraRewrite })
         control->setEnabled(!analysing);
 }
 
@@ -371,6 +398,7 @@ void Form4::fraRewrite_Click()
     for (int f = 0; f < boxes.size(); ++f)
         rewrites.families.set(RewriteFamily(f), boxes.at(f)->isChecked());
     storeRewriteSettings(m_context.settings, rewrites);
+    showSpinMode();
     m_hub.rewritesChanged();
 }
 
@@ -430,6 +458,12 @@ void Form4::btnProtectedWords_Click()
     ProtectedWordsDialog dialog(storedProtectedList(m_context.settings), this);
     if (dialog.exec() == QDialog::Accepted)
         setProtectedList(dialog.entries());
+}
+
+void Form4::cmdSaveSpintax_Click()
+{
+    if (!refuseReplacedText())
+        m_hub.saveAsSpintax(this);
 }
 
 void Form4::setProtectedList(const QStringList& entries)

@@ -44,7 +44,8 @@ public:
     // The spin options as the settings hold them, without acting on them.
     void showOptions();
     // Marks the analysed text's sentence sites: a faint background where a sentence may be rewritten,
-    // a dotted underline where the user switched that off.
+    // a dotted underline where the user switched that off. The groups of a spintax document are
+    // marked as words with choices are, on a faint background of their own.
     void showSentenceSites();
     // "Rewrite This Sentence" (Ctrl+Shift+R, and in the text's context menu): switches the sentence
     // rewrite at the caret, or at the place the menu was opened for.
@@ -52,7 +53,7 @@ public:
     // When the editor shows another text than the analysed one, says that it must be
     // analysed again and returns true.
     bool refuseReplacedText();
-    // The word click: selects the occurrence at the editor's caret.
+    // The word click: selects the group of a spintax document or else the occurrence at the editor's caret.
     void SelectWordAtCaret();
 
     // "Next >"'s progress, over "Start Spinning >"; its Cancel runs "< Back".
@@ -82,6 +83,8 @@ public Q_SLOTS:
     void btnProtect_Click();
     // "Protected Words...": the list to edit, one word or phrase a line.
     void btnProtectedWords_Click();
+    // "Save As Spintax..."
+    void cmdSaveSpintax_Click();
 
 protected:
     // Closing the editor ends the program.

@@ -4,11 +4,13 @@
 #include "AppContext.h"
 #include "ArticleState.h"
 #include "BusyPointer.h"
+#include "DialogService.h"
 #include "ErrorReport.h"
 #include "GrowingLayout.h"
 #include "Icons.h"
 #include "ListView.h"
 #include "SpinChoices.h"
+#include "SpintaxDocument.h"
 #include "SynonymOffer.h"
 #include "VerdictStore.h"
 #include "Verdicts.h"
@@ -17,9 +19,12 @@
 #include "WordEntry.h"
 #include "WordProtection.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeySequence>
+#include <QListWidget>
 #include <QLocale>
 #include <QScopedValueRollback>
 #include <QScreen>
@@ -159,6 +164,23 @@ Form5::Form5(WindowHub& hub, QWidget* owner)
     connect(m_list, &ListView::headingToggled, this, &Form5::meaningToggled);
     connect(m_list, &ListView::itemToggled, this, &Form5::rowToggled);
     connect(ui->Option1, &QRadioButton::toggled, this, [this](bool all) { m_hub.setUseSynonymsForAllWords(all); });
+
+    // Taking a verdict back is on the list's context menu (the Menu key or Shift+F10 opens it too)
+    // and on a shortcut of the window.
+    m_forgetVerdict = new QAction(tr("Forget My Verdict"), this);
+    m_forgetVerdict->setObjectName(QStringLiteral("actForgetVerdict"));
+    m_forgetVerdict->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F));
+    m_forgetVerdict->setShortcutContext(Qt::WindowShortcut);
+    m_forgetVerdict->setToolTip(tr("Take back what you said of this synonym in a review"));
+    ui->lvwReplacement->setContextMenuPolicy(Qt::ActionsContextMenu);
+    ui->lvwReplacement->addAction(m_forgetVerdict);
+    connect(m_forgetVerdict, &QAction::triggered, this, &Form5::forgetVerdict);
+    connect(ui->lvwReplacement, &QTreeWidget::currentItemChanged, this, &Form5::updateForgetVerdict);
+    connect(ui->lstAlternatives, &QListWidget::currentRowChanged, this,
+        [this](int row) { ui->txtAlternative->setText(m_alternatives.value(row)); });
+    connect(ui->cmdAddAlternative, &QPushButton::clicked, this, &Form5::cmdAddAlternative_Click);
+    connect(ui->cmdChangeAlternative, &QPushButton::clicked, this, &Form5::cmdChangeAlternative_Click);
+    connect(ui->cmdRemoveAlternative, &QPushButton::clicked, this, &Form5::cmdRemoveAlternative_Click);
 }
 
 Form5::~Form5() = default;
@@ -172,7 +194,8 @@ void Form5::load()
     WindowLook::setUpHandPointer(this, m_context.applicationFolder, steps, HandPointerStep);
     // The synonym list takes the room the user gives the window, and starts with room for about
     // fifteen rows rather than seven, as far as the screen allows.
-    new GrowingLayout(this, { ui->lvwReplacement }, { ui->lvwReplacement });
+    new GrowingLayout(this, { ui->lvwReplacement, ui->lstAlternatives }, { ui->lvwReplacement, ui->lstAlternatives });
+    showGroupControls(m_hub.selection().group >= 0);
     const int moreRows = 8 * ui->lvwReplacement->fontMetrics().height() * 3 / 2;
     const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
     const int room = screen ? screen->availableGeometry().height() - frameGeometry().height() : moreRows;
@@ -183,11 +206,84 @@ void Form5::load()
 void Form5::showSelection()
 {
     ui->txtSelection->setText(m_hub.selection().word);
+    const bool group = m_hub.selection().group >= 0;
+    showGroupControls(group);
+    if (group) {
+        fillAlternatives();
+        return;
+    }
     const WordToken* token = m_hub.textAnalysed() ? currentToken() : nullptr;
     if (token)
         fillChoices(*token);
     else
         removeAllChoices();
+}
+
+void Form5::showGroupControls(bool group)
+{
+    for (QWidget* control :
+        std::initializer_list<QWidget*> { ui->chkAll, ui->lvwReplacement, ui->PushButton5, ui->PushButton6 })
+        control->setVisible(!group);
+    for (QWidget* control : std::initializer_list<QWidget*> { ui->txtAlternative, ui->lstAlternatives,
+             ui->cmdAddAlternative, ui->cmdChangeAlternative, ui->cmdRemoveAlternative })
+        control->setVisible(group);
+    ui->Frame4->setTitle(group ? tr("Group Alternatives") : tr("Selected Words Options"));
+}
+
+void Form5::fillAlternatives()
+{
+    const std::optional<SpintaxDocument>& document = m_context.state.Spintax;
+    const qint32 group = document ? document->topLevelGroup(m_hub.selection().group) : -1;
+    m_alternatives = group >= 0 ? document->alternativeTexts(group) : QStringList();
+    ui->lstAlternatives->clear();
+    for (const QString& text : std::as_const(m_alternatives)) {
+        // An empty alternative leaves the place empty; its row still has to show something.
+        auto* item = new QListWidgetItem(text.isEmpty() ? tr("(empty)") : text, ui->lstAlternatives);
+        if (text.isEmpty()) {
+            QFont font = item->font();
+            font.setItalic(true);
+            item->setFont(font);
+        }
+    }
+    ui->lstAlternatives->setCurrentRow(std::min(m_alternativeRow, int(m_alternatives.size()) - 1));
+    ui->txtAlternative->setText(m_alternatives.value(ui->lstAlternatives->currentRow()));
+    // A group keeps one alternative at least.
+    ui->cmdRemoveAlternative->setEnabled(m_alternatives.size() > 1);
+    const QString count = group >= 0 ? SpintaxDocument::combinationsText(document->combinations(group)) : QString();
+    ui->lblProtected->setText(m_alternatives.isEmpty() ? QString() : tr("%1 different texts").arg(count));
+    ui->lblProtected->setToolTip(QString());
+}
+
+void Form5::changeAlternatives(const QStringList& alternatives, int row)
+{
+    m_alternativeRow = row;
+    // The hub shows the group again, in this window or, after the text changed, in a new one.
+    m_hub.setGroupAlternatives(alternatives);
+}
+
+void Form5::cmdAddAlternative_Click()
+{
+    changeAlternatives(m_alternatives + QStringList { ui->txtAlternative->text() }, int(m_alternatives.size()));
+}
+
+void Form5::cmdChangeAlternative_Click()
+{
+    const int row = ui->lstAlternatives->currentRow();
+    if (row < 0 || row >= m_alternatives.size())
+        return;
+    QStringList alternatives = m_alternatives;
+    alternatives[row] = ui->txtAlternative->text();
+    changeAlternatives(alternatives, row);
+}
+
+void Form5::cmdRemoveAlternative_Click()
+{
+    const int row = ui->lstAlternatives->currentRow();
+    if (row < 0 || row >= m_alternatives.size() || m_alternatives.size() <= 1)
+        return;
+    QStringList alternatives = m_alternatives;
+    alternatives.removeAt(row);
+    changeAlternatives(alternatives, std::max(0, row - 1));
 }
 
 QString Form5::selectedSynonym() const
@@ -239,10 +335,12 @@ void Form5::fillChoices(const WordToken& token)
     }
     m_list->setDrawingFrozen(false);
     m_list->redraw();
+    updateForgetVerdict();
 }
 
 void Form5::removeAllChoices()
 {
+    m_forgetVerdict->setEnabled(false);
     ui->lblProtected->clear();
     m_list->removeAll();
     m_synonymOfItem.clear();
@@ -304,6 +402,37 @@ void Form5::chkAll_Click()
         }
     }
     storeTicks();
+}
+
+const VerdictRecord* Form5::selectedVerdict() const
+{
+    const int row = m_list->selectedItem();
+    const WordToken* token = currentToken();
+    if (!m_context.verdicts || !token || row < 1 || row > m_synonymOfItem.size())
+        return nullptr;
+    const WordGroups& groups = m_context.state.WordGroups;
+    const qsizetype g = SpinChoices::findGroup(groups, token->Text);
+    const WordEntry* entry = g >= 0 ? groups.at(g).Entry.get() : nullptr;
+    return findVerdict(m_context.verdicts->verdicts(), verdictKeyOf(*token, entry, m_synonymOfItem.at(row - 1)));
+}
+
+void Form5::updateForgetVerdict()
+{
+    m_forgetVerdict->setEnabled(selectedVerdict() != nullptr);
+}
+
+void Form5::forgetVerdict()
+{
+    const VerdictRecord* record = selectedVerdict();
+    if (!record)
+        return;
+    const VerdictKey key = record->key;
+    QString error;
+    if (!m_context.verdicts->forget(key, &error)) {
+        m_context.dialogs.inform(this, tr("Your verdict on %1 cannot be forgotten: %2").arg(key.synonym, error));
+        return;
+    }
+    m_hub.verdictsChanged();
 }
 
 void Form5::PushButton1_Click()

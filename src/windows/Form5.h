@@ -9,6 +9,8 @@ class Form5;
 }
 struct AppContext;
 class ListView;
+class QAction;
+struct VerdictRecord;
 class WindowHub;
 struct WordToken;
 
@@ -41,12 +43,26 @@ public Q_SLOTS:
     void PushButton5_Click();
     // "Clear For All Occurrences"
     void PushButton6_Click();
+    // "Forget My Verdict" (the list's context menu, Ctrl+Shift+F): takes back the user's remembered
+    // verdict on the selected synonym, so the word is offered as the rules alone would offer it.
+    void forgetVerdict();
     // "Select All"
     void chkAll_Click();
     // The close box and Escape close the window as "< Back" does.
     void reject() override;
+    // "Add Alternative": the text in the box as one more alternative of the selected group.
+    void cmdAddAlternative_Click();
+    // "Change Alternative": the text in the box in place of the selected alternative.
+    void cmdChangeAlternative_Click();
+    // "Remove Alternative"
+    void cmdRemoveAlternative_Click();
 
 private:
+    // A group of a spintax document shows its alternatives in place of a word's synonyms.
+    void showGroupControls(bool group);
+    void fillAlternatives();
+    // The selected group with `alternatives`, the row `row` to be selected after.
+    void changeAlternatives(const QStringList& alternatives, int row);
     void fillChoices(const WordToken& token);
     void removeAllChoices();
     // A mouse button released over the synonym list (`point` in its viewport): the left button
@@ -62,15 +78,23 @@ private:
     QList<bool> ticks() const;
     // The occurrence whose synonyms the list shows; null when the analysis has none there.
     WordToken* currentToken() const;
+    // The remembered verdict on the selected row's pair; null when there is none.
+    const VerdictRecord* selectedVerdict() const;
+    void updateForgetVerdict();
 
     WindowHub& m_hub;
     AppContext& m_context;
     std::unique_ptr<Ui::Form5> ui;
     ListView* m_list;
+    QAction* m_forgetVerdict;
     // For every row of the list (item number - 1), the index of its synonym in the occurrence's list.
     QList<int> m_synonymOfItem;
     // "Select All" is ticking the rows one by one: they are stored once, at the end.
     bool m_tickingAll = false;
     // The list is being refilled: its tick handlers must not store anything.
     bool m_filling = false;
+    // The selected group's alternatives as spintax texts, in the order of the list's rows.
+    QStringList m_alternatives;
+    // The row of the alternatives to select when the list is filled next.
+    int m_alternativeRow = 0;
 };

@@ -7,6 +7,7 @@
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 namespace {
 
@@ -89,4 +90,15 @@ bool QtDialogService::askPassword(QObject* owner, const QString& text, QString* 
     if (given)
         *password = typed;
     return given;
+}
+
+QString QtDialogService::saveFile(QObject* owner, const QString& title, const QString& filter)
+{
+    QFileDialog dialog(ownerWidget(owner), title, QString(), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // A name typed without an extension takes the first filter's: loading a file back knows it by that.
+    const QRegularExpressionMatch suffix = QRegularExpression(QStringLiteral("\\*\\.(\\w+)")).match(filter);
+    if (suffix.hasMatch())
+        dialog.setDefaultSuffix(suffix.captured(1));
+    return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
 }

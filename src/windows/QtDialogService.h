@@ -11,4 +11,5 @@ public:
     QStringList openFiles(QObject* owner, const QString& title, const QStringList& filters) override;
     QString pickFolder(QObject* owner, const QString& title, const QString& startFolder) override;
     bool askPassword(QObject* owner, const QString& text, QString* password) override;
+    QString saveFile(QObject* owner, const QString& title, const QString& filter) override;
 };

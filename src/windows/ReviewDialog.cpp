@@ -40,7 +40,7 @@ ReviewDialog::ReviewDialog(AppContext& context, VerdictStore* store, const QStri
 {
     ui->setupUi(this);
     ArticleState& state = context.state;
-    m_session = std::make_unique<ReviewSession>(analysedText, state.WordTokens, state.WordGroups, store);
+    m_session = std::make_unique<ReviewSession>(analysedText, state, store);
     ui->lblKeys->setText(tr("1-9 tick an alternative \u00B7 Enter or Y accept \u00B7 A accept for every occurrence "
                             "\u00B7 N or Delete reject \u00B7 Space skip \u00B7 \u2190 \u2192 move \u00B7 Esc close"));
     ui->chkApprovedOnly->setChecked(context.settings.approvedOnly());
@@ -182,19 +182,21 @@ void ReviewDialog::showCurrent()
             .arg(m_session->size())
             .arg(itemStateText(m_session->currentItem().state), view.sentence.mid(view.changeStart, view.changeLength),
                 view.original));
-    ui->lblGloss->setText(view.gloss.isEmpty() ? QString() : tr("Meaning: %1").arg(view.gloss));
+    if (!view.rule.isEmpty())
+        ui->lblGloss->setText(tr("Sentence rewritten: %1").arg(view.rule));
+    else
+        ui->lblGloss->setText(view.gloss.isEmpty() ? QString() : tr("Meaning: %1").arg(view.gloss));
     showAlternatives();
 }
 
 void ReviewDialog::showAlternatives()
 {
     const ReviewItem& item = m_session->currentItem();
-    const WordToken& token = m_context.state.WordTokens.at(item.token);
+    const QStringList texts = m_session->alternativeTexts(m_session->current());
     m_filling = true;
     ui->lstAlternatives->clear();
-    for (qsizetype n = 0; n < item.alternatives.size(); ++n) {
-        auto* row = new QListWidgetItem(
-            QStringLiteral("%1. %2").arg(n + 1).arg(token.Synonyms.at(item.alternatives.at(n))), ui->lstAlternatives);
+    for (qsizetype n = 0; n < texts.size(); ++n) {
+        auto* row = new QListWidgetItem(QStringLiteral("%1. %2").arg(n + 1).arg(texts.at(n)), ui->lstAlternatives);
         row->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable);
         row->setCheckState(item.ticked.at(n) ? Qt::Checked : Qt::Unchecked);
     }

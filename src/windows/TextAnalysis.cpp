@@ -12,8 +12,10 @@
 #include "SentenceSites.h"
 #include "Settings.h"
 #include "SharedLanguageModel.h"
+#include "SiteVerdicts.h"
 #include "SpinChoices.h"
 #include "SpinEngine.h"
+#include "SpintaxSpin.h"
 #include "SynonymDatabase.h"
 #include "SynonymOffer.h"
 #include "VerdictStore.h"
@@ -61,8 +63,11 @@ private:
 
 } // namespace
 
-QColor wordColour(const WordToken& token, bool allWords)
+QColor wordColour(const WordToken& token, bool allWords, bool rewritten)
 {
+    // A number rule rewrites protected numbers too ("3" -> "three"): green would say it never changes.
+    if (rewritten)
+        return ChangingWordColour;
     if (token.Protected != Protection::None)
         return ProtectedWordColour;
     return allowedSynonyms(token, allWords).isEmpty() ? QColor(Qt::black) : ChangingWordColour;
@@ -99,17 +104,18 @@ QList<const WordEntry*> entriesOf(qsizetype tokenCount, const WordGroups& groups
 // The text is black before; only the other marks are laid on. The words are
 // coloured in text order, so each flush lays out again only the text coloured
 // since the one before. Its steps follow the analysis's `before` on the strip.
-void colourWords(RichTextBox& editor, const WordTokens& tokens, const WordGroups& groups, bool allWords, qint64 before,
-    EventPacer& pacer, WorkProgress& progress)
+void colourWords(RichTextBox& editor, const WordTokens& tokens, const WordGroups& groups, const SentenceSites& sites,
+    bool allWords, qint64 before, EventPacer& pacer, WorkProgress& progress)
 {
     const QList<const WordEntry*> entries = entriesOf(tokens.size(), groups);
+    const QList<bool> rewritten = rewrittenTokens(sites, tokens);
     RichTextBox::ColourBatch colours(editor);
     pacer.setFlush([&colours] { colours.flush(); });
     const QColor black(Qt::black);
     qint64 done = before;
     for (qsizetype i = 0; i < tokens.size(); ++i) {
         const WordToken& token = tokens.at(i);
-        const QColor colour = wordColour(token, allWords);
+        const QColor colour = wordColour(token, allWords, rewritten.at(i));
         const bool chosen = wordChosen(token, entries.at(i));
         if (colour != black || chosen)
             colours.colour(qMax(0, token.Start - 1), token.Text.size(), colour, chosen);
@@ -158,10 +164,15 @@ bool analyseText(AppContext& context, RichTextBox& editor, ProgressStrip& strip,
     // The analysis works on its own arrays: the events let through as it goes may
     // run "< Back", which erases the shared ones and abandons this analysis.
     ArticleAnalysis analysis(editor.plainText());
+    // The words of a spintax document's groups are the document's to say.
+    QList<SpintaxDocument::Span> groupSpans;
+    if (state.Spintax)
+        state.Spintax->baseText(&groupSpans);
     state.WordTokens = analysis.tokens;
     state.WordGroups = analysis.groups;
     state.SentenceSites.clear();
     state.SwitchedOffSites.clear();
+    state.AcceptedSiteForms.clear();
     EventPacer pacer;
     // Colouring takes one step per word after the analysis's own.
     AnalysisProgress progress(analysis.steps() + analysis.tokens.size(), pacer, strip, run.wanted);
@@ -171,24 +182,29 @@ bool analyseText(AppContext& context, RichTextBox& editor, ProgressStrip& strip,
     if (!readTeamShare(context.db, &context.team, &teamError))
         context.team = {};
     const AnalysisRules rules { offerRules(context, run.contextOffReported, editor), protectionRules(context) };
+    SentenceSites sites;
     const VerdictMap verdicts = userVerdicts(context);
     analysis.verdicts = &verdicts;
     if (analysis.run(&context.db, rules, &progress)) {
         if (const QString failed = analysis.lookupError.isEmpty() ? teamError : analysis.lookupError; !failed.isEmpty())
             steps.fail(LookupStep, failed);
+        leaveGroupWordsAlone(groupSpans, analysis.tokens, analysis.groups);
         // The choices kept over a synonym edit are back before the words are coloured by them.
         SpinChoices::restoreChoices(run.choicesToRestore, analysis.text, analysis.tokens, analysis.groups);
         markChoices(analysis.tokens);
-        colourWords(
-            editor, analysis.tokens, analysis.groups, state.UseSynonymsForAllWords, analysis.steps(), pacer, progress);
+        // The sites first: the words a rewrite may replace are blue as well.
+        sites = findSentenceSites(analysis.text, analysis.tokens, storedRewriteSettings(context.settings).inUse());
+        colourWords(editor, analysis.tokens, analysis.groups, sites, state.UseSynonymsForAllWords, analysis.steps(),
+            pacer, progress);
     }
     // "< Back" ran meanwhile.
     if (!run.wanted())
         return false;
     state.WordTokens = std::move(analysis.tokens);
     state.WordGroups = std::move(analysis.groups);
-    state.SentenceSites
-        = findSentenceSites(analysis.text, state.WordTokens, storedRewriteSettings(context.settings).inUse());
+    state.SentenceSites = std::move(sites);
+    // The remembered verdicts and a spintax document's groups decide which sites stay.
+    refindSentenceSites(context, editor, analysis.text);
     editor.setSelectionStart(0);
     editor.setLocked(true);
     return true;
@@ -203,7 +219,7 @@ void reprotectWords(AppContext& context, RichTextBox& editor)
         before.append(token.Protected);
     protectWords(editor.plainText(), tokens, protectionRules(context));
     // A site may rewrite no protected word: the sites follow the new protection.
-    refindSentenceSites(context, editor.plainText());
+    refindSentenceSites(context, editor, editor.plainText());
     QList<qint32> changed;
     for (qsizetype i = 0; i < tokens.size(); ++i) {
         if (tokens.at(i).Protected != before.at(i))
@@ -218,11 +234,12 @@ void recolourWords(RichTextBox& editor, ArticleState& state, const QList<qint32>
     WordTokens& tokens = state.WordTokens;
     markChoices(tokens);
     const QList<const WordEntry*> entries = entriesOf(tokens.size(), state.WordGroups);
+    const QList<bool> rewritten = rewrittenTokens(state.SentenceSites, tokens);
     RichTextBox::ColourBatch colours(editor);
     const auto recolour = [&](qsizetype i) {
         const WordToken& token = tokens.at(i);
-        colours.colour(qMax(0, token.Start - 1), token.Text.size(), wordColour(token, state.UseSynonymsForAllWords),
-            wordChosen(token, entries.at(i)));
+        colours.colour(qMax(0, token.Start - 1), token.Text.size(),
+            wordColour(token, state.UseSynonymsForAllWords, rewritten.at(i)), wordChosen(token, entries.at(i)));
     };
     if (which.isEmpty()) {
         for (qsizetype i = 0; i < tokens.size(); ++i)
@@ -249,9 +266,28 @@ VerdictMap userVerdicts(const AppContext& context)
     return mergedVerdicts(context.team.verdicts, context.verdicts ? context.verdicts->verdicts() : VerdictMap());
 }
 
-void refindSentenceSites(AppContext& context, const QString& text)
+void refindSentenceSites(AppContext& context, RichTextBox& editor, const QString& text)
 {
     ArticleState& state = context.state;
-    state.SentenceSites = findSentenceSites(text, state.WordTokens, storedRewriteSettings(context.settings).inUse());
-    applySiteSwitches(state.SentenceSites, state.SwitchedOffSites);
+    const QList<bool> before = rewrittenTokens(state.SentenceSites, state.WordTokens);
+    // A spintax document's groups are its only rewrites of whole passages.
+    if (state.Spintax)
+        state.SentenceSites.clear();
+    else {
+        const VerdictMap verdicts = userVerdicts(context);
+        findArticleSites(state, text, storedRewriteSettings(context.settings).inUse(), &verdicts);
+    }
+    recolourRewrittenWords(editor, state, before);
+}
+
+void recolourRewrittenWords(RichTextBox& editor, ArticleState& state, const QList<bool>& before)
+{
+    const QList<bool> now = rewrittenTokens(state.SentenceSites, state.WordTokens);
+    QList<qint32> changed;
+    for (qsizetype i = 0; i < now.size(); ++i) {
+        if (i >= before.size() || now.at(i) != before.at(i))
+            changed.append(qint32(i));
+    }
+    if (!changed.isEmpty())
+        recolourWords(editor, state, changed);
 }

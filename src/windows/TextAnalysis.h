@@ -19,10 +19,11 @@ inline const QColor ProtectedWordColour(0, 128, 0);
 // The colour of a word the spin may change, as the spin mode and the choices stand.
 inline const QColor ChangingWordColour(0, 0, 255);
 
-// A word is blue exactly when the spin may change it: in "Use synonym for all words" (`allWords`)
-// when it offers a synonym where it stands or has ticked ones, otherwise only when it has ticked
-// ones. Protected words are green, the others black. Reads the token's HasChoice (markChoices).
-QColor wordColour(const WordToken& token, bool allWords);
+// A word is blue exactly when the spin may change it: a sentence rewrite that is on may replace it
+// (`rewritten`, see rewrittenTokens), or in "Use synonym for all words" (`allWords`) it offers a
+// synonym where it stands or has ticked ones, otherwise only when it has ticked ones. Protected
+// words are green, the others black. Reads the token's HasChoice (markChoices).
+QColor wordColour(const WordToken& token, bool allWords, bool rewritten);
 // The second mark (underlined): the user chose this word's synonyms, by ticking them or by adding
 // synonyms of his own to the database.
 // `entry` is what the thesaurus knows of the word (null when nothing).
@@ -63,6 +64,11 @@ void reofferWords(AppContext& context, RichTextBox& editor, bool* contextOffRepo
 // The verdicts the analysis goes by: the user's own over, on a team database, the team's.
 VerdictMap userVerdicts(const AppContext& context);
 
-// Finds the sentence sites of the analysed `text` again by the rewrite settings now stored; a site
-// the user switched off stays off.
-void refindSentenceSites(AppContext& context, const QString& text);
+// Finds the sentence sites of the editor's analysed `text` (the editor may hold an edit made while
+// it was analysed) again by the rewrite settings now stored;
+// a site the user switched off stays off. The words a rewrite may replace now, or no longer, are
+// coloured again.
+void refindSentenceSites(AppContext& context, RichTextBox& editor, const QString& text);
+
+// Colours again the words whose rewrittenTokens changed from `before`, after a site was switched.
+void recolourRewrittenWords(RichTextBox& editor, ArticleState& state, const QList<bool>& before);

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 struct AppContext;
 class QWidget;
+class SpintaxDocument;
 
 // The word the user clicked in the spin editor: both the editor and "Spin Options" show it,
 // and the synonym edits act on it. Nothing reads it back from a text box.
@@ -12,6 +14,9 @@ struct WordSelection
 {
     // The occurrence in the analysed tokens; -1 when none is selected.
     qint32 token = -1;
+    // The group of a spintax document, as the top-level groups count in text order; -1 when none.
+    qint32 group = -1;
+    // The word, or the selected group written as spintax.
     QString word;
 
     bool isEmpty() const { return word.isEmpty(); }
@@ -53,6 +58,16 @@ public:
     virtual void editorTextChanged() = 0;
     // A click on the analysed text: the occurrence `token`, or -1 for none.
     virtual void selectWord(qint32 token) = 0;
+    // "Load Text From File" read a spintax document: its base text is analysed in the spin editor,
+    // where each of its groups is one unit to click.
+    virtual void openSpintax(const SpintaxDocument& document) = 0;
+    // A click on a group of the spintax document: the top-level group `ordinal`, in text order.
+    virtual void selectGroup(qint32 ordinal) = 0;
+    // "Spin Options" gives the selected group these alternatives, each a spintax text; false, once
+    // the user was told why, when one cannot be read.
+    virtual bool setGroupAlternatives(const QStringList& alternatives) = 0;
+    // "Save As Spintax...": what a spin with the current choices would make, as a spintax file.
+    virtual void saveAsSpintax(QWidget* owner) = 0;
     // The protection of the analysed words changed: the selected word is shown again.
     virtual void protectionChanged() = 0;
     virtual void openSpinOptions() = 0;
@@ -66,6 +81,9 @@ public:
     // The strength stored in the settings changed: the analysed words are judged again in place,
     // the user's ticks kept.
     virtual void strengthChanged() = 0;
+    // The user's remembered verdicts changed ("Forget My Verdict"): the analysed words are offered
+    // again and the sentence sites found again by them, the user's ticks and switches kept.
+    virtual void verdictsChanged() = 0;
     // "Rewrite sentences" or a rule family's box changed: the analysed text's sentence sites are
     // found again, those the user switched off kept off.
     virtual void rewritesChanged() = 0;

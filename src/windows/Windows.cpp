@@ -8,6 +8,7 @@
 #include "DatabaseChoice.h"
 #include "DialogService.h"
 #include "ErrorReport.h"
+#include "FileSaver.h"
 #include "Form1.h"
 #include "Form2.h"
 #include "Form3.h"
@@ -16,8 +17,10 @@
 #include "ReviewDialog.h"
 #include "RichTextBox.h"
 #include "Settings.h"
+#include "SiteVerdicts.h"
 #include "SpinEngine.h"
 #include "SpinSlots.h"
+#include "SpintaxSpin.h"
 #include "SynonymDatabase.h"
 #include "SynonymDatabaseDialog.h"
 #include "SynonymMaintenance.h"
@@ -105,6 +108,7 @@ void Windows::openReview()
     m_review->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(m_review.data(), &QDialog::finished, editor, [this] {
         recolourWords(m_form4->editor(), m_context.state);
+        m_form4->showSentenceSites();
         // Its "Approved only" is the spin editor's too.
         m_form4->showOptions();
         m_form4->showSpinMode();
@@ -232,6 +236,7 @@ void Windows::analyseArticle()
     // formats, or setting a long article twice, would cost a large share of the
     // analysis for nothing.
     editor->showText(trimBlanks(input->editor().plainText()));
+    m_context.state.Spintax.reset();
     input->hide();
     editor->show();
     m_editedArticle = -1;
@@ -272,6 +277,9 @@ void Windows::returnToInput()
     state.WordTokens.clear();
     state.SentenceSites.clear();
     state.SwitchedOffSites.clear();
+    state.AcceptedSiteForms.clear();
+    // The input window takes the text shown, the groups' first alternatives: an article from now on.
+    state.Spintax.reset();
     m_selection.clear();
     showSelection();
     m_editorText = EditorText::Unanalysed;
@@ -316,9 +324,114 @@ void Windows::selectWord(qint32 token)
         setUseSynonymsForAllWords(false);
 }
 
+void Windows::openSpintax(const SpintaxDocument& document)
+{
+    if (busy())
+        return;
+    Form1* input = form1();
+    StepRunner steps(m_context.dialogs, input, QStringLiteral("Form1"), QStringLiteral("PushButton9_Click"));
+    BusyPointer busyPointer;
+    Form4* editor = form4();
+    editor->showText(document.baseText());
+    m_context.state.Spintax = document;
+    input->hide();
+    editor->show();
+    m_editedArticle = -1;
+    editor->showArticleName(QString());
+    analyseEditorText(steps);
+}
+
+void Windows::selectGroup(qint32 ordinal)
+{
+    const std::optional<SpintaxDocument>& document = m_context.state.Spintax;
+    const qint32 group = document ? document->topLevelGroup(ordinal) : -1;
+    m_selection.clear();
+    if (group >= 0) {
+        m_selection.group = ordinal;
+        m_selection.word = document->groupSpintax(group);
+    }
+    showSelection();
+}
+
+bool Windows::setGroupAlternatives(const QStringList& alternatives)
+{
+    std::optional<SpintaxDocument>& document = m_context.state.Spintax;
+    if (busy() || !document || m_selection.group < 0 || m_editorText != EditorText::Analysed)
+        return false;
+    const QString shown = document->baseText();
+    qsizetype failed = 0;
+    SpintaxError error;
+    if (!document->replaceAlternatives(m_selection.group, alternatives, &failed, &error)) {
+        QWidget* owner = m_form5 ? static_cast<QWidget*>(m_form5.data()) : form4();
+        m_context.dialogs.message(owner,
+            QStringLiteral("Alternative %1 is not valid spintax: %2.").arg(failed + 1).arg(error.toString()),
+            AppText::Title, DialogService::Icon::Warning);
+        return false;
+    }
+    if (document->baseText() == shown)
+        selectGroup(m_selection.group);
+    else
+        reanalyseSpintax();
+    return true;
+}
+
+void Windows::reanalyseSpintax()
+{
+    const qint32 ordinal = m_selection.group;
+    const bool spinOptionsOpen = m_form5;
+    closeSpinOptions();
+    Form4* editor = form4();
+    editor->clearAnalysis();
+    editor->showText(m_context.state.Spintax->baseText());
+    StepRunner steps(m_context.dialogs, editor, QStringLiteral("Form5"), QStringLiteral("cmdChangeAlternative_Click"));
+    bool finished = false;
+    {
+        BusyPointer busyPointer;
+        finished = analyseEditorText(steps);
+    }
+    if (!finished)
+        return;
+    selectGroup(ordinal);
+    if (spinOptionsOpen)
+        openSpinOptions();
+}
+
+void Windows::saveAsSpintax(QWidget* owner)
+{
+    if (busy())
+        return;
+    if (m_editorText != EditorText::Analysed) {
+        m_context.dialogs.inform(owner,
+            QStringLiteral("Nothing to save as spintax: this text has not been analysed. "
+                           "Press \"< Back\", then \"Next >\", to analyse it."));
+        return;
+    }
+    const QString path = m_context.dialogs.saveFile(
+        owner, QStringLiteral("Save As Spintax"), QStringLiteral("Spintax Documents (*.spintax);;Text Files (*.txt)"));
+    if (path.isEmpty()) // cancelled
+        return;
+    const QScopedValueRollback saving(m_activity, Activity::Saving);
+    BusyPointer busyPointer;
+    ArticleState& state = m_context.state;
+    // The choices as the spin sees them: "Approved only" narrows them for the file as for the spin.
+    WordTokens tokens = state.WordTokens;
+    WordGroups groups = state.WordGroups;
+    if (m_context.settings.approvedOnly())
+        keepApprovedOnly(tokens, groups, userVerdicts(m_context));
+    const QString text = choicesSpintax(form4()->editor().plainText(), tokens, useSynonymsForAllWords(),
+        state.SentenceSites, state.Spintax ? &*state.Spintax : nullptr);
+    // The file ends with a line break, as the command-line tool prints it.
+    QString error;
+    if (!FileSaver::save(path, (text + QStringLiteral("\r\n")).toUtf8(), &error))
+        m_context.dialogs.message(owner, QStringLiteral("The spintax could not be saved: %1").arg(error),
+            AppText::Title, DialogService::Icon::Warning);
+}
+
 void Windows::protectionChanged()
 {
-    if (!m_selection.isEmpty())
+    if (m_selection.group >= 0)
+        selectGroup(m_selection.group);
+    else if (!m_selection.isEmpty())
         selectWord(m_selection.token);
 }
 
@@ -394,8 +507,10 @@ bool Windows::mayReplaceArticles(QWidget* owner)
 bool Windows::refuseEmptySpin()
 {
     ArticleState& state = m_context.state;
-    // Sentences rewritten are changes enough, without a single word's synonym.
-    if (canChangeAnyWord(state.WordTokens, useSynonymsForAllWords()) || anySiteEnabled(state.SentenceSites))
+    // Sentences rewritten are changes enough, without a single word's synonym, and so are the
+    // groups of a spintax document.
+    if (canChangeAnyWord(state.WordTokens, useSynonymsForAllWords()) || anySiteEnabled(state.SentenceSites)
+        || (state.Spintax && state.Spintax->combinations() > 1))
         return false;
     const bool anySynonym = canChangeAnyWord(state.WordTokens, true);
     m_context.dialogs.inform(form4(), anySynonym ? NothingTickedMessage : NoSynonymsMessage);
@@ -411,10 +526,12 @@ SpinResult spinWithApprovedOnly(AppContext& context, const SpinRequest& request)
     ArticleState& state = context.state;
     if (!context.settings.approvedOnly())
         return spin(state, request);
-    const WordTokens kept = state.WordTokens;
-    keepApprovedOnly(state.WordTokens, state.WordGroups, userVerdicts(context));
+    const WordTokens keptWords = state.WordTokens;
+    const SentenceSites keptSites = state.SentenceSites;
+    keepApprovedChanges(state, userVerdicts(context));
     const SpinResult result = spin(state, request);
-    state.WordTokens = kept;
+    state.WordTokens = keptWords;
+    state.SentenceSites = keptSites;
     return result;
 }
 
@@ -480,11 +597,22 @@ void Windows::strengthChanged()
     showSelection();
 }
 
+void Windows::verdictsChanged()
+{
+    if (m_activity != Activity::Idle || m_editorText != EditorText::Analysed)
+        return;
+    BusyPointer busyPointer;
+    reofferWords(m_context, form4()->editor(), &m_contextOffReported);
+    refindSentenceSites(m_context, form4()->editor(), form4()->editor().plainText());
+    form4()->showSentenceSites();
+    showSelection();
+}
+
 void Windows::rewritesChanged()
 {
     if (m_activity != Activity::Idle || m_editorText != EditorText::Analysed)
         return;
-    refindSentenceSites(m_context, form4()->editor().plainText());
+    refindSentenceSites(m_context, form4()->editor(), form4()->editor().plainText());
     form4()->showSentenceSites();
 }
 
@@ -496,12 +624,9 @@ void Windows::switchSentenceSite(qint32 position)
     const qsizetype site = siteAt(sites, position);
     if (site < 0)
         return;
-    SentenceSite& switched = sites[site];
-    switched.enabled = !switched.enabled;
-    if (switched.enabled)
-        m_context.state.SwitchedOffSites.remove(siteSwitchKey(switched));
-    else
-        m_context.state.SwitchedOffSites.insert(siteSwitchKey(switched));
+    const QList<bool> rewritten = rewrittenTokens(sites, m_context.state.WordTokens);
+    switchArticleSite(m_context.state, site, !sites.at(site).enabled);
+    recolourRewrittenWords(form4()->editor(), m_context.state, rewritten);
     form4()->showSentenceSites();
 }
 
@@ -550,7 +675,8 @@ void Windows::addToSynonymDatabase()
 {
     if (busy())
         return;
-    if (trimBlanks(m_selection.word).isEmpty()) {
+    // A group of a spintax document takes its alternatives in "Spin Options", not from the database.
+    if (trimBlanks(m_selection.word).isEmpty() || m_selection.group >= 0) {
         m_context.dialogs.inform(form4(), MaintenanceText::SelectWordFirst);
         return;
     }

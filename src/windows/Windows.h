@@ -52,6 +52,10 @@ public:
     void returnToInput() override;
     void editorTextChanged() override;
     void selectWord(qint32 token) override;
+    void openSpintax(const SpintaxDocument& document) override;
+    void selectGroup(qint32 ordinal) override;
+    bool setGroupAlternatives(const QStringList& alternatives) override;
+    void saveAsSpintax(QWidget* owner) override;
     void protectionChanged() override;
     void openSpinOptions() override;
     void closeSpinOptions() override;
@@ -60,6 +64,7 @@ public:
     void selectedChoicesChanged() override;
     void startSpinning() override;
     void strengthChanged() override;
+    void verdictsChanged() override;
     void rewritesChanged() override;
     void switchSentenceSite(qint32 position) override;
     void addToSynonymDatabase() override;
@@ -95,6 +100,9 @@ private:
     // Opens the database `chosen` names and keeps the choice; a team database that cannot be used
     // offers the local one, and when the user declines nothing changes.
     void switchDatabase(const TeamServerSetting& chosen);
+    // The selected group's first alternative changed, and with it the text shown: that text is
+    // analysed again in the spin editor and the group selected again.
+    void reanalyseSpintax();
 
     AppContext& m_context;
     Activity m_activity = Activity::Idle;

@@ -203,6 +203,9 @@ void TestCliReadable::namedModelThatCannotBeReadIsRefused_data()
     QTest::newRow("missing") << QByteArray();
     QTest::newRow("not a model") << QByteArray("hello\nworld\n");
     QTest::newRow("arpa cut short") << QByteArray("\\data\\\nngram 1=3\nngram 2=2\n\n\\1-grams:\n-0.5 </s>\n-99 <s");
+    // Cut after a whole line, with as many words as its header counts: only "\end\" is missing.
+    QTest::newRow("arpa cut after its last word")
+        << QByteArray("\\data\\\nngram 1=3\n\n\\1-grams:\n-0.6 </s>\n-99 <s> -0.3\n-0.6 fi");
 }
 
 // A model the user names with --lm is used or the run is refused: a script must not get

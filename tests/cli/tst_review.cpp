@@ -41,6 +41,8 @@ const QList<TestWord> Words { { QStringLiteral("dealers"), { QStringLiteral("tra
 // The first article, reviewed; the second one is new to the review.
 const QString Reviewed = QStringLiteral("The car dealers sold the car.\nDealers smiled.");
 const QString Unseen = QStringLiteral("Our dealers like the car.");
+// An article with sentence sites beside its words: two phrases and a contraction.
+const QString WithSites = QStringLiteral("The dealers sold about 50 cars in order to grow. They do not rest.");
 
 // The review's rows of `word`, as printed.
 QStringList rowsOf(const QString& tsv, const QString& word)
@@ -65,6 +67,8 @@ private Q_SLOTS:
     void printsTheProposedChanges();
     void verdictsReachLaterArticles();
     void approvedOnlySpinsOnlyWhatWasAccepted();
+    void sentenceSitesAreReviewedAndRemembered();
+    void approvedOnlyKeepsOnlyAcceptedSentenceRewrites();
     void verdictsSurviveUpgradeAndRebuild();
     void exportImportAndForget();
     void refusesABadVerdictFile_data();
@@ -74,7 +78,7 @@ private:
     QStringList withDb(const QStringList& args) const { return QStringList { QStringLiteral("--db"), m_db } + args; }
     // Reviews the first article and applies the verdicts `verdictOf` gives its rows (word -> "accept ALT|..."
     // or "reject ALT|..."); rows of other words stay unjudged.
-    void applyVerdicts(const QHash<QString, QString>& verdictOf);
+    void applyVerdicts(const QHash<QString, QString>& verdictOf, const QString& article = QString());
     QString spintax(const QString& article, const QStringList& options = {});
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -82,6 +86,7 @@ private:
     DatabaseLocation m_location;
     QString m_reviewed;
     QString m_unseen;
+    QString m_withSites;
 };
 
 void TestCliReview::init()
@@ -93,13 +98,16 @@ void TestCliReview::init()
     m_location.path = m_db;
     m_reviewed = m_dir->filePath(QStringLiteral("reviewed.txt"));
     m_unseen = m_dir->filePath(QStringLiteral("unseen.txt"));
+    m_withSites = m_dir->filePath(QStringLiteral("sites.txt"));
+    QVERIFY(writeText(m_withSites, WithSites));
     QVERIFY(writeText(m_reviewed, Reviewed));
     QVERIFY(writeText(m_unseen, Unseen));
 }
 
-void TestCliReview::applyVerdicts(const QHash<QString, QString>& verdictOf)
+void TestCliReview::applyVerdicts(const QHash<QString, QString>& verdictOf, const QString& article)
 {
-    const Run review = runTool(withDb({ QStringLiteral("review"), m_reviewed }), m_location);
+    const QString reviewed = article.isEmpty() ? m_reviewed : article;
+    const Run review = runTool(withDb({ QStringLiteral("review"), reviewed }), m_location);
     QVERIFY2(review.exitCode == ExitOk, qPrintable(review.err));
     QStringList lines = review.out.split(u'\n', Qt::SkipEmptyParts);
     QVERIFY(!lines.isEmpty());
@@ -114,7 +122,7 @@ void TestCliReview::applyVerdicts(const QHash<QString, QString>& verdictOf)
     const QString file = m_dir->filePath(QStringLiteral("verdicts.tsv"));
     QVERIFY(writeText(file, lines.join(u'\n') + u'\n'));
     const Run apply
-        = runTool(withDb({ QStringLiteral("review"), QStringLiteral("--apply"), file, m_reviewed }), m_location);
+        = runTool(withDb({ QStringLiteral("review"), QStringLiteral("--apply"), file, reviewed }), m_location);
     QVERIFY2(apply.exitCode == ExitOk, qPrintable(apply.err));
 }
 
@@ -188,6 +196,62 @@ void TestCliReview::approvedOnlySpinsOnlyWhatWasAccepted()
             QStringLiteral("Our dealers like the car."), QStringLiteral("Our dealers like the motorcar.") }));
     QCOMPARE(spintax(m_unseen, { QStringLiteral("--approved-only") }),
         QStringLiteral("Our dealers like the {car|motorcar}.\n"));
+}
+
+void TestCliReview::sentenceSitesAreReviewedAndRemembered()
+{
+    const Run review = runTool(withDb({ QStringLiteral("review"), m_withSites }), m_location);
+    QVERIFY2(review.exitCode == ExitOk, qPrintable(review.err));
+    QStringList changes;
+    for (const QString& line : review.out.split(u'\n', Qt::SkipEmptyParts).mid(1))
+        changes.append(line.section(u'\t', 2, 3));
+    // Words and sites in text order, each site with the forms it may take.
+    QCOMPARE(changes,
+        (QStringList { QStringLiteral("dealers\tmerchants|traders"), QStringLiteral("sold\ttraded"),
+            QStringLiteral("about\tapproximately|around|roughly"), QStringLiteral("in order to\tto"),
+            QStringLiteral("do not\tdon't") }));
+    QCOMPARE(rowsOf(review.out, QStringLiteral("in order to")).first().section(u'\t', 4), WithSites.left(48));
+
+    applyVerdicts({ { QStringLiteral("in order to"), QStringLiteral("reject to") },
+                      { QStringLiteral("about"), QStringLiteral("reject roughly") } },
+        m_withSites);
+    // Another article: the rejected rewrites are not made, the others still are.
+    const QString other = m_dir->filePath(QStringLiteral("other.txt"));
+    QVERIFY(writeText(other, QStringLiteral("We save about 9 cents in order to buy. We do not spend.")));
+    QCOMPARE(spintax(other),
+        QStringLiteral("We save {about|approximately|around} 9 cents in order to buy. We {do not|don't} spend.\n"));
+}
+
+void TestCliReview::approvedOnlyKeepsOnlyAcceptedSentenceRewrites()
+{
+    applyVerdicts({ { QStringLiteral("dealers"), QStringLiteral("accept traders") },
+                      { QStringLiteral("about"), QStringLiteral("accept around") },
+                      { QStringLiteral("in order to"), QStringLiteral("reject to") } },
+        m_withSites);
+    const QString accepted
+        = QStringLiteral("The {dealers|traders} sold {about|around} 50 cars in order to grow. They do "
+                         "not rest.\n");
+    QCOMPARE(spintax(m_withSites, { QStringLiteral("--approved-only") }), accepted);
+    const QString out = m_dir->filePath(QStringLiteral("out"));
+    QVERIFY(QDir().mkdir(out));
+    const Run run
+        = runTool(withDb({ QStringLiteral("spin"), QStringLiteral("--approved-only"), QStringLiteral("--count"),
+                      QStringLiteral("50"), QStringLiteral("--out"), out, m_withSites }),
+            m_location);
+    QVERIFY2(run.exitCode == ExitOk, qPrintable(run.err));
+    QSet<QString> texts;
+    for (const QString& name : QDir(out).entryList(QDir::Files)) {
+        QFile file(QDir(out).filePath(name));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        texts.insert(QString::fromUtf8(file.readAll()).trimmed());
+    }
+    // Every variant holds only accepted changes: no "to", "don't", "roughly", "traded".
+    QSet<QString> expected;
+    for (const QString& dealers : { QStringLiteral("dealers"), QStringLiteral("traders") })
+        for (const QString& about : { QStringLiteral("about"), QStringLiteral("around") })
+            expected.insert(
+                QStringLiteral("The %1 sold %2 50 cars in order to grow. They do not rest.").arg(dealers, about));
+    QCOMPARE(texts, expected);
 }
 
 void TestCliReview::verdictsSurviveUpgradeAndRebuild()

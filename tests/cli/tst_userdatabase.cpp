@@ -192,6 +192,14 @@ void TestCliUserDatabase::upgradeKeepsTheUsersAdditions()
     QVERIFY(QFile::copy(v2, m_installed));
     QVERIFY(installedDatabaseChanged(m_location));
     const QByteArray installedHash = hashOf(m_installed);
+    // The tool says so once, as the window does, and works on with the user's copy.
+    for (const bool told : { true, false }) {
+        run = runTool({ QStringLiteral("synonyms"), QStringLiteral("happy") }, m_location);
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY(run.out.contains(QStringLiteral("jolly")));
+        QCOMPARE(run.err.contains(QStringLiteral("a newer synonym database was installed")), told);
+        QCOMPARE(run.err.contains(QStringLiteral("run 'vellumark-cli db upgrade'")), told);
+    }
 
     run = runTool({ QStringLiteral("db"), QStringLiteral("upgrade") }, m_location);
     QCOMPARE(run.exitCode, 0);

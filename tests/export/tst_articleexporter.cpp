@@ -1,11 +1,14 @@
 #include "ArticleExporter.h"
 
+#include "FilePermissionsApply.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
+#include <optional>
 
 #include <unistd.h>
 
@@ -172,8 +175,7 @@ void TestArticleExporter::folderRefusesFiles_data()
     QTest::newRow("a writable folder with room") << "." << false << qint64(1000) << false;
     QTest::newRow("a missing folder") << "missing" << false << qint64(1000) << true;
     QTest::newRow("a file, not a folder") << "file" << false << qint64(1000) << true;
-    // Only a user the system holds to permissions is refused; root writes anyway.
-    QTest::newRow("a read-only folder") << "." << true << qint64(1000) << (::geteuid() != 0);
+    QTest::newRow("a read-only folder") << "." << true << qint64(1000) << true;
     QTest::newRow("no room for a file that size") << "." << false << (qint64(1) << 62) << true;
 }
 
@@ -189,10 +191,16 @@ void TestArticleExporter::folderRefusesFiles()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
     const QString folder = QDir(parent.path()).filePath(name);
-    if (readOnly)
+    std::optional<FilePermissionsApply> permissions;
+    if (readOnly) {
         QVERIFY(QFile::setPermissions(parent.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        // Root writes a read-only folder too, unless held to its permissions.
+        if (!permissions.emplace().active())
+            QSKIP("root's permission to write anywhere cannot be set aside here");
+    }
 
     QCOMPARE(::folderRefusesFiles(folder, bytes), refuses);
+    permissions.reset();
     QFile::setPermissions(parent.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 

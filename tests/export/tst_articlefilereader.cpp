@@ -37,6 +37,8 @@ private Q_SLOTS:
     void unreadableFilesFailWithPathAndReason_data();
     void unreadableFilesFailWithPathAndReason();
     void severalFilesJoinInOrderAndReportTheMissing();
+    void fileHeadingKeepsTheNameOnOneLine_data();
+    void fileHeadingKeepsTheNameOnOneLine();
     void theArticleLimitIsTheTexts_data();
     void theArticleLimitIsTheTexts();
 
@@ -240,7 +242,10 @@ void TestArticleFileReader::severalFilesJoinInOrderAndReportTheMissing()
     const QString b = write(u"b.txt"_qs, "last\r\nline");
 
     const ArticleLoadResult result = ArticleFileReader::readFiles({ c, a, gone, empty, broken, b });
-    QCOMPARE(result.text, u"third file\r\n\r\nrtf é\r\n\r\nlast\r\nline"_qs);
+    // Each file's text opens with its name, on a line of its own.
+    QCOMPARE(result.text,
+        u"==== \"c.txt\" ====\r\nthird file\r\n\r\n==== \"a.rtf\" ====\r\nrtf é\r\n\r\n==== \"b.txt\" ====\r\nlast\r\nline"_qs);
+    QVERIFY(result.title.isEmpty());
     QCOMPARE(result.missingPaths(), QStringList { gone });
     QCOMPARE(result.failures().size(), 1);
     QCOMPARE(result.failures().first().path, broken);
@@ -258,7 +263,28 @@ void TestArticleFileReader::severalFilesJoinInOrderAndReportTheMissing()
 
     const ArticleLoadResult one = ArticleFileReader::readFiles({ c });
     QCOMPARE(one.text, u"third file\r\n"_qs);
+    QCOMPARE(one.title, u"c"_qs);
+    // A file without text takes no heading, and leaves the title to the one that has.
+    const ArticleLoadResult withEmpty = ArticleFileReader::readFiles({ empty, b });
+    QCOMPARE(withEmpty.text, u"last\r\nline"_qs);
+    QCOMPARE(withEmpty.title, u"b"_qs);
     QVERIFY(ArticleFileReader::readFiles({ gone }).text.isEmpty());
+}
+
+void TestArticleFileReader::fileHeadingKeepsTheNameOnOneLine_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("a plain name") << u"/x/Garden tips.txt"_qs << u"==== \"Garden tips.txt\" ===="_qs;
+    QTest::newRow("quotation marks in the name") << u"/x/say \"hi\".rtf"_qs << u"==== \"say 'hi'.rtf\" ===="_qs;
+    QTest::newRow("a line break in the name") << u"/x/two\nlines\t.txt"_qs << u"==== \"two lines .txt\" ===="_qs;
+}
+
+void TestArticleFileReader::fileHeadingKeepsTheNameOnOneLine()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, heading);
+    QCOMPARE(ArticleFileReader::fileHeading(path), heading);
 }
 
 // The limit applies to the decoded text in UTF-8, whatever the file's encoding.

@@ -68,6 +68,12 @@ out=$(/usr/bin/vellumark-cli synonyms happy) || fail "vellumark-cli synonyms hap
 echo "vellumark-cli synonyms happy: $(echo "$out" | wc -l) synonyms ($(echo "$out" | head -3 | paste -sd, -), ...)"
 [ -f "$work/data/vellumark/Words.mdb" ] || fail "the installed tool made no per-user copy"
 man -w vellumark-cli > /dev/null || fail "man vellumark-cli is not found"
+# The installed tool finds the English model its package depends on: a spin judges words in context.
+printf 'The quick dog ran home because the road was icy.\n' > "$work/article.txt"
+mkdir -p "$work/spun"
+/usr/bin/vellumark-cli spin --count 2 --out "$work/spun" "$work/article.txt" > "$work/spin.log" 2>&1 \
+    || fail "vellumark-cli spin failed: $(tail -5 "$work/spin.log")"
+! grep -q "Context scoring is off" "$work/spin.log" || fail "the installed tool spins without its model: $(cat "$work/spin.log")"
 
 SMOKE_DATA_HOME="$work/gui-data" "$smoke" /usr/bin/vellumark || fail "the installed program did not show its window"
 [ -f "$work/gui-data/vellumark/Words.mdb" ] || fail "the installed program made no per-user copy"

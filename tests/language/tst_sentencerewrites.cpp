@@ -177,6 +177,7 @@ void TestSentenceRewrites::phrases_data()
     row("every before a number word", "phrases", "Add one cup for every sixteen cups of flour.", {});
     row("every before a digit", "phrases", "Add one cup for every 3 cups of flour.", {});
     row("every before a noun", "phrases", "Check every tire.", { "Check each tire." });
+    row("no each after nearly", "phrases", "Nearly every learner quits.", { "Almost every learner quits." });
     row("that after a verb of saying goes", "phrases", "Experts say that you should rest.",
         { "Experts say you should rest." });
     row("and comes back", "phrases", "She knows we care.", { "She knows that we care." });
@@ -222,7 +223,7 @@ void TestSentenceRewrites::numbers_data()
     row("million at the start stays", "numbers", "Two million people voted.", {});
     row("thousands of a count", "numbers", "The farm covers 2325 acres.", { "The farm covers 2,325 acres." });
     row("dollars", "numbers", "The repair cost $4500 last year.", { "The repair cost $4,500 last year." });
-    row("separator taken out", "numbers", "The farm covers 2,325 acres.", { "The farm covers 2325 acres." });
+    row("a separator stays: \"3000\" reads as a slip", "numbers", "The farm covers 2,325 acres.", {});
     row("year", "numbers", "The bridge opened in 1998.", {});
     row("year before a plural", "numbers", "In 2020 drivers bought fewer cars.", {});
     row("code", "numbers", "Write to box 20580 today.", {});
@@ -232,7 +233,7 @@ void TestSentenceRewrites::numbers_data()
     row("a range of percentages keeps its form", "numbers", "Cut 15 percent to 25 percent of it.", {});
     row("a range with one sign", "numbers", "Cut 15 to 25 percent of it.", { "Cut 15 to 25% of it." });
     row("another number written plain", "numbers", "Save $1000 now and $2000 later.", {});
-    row("a short number is no guide", "numbers", "Save $1,000 in 12 months.", { "Save $1000 in 12 months." });
+    row("a short number is no guide", "numbers", "Save $1000 in 12 months.", { "Save $1,000 in 12 months." });
 }
 
 void TestSentenceRewrites::roundTrip_data()
@@ -257,8 +258,6 @@ void TestSentenceRewrites::roundTrip_data()
                              << "Prices rose 40 percent.";
     QTest::newRow("million") << "numbers"
                              << "The town spent two million dollars.";
-    QTest::newRow("thousands") << "numbers"
-                               << "The farm covers 2325 acres.";
     QTest::newRow("both-way phrase") << "phrases"
                                      << "Some fruits, for example pears, ripen late.";
 }

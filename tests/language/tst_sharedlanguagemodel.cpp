@@ -39,6 +39,9 @@ void TestSharedLanguageModel::unusableSettingIsClearedOnce_data()
     QTest::newRow("a readable model") << "small.lm" << SmallArpa << false;
     QTest::newRow("a missing file") << "gone.lm" << QByteArray() << true;
     QTest::newRow("a model cut short") << "cut.lm" << SmallArpa.left(SmallArpa.indexOf("fire")) << true;
+    // Every word the header counts is there; only the closing "\end\" is missing.
+    QTest::newRow("a model cut after its last word")
+        << "cut-whole.lm" << SmallArpa.left(SmallArpa.indexOf("fire") + 4) << true;
     QTest::newRow("no model at all") << "noise.lm" << QByteArray(4096, '\x9c') << true;
 }
 

@@ -3,6 +3,7 @@
 #include "ProgramArguments.h"
 #include "Startup.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -205,6 +206,19 @@ void TestDatabaseLocation::newerInstalledDatabaseIsToldOnce()
     FakeDialogService dialogs;
     QCOMPARE(layout.start(dialogs), StartupResult::Ready);
     QVERIFY(InstalledLayout::write(layout.userCopy(), "v1 + mine"));
+
+    // The same database installed again (a rebuild, a reinstall): another time, the same bytes.
+    const DatabaseLocation same = locateDatabase(layout.bin(), layout.data());
+    QVERIFY(InstalledLayout::write(layout.installed(), "installed v1"));
+    {
+        QFile file(layout.installed());
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime::currentDateTime().addDays(1), QFileDevice::FileModificationTime));
+    }
+    QVERIFY(!installedDatabaseChanged(same));
+    QVERIFY(userDatabaseFromInstalled(same));
+    QCOMPARE(layout.start(dialogs), StartupResult::Ready);
+    QCOMPARE(dialogs.texts(), QStringList());
 
     // A package upgrade replaces the installed file.
     QVERIFY(InstalledLayout::write(layout.installed(), "installed v2, larger"));

@@ -49,6 +49,8 @@ private Q_SLOTS:
     void protectedWordMovesUnchanged();
     void chosenSynonymsHoldInMovedClause();
     void switchedOffSiteStays();
+    void rewrittenWordsAreThoseAFormReplaces_data();
+    void rewrittenWordsAreThoseAFormReplaces();
     void siteAtTheCaret_data();
     void siteAtTheCaret();
     void switchedOffSitesOutliveANewSearch();
@@ -180,6 +182,47 @@ void TestSentenceSlots::switchedOffSiteStays()
     state.SentenceSites[0].enabled = false;
     const SpinResult result = spinWithCount(state, 100, true, text, SpinSettings { true, false });
     QCOMPARE(variantTexts(state, result), QSet<QString> { QStringLiteral("If it rains, stay in. Don't run.") });
+}
+
+// The words the editor marks as changed by a rewrite: those some form does not keep, whichever
+// way the form moves the rest; none in a site switched off.
+void TestSentenceSlots::rewrittenWordsAreThoseAFormReplaces_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qsizetype>("switchedOff"); // the site switched off, -1 for none
+    QTest::addColumn<QStringList>("rewritten");
+    QTest::newRow("a contraction") << "We do not wait." << qsizetype(-1) << QStringList { "do", "not" };
+    QTest::newRow("the contraction switched off") << "We do not wait." << qsizetype(0) << QStringList();
+    // The moved form writes its conjunction anew, in lower case.
+    QTest::newRow("a clause moved, a contraction inside")
+        << "If it rains, do not go out." << qsizetype(-1) << QStringList { "If", "do", "not" };
+    QTest::newRow("the clause switched off, the contraction on")
+        << "If it rains, do not go out." << qsizetype(0) << QStringList { "do", "not" };
+    QTest::newRow("percent as a sign: the number stays")
+        << "Pay 90 percent." << qsizetype(-1) << QStringList { "percent" };
+    // Protected as a number, and still replaced by the number rules.
+    QTest::newRow("a number written in words")
+        << "They spent 3 million dollars." << qsizetype(-1) << QStringList { "3" };
+    QTest::newRow("no site") << "The cat sat." << qsizetype(-1) << QStringList();
+}
+
+void TestSentenceSlots::rewrittenWordsAreThoseAFormReplaces()
+{
+    QFETCH(QString, text);
+    QFETCH(qsizetype, switchedOff);
+    QFETCH(QStringList, rewritten);
+    ArticleState state;
+    analyse(state, text);
+    if (switchedOff >= 0)
+        state.SentenceSites[switchedOff].enabled = false;
+    const QList<bool> marked = rewrittenTokens(state.SentenceSites, state.WordTokens);
+    QCOMPARE(marked.size(), state.WordTokens.size());
+    QStringList words;
+    for (qsizetype i = 0; i < marked.size(); ++i) {
+        if (marked.at(i))
+            words.append(state.WordTokens.at(i).Text);
+    }
+    QCOMPARE(words.join(u' '), rewritten.join(u' '));
 }
 
 void TestSentenceSlots::siteAtTheCaret_data()

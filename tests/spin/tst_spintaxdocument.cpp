@@ -1,6 +1,7 @@
 #include "SpintaxDocument.h"
 #include "SpintaxSpin.h"
 #include "Tokenizer.h"
+#include "WordToken.h"
 
 #include <QtTest>
 
@@ -56,6 +57,11 @@ private Q_SLOTS:
     void countsExactlyUpToTheLimit();
     void writesBackWhatItRead_data();
     void writesBackWhatItRead();
+    void replacesAlternatives_data();
+    void replacesAlternatives();
+    void findsTheGroupAtAPlace_data();
+    void findsTheGroupAtAPlace();
+    void leavesGroupWordsAlone();
 };
 
 void TestSpintaxDocument::readsEdgeCases_data()
@@ -219,6 +225,95 @@ void TestSpintaxDocument::writesBackWhatItRead()
     QVERIFY(SpintaxDocument::read(written, &again, nullptr));
     QCOMPARE(again.toSpintax(), written);
     QCOMPARE(expansions(again), expansions(document));
+}
+
+void TestSpintaxDocument::replacesAlternatives_data()
+{
+    QTest::addColumn<QString>("spintax");
+    QTest::addColumn<int>("ordinal");
+    QTest::addColumn<QStringList>("alternatives");
+    QTest::addColumn<QString>("written"); // the document after; on failure the one before
+    QTest::addColumn<QString>("error"); // "alternative index: line, column: message"; empty on success
+
+    const QString doc = QStringLiteral("{a|b} x {c|{d|e}} y");
+    QTest::newRow("first group") << doc << 0 << QStringList { "a", "b", "z" } << "{a|b|z} x {c|{d|e}} y" << QString();
+    QTest::newRow("group after a nested one")
+        << "{{p|q}|r} {s|t}" << 1 << QStringList { "u" } << "{{p|q}|r} {u}" << QString();
+    QTest::newRow("nested group kept") << doc << 1 << QStringList { "{d|e}", "c" } << "{a|b} x {{d|e}|c} y"
+                                       << QString();
+    QTest::newRow("nesting added") << doc << 0 << QStringList { "{1|2} a" } << "{{1|2} a} x {c|{d|e}} y" << QString();
+    QTest::newRow("| and braces as text")
+        << doc << 0 << QStringList { "a|b", "\\{" } << "{a\\|b|\\{} x {c|{d|e}} y" << QString();
+    QTest::newRow("empty alternative") << doc << 0 << QStringList { "" } << "{} x {c|{d|e}} y" << QString();
+    QTest::newRow("unbalanced alternative")
+        << doc << 1 << QStringList { "c", "x {y" } << doc << "1: line 1, column 3: '{' is never closed";
+    QTest::newRow("no alternative") << doc << 0 << QStringList() << doc
+                                    << "0: line 1, column 1: a group needs at least one alternative";
+    QTest::newRow("no such group") << doc << 2 << QStringList { "a" } << doc
+                                   << "0: line 1, column 1: a group needs at least one alternative";
+}
+
+void TestSpintaxDocument::replacesAlternatives()
+{
+    QFETCH(QString, spintax);
+    QFETCH(int, ordinal);
+    QFETCH(QStringList, alternatives);
+    QFETCH(QString, written);
+    QFETCH(QString, error);
+
+    SpintaxDocument document;
+    QVERIFY(SpintaxDocument::read(spintax, &document, nullptr));
+    qsizetype failed = -1;
+    SpintaxError refused;
+    QCOMPARE(document.replaceAlternatives(ordinal, alternatives, &failed, &refused), error.isEmpty());
+    QCOMPARE(document.toSpintax(), written);
+    if (!error.isEmpty())
+        QCOMPARE(QStringLiteral("%1: %2").arg(failed).arg(refused.toString()), error);
+}
+
+void TestSpintaxDocument::findsTheGroupAtAPlace_data()
+{
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("span");
+    // Base text "ab cd e": "ab" (0-2) and "" (at 3) and "e" (6-7) are groups.
+    QTest::newRow("start of the first") << 0 << 0;
+    QTest::newRow("end of the first") << 2 << 0;
+    QTest::newRow("empty group") << 3 << 1;
+    QTest::newRow("between groups") << 4 << -1;
+    QTest::newRow("last group") << 7 << 2;
+    QTest::newRow("beyond the text") << 9 << -1;
+}
+
+void TestSpintaxDocument::findsTheGroupAtAPlace()
+{
+    QFETCH(int, position);
+    QFETCH(int, span);
+    SpintaxDocument document;
+    QVERIFY(SpintaxDocument::read(u"{ab|x} {|y}cd {e|f}", &document, nullptr));
+    QList<SpintaxDocument::Span> spans;
+    QCOMPARE(document.baseText(&spans), QStringLiteral("ab cd e"));
+    QCOMPARE(SpintaxDocument::spanAt(spans, position), qsizetype(span));
+}
+
+void TestSpintaxDocument::leavesGroupWordsAlone()
+{
+    SpintaxDocument document;
+    QVERIFY(SpintaxDocument::read(u"big {big dog|cat} big", &document, nullptr));
+    QList<SpintaxDocument::Span> spans;
+    const QString base = document.baseText(&spans);
+    WordTokens tokens = tokenize(base);
+    WordGroups groups = groupTokens(tokens);
+    for (WordToken& token : tokens) {
+        token.Synonyms = { QStringLiteral("large") };
+        token.Chosen = { 1 };
+    }
+    leaveGroupWordsAlone(spans, tokens, groups);
+    QStringList synonyms;
+    for (const WordToken& token : std::as_const(tokens))
+        synonyms.append(token.Synonyms.join(u','));
+    QCOMPARE(synonyms, (QStringList { "large", "", "", "large" }));
+    QCOMPARE(groups.size(), 1);
+    QCOMPARE(groups.first().Tokens, (QList<qint32> { 0, 3 }));
 }
 
 QTEST_APPLESS_MAIN(TestSpintaxDocument)

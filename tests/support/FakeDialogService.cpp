@@ -32,6 +32,13 @@ bool FakeDialogService::askPassword(QObject*, const QString& text, QString* pass
     return true;
 }
 
+QString FakeDialogService::saveFile(QObject*, const QString& title, const QString& filter)
+{
+    saveTitles.append(title);
+    saveFilters.append(filter);
+    return savePaths.isEmpty() ? QString() : savePaths.dequeue();
+}
+
 QStringList FakeDialogService::texts() const
 {
     QStringList out;
@@ -56,4 +63,6 @@ void FakeDialogService::clear()
     folderTitles.clear();
     folderStarts.clear();
     passwordPrompts.clear();
+    saveTitles.clear();
+    saveFilters.clear();
 }

@@ -24,6 +24,7 @@ public:
     QStringList openFiles(QObject* owner, const QString& title, const QStringList& filters) override;
     QString pickFolder(QObject* owner, const QString& title, const QString& startFolder) override;
     bool askPassword(QObject* owner, const QString& text, QString* password) override;
+    QString saveFile(QObject* owner, const QString& title, const QString& filter) override;
 
     // Answers handed out in order; when empty, Ok (or Yes for Yes/No), an empty
     // file list and an empty folder.
@@ -32,6 +33,8 @@ public:
     QQueue<QString> folders;
     // Typed passwords handed out in order; when empty, the prompt is cancelled.
     QQueue<QString> passwords;
+    // Paths the save-file dialog gives, in order; when empty, it is cancelled.
+    QQueue<QString> savePaths;
 
     QList<Shown> messages;
     QStringList fileDialogTitles;
@@ -39,6 +42,8 @@ public:
     QStringList folderTitles;
     QStringList folderStarts;
     QStringList passwordPrompts;
+    QStringList saveTitles;
+    QStringList saveFilters;
 
     // Texts of the messages shown, in order.
     QStringList texts() const;

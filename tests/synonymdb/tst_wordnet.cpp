@@ -5,7 +5,9 @@
 #include "SynonymDatabase.h"
 #include "SynonymMaintenance.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -127,6 +129,7 @@ private Q_SLOTS:
     void databaseWithoutRelatedWordsStillWorks();
     void upgradeLeavesTheFormerThesaurusOut_data();
     void upgradeLeavesTheFormerThesaurusOut();
+    void upgradeGivesUpWhileTheDatabaseStaysLocked();
 
 private:
     QString freshDatabase(const QString& name);
@@ -473,6 +476,43 @@ void TestWordNet::upgradeLeavesTheFormerThesaurusOut()
     QStringList expected = ownOf(m_db) + userSynonymsOfDevice;
     expected.sort(Qt::CaseInsensitive); // the user's synonyms are listed in alphabetical order
     QCOMPARE(ownOf(upgraded), expected);
+}
+
+// Another program that holds the write lock all along: the upgrade waits the time it was given,
+// then gives up with the reason and leaves the user's file as it was.
+void TestWordNet::upgradeGivesUpWhileTheDatabaseStaysLocked()
+{
+    const QString userPath = m_dir.filePath(QStringLiteral("locked-user.mdb"));
+    QVERIFY(QFile::copy(m_dir.filePath(QStringLiteral("Words.mdb")), userPath));
+    const auto hash = [&userPath] {
+        QFile file(userPath);
+        return file.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256)
+                                              : QByteArray();
+    };
+    const QByteArray before = hash();
+    {
+        QSqlDatabase holder = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("holder"));
+        holder.setDatabaseName(userPath);
+        QVERIFY(holder.open());
+        QSqlQuery lock(holder);
+        QVERIFY(lock.exec(QStringLiteral("BEGIN IMMEDIATE")));
+
+        DatabaseUpgradeResult result;
+        QString error;
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(
+            !upgradeDatabase(userPath, m_dir.filePath(QStringLiteral("Words.mdb")), &result, &error, QString(), 300));
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(error.contains(QStringLiteral("kept the database locked for 0.3 seconds")), qPrintable(error));
+        QVERIFY(!result.sourceRefused);
+        QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+        holder.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("holder"));
+    QCOMPARE(hash(), before);
+    QVERIFY(!QFile::exists(userPath + QStringLiteral(".bak")));
+    QVERIFY(!QFile::exists(userPath + QStringLiteral(".bak.partial")));
 }
 
 QTEST_GUILESS_MAIN(TestWordNet)

@@ -7,9 +7,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -37,6 +40,8 @@ private Q_SLOTS:
     void trimBlanks();
     void messageBoxIsAsAsked_data();
     void messageBoxIsAsAsked();
+    void saveDialogGivesTheFirstFiltersSuffix_data();
+    void saveDialogGivesTheFirstFiltersSuffix();
 };
 
 void TestAdapters::positionMap_data()
@@ -292,6 +297,39 @@ void TestAdapters::messageBoxIsAsAsked()
     QCOMPARE(shownIcon, boxIcon);
     captions.sort();
     QCOMPARE(captions, (buttons == DialogService::Buttons::Ok ? QStringList { "OK" } : QStringList { "No", "Yes" }));
+}
+
+void TestAdapters::saveDialogGivesTheFirstFiltersSuffix_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("no extension") << "saved"
+                                  << "saved.spintax";
+    QTest::newRow("an extension of its own") << "saved.txt"
+                                             << "saved.txt";
+}
+
+void TestAdapters::saveDialogGivesTheFirstFiltersSuffix()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, chosen);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QtDialogService dialogs;
+    QString title;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        title = dialog->windowTitle();
+        dialog->setDirectory(folder.path());
+        dialog->selectFile(typed);
+        static_cast<QDialog*>(dialog)->accept(); // its own accept() is protected
+    });
+    const QString path = dialogs.saveFile(
+        nullptr, QStringLiteral("Save It"), QStringLiteral("Spintax Documents (*.spintax);;Text Files (*.txt)"));
+    QCOMPARE(title, QStringLiteral("Save It"));
+    QCOMPARE(QFileInfo(path).fileName(), chosen);
+    QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(folder.path()).absoluteFilePath());
 }
 
 QTEST_MAIN(TestAdapters)

@@ -93,6 +93,8 @@ private Q_SLOTS:
     void sampleIsAnalysed();
     void blueIsWhatTheSpinMayChange_data();
     void blueIsWhatTheSpinMayChange();
+    void wordsARewriteReplacesAreBlue_data();
+    void wordsARewriteReplacesAreBlue();
     void blanksAroundTheTextAreTrimmed();
     void lineBreaksCountTwo();
     void secondAnalysisStartsAfresh();
@@ -150,16 +152,17 @@ void TestAnalysis::sampleIsAnalysed()
     QCOMPARE(editor.plainText(), SampleArticle::text().chopped(1)); // the last blank is trimmed away
 
     // Blue in the default "Use synonym for all words": exactly the words with a synonym, in any
-    // letter case, one synonym being enough.
+    // letter case, one synonym being enough, and "about", which a phrase rewrite replaces
+    // ("approximately", "around", "roughly").
     QVERIFY(run.windows->useSynonymsForAllWords());
     const QStringList blueWords { QStringLiteral("the"), QStringLiteral("first"), QStringLiteral("smaller"),
-        QStringLiteral("day") };
+        QStringLiteral("day"), QStringLiteral("about") };
     int blueCount = 0;
     for (const auto& [word, blue] : wordColours(editor)) {
         QCOMPARE(blue, blueWords.contains(word.toLower()));
         blueCount += blue ? 1 : 0;
     }
-    QCOMPARE(blueCount, 8); // "the" four times, "first", "day" twice, "smaller"
+    QCOMPARE(blueCount, 9); // "the" four times, "first", "day" twice, "smaller", "about"
 
     QVERIFY(run.windows->textAnalysed());
     QVERIFY(!(run.windows->activity() == WindowHub::Activity::Analysing));
@@ -245,6 +248,44 @@ void TestAnalysis::blueIsWhatTheSpinMayChange()
     run.windows->setUseSynonymsForAllWords(!allWords);
     run.windows->setUseSynonymsForAllWords(allWords);
     QCOMPARE(wordColours(editor), expectedBlue);
+}
+
+void TestAnalysis::wordsARewriteReplacesAreBlue_data()
+{
+    QTest::addColumn<bool>("allWords");
+    QTest::addColumn<QList<bool>>("blue"); // The cat did not come, with the contraction on
+    QTest::newRow("all words") << true << QList<bool> { true, true, true, true, false };
+    QTest::newRow("selected words") << false << QList<bool> { false, false, true, true, false };
+}
+
+// "did not" may become "didn't" in either mode: blue, as long as the rewrite is on.
+void TestAnalysis::wordsARewriteReplacesAreBlue()
+{
+    QFETCH(bool, allWords);
+    QFETCH(QList<bool>, blue);
+    WindowsFixture run;
+    QVERIFY(run.start());
+    run.windows->setUseSynonymsForAllWords(allWords);
+    run.analyse(QStringLiteral("The cat did not come."));
+    const RichTextBox& editor = run.form4()->editor();
+    const QStringList words { "The", "cat", "did", "not", "come" };
+    const auto expected = [&words](const QList<bool>& marks) {
+        QList<QPair<QString, bool>> pairs;
+        for (int i = 0; i < words.size(); ++i)
+            pairs.append({ words.at(i), marks.at(i) });
+        return pairs;
+    };
+    QCOMPARE(wordColours(editor), expected(blue));
+    QVERIFY2(WindowsFixture::child<QLabel>(run.form4(), "lblSpinMode")->toolTip().contains(u"a sentence rewrite"),
+        qPrintable(WindowsFixture::child<QLabel>(run.form4(), "lblSpinMode")->toolTip()));
+
+    // Switched off, the sentence keeps "did not": those words are as their synonyms make them.
+    run.windows->switchSentenceSite(9);
+    QList<bool> off = blue;
+    off[2] = off[3] = false;
+    QCOMPARE(wordColours(editor), expected(off));
+    run.windows->switchSentenceSite(9);
+    QCOMPARE(wordColours(editor), expected(blue));
 }
 
 void TestAnalysis::blanksAroundTheTextAreTrimmed()

@@ -2,6 +2,7 @@
 
 #include "ErrorReport.h"
 #include "Form1.h"
+#include "Form4.h"
 #include "RichTextBox.h"
 #include "SampleArticle.h"
 #include "Startup.h"
@@ -40,6 +41,7 @@ private Q_SLOTS:
     void loadSample();
     void loadTextFromFiles_data();
     void loadTextFromFiles();
+    void headingsOfJoinedFilesStayOutOfTheSpin();
     void titleChangesFollowTheLastArticle();
     void closingDiscardsTheArticleAndEnds();
 };
@@ -231,42 +233,49 @@ void TestForm1::loadTextFromFiles_data()
 {
     QTest::addColumn<QStringList>("files"); // "name=content"; "name" alone: not there; "name/" a folder
     QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("title");
     // Parts of the one plain message a problem gives (none when all went well).
     QTest::addColumn<QStringList>("message");
-    QTest::newRow("cancelled") << QStringList() << QStringLiteral("before") << QStringList();
+    QTest::newRow("cancelled") << QStringList() << QStringLiteral("before") << "kept" << QStringList();
     QTest::newRow("one file") << QStringList { "a.txt=First line\nsecond line" }
-                              << QStringLiteral("First line\r\nsecond line\r\n") << QStringList();
+                              << QStringLiteral("First line\r\nsecond line\r\n") << "a" << QStringList();
     QTest::newRow("three files in the dialog's order")
         << QStringList { "c.txt=gamma\r\n", "a.txt=alpha", "b.txt=beta" }
-        << QStringLiteral("gamma\r\n\r\nalpha\r\n\r\nbeta\r\n") << QStringList();
+        << QStringLiteral("==== \"c.txt\" ====\r\ngamma\r\n\r\n==== \"a.txt\" ====\r\nalpha\r\n\r\n"
+                          "==== \"b.txt\" ====\r\nbeta\r\n")
+        << "" << QStringList();
     QTest::newRow("a vanished file between two others")
-        << QStringList { "a.txt=alpha", "gone.txt", "b.txt=beta" } << QStringLiteral("alpha\r\n\r\nbeta\r\n")
+        << QStringList { "a.txt=alpha", "gone.txt", "b.txt=beta" }
+        << QStringLiteral("==== \"a.txt\" ====\r\nalpha\r\n\r\n==== \"b.txt\" ====\r\nbeta\r\n") << ""
         << QStringList { "File not found: ", "gone.txt" };
-    QTest::newRow("the only file vanished") << QStringList { "gone.txt" } << QStringLiteral("before")
+    QTest::newRow("the only file vanished") << QStringList { "gone.txt" } << QStringLiteral("before") << "kept"
                                             << QStringList { "File not found: ", "gone.txt", kept };
     QTest::newRow("an RTF file gives its text") << QStringList { "a.rtf={\\rtf1\\ansi Hello \\b bold\\b0  world.}" }
-                                                << QStringLiteral("Hello bold world.\r\n") << QStringList();
+                                                << QStringLiteral("Hello bold world.\r\n") << "a" << QStringList();
     QTest::newRow("a broken RTF file") << QStringList { "a.rtf={\\rtf1\\ansi {\\b unclosed" }
-                                       << QStringLiteral("before")
+                                       << QStringLiteral("before") << "kept"
                                        << QStringList { "Cannot read \"", "a.rtf\": not a valid RTF document", kept };
-    QTest::newRow("an empty file") << QStringList { "empty.txt=" } << QStringLiteral("before")
+    QTest::newRow("an empty file") << QStringList { "empty.txt=" } << QStringLiteral("before") << "kept"
                                    << QStringList { "empty.txt\" holds no text.", kept };
     QTest::newRow("a file of blank lines") << QStringList { "blank.txt= \r\n\t\r\n" } << QStringLiteral("before")
-                                           << QStringList { "blank.txt\" holds no text.", kept };
+                                           << "kept" << QStringList { "blank.txt\" holds no text.", kept };
     QTest::newRow("a binary file") << QStringList { "data.txt=\x01\x02\x03\x04 text \x05\x06" }
-                                   << QStringLiteral("before") << QStringList { "data.txt\": not a text file", kept };
-    QTest::newRow("a folder cannot be read")
-        << QStringList { "dir/" } << QStringLiteral("before") << QStringList { "dir", "it is a folder", kept };
-    QTest::newRow("a folder among several")
-        << QStringList { "a.txt=alpha", "dir/" } << QStringLiteral("alpha\r\n") << QStringList { "it is a folder" };
+                                   << QStringLiteral("before") << "kept"
+                                   << QStringList { "data.txt\": not a text file", kept };
+    QTest::newRow("a folder cannot be read") << QStringList { "dir/" } << QStringLiteral("before") << "kept"
+                                             << QStringList { "dir", "it is a folder", kept };
+    QTest::newRow("a folder among several") << QStringList { "a.txt=alpha", "dir/" } << QStringLiteral("alpha\r\n")
+                                            << "a" << QStringList { "it is a folder" };
     QTest::newRow("an empty file among several")
-        << QStringList { "empty.txt=", "b.txt=beta" } << QStringLiteral("beta\r\n") << QStringList { "holds no text" };
+        << QStringList { "empty.txt=", "b.txt=beta" } << QStringLiteral("beta\r\n") << "b"
+        << QStringList { "holds no text" };
 }
 
 void TestForm1::loadTextFromFiles()
 {
     QFETCH(QStringList, files);
     QFETCH(QString, expected);
+    QFETCH(QString, title);
     QFETCH(QStringList, message);
     WindowsFixture run;
     QVERIFY(run.start());
@@ -291,8 +300,9 @@ void TestForm1::loadTextFromFiles()
     QCOMPARE(run.dialogs.fileDialogTitles,
         QStringList { QStringLiteral("Load List(s) - Hold Ctrl to select multiple list files") });
     QCOMPARE(run.dialogs.fileDialogFilters,
-        (QStringList { QStringLiteral("Articles (*.txt *.rtf)"), QStringLiteral("Text Files (*.txt)"),
-            QStringLiteral("Rich Text Files (*.rtf)"), QStringLiteral("All Files (*.*)") }));
+        (QStringList { QStringLiteral("Articles (*.txt *.rtf *.spintax)"), QStringLiteral("Text Files (*.txt)"),
+            QStringLiteral("Rich Text Files (*.rtf)"), QStringLiteral("Spintax Documents (*.spintax)"),
+            QStringLiteral("All Files (*.*)") }));
     QCOMPARE(run.form1()->editor().plainText(), expected);
     // A file the user picked that cannot be read is no fault of the program: a plain message.
     QVERIFY(run.dialogs.errors().isEmpty());
@@ -307,7 +317,41 @@ void TestForm1::loadTextFromFiles()
             QVERIFY2(!shown.text.contains(kept), qPrintable(shown.text));
         QVERIFY(!shown.text.contains(QStringLiteral("Vellumark2021")));
     }
-    QCOMPARE(run.state.ArticleTitle, QStringLiteral("kept"));
+    // The title follows the text: a file's name, or none over the headings of several.
+    QCOMPARE(WindowsFixture::child<QLineEdit>(run.form1(), "txtTitle")->text(), title);
+    QCOMPARE(run.state.ArticleTitle, title);
+}
+
+// The line naming each of several loaded files holds words with synonyms ("big", "cat"): the
+// analysis protects them as quoted, so no variant changes a heading and a script can still split.
+void TestForm1::headingsOfJoinedFilesStayOutOfTheSpin()
+{
+    WindowsFixture run;
+    QVERIFY(run.start());
+    const QDir dir(run.folder.path());
+    QStringList paths;
+    for (const auto& [name, text] :
+        { std::pair { "big cat.txt", "The big cat sat." }, { "first day.txt", "A day." } }) {
+        paths.append(dir.filePath(QString::fromLatin1(name)));
+        QFile file(paths.last());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    run.dialogs.files.enqueue(paths);
+    WindowsFixture::click(run.form1(), "PushButton9");
+    WindowsFixture::click(run.form1(), "PushButton3");
+    QVERIFY(run.windows->textAnalysed());
+
+    const QString text = run.form4()->editor().plainText();
+    QStringList headingWords;
+    for (const WordToken& token : std::as_const(run.state.WordTokens)) {
+        const qsizetype lineStart = text.lastIndexOf(u'\n', token.Start - 1) + 1;
+        const bool inHeading = text.mid(lineStart).startsWith(QStringLiteral("==== \""));
+        QCOMPARE(token.Protected == Protection::Quoted, inHeading);
+        if (inHeading)
+            headingWords.append(token.Text);
+    }
+    QCOMPARE(headingWords, (QStringList { "big", "cat", "txt", "first", "day", "txt" }));
 }
 
 void TestForm1::titleChangesFollowTheLastArticle()

@@ -1,4 +1,5 @@
 #include "Checks.h"
+#include "FilePermissionsApply.h"
 #include "WindowsFixture.h"
 
 #include "ArticleListModel.h"
@@ -31,6 +32,8 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeView>
+
+#include <optional>
 
 namespace {
 
@@ -684,6 +687,10 @@ void TestForm3::saveThatIsNotDoneSaysSoOnce_data()
     QTest::newRow("the folder goes before the first file")
         << "remove folder" << false << none << true
         << QStringList { "Saving stopped: 0 of 3 files saved in", "Article 1.txt" };
+    // Even for root: the folder's permissions hold while the save runs (FilePermissionsApply).
+    QTest::newRow("a read-only folder") << "read-only folder" << false << none << true
+                                        << QStringList { "Saving stopped: 0 of 3 files saved in", "Article 1.txt",
+                                               "Permission denied" };
     QTest::newRow("cancelled after the first file") << "cancel" << false << QStringList { "Article 1.txt" } << false
                                                     << QStringList { "Saving cancelled: 1 of 3 files saved in" };
     QTest::newRow("nothing ticked") << "uncheck all" << false << none << false
@@ -726,9 +733,16 @@ void TestForm3::saveThatIsNotDoneSaysSoOnce()
     });
     run.dialogs.clear();
     QSignalSpy completed(form, &Form3::saveCompleted);
+    std::optional<FilePermissionsApply> permissions;
+    if (event == QLatin1String("read-only folder")) {
+        QVERIFY(QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        if (!permissions.emplace().active())
+            QSKIP("root's permission to write anywhere cannot be set aside here");
+    }
     events.start();
     WindowsFixture::click(form, "PushButton4");
     events.stop();
+    permissions.reset();
 
     QCOMPARE(QDir(target).entryList(QDir::Files, QDir::Name), files);
     if (event == QLatin1String("locked"))
@@ -751,6 +765,7 @@ void TestForm3::saveThatIsNotDoneSaysSoOnce()
     QVERIFY(!run.windows->busy());
     QVERIFY(!BusyPointer::isBusy());
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 void TestForm3::saveShowsProgressAndRefusesOtherActions()

@@ -90,10 +90,12 @@ void TestInstalledStart::filesOnTheCommandLine_data()
     QTest::addColumn<QString>("expected");
     QTest::newRow("one file") << QStringList { "a.txt=First line\nsecond line" }
                               << QStringLiteral("First line\r\nsecond line\r\n");
-    QTest::newRow("files in the given order") << QStringList { "c.txt=gamma\r\n", "a.txt=alpha", "b.txt=beta" }
-                                              << QStringLiteral("gamma\r\n\r\nalpha\r\n\r\nbeta\r\n");
-    QTest::newRow("a missing file") << QStringList { "a.txt=alpha", "gone.txt", "b.txt=beta" }
-                                    << QStringLiteral("alpha\r\n\r\nbeta\r\n");
+    QTest::newRow("files in the given order")
+        << QStringList { "c.txt=gamma\r\n", "a.txt=alpha", "b.txt=beta" }
+        << QStringLiteral("==== \"c.txt\" ====\r\ngamma\r\n\r\n==== \"a.txt\" ====\r\nalpha\r\n\r\n"
+                          "==== \"b.txt\" ====\r\nbeta\r\n");
+    QTest::newRow("a missing file") << QStringList { "a.txt=alpha", "gone.txt",
+        "b.txt=beta" } << QStringLiteral("==== \"a.txt\" ====\r\nalpha\r\n\r\n==== \"b.txt\" ====\r\nbeta\r\n");
     QTest::newRow("an RTF file") << QStringList { "a.rtf={\\rtf1\\ansi Hello \\b bold\\b0  world.}" }
                                  << QStringLiteral("Hello bold world.\r\n");
     QTest::newRow("a broken RTF file") << QStringList { "a.rtf={\\rtf1\\ansi {\\b unclosed" } << QString();

@@ -5,8 +5,11 @@
 #include "ListView.h"
 #include "ReviewDialog.h"
 #include "ReviewSession.h"
+#include "SentenceSites.h"
+#include "SpinSlots.h"
 #include "VerdictStore.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QListWidget>
@@ -84,6 +87,8 @@ private Q_SLOTS:
     void verdictsReachTheNextArticle();
     void everyControlHasAnAccessibleName();
     void approvedOnlySpinsOnlyAcceptedChanges();
+    void sentenceSitesReviewedByKeys();
+    void forgetMyVerdictInSpinOptions();
 
 private:
     // Starts the program, analyses `text` and opens the review with Ctrl+R in the spin editor.
@@ -188,11 +193,12 @@ void TestReview::keys()
 void TestReview::wholeReviewInKeysAlone()
 {
     // About 600 words over the fixture's words; every occurrence of the/big/smaller/first/cat/day
-    // is a proposed change.
+    // is a proposed change, and so is each contraction and "in order to".
     const QStringList sentences { QStringLiteral("The big cat saw the first day."),
         QStringLiteral("A smaller dog met the big cat on the first day."),
         QStringLiteral("The day was big and the cat was smaller."), QStringLiteral("Dogs run."),
-        QStringLiteral("Every big day starts with the first cat.") };
+        QStringLiteral("Every big day starts with the first cat."),
+        QStringLiteral("They do not stop in order to rest.") };
     std::mt19937 random(11);
     QStringList text;
     qsizetype words = 0;
@@ -278,20 +284,103 @@ void TestReview::approvedOnlySpinsOnlyAcceptedChanges()
 
     // Another article: only the accepted pair may change anything, whatever the spin mode.
     run.click(run.form4(), "PushButton1");
-    run.analyse(QStringLiteral("the cat and the day"));
+    // Its contraction was never accepted: it stays as written.
+    run.analyse(QStringLiteral("the cat and the day do not end."));
+    QVERIFY(anySiteEnabled(run.state.SentenceSites));
     run.windows->setUseSynonymsForAllWords(true);
     run.click(run.form4(), "PushButton8");
     QSet<QString> texts;
     for (int k = 0; k < run.state.SpunArticles.size(); ++k)
         texts.insert(run.state.SpunArticles.text(k));
     QCOMPARE(texts,
-        (QSet<QString> { QStringLiteral("the cat and the day"), QStringLiteral("this cat and the day"),
-            QStringLiteral("the cat and this day"), QStringLiteral("this cat and this day") }));
+        (QSet<QString> { QStringLiteral("the cat and the day do not end."),
+            QStringLiteral("this cat and the day do not end."), QStringLiteral("the cat and this day do not end."),
+            QStringLiteral("this cat and this day do not end.") }));
     // The editor keeps the whole offer, the accepted pair first.
     const WordToken& the = run.state.WordTokens.at(0);
     QCOMPARE(offeredSynonyms(the),
         (QList<int> {
             int(the.Synonyms.indexOf(QStringLiteral("this"))), int(the.Synonyms.indexOf(QStringLiteral("a"))) }));
+}
+
+void TestReview::sentenceSitesReviewedByKeys()
+{
+    WindowsFixture run;
+    ReviewDialog* dialog = openReview(run, QStringLiteral("The cat saw it. They do not rest in order to sleep."));
+    QVERIFY(dialog);
+    // The, cat, then the two sites in text order.
+    QCOMPARE(dialog->session().size(), 4);
+    QTest::keyClick(dialog, Qt::Key_Space);
+    QTest::keyClick(dialog, Qt::Key_Space);
+    auto* sentence = dialog->findChild<QLabel*>(QStringLiteral("lblSentence"));
+    QVERIFY2(
+        sentence->text().contains(QStringLiteral("They <span style=\"background-color:#fff3a0\"><b>don&#x27;t</b>"))
+            || sentence->text().contains(QStringLiteral("They <span style=\"background-color:#fff3a0\"><b>don't</b>")),
+        qPrintable(sentence->text()));
+    QVERIFY(dialog->findChild<QLabel*>(QStringLiteral("lblGloss"))->text().contains(QStringLiteral("contraction")));
+    QTest::keyClick(dialog, Qt::Key_N); // no contraction
+    QTest::keyClick(dialog, Qt::Key_Return); // "to" for "in order to"
+    QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("lblProgress"))->text(),
+        QStringLiteral("2 of 4 reviewed, 1 accepted"));
+    const SentenceSites& sites = run.state.SentenceSites;
+    QCOMPARE(sites.size(), 2);
+    QVERIFY(!sites.at(0).enabled);
+    QVERIFY(run.state.SwitchedOffSites.contains(siteSwitchKey(sites.at(0))));
+    QVERIFY(sites.at(1).enabled);
+    QVERIFY(run.state.AcceptedSiteForms.contains(siteSwitchKey(sites.at(1))));
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QTRY_VERIFY(!run.windows->reviewDialog() || !run.windows->reviewDialog()->isVisible());
+
+    // Another article: the rejected rule starts switched off; the editor's switch still turns it on.
+    run.click(run.form4(), "PushButton1");
+    run.analyse(QStringLiteral("We do not stop."));
+    QCOMPARE(run.state.SentenceSites.size(), 1);
+    QVERIFY(!run.state.SentenceSites.at(0).enabled);
+    run.windows->switchSentenceSite(4);
+    QVERIFY(run.state.SentenceSites.at(0).enabled);
+    QVERIFY(run.state.AcceptedSiteForms.contains(siteSwitchKey(run.state.SentenceSites.at(0))));
+}
+
+void TestReview::forgetMyVerdictInSpinOptions()
+{
+    WindowsFixture run;
+    ReviewDialog* dialog = openReview(run, Article);
+    QVERIFY(dialog);
+    QTest::keyClick(dialog, Qt::Key_2); // only "a" is rejected
+    QTest::keyClick(dialog, Qt::Key_N);
+    QTest::keyClick(dialog, Qt::Key_Escape);
+    QTRY_VERIFY(!run.windows->reviewDialog() || !run.windows->reviewDialog()->isVisible());
+    run.click(run.form4(), "PushButton1");
+    run.analyse(QStringLiteral("the cat"));
+    run.clickWordAt(1);
+    Form5* options = run.form5();
+    ListView& list = options->synonymList();
+    const auto rowOf = [&list](const QString& synonym) {
+        for (int row = 1; row <= list.count(); ++row)
+            if (list.text(row) == synonym)
+                return row;
+        return 0;
+    };
+    auto* forget = options->findChild<QAction*>(QStringLiteral("actForgetVerdict"));
+    QVERIFY(forget);
+    QVERIFY(!forget->text().isEmpty());
+    // On the list's context menu, which the keyboard opens too, and on its own shortcut.
+    QCOMPARE(list.widget()->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QVERIFY(list.widget()->actions().contains(forget));
+    list.setSelectedItem(rowOf(QStringLiteral("this")));
+    QVERIFY(!forget->isEnabled()); // nothing to forget on "this"
+    list.setSelectedItem(rowOf(QStringLiteral("a")));
+    QVERIFY(list.isDimmed(rowOf(QStringLiteral("a"))));
+    QVERIFY(forget->isEnabled());
+
+    options->raise();
+    options->activateWindow();
+    QTRY_VERIFY(options->isActiveWindow());
+    QTest::keySequence(options, forget->shortcut());
+    QVERIFY(verdictsOf(run.context->verdicts).isEmpty());
+    const WordToken& the = run.state.WordTokens.at(0);
+    QVERIFY(offeredSynonyms(the).contains(int(the.Synonyms.indexOf(QStringLiteral("a")))));
+    QVERIFY(!list.isDimmed(rowOf(QStringLiteral("a"))));
 }
 
 QTEST_MAIN(TestReview)

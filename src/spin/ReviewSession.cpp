@@ -1,8 +1,12 @@
 #include "ReviewSession.h"
 
+#include "ArticleState.h"
+#include "SiteVerdicts.h"
 #include "SpinChoices.h"
 #include "Verdicts.h"
 #include "WordEntry.h"
+
+#include <QSet>
 
 #include <algorithm>
 
@@ -57,19 +61,33 @@ QList<bool> ticksOver(const WordToken& token, const QList<int>& synonyms)
 
 }
 
-ReviewSession::ReviewSession(const QString& text, WordTokens& tokens, const WordGroups& groups, VerdictStore* store)
+ReviewSession::ReviewSession(const QString& text, ArticleState& state, VerdictStore* store)
     : m_text(text)
-    , m_tokens(tokens)
-    , m_groups(groups)
+    , m_state(state)
+    , m_tokens(state.WordTokens)
+    , m_groups(state.WordGroups)
     , m_store(store)
 {
-    const QList<qsizetype> groupOf = groupOfTokens(tokens, groups);
-    for (qint32 u = 0; u < tokens.size(); ++u) {
-        const WordToken& token = tokens.at(u);
+    addWordItems();
+    addSiteItems();
+    // A site goes before the words inside it.
+    std::stable_sort(m_items.begin(), m_items.end(), [](const ReviewItem& a, const ReviewItem& b) {
+        return a.start != b.start ? a.start < b.start : a.kind == ReviewItem::Kind::SentenceSite && b.kind != a.kind;
+    });
+    while (m_current + 1 < m_items.size() && m_items.at(m_current).state != ReviewItem::State::Open)
+        ++m_current;
+}
+
+void ReviewSession::addWordItems()
+{
+    const QList<qsizetype> groupOf = groupOfTokens(m_tokens, m_groups);
+    for (qint32 u = 0; u < m_tokens.size(); ++u) {
+        const WordToken& token = m_tokens.at(u);
         if (token.Protected != Protection::None)
             continue;
         ReviewItem item;
         item.token = u;
+        item.start = qMax(0, token.Start - 1);
         item.group = groupOf.at(u);
         item.alternatives = offeredSynonyms(token);
         QList<int> chosen;
@@ -88,8 +106,47 @@ ReviewSession::ReviewSession(const QString& text, WordTokens& tokens, const Word
         item.state = chosen.isEmpty() ? ReviewItem::State::Open : ReviewItem::State::Accepted;
         m_items.append(std::move(item));
     }
-    while (m_current + 1 < m_items.size() && m_items.at(m_current).state != ReviewItem::State::Open)
-        ++m_current;
+}
+
+void ReviewSession::addSiteItems()
+{
+    const SentenceSites& sites = m_state.SentenceSites;
+    for (qsizetype i = 0; i < sites.size(); ++i) {
+        const SentenceSite& site = sites.at(i);
+        if (!site.enabled || site.forms.isEmpty())
+            continue;
+        ReviewItem item;
+        item.kind = ReviewItem::Kind::SentenceSite;
+        item.site = i;
+        item.start = site.start;
+        item.forms = site.forms;
+        for (int n = 0; n < site.forms.size(); ++n)
+            item.alternatives.append(n);
+        item.ticked = QList<bool>(site.forms.size(), true);
+        // A site switched on or accepted before shows as accepted.
+        if (m_state.AcceptedSiteForms.contains(siteSwitchKey(site)))
+            item.state = ReviewItem::State::Accepted;
+        m_items.append(std::move(item));
+    }
+}
+
+QString ReviewSession::changedText(qsizetype i) const
+{
+    const ReviewItem& item = m_items.at(i);
+    if (item.kind == ReviewItem::Kind::WordSlot)
+        return m_tokens.at(item.token).Text;
+    const SentenceSite& site = m_state.SentenceSites.at(item.site);
+    return m_text.mid(site.start, site.end - site.start);
+}
+
+QStringList ReviewSession::alternativeTexts(qsizetype i) const
+{
+    const ReviewItem& item = m_items.at(i);
+    QStringList texts;
+    for (const int j : item.alternatives)
+        texts.append(item.kind == ReviewItem::Kind::WordSlot ? m_tokens.at(item.token).Synonyms.at(j)
+                                                             : siteFormText(m_text, item.forms.at(j)));
+    return texts;
 }
 
 int ReviewSession::reviewed() const
@@ -129,6 +186,13 @@ bool ReviewSession::remember(qsizetype i, const QList<int>& synonyms, PairVerdic
     if (!m_store)
         return true;
     const ReviewItem& item = m_items.at(i);
+    if (item.kind == ReviewItem::Kind::SentenceSite) {
+        const SentenceSite& site = m_state.SentenceSites.at(item.site);
+        for (const int n : synonyms)
+            if (!m_store->record(siteVerdictKey(site, item.forms.at(n)), verdict, error))
+                return false;
+        return true;
+    }
     const WordToken& token = m_tokens.at(item.token);
     const WordEntry* entry = item.group >= 0 ? m_groups.at(item.group).Entry.get() : nullptr;
     for (const int j : synonyms)
@@ -145,6 +209,8 @@ void ReviewSession::chooseOn(qint32 token, const QList<int>& synonyms)
 
 bool ReviewSession::accept(QString* error)
 {
+    if (!m_items.isEmpty() && currentItem().kind == ReviewItem::Kind::SentenceSite)
+        return acceptSites(false, error);
     const QList<int> synonyms = tickedSynonyms();
     if (synonyms.isEmpty())
         return true;
@@ -157,6 +223,8 @@ bool ReviewSession::accept(QString* error)
 
 bool ReviewSession::acceptForAll(QString* error)
 {
+    if (!m_items.isEmpty() && currentItem().kind == ReviewItem::Kind::SentenceSite)
+        return acceptSites(true, error);
     const QList<int> synonyms = tickedSynonyms();
     if (synonyms.isEmpty())
         return true;
@@ -228,6 +296,8 @@ void ReviewSession::dropFromWord(qsizetype group, const QList<int>& synonyms)
 
 bool ReviewSession::reject(QString* error)
 {
+    if (!m_items.isEmpty() && currentItem().kind == ReviewItem::Kind::SentenceSite)
+        return rejectSites(error);
     const QList<int> synonyms = tickedSynonyms();
     if (synonyms.isEmpty())
         return true;
@@ -283,6 +353,8 @@ ReviewView ReviewSession::view() const
     if (m_items.isEmpty())
         return view;
     const ReviewItem& item = m_items.at(m_current);
+    if (item.kind == ReviewItem::Kind::SentenceSite)
+        return siteView(item);
     const WordToken& token = m_tokens.at(item.token);
     view.original = token.Text;
     const qsizetype shownAt = item.ticked.indexOf(true);
@@ -300,5 +372,117 @@ ReviewView ReviewSession::view() const
         if (meaning >= 0 && meaning < entry->meanings.size())
             view.gloss = entry->meanings.at(meaning).gloss;
     }
+    return view;
+}
+
+void ReviewSession::acceptSite(ReviewItem& item, const QList<int>& forms)
+{
+    SentenceSite& site = m_state.SentenceSites[item.site];
+    const QString key = siteSwitchKey(site);
+    QStringList names;
+    site.forms.clear();
+    for (const int n : forms) {
+        site.forms.append(item.forms.at(n));
+        names.append(siteFormName(item.forms.at(n)));
+    }
+    site.enabled = true;
+    m_state.SwitchedOffSites.remove(key);
+    m_state.AcceptedSiteForms.insert(key, names);
+    item.state = ReviewItem::State::Accepted;
+}
+
+bool ReviewSession::acceptSites(bool everywhere, QString* error)
+{
+    const QList<int> forms = tickedSynonyms();
+    if (forms.isEmpty())
+        return true;
+    const qsizetype i = m_current;
+    acceptSite(m_items[i], forms);
+    // "For all": every other site of the rule takes the same forms, where it has them.
+    QSet<QString> keys;
+    for (const int n : forms)
+        keys.insert(siteVerdictKey(m_state.SentenceSites.at(m_items.at(i).site), m_items.at(i).forms.at(n)).id());
+    for (qsizetype k = 0; everywhere && k < m_items.size(); ++k) {
+        ReviewItem& item = m_items[k];
+        if (k == i || item.kind != ReviewItem::Kind::SentenceSite)
+            continue;
+        const SentenceSite& site = m_state.SentenceSites.at(item.site);
+        QList<int> same;
+        for (qsizetype n = 0; n < item.alternatives.size(); ++n) {
+            const bool match = keys.contains(siteVerdictKey(site, item.forms.at(item.alternatives.at(n))).id());
+            item.ticked[n] = match;
+            if (match)
+                same.append(item.alternatives.at(n));
+        }
+        if (same.isEmpty())
+            item.ticked.fill(true);
+        else
+            acceptSite(item, same);
+    }
+    advance();
+    return remember(i, forms, PairVerdict::Accepted, error);
+}
+
+bool ReviewSession::rejectSites(QString* error)
+{
+    const QList<int> forms = tickedSynonyms();
+    if (forms.isEmpty())
+        return true;
+    const qsizetype i = m_current;
+    const bool stored = remember(i, forms, PairVerdict::Rejected, error);
+    QSet<QString> keys;
+    for (const int n : forms)
+        keys.insert(siteVerdictKey(m_state.SentenceSites.at(m_items.at(i).site), m_items.at(i).forms.at(n)).id());
+    // The rule's forms go from every site of it here, as a rejected synonym goes from its word.
+    for (ReviewItem& item : m_items) {
+        if (item.kind != ReviewItem::Kind::SentenceSite)
+            continue;
+        SentenceSite& site = m_state.SentenceSites[item.site];
+        const auto rejected = [&](int n) { return keys.contains(siteVerdictKey(site, item.forms.at(n)).id()); };
+        const bool touched = std::any_of(item.alternatives.cbegin(), item.alternatives.cend(), rejected);
+        if (!touched)
+            continue;
+        for (qsizetype n = item.alternatives.size() - 1; n >= 0; --n) {
+            if (rejected(item.alternatives.at(n))) {
+                item.alternatives.removeAt(n);
+                item.ticked.removeAt(n);
+            }
+        }
+        const QString key = siteSwitchKey(site);
+        m_state.AcceptedSiteForms.remove(key);
+        if (item.alternatives.isEmpty()) {
+            item.state = ReviewItem::State::Rejected;
+            site.forms = item.forms;
+            switchArticleSite(m_state, item.site, false);
+            continue;
+        }
+        site.forms.clear();
+        for (const int n : std::as_const(item.alternatives))
+            site.forms.append(item.forms.at(n));
+        if (!item.ticked.contains(true))
+            item.ticked.fill(true);
+    }
+    if (m_items.at(i).alternatives.isEmpty())
+        advance();
+    return stored;
+}
+
+ReviewView ReviewSession::siteView(const ReviewItem& item) const
+{
+    ReviewView view;
+    const SentenceSite& site = m_state.SentenceSites.at(item.site);
+    const qsizetype shownAt = item.ticked.indexOf(true);
+    const int n = item.alternatives.isEmpty() ? -1 : item.alternatives.at(shownAt < 0 ? 0 : shownAt);
+    const qsizetype length = site.end - site.start;
+    view.original = m_text.mid(site.start, length);
+    const QString form = n >= 0 ? siteFormText(m_text, item.forms.at(n)) : view.original;
+    // From the site's last character, so that a site ending at its sentence's stop ends the shown
+    // sentence there.
+    const auto [first, last] = sentenceAround(m_text, site.start, qMax<qsizetype>(0, length - 1));
+    const qsizetype end = qMax<qsizetype>(last, site.end);
+    view.sentence = m_text.mid(first, site.start - first) + form + m_text.mid(site.end, end - site.end);
+    view.changeStart = site.start - first;
+    view.changeLength = form.size();
+    view.rule = site.rule;
     return view;
 }
