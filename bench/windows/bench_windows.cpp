@@ -45,6 +45,7 @@ public:
     }
     QStringList openFiles(QObject*, const QString&, const QStringList&) override { return {}; }
     QString pickFolder(QObject*, const QString&, const QString&) override { return {}; }
+    bool askPassword(QObject*, const QString&, QString*) override { return false; }
     QString saveFile(QObject*, const QString&, const QString&) override { return {}; }
     int shown = 0;
 };

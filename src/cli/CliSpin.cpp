@@ -20,6 +20,7 @@
 #include "SpintaxSpin.h"
 #include "SynonymDatabase.h"
 #include "SynonymOffer.h"
+#include "TeamDatabase.h"
 #include "Tokenizer.h"
 #include "Uniqueness.h"
 #include "Verdicts.h"
@@ -302,8 +303,11 @@ bool protectionRules(CliContext& cli, const SpinOptions& options, ProtectionRule
 }
 
 // Analyses `text` as "Next >" does, then applies the choices as "Use For All
-// Occurrences" does. On failure prints the error and returns false.
-bool analyseText(CliContext& cli, const SpinOptions& options, const QString& text, ArticleState* state)
+// Occurrences" does. `verdicts` receives the verdicts the analysis went by: the user's over a
+// team database's, which the sentence sites and "approved only" must follow too. On failure
+// prints the error and returns false.
+bool analyseText(
+    CliContext& cli, const SpinOptions& options, const QString& text, ArticleState* state, VerdictMap* verdicts)
 {
     AnalysisRules rules;
     if (!protectionRules(cli, options, &rules.protection))
@@ -325,7 +329,16 @@ bool analyseText(CliContext& cli, const SpinOptions& options, const QString& tex
         if (!rules.offer.model)
             cli.err << QStringLiteral("Context scoring is off: %1").arg(printable(modelError)) << Qt::endl;
     }
-    analysis.verdicts = options.verdicts;
+    // A team database's protected words and verdicts count as the user's own do.
+    TeamShare team;
+    QString teamError;
+    if (!readTeamShare(db, &team, &teamError)) {
+        cli.failMidway(teamError);
+        return false;
+    }
+    rules.protection.list = ProtectedList(rules.protection.list.entries() + team.protectedWords);
+    *verdicts = mergedVerdicts(team.verdicts, options.verdicts ? *options.verdicts : VerdictMap());
+    analysis.verdicts = verdicts;
     analysis.run(&db, rules, nullptr);
     if (!analysis.lookupError.isEmpty()) {
         cli.failMidway(QStringLiteral("synonym lookup failed: %1").arg(analysis.lookupError));
@@ -369,11 +382,12 @@ bool analyseArticle(CliContext& cli, const SpinOptions& options, ArticleState* s
         cli.fail(QStringLiteral("%1 holds no article text").arg(options.file));
         return false;
     }
-    if (!analyseText(cli, options, *analysed, state))
+    VerdictMap verdicts;
+    if (!analyseText(cli, options, *analysed, state, &verdicts))
         return false;
-    findArticleSites(*state, *analysed, options.rewrites.inUse(), options.verdicts);
+    findArticleSites(*state, *analysed, options.rewrites.inUse(), &verdicts);
     if (options.approvedOnly)
-        keepApprovedChanges(*state, options.verdicts ? *options.verdicts : VerdictMap());
+        keepApprovedChanges(*state, verdicts);
     return true;
 }
 
@@ -400,10 +414,11 @@ bool prepareSpintax(CliContext& cli, const SpinOptions& options, SpintaxDocument
         return false;
     const QString base = document->baseText();
     if (options.allSynonyms || !options.choices.isEmpty()) {
-        if (!analyseText(cli, options, base, state))
+        VerdictMap verdicts;
+        if (!analyseText(cli, options, base, state, &verdicts))
             return false;
         if (options.approvedOnly)
-            keepApprovedChanges(*state, options.verdicts ? *options.verdicts : VerdictMap());
+            keepApprovedChanges(*state, verdicts);
         return true;
     }
     ProtectionRules protection;

@@ -26,6 +26,8 @@ public:
     virtual QStringList openFiles(QObject* owner, const QString& title, const QStringList& filters) = 0;
     // The folder picker (folders only); the chosen folder's path or empty text on cancel.
     virtual QString pickFolder(QObject* owner, const QString& title, const QString& startFolder) = 0;
+    // Asks for a password, the typing hidden; false on cancel. The caller keeps it in memory only.
+    virtual bool askPassword(QObject* owner, const QString& text, QString* password) = 0;
     // The save-file dialog, which asks before an existing file is replaced; the chosen path, or
     // empty text on cancel.
     virtual QString saveFile(QObject* owner, const QString& title, const QString& filter) = 0;

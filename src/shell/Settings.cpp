@@ -8,6 +8,8 @@ namespace {
 const QString Section = QStringLiteral("Vellumark");
 const QString Ticked = QStringLiteral("1");
 const QString Cleared = QStringLiteral("0");
+const QString ServerChoice = QStringLiteral("server");
+const QString LocalChoice = QStringLiteral("local");
 }
 
 Settings::Settings(const QString& iniPath)
@@ -165,4 +167,27 @@ void Settings::setSaveFolder(const QString& folder)
 QString Settings::lastFolder() const
 {
     return value(LastFolderKey);
+}
+
+TeamServerSetting Settings::teamServer() const
+{
+    TeamServerSetting setting;
+    setting.useServer = value(SynonymDatabaseKey, LocalChoice) == ServerChoice;
+    setting.host = value(ServerHostKey);
+    bool number = false;
+    const int port = value(ServerPortKey).toInt(&number);
+    if (number && port > 0 && port <= 65535)
+        setting.port = port;
+    setting.database = value(ServerDatabaseKey);
+    setting.user = value(ServerUserKey);
+    return setting;
+}
+
+void Settings::setTeamServer(const TeamServerSetting& setting)
+{
+    setValue(SynonymDatabaseKey, setting.useServer ? ServerChoice : LocalChoice);
+    setValue(ServerHostKey, setting.host);
+    setValue(ServerPortKey, QString::number(setting.port));
+    setValue(ServerDatabaseKey, setting.database);
+    setValue(ServerUserKey, setting.user);
 }

@@ -6,6 +6,19 @@
 
 class QSettings;
 
+// "Synonym Database": the local Words.mdb, or a team's database on a PostgreSQL server. The
+// password is never part of it: it comes from ~/.pgpass or is asked for, and kept in memory only.
+struct TeamServerSetting
+{
+    bool useServer = false;
+    QString host;
+    int port = 5432;
+    QString database;
+    QString user;
+
+    bool operator==(const TeamServerSetting&) const = default;
+};
+
 // The per-user settings store (application "Corvantis", section "Vellumark").
 // Tests give a file of their own so they never touch the user's settings.
 class Settings
@@ -31,6 +44,12 @@ public:
     static inline const QString RewriteKey = QStringLiteral("RewriteSentences");
     // Each rule family's own box is stored under this prefix and the family's name ("RewritePhrases").
     static inline const QString RewriteFamilyKeyPrefix = QStringLiteral("Rewrite");
+    // "local" or "server"; the local database unless stored "server".
+    static inline const QString SynonymDatabaseKey = QStringLiteral("SynonymDatabase");
+    static inline const QString ServerHostKey = QStringLiteral("ServerHost");
+    static inline const QString ServerPortKey = QStringLiteral("ServerPort");
+    static inline const QString ServerDatabaseKey = QStringLiteral("ServerDatabase");
+    static inline const QString ServerUserKey = QStringLiteral("ServerUser");
     static inline const QString ArticlesDefault = QStringLiteral("100");
 
     // The user's own store; or, with a path, an INI file at that path.
@@ -68,6 +87,9 @@ public:
     // The user's protected words and phrases as stored, one a line.
     QString protectedWords() const;
     void setProtectedWords(const QString& lines);
+    // The synonym database chosen; a port that is not a number from 1 to 65535 reads as 5432.
+    TeamServerSetting teamServer() const;
+    void setTeamServer(const TeamServerSetting& setting);
     // The save folder: the stored one, else the desktop or, without one, the home folder.
     QString saveFolder() const;
     void setSaveFolder(const QString& folder);

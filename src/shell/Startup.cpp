@@ -142,10 +142,10 @@ StartupResult Startup(const StartupContext& context)
     }
     if (context.openDatabase) {
         StepRunner steps(*context.dialogs, context.owner, QStringLiteral("Form1"), QStringLiteral("Startup"));
-        context.openDatabase(steps);
+        const bool opened = context.openDatabase(steps);
         // The report said what is wrong and what to do; a window without its database would only
         // fail again at every word.
-        if (steps.failures() > 0) {
+        if (!opened || steps.failures() > 0) {
             busy(false);
             return StartupResult::DatabaseUnusable;
         }

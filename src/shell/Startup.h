@@ -41,8 +41,9 @@ struct StartupContext
     // The user's data folder, for a per-user copy of an installed database; empty
     // to use only Words.mdb in the program folder.
     QString userDataFolder;
-    // Opens the database (steps 106 to 116 of the start-up), reporting through the runner.
-    std::function<void(StepRunner&)> openDatabase;
+    // Opens the database (steps 106 to 116 of the start-up), reporting through the runner; false
+    // when the start ends without a report (the user declined to go on).
+    std::function<bool(StepRunner&)> openDatabase;
     // Hourglass on and off around the checks; may be empty.
     std::function<void(bool busy)> setBusy;
 };

@@ -70,6 +70,7 @@ const QString SqliteBusy = QStringLiteral("5");
 const QString PgLockNotAvailable = QStringLiteral("55P03");
 const QString PgQueryCanceled = QStringLiteral("57014");
 const QString PgUniqueViolation = QStringLiteral("23505");
+const QString PgInvalidPassword = QStringLiteral("28P01");
 const QString PgConnectionClass = QStringLiteral("08");
 const QString PgAdminShutdownClass = QStringLiteral("57P");
 
@@ -188,6 +189,17 @@ QString describe(Engine engine, const QSqlError& error)
     if (text.trimmed().isEmpty())
         text = QStringLiteral("Unknown database error");
     return text;
+}
+
+bool passwordNeeded(const QSqlError& error)
+{
+    // A refused connection carries no SQLSTATE through the driver, only libpq's text: its own
+    // "no password supplied", or the server's "password authentication failed" (28P01).
+    if (error.nativeErrorCode() == PgInvalidPassword)
+        return true;
+    const QString text = error.databaseText() + u'\n' + error.driverText();
+    return text.contains(QLatin1String("no password supplied"), Qt::CaseInsensitive)
+        || text.contains(QLatin1String("password authentication failed"), Qt::CaseInsensitive);
 }
 
 QString arrayLiteral(const QStringList& values)

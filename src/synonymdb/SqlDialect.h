@@ -41,6 +41,9 @@ QStringList beginWrite(Engine engine);
 // plainly, anything else in the database's own words.
 QString describe(Engine engine, const QSqlError& error);
 
+// Whether a server refused a connection for want of a password, or for a wrong one.
+bool passwordNeeded(const QSqlError& error);
+
 // PostgreSQL array literals, bound as one text value and cast on the server (CAST(? AS text[])):
 // a whole list of words travels in one statement.
 QString arrayLiteral(const QStringList& values);

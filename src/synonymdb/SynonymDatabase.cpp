@@ -574,13 +574,18 @@ bool SynonymDatabase::connect(const DatabaseAddress& address, QString* error, bo
         db.setPort(address.port);
         db.setUserName(address.user);
         db.setDatabaseName(address.name);
+        if (!m_password.isEmpty())
+            db.setPassword(m_password);
     } else {
         db.setDatabaseName(address.path);
     }
     db.setConnectOptions(SqlDialect::connectOptions(engine));
-    if (!db.open())
+    m_needsPassword = false;
+    if (!db.open()) {
+        m_needsPassword = address.isServer() && SqlDialect::passwordNeeded(db.lastError());
         return giveUp(
             address.isServer() ? unreachable(address, db.lastError()) : SqlDialect::describe(engine, db.lastError()));
+    }
     QSqlQuery q(db);
     bool ok = true;
     if (const QString setup = SqlDialect::sessionSetup(engine); !setup.isEmpty()) {

@@ -34,6 +34,12 @@ public:
     // Connects to the server a postgresql:// URL names without looking for any table: for setting
     // up a team database.
     bool connectServer(const QString& url, QString* error);
+    // The password for the following connections to a server, for when neither ~/.pgpass nor the
+    // file PGPASSFILE names holds it; kept in memory only. Empty: the client library finds it.
+    void setServerPassword(const QString& password) { m_password = password; }
+    // After a failed open of a server: whether the server wants a password it was not given, or
+    // refused the one it was given.
+    bool needsPassword() const { return m_needsPassword; }
     // Safe to call when never opened, or twice.
     void close();
     bool isOpen() const;
@@ -110,6 +116,8 @@ private:
     bool loadServerMeanings(Lexicon& lexicon, ServerLoad& load, QString* error);
 
     DatabaseAddress m_address;
+    QString m_password;
+    bool m_needsPassword = false;
     qint64 m_statements = 0;
     QString m_connectionName;
     bool m_hasMeanings = false;

@@ -92,6 +92,9 @@ const QString PushVerdicts = QStringLiteral(
     "IS DISTINCT FROM (team_Verdicts.verdict, team_Verdicts.count, team_Verdicts.day) RETURNING 1) "
     "SELECT COUNT(*) FROM taken");
 
+const QString TeamProtected = QStringLiteral("SELECT entry FROM team_ProtectedWords ORDER BY entry");
+const QString TeamVerdicts = QStringLiteral("SELECT head, synonym, pos, verdict, count, day FROM team_Verdicts");
+
 const QString LocalPairs
     = QStringLiteral("SELECT pat_Words.word, pat_Synonyms.synonym FROM pat_Words INNER JOIN pat_Synonyms "
                      "ON pat_Words.word_id = pat_Synonyms.word_id ORDER BY pat_Synonyms.syn_id");
@@ -267,4 +270,27 @@ bool pushToTeamDatabase(SynonymDatabase& server, SynonymDatabase& local, const Q
         && !countOf(server, PushProtected, { SqlDialect::arrayLiteral(entries) }, &result->protectedAdded, error))
         return false;
     return pushVerdicts(server, verdicts, result, error) && transaction.commit(error);
+}
+
+bool readTeamShare(SynonymDatabase& db, TeamShare* share, QString* error)
+{
+    TeamShare read;
+    if (!db.isServer()) {
+        *share = read;
+        return true;
+    }
+    const auto entry = [&](const QSqlQuery& q) { read.protectedWords.append(q.value(0).toString()); };
+    const auto verdict = [&](const QSqlQuery& q) {
+        VerdictRecord record;
+        record.key = { q.value(0).toString(), q.value(1).toString(), q.value(2).toString() };
+        record.count = q.value(4).toInt();
+        record.date = QDate::fromString(q.value(5).toString(), Qt::ISODate);
+        // A row another version wrote in a form this one does not know is passed over.
+        if (verdictFromName(q.value(3).toString(), &record.verdict) && record.date.isValid())
+            read.verdicts.insert(record.key.id(), record);
+    };
+    if (!db.forEachRow(TeamProtected, {}, entry, error) || !db.forEachRow(TeamVerdicts, {}, verdict, error))
+        return false;
+    *share = std::move(read);
+    return true;
 }

@@ -37,3 +37,15 @@ struct TeamPushResult
 // One transaction: either everything lands or nothing does.
 bool pushToTeamDatabase(SynonymDatabase& server, SynonymDatabase& local, const QStringList& protectedWords,
     const VerdictMap& verdicts, TeamPushResult* result, QString* error);
+
+// What a team keeps beside the synonyms: the protected words and phrases and the verdicts pushed to
+// it. An analysis through a team database goes by them as well as by the user's own.
+struct TeamShare
+{
+    QStringList protectedWords;
+    VerdictMap verdicts;
+};
+
+// Reads the team's share from `db` in two statements whatever their size; a database file has
+// none and reads nothing.
+bool readTeamShare(SynonymDatabase& db, TeamShare* share, QString* error);

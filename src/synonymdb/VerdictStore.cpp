@@ -67,6 +67,17 @@ const VerdictRecord* findVerdict(const VerdictMap& verdicts, const VerdictKey& k
     return found == verdicts.constEnd() ? nullptr : &*found;
 }
 
+VerdictMap mergedVerdicts(const VerdictMap& team, const VerdictMap& own)
+{
+    VerdictMap merged = team;
+    for (auto it = own.cbegin(); it != own.cend(); ++it) {
+        const auto found = merged.constFind(it.key());
+        if (found == merged.constEnd() || found->date <= it->date)
+            merged.insert(it.key(), *it);
+    }
+    return merged;
+}
+
 QString verdictName(PairVerdict verdict)
 {
     return verdict == PairVerdict::Accepted ? QStringLiteral("accept") : QStringLiteral("reject");

@@ -46,6 +46,10 @@ using VerdictMap = QHash<QString, VerdictRecord>;
 // part of speech; null when there is none.
 const VerdictRecord* findVerdict(const VerdictMap& verdicts, const VerdictKey& key);
 
+// The user's own verdicts laid over a team's: where both judged a pair, the later day wins, the
+// user's on a tie.
+VerdictMap mergedVerdicts(const VerdictMap& team, const VerdictMap& own);
+
 // The user's verdicts on proposed changes, kept in an SQLite file of their own beside the user's
 // synonym database (never in it): upgrading or rebuilding Words.mdb replaces that file whole, and
 // the verdicts must outlive it. Every change is written at once.

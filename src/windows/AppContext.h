@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TeamDatabase.h"
+
 #include <QString>
 
 #include <functional>
@@ -30,4 +32,7 @@ struct AppContext
     // The user's remembered verdicts on proposed changes, opened beside the database at the start;
     // null when they cannot be kept.
     VerdictStore* verdicts = nullptr;
+    // On a team database, the team's protected words and verdicts as the latest analysis read
+    // them; empty on a database file.
+    TeamShare team = {};
 };

@@ -7,12 +7,14 @@
 #include "ArticleState.h"
 #include "Blanks.h"
 #include "BusyPointer.h"
+#include "DatabaseChoice.h"
 #include "DatabaseLocation.h"
 #include "DialogService.h"
 #include "ErrorReport.h"
 #include "Paths.h"
 #include "RichTextBox.h"
 #include "SampleArticle.h"
+#include "Settings.h"
 #include "SpintaxDocument.h"
 #include "Startup.h"
 #include "SynonymDatabase.h"
@@ -68,7 +70,7 @@ bool Form1::load()
     startup.instance = m_instance.get();
     startup.applicationFolder = m_context.applicationFolder;
     startup.userDataFolder = m_context.userDataFolder;
-    startup.openDatabase = [this](StepRunner& startupSteps) { openDatabase(startupSteps); };
+    startup.openDatabase = [this](StepRunner& startupSteps) { return openDatabase(startupSteps); };
     startup.setBusy = [&busy](bool on) {
         if (on)
             busy.emplace();
@@ -91,8 +93,16 @@ bool Form1::load()
     return true;
 }
 
-void Form1::openDatabase(StepRunner& steps)
+bool Form1::openDatabase(StepRunner& steps)
 {
+    const TeamServerSetting team = m_context.settings.teamServer();
+    if (team.useServer) {
+        QString error;
+        if (openTeamServer(m_context, this, team, &error))
+            return true;
+        if (!offerLocalDatabase(m_context, this, error))
+            return false;
+    }
     // The same file the start-up checked (and copied for this user where needed).
     const DatabaseLocation location = locateDatabase(m_context.applicationFolder, m_context.userDataFolder);
     steps.run(OpenDatabaseStep, [&](QString* error) {
@@ -108,6 +118,7 @@ void Form1::openDatabase(StepRunner& steps)
         if (m_context.db.isOpen() && m_context.db.hasMeanings())
             m_context.db.loadLexicon(&error);
     });
+    return true;
 }
 
 void Form1::showArticleTitle()

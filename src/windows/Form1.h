@@ -56,7 +56,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void openDatabase(StepRunner& steps);
+    // The database the settings choose; a team database that cannot be used offers the local one.
+    // False when the user declined that, and the start ends.
+    bool openDatabase(StepRunner& steps);
     // One .spintax file, or one .txt whose braces read as groups and that the user wants read so,
     // goes to the spin editor as a spintax document. True when the file was taken as spintax:
     // opened, or refused with its error while the text in the box stays.

@@ -108,6 +108,7 @@ Form4::Form4(WindowHub& hub)
         [this](const QPoint& point) { showEditorMenu(point); });
     connect(ui->btnProtect, &QPushButton::clicked, this, &Form4::btnProtect_Click);
     connect(ui->btnProtectedWords, &QPushButton::clicked, this, &Form4::btnProtectedWords_Click);
+    connect(ui->btnSynonymDatabase, &QPushButton::clicked, this, [this] { m_hub.chooseSynonymDatabase(); });
     connect(ui->cmdSaveSpintax, &QPushButton::clicked, this, &Form4::cmdSaveSpintax_Click);
     updateProtectButton();
     connect(m_progress, &ProgressStrip::cancelClicked, this, [this] { m_hub.returnToInput(); });

@@ -1,8 +1,11 @@
 #include "QtDialogService.h"
 
+#include "ErrorReport.h"
 #include "Icons.h"
 
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QRegularExpression>
 
@@ -77,6 +80,16 @@ QStringList QtDialogService::openFiles(QObject* owner, const QString& title, con
 QString QtDialogService::pickFolder(QObject* owner, const QString& title, const QString& startFolder)
 {
     return QFileDialog::getExistingDirectory(ownerWidget(owner), title, startFolder, QFileDialog::ShowDirsOnly);
+}
+
+bool QtDialogService::askPassword(QObject* owner, const QString& text, QString* password)
+{
+    bool given = false;
+    const QString typed = QInputDialog::getText(
+        ownerWidget(owner), AppText::Title, displayText(text), QLineEdit::Password, QString(), &given);
+    if (given)
+        *password = typed;
+    return given;
 }
 
 QString QtDialogService::saveFile(QObject* owner, const QString& title, const QString& filter)

@@ -152,7 +152,7 @@ ProtectionRules protectionRules(const AppContext& context)
 {
     ProtectionRules rules;
     rules.automatic = storedAutomaticProtection(context.settings);
-    rules.list = ProtectedList(storedProtectedList(context.settings));
+    rules.list = ProtectedList(storedProtectedList(context.settings) + context.team.protectedWords);
     return rules;
 }
 
@@ -177,12 +177,17 @@ bool analyseText(AppContext& context, RichTextBox& editor, ProgressStrip& strip,
     // Colouring takes one step per word after the analysis's own.
     AnalysisProgress progress(analysis.steps() + analysis.tokens.size(), pacer, strip, run.wanted);
 
+    // A server that cannot give the team's share gives no synonyms either: one report says why.
+    QString teamError;
+    if (!readTeamShare(context.db, &context.team, &teamError))
+        context.team = {};
     const AnalysisRules rules { offerRules(context, run.contextOffReported, editor), protectionRules(context) };
     SentenceSites sites;
-    analysis.verdicts = context.verdicts ? &context.verdicts->verdicts() : nullptr;
+    const VerdictMap verdicts = userVerdicts(context);
+    analysis.verdicts = &verdicts;
     if (analysis.run(&context.db, rules, &progress)) {
-        if (!analysis.lookupError.isEmpty())
-            steps.fail(LookupStep, analysis.lookupError);
+        if (const QString failed = analysis.lookupError.isEmpty() ? teamError : analysis.lookupError; !failed.isEmpty())
+            steps.fail(LookupStep, failed);
         leaveGroupWordsAlone(groupSpans, analysis.tokens, analysis.groups);
         // The choices kept over a synonym edit are back before the words are coloured by them.
         SpinChoices::restoreChoices(run.choicesToRestore, analysis.text, analysis.tokens, analysis.groups);
@@ -251,9 +256,14 @@ void reofferWords(AppContext& context, RichTextBox& editor, bool* contextOffRepo
 {
     ArticleState& state = context.state;
     const AnalysisRules rules { offerRules(context, contextOffReported, editor), protectionRules(context) };
-    reofferSynonyms(editor.plainText(), state.WordTokens, state.WordGroups, rules,
-        context.verdicts ? &context.verdicts->verdicts() : nullptr);
+    const VerdictMap verdicts = userVerdicts(context);
+    reofferSynonyms(editor.plainText(), state.WordTokens, state.WordGroups, rules, &verdicts);
     recolourWords(editor, state);
+}
+
+VerdictMap userVerdicts(const AppContext& context)
+{
+    return mergedVerdicts(context.team.verdicts, context.verdicts ? context.verdicts->verdicts() : VerdictMap());
 }
 
 void refindSentenceSites(AppContext& context, RichTextBox& editor, const QString& text)
@@ -263,9 +273,10 @@ void refindSentenceSites(AppContext& context, RichTextBox& editor, const QString
     // A spintax document's groups are its only rewrites of whole passages.
     if (state.Spintax)
         state.SentenceSites.clear();
-    else
-        findArticleSites(state, text, storedRewriteSettings(context.settings).inUse(),
-            context.verdicts ? &context.verdicts->verdicts() : nullptr);
+    else {
+        const VerdictMap verdicts = userVerdicts(context);
+        findArticleSites(state, text, storedRewriteSettings(context.settings).inUse(), &verdicts);
+    }
     recolourRewrittenWords(editor, state, before);
 }
 

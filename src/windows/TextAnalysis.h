@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SpinChoices.h"
+#include "VerdictStore.h"
 
 #include <QColor>
 
@@ -59,6 +60,9 @@ void recolourWords(RichTextBox& editor, ArticleState& state, const QList<qint32>
 // Judges the analysed words again by the strength now stored and colours them again; the lookups,
 // the protection and the user's ticks stay.
 void reofferWords(AppContext& context, RichTextBox& editor, bool* contextOffReported);
+
+// The verdicts the analysis goes by: the user's own over, on a team database, the team's.
+VerdictMap userVerdicts(const AppContext& context);
 
 // Finds the sentence sites of the editor's analysed `text` (the editor may hold an edit made while
 // it was analysed) again by the rewrite settings now stored;

@@ -91,6 +91,8 @@ public:
     virtual void switchSentenceSite(qint32 position) = 0;
     virtual void addToSynonymDatabase() = 0;
     // "Review Changes..." or Ctrl+R: walks the proposed changes of the analysed article.
+    // "Synonym Database": the local database or a team's server, opened at once when chosen.
+    virtual void chooseSynonymDatabase() = 0;
     virtual void openReview() = 0;
     virtual void editSynonym(const QString& synonym) = 0;
     virtual void deleteSynonym(const QString& synonym) = 0;

@@ -5,6 +5,7 @@
 #include "ArticleState.h"
 #include "Blanks.h"
 #include "BusyPointer.h"
+#include "DatabaseChoice.h"
 #include "DialogService.h"
 #include "ErrorReport.h"
 #include "FileSaver.h"
@@ -21,6 +22,7 @@
 #include "SpinSlots.h"
 #include "SpintaxSpin.h"
 #include "SynonymDatabase.h"
+#include "SynonymDatabaseDialog.h"
 #include "SynonymMaintenance.h"
 #include "TextAnalysis.h"
 #include "VerdictStore.h"
@@ -37,6 +39,7 @@ constexpr int ShowResultsStep = 272;
 constexpr int SelectedItemStep = 100;
 constexpr int EditTitleStep = 102;
 constexpr int EditTextStep = 104;
+constexpr int OpenDatabaseStep = 116;
 const QString NoSelectedItem = QStringLiteral("Object variable or With block variable not set");
 const QString NoSuchArticle = QStringLiteral("Subscript out of range");
 
@@ -56,6 +59,7 @@ Windows::Windows(AppContext& context)
 Windows::~Windows()
 {
     delete m_review.data();
+    delete m_databaseDialog.data();
     delete m_form5.data();
     m_form4.reset();
     m_form1.reset();
@@ -69,15 +73,16 @@ bool Windows::start()
     return true;
 }
 
-// The verdicts live in their own file beside the database in use, so an upgrade or a rebuilt
-// database keeps them; without it the program works as before, with nothing remembered.
+// The verdicts live in their own file beside the local database, so an upgrade or a rebuilt
+// database keeps them; on a team database too, which has the verdicts pushed to it besides.
+// Without the file the program works as before, with nothing remembered.
 void Windows::openVerdicts()
 {
     if (!m_context.db.isOpen())
         return;
     auto store = std::make_unique<VerdictStore>();
     QString error;
-    if (!store->open(VerdictStore::pathBeside(m_context.db.filePath()), &error))
+    if (!store->open(VerdictStore::pathBeside(localDatabasePath(m_context)), &error))
         return;
     m_verdicts = std::move(store);
     m_context.verdicts = m_verdicts.get();
@@ -110,6 +115,55 @@ void Windows::openReview()
         choicesChanged();
     });
     m_review->open();
+}
+
+SynonymDatabaseDialog* Windows::databaseDialog() const
+{
+    return m_databaseDialog.data();
+}
+
+void Windows::chooseSynonymDatabase()
+{
+    if (busy())
+        return;
+    if (m_databaseDialog) {
+        m_databaseDialog->raise();
+        return;
+    }
+    Form4* editor = form4();
+    m_databaseDialog = new SynonymDatabaseDialog(m_context.settings.teamServer(), editor);
+    m_databaseDialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(m_databaseDialog.data(), &QDialog::accepted, editor,
+        [this, dialog = m_databaseDialog.data()] { switchDatabase(dialog->setting()); });
+    m_databaseDialog->open();
+}
+
+void Windows::switchDatabase(const TeamServerSetting& chosen)
+{
+    Form4* editor = form4();
+    const QString before = m_context.db.filePath();
+    if (m_context.db.isOpen() && before == (chosen.useServer ? teamServerUrl(chosen) : localDatabasePath(m_context))) {
+        m_context.settings.setTeamServer(chosen);
+        return;
+    }
+    StepRunner steps(m_context.dialogs, editor, QStringLiteral("Form4"), QStringLiteral("btnSynonymDatabase_Click"));
+    QString error;
+    const bool opened = chosen.useServer && openTeamServer(m_context, editor, chosen, &error);
+    if (chosen.useServer && !opened && !offerLocalDatabase(m_context, editor, error)) {
+        // Declined: the database in use before stays.
+        if (!before.isEmpty() && !m_context.db.open(before, &error))
+            steps.fail(OpenDatabaseStep, error);
+        return;
+    }
+    if (!opened && !m_context.db.open(localDatabasePath(m_context), &error)) {
+        steps.fail(OpenDatabaseStep, error);
+        return;
+    }
+    m_context.settings.setTeamServer(chosen);
+    m_context.team = {};
+    // What the editor shows was looked up in the other database.
+    if (m_editorText == EditorText::Analysed)
+        returnAfterSynonymEdit();
 }
 
 Form1* Windows::form1()
@@ -363,7 +417,7 @@ void Windows::saveAsSpintax(QWidget* owner)
     WordTokens tokens = state.WordTokens;
     WordGroups groups = state.WordGroups;
     if (m_context.settings.approvedOnly())
-        keepApprovedOnly(tokens, groups, m_context.verdicts ? m_context.verdicts->verdicts() : VerdictMap());
+        keepApprovedOnly(tokens, groups, userVerdicts(m_context));
     const QString text = choicesSpintax(form4()->editor().plainText(), tokens, useSynonymsForAllWords(),
         state.SentenceSites, state.Spintax ? &*state.Spintax : nullptr);
     // The file ends with a line break, as the command-line tool prints it.
@@ -474,7 +528,7 @@ SpinResult spinWithApprovedOnly(AppContext& context, const SpinRequest& request)
         return spin(state, request);
     const WordTokens keptWords = state.WordTokens;
     const SentenceSites keptSites = state.SentenceSites;
-    keepApprovedChanges(state, context.verdicts ? context.verdicts->verdicts() : VerdictMap());
+    keepApprovedChanges(state, userVerdicts(context));
     const SpinResult result = spin(state, request);
     state.WordTokens = keptWords;
     state.SentenceSites = keptSites;

@@ -15,6 +15,8 @@ class Form5;
 class QWidget;
 class ReviewDialog;
 class StepRunner;
+class SynonymDatabaseDialog;
+struct TeamServerSetting;
 class VerdictStore;
 
 // The hub: it alone creates, shows and hides the windows, carries out what they ask for and
@@ -67,6 +69,9 @@ public:
     void switchSentenceSite(qint32 position) override;
     void addToSynonymDatabase() override;
     void openReview() override;
+    void chooseSynonymDatabase() override;
+    // "Synonym Database" while it is open; null otherwise.
+    SynonymDatabaseDialog* databaseDialog() const;
     // The review while it is open; null otherwise.
     ReviewDialog* reviewDialog() const;
     void editSynonym(const QString& synonym) override;
@@ -92,6 +97,9 @@ private:
     // The analysis no longer matches the database: the same text is analysed again in the spin
     // editor, the choices and the selected word kept.
     void returnAfterSynonymEdit();
+    // Opens the database `chosen` names and keeps the choice; a team database that cannot be used
+    // offers the local one, and when the user declines nothing changes.
+    void switchDatabase(const TeamServerSetting& chosen);
     // The selected group's first alternative changed, and with it the text shown: that text is
     // analysed again in the spin editor and the group selected again.
     void reanalyseSpintax();
@@ -108,6 +116,7 @@ private:
     std::unique_ptr<Form4> m_form4;
     QPointer<Form5> m_form5;
     QPointer<ReviewDialog> m_review;
+    QPointer<SynonymDatabaseDialog> m_databaseDialog;
     std::unique_ptr<VerdictStore> m_verdicts;
     std::unique_ptr<Form3> m_form3;
 };

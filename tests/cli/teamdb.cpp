@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSettings>
 #include <QSqlDatabase>
@@ -115,6 +116,8 @@ private Q_SLOTS:
     void maintenanceMatchesTheFile();
     void initServerRefusesADatabaseInUse();
     void pushAddsWhatTheServerLacks();
+    void analysesGoByTheTeamsProtectedWordsAndVerdicts();
+    void passwordNotInPgpassIsTakenFromTheProgram();
     void concurrentAddsNeitherDuplicateNorFail();
     void serverLookupsMatchTheFileInAFewStatements();
     void spinThroughTheServerWritesTheSameFiles();
@@ -252,6 +255,74 @@ void TestCliTeamDb::pushAddsWhatTheServerLacks()
     const CliRun again = runTool({ "--db", file, "db", "push", url });
     QCOMPARE(again.out, QStringLiteral("Added 0 head words, 0 synonyms and 0 protected words; took 0 verdicts\n"));
     QCOMPARE(dumpRows(url), rows);
+}
+
+// A protected word and a rejected pair pushed from one machine hold for an analysis through the
+// server on another, whose own settings and verdicts know neither.
+void TestCliTeamDb::analysesGoByTheTeamsProtectedWordsAndVerdicts()
+{
+    const QString url = fixtureOnServer(QStringLiteral("share"));
+    QVERIFY(!url.isEmpty());
+    QTemporaryDir local;
+    const QString article = local.filePath(QStringLiteral("article.txt"));
+    QVERIFY(writeFile(article, "I was happy with the fast train.\n"));
+    const QStringList spintax { "--db", url, "spintax", "--no-context", article };
+    const CliRun before = runTool(spintax);
+    QCOMPARE(before.exitCode, 0);
+    QVERIFY2(before.out.contains(QLatin1String("glad")) && before.out.contains(QLatin1String("quick")),
+        qPrintable(before.out));
+
+    const QString file = createTestDatabase(local.path(), FixtureWords);
+    QVERIFY(!file.isEmpty());
+    {
+        VerdictStore verdicts;
+        QString error;
+        QVERIFY2(verdicts.open(VerdictStore::pathBeside(file), &error), qPrintable(error));
+        QVERIFY(verdicts.record({ "happy", "glad", QString() }, PairVerdict::Rejected, &error));
+        Settings settings;
+        storeProtectedList(settings, { QStringLiteral("fast") });
+        settings.sync();
+    }
+    QCOMPARE(runTool({ "--db", file, "db", "push", url }).exitCode, 0);
+    {
+        Settings settings;
+        storeProtectedList(settings, {});
+        settings.sync();
+    }
+
+    const CliRun after = runTool(spintax);
+    QCOMPARE(after.exitCode, 0);
+    QVERIFY2(after.out.contains(QLatin1String("cheerful")), qPrintable(after.out));
+    QVERIFY2(!after.out.contains(QLatin1String("glad")), qPrintable(after.out));
+    QVERIFY2(!after.out.contains(QLatin1String("quick")), qPrintable(after.out));
+}
+
+// Without ~/.pgpass the server refuses the connection and says it wants a password; the one the
+// program was given opens it, and a wrong one is refused the same way.
+void TestCliTeamDb::passwordNotInPgpassIsTakenFromTheProgram()
+{
+    const QByteArray pgpass = qgetenv("PGPASSFILE");
+    qputenv("PGPASSFILE", m_dir.filePath(QStringLiteral("no-pgpass")).toLocal8Bit());
+    const auto restore = qScopeGuard([&] { qputenv("PGPASSFILE", pgpass); });
+    const QString password
+        = QString::fromUtf8(readFile(qEnvironmentVariable("VM_PG_DIR") + QStringLiteral("/password"))).trimmed();
+    QVERIFY(!password.isEmpty());
+
+    SynonymDatabase db;
+    QString error;
+    QVERIFY(!db.connectServer(serverUrl(), &error));
+    QVERIFY2(db.needsPassword(), qPrintable(error));
+    db.setServerPassword(password + QStringLiteral("x"));
+    QVERIFY(!db.connectServer(serverUrl(), &error));
+    QVERIFY2(db.needsPassword(), qPrintable(error));
+    db.setServerPassword(password);
+    QVERIFY2(db.connectServer(serverUrl(), &error), qPrintable(error));
+    QVERIFY(!db.needsPassword());
+
+    QUrl nothingListens(serverUrl());
+    nothingListens.setPort(1);
+    QVERIFY(!db.connectServer(nothingListens.toString(), &error));
+    QVERIFY2(!db.needsPassword(), qPrintable(error));
 }
 
 // Four programs at once, each adding 250 synonyms to the same ten head words (new to the server,

@@ -51,6 +51,7 @@ public:
         context.openDatabase = [opened](StepRunner&) {
             if (opened)
                 *opened = true;
+            return true;
         };
         return Startup(context);
     }

@@ -25,6 +25,8 @@ private Q_SLOTS:
     void normalizePath();
     void fileAndPathTests();
     void settingsPersistInTheirOwnFile();
+    void teamServerSettingReadsBack_data();
+    void teamServerSettingReadsBack();
     void startupRefusesSecondInstanceFirst();
     void instanceLockIsKeyedToTheUser();
     void unusableLockFolderIsNoRunningCopy();
@@ -160,6 +162,37 @@ void TestShell::settingsPersistInTheirOwnFile()
     QCOMPARE(again.value(Settings::LastFolderKey), QString());
 }
 
+void TestShell::teamServerSettingReadsBack_data()
+{
+    QTest::addColumn<QString>("storedPort");
+    QTest::addColumn<int>("port");
+    QTest::newRow("a port") << "6543" << 6543;
+    QTest::newRow("none") << "" << 5432;
+    QTest::newRow("not a number") << "x1" << 5432;
+    QTest::newRow("zero") << "0" << 5432;
+    QTest::newRow("past the last port") << "65536" << 5432;
+}
+
+// The local database unless the server was chosen; the typed server is kept either way.
+void TestShell::teamServerSettingReadsBack()
+{
+    QFETCH(QString, storedPort);
+    QFETCH(int, port);
+    QTemporaryDir dir;
+    const QString ini = dir.filePath(QStringLiteral("settings.ini"));
+    QCOMPARE(Settings(ini).teamServer(), TeamServerSetting());
+    {
+        Settings settings(ini);
+        settings.setTeamServer({ true, QStringLiteral("db.example"), 1, QStringLiteral("team"), QStringLiteral("ed") });
+        settings.setValue(Settings::ServerPortKey, storedPort);
+    }
+    const TeamServerSetting read = Settings(ini).teamServer();
+    QCOMPARE(read,
+        (TeamServerSetting { true, QStringLiteral("db.example"), port, QStringLiteral("team"), QStringLiteral("ed") }));
+    Settings(ini).setValue(Settings::SynonymDatabaseKey, QStringLiteral("local"));
+    QVERIFY(!Settings(ini).teamServer().useServer);
+}
+
 void TestShell::startupRefusesSecondInstanceFirst()
 {
     QTemporaryDir dir; // no Words.mdb here: the instance test still comes first
@@ -254,7 +287,7 @@ void TestShell::startupNeedsDatabaseFile()
     context.dialogs = &dialogs;
     context.instance = &instance;
     context.applicationFolder = dir.path();
-    context.openDatabase = [&](StepRunner&) { opened = true; };
+    context.openDatabase = [&](StepRunner&) { return opened = true; };
     QCOMPARE(Startup(context), StartupResult::DatabaseMissing);
     QVERIFY(!opened);
     const QString looked = dir.filePath(QStringLiteral("Words.mdb"));
@@ -278,7 +311,10 @@ void TestShell::startupReportsOpenFailureAndGoesOn()
     context.dialogs = &dialogs;
     context.instance = &instance;
     context.applicationFolder = dir.path();
-    context.openDatabase = [](StepRunner& steps) { steps.fail(116, QStringLiteral("D")); };
+    context.openDatabase = [](StepRunner& steps) {
+        steps.fail(116, QStringLiteral("D"));
+        return true;
+    };
     QCOMPARE(Startup(context), StartupResult::DatabaseUnusable);
     QCOMPARE(dialogs.texts(),
         QStringList({ errorReportText(QStringLiteral("D"), QStringLiteral("Form1"), QStringLiteral("Startup"), 116) }));

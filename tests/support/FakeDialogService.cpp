@@ -23,6 +23,15 @@ QString FakeDialogService::pickFolder(QObject*, const QString& title, const QStr
     return folders.isEmpty() ? QString() : folders.dequeue();
 }
 
+bool FakeDialogService::askPassword(QObject*, const QString& text, QString* password)
+{
+    passwordPrompts.append(text);
+    if (passwords.isEmpty())
+        return false;
+    *password = passwords.dequeue();
+    return true;
+}
+
 QString FakeDialogService::saveFile(QObject*, const QString& title, const QString& filter)
 {
     saveTitles.append(title);
@@ -53,6 +62,7 @@ void FakeDialogService::clear()
     fileDialogTitles.clear();
     folderTitles.clear();
     folderStarts.clear();
+    passwordPrompts.clear();
     saveTitles.clear();
     saveFilters.clear();
 }

@@ -23,6 +23,7 @@ public:
     Answer message(QObject* owner, const QString& text, const QString& title, Icon icon, Buttons buttons) override;
     QStringList openFiles(QObject* owner, const QString& title, const QStringList& filters) override;
     QString pickFolder(QObject* owner, const QString& title, const QString& startFolder) override;
+    bool askPassword(QObject* owner, const QString& text, QString* password) override;
     QString saveFile(QObject* owner, const QString& title, const QString& filter) override;
 
     // Answers handed out in order; when empty, Ok (or Yes for Yes/No), an empty
@@ -30,6 +31,8 @@ public:
     QQueue<Answer> answers;
     QQueue<QStringList> files;
     QQueue<QString> folders;
+    // Typed passwords handed out in order; when empty, the prompt is cancelled.
+    QQueue<QString> passwords;
     // Paths the save-file dialog gives, in order; when empty, it is cancelled.
     QQueue<QString> savePaths;
 
@@ -38,6 +41,7 @@ public:
     QStringList fileDialogFilters;
     QStringList folderTitles;
     QStringList folderStarts;
+    QStringList passwordPrompts;
     QStringList saveTitles;
     QStringList saveFilters;
 

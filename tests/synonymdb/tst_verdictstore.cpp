@@ -37,6 +37,8 @@ private Q_SLOTS:
     void aVerdictWithoutClassHoldsForEveryClass();
     void importMerges_data();
     void importMerges();
+    void ownVerdictsLieOverTheTeams_data();
+    void ownVerdictsLieOverTheTeams();
     void importRefusesWhatIsNoVerdictFile_data();
     void importRefusesWhatIsNoVerdictFile();
     void exportReportsAFailingDevice();
@@ -151,6 +153,39 @@ void TestVerdictStore::importMerges()
     buffer.seek(0);
     QVERIFY(store.importFrom(buffer, &taken, &error));
     QCOMPARE(taken, 0);
+}
+
+void TestVerdictStore::ownVerdictsLieOverTheTeams_data()
+{
+    QTest::addColumn<QDate>("teamDate");
+    QTest::addColumn<QDate>("ownDate");
+    QTest::addColumn<bool>("ownWins");
+    QTest::newRow("the user's later day wins") << QDate(2026, 2, 1) << QDate(2026, 2, 9) << true;
+    QTest::newRow("the team's later day wins") << QDate(2026, 2, 9) << QDate(2026, 2, 1) << false;
+    QTest::newRow("the user's wins a tie") << QDate(2026, 2, 9) << QDate(2026, 2, 9) << true;
+}
+
+void TestVerdictStore::ownVerdictsLieOverTheTeams()
+{
+    QFETCH(QDate, teamDate);
+    QFETCH(QDate, ownDate);
+    QFETCH(bool, ownWins);
+    const auto record = [](const VerdictKey& key, PairVerdict verdict, QDate date) {
+        return VerdictRecord { key, verdict, 1, date };
+    };
+    const VerdictMap team { { DealerTrader.id(), record(DealerTrader, PairVerdict::Rejected, teamDate) },
+        { CarAuto.id(), record(CarAuto, PairVerdict::Rejected, teamDate) } };
+    const VerdictKey ownOnly { QStringLiteral("car"), QStringLiteral("vehicle"), QString() };
+    const VerdictMap own { { DealerTrader.id(), record(DealerTrader, PairVerdict::Accepted, ownDate) },
+        { ownOnly.id(), record(ownOnly, PairVerdict::Accepted, ownDate) } };
+
+    const VerdictMap merged = mergedVerdicts(team, own);
+    QCOMPARE(merged.size(), 3);
+    QCOMPARE(findVerdict(merged, DealerTrader)->verdict, ownWins ? PairVerdict::Accepted : PairVerdict::Rejected);
+    QCOMPARE(findVerdict(merged, DealerTrader)->date, ownWins ? ownDate : teamDate);
+    QCOMPARE(findVerdict(merged, CarAuto)->verdict, PairVerdict::Rejected);
+    QCOMPARE(findVerdict(merged, { QStringLiteral("car"), QStringLiteral("vehicle"), QStringLiteral("noun") })->verdict,
+        PairVerdict::Accepted);
 }
 
 void TestVerdictStore::importRefusesWhatIsNoVerdictFile_data()

@@ -166,7 +166,9 @@ void TestSpinOptions::controlsAreNamedAndReachedByKeyboard()
         { "chkRewritePhrases", "Rewrite phrases" }, { "chkRewriteClauses", "Rewrite clauses" },
         { "chkRewriteContractions", "Rewrite contractions" }, { "chkRewritePairs", "Rewrite pairs" },
         { "chkRewriteNumbers", "Rewrite numbers" }, { "chkRewriteOpenings", "Rewrite openings" } };
-    QList<QWidget*> expected { WindowsFixture::child<QWidget>(form, "chkProtect") };
+    // The database choice sits beside the protection box.
+    QList<QWidget*> expected { WindowsFixture::child<QWidget>(form, "chkProtect"),
+        WindowsFixture::child<QWidget>(form, "btnSynonymDatabase") };
     for (const auto& [name, accessible] : named) {
         auto* control = WindowsFixture::child<QWidget>(form, name);
         QVERIFY2(control, name);
