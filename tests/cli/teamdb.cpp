@@ -1,4 +1,5 @@
 #include "CliRun.h"
+#include "DatabaseCases.h"
 
 #include "Settings.h"
 #include "SynonymDatabase.h"
@@ -9,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -123,7 +125,7 @@ private Q_SLOTS:
     void spinThroughTheServerWritesTheSameFiles();
     void unreachableServerFailsTheEnvironment_data();
     void unreachableServerFailsTheEnvironment();
-    // Stops the server midway: last.
+    // Stops the server midway through a loop of adds: last.
     void stoppedServerLosesNoAddAndHalfWritesNone();
 
 private:
@@ -162,43 +164,42 @@ QString TestCliTeamDb::fixtureOnServer(const QString& name)
 
 void TestCliTeamDb::maintenanceMatchesTheFile_data()
 {
-    QTest::addColumn<QStringList>("args");
-    QTest::addColumn<int>("exitCode");
-
-    QTest::newRow("add to a known word") << QStringList { "add", "happy", "joyful" } << 0;
-    QTest::newRow("add creates the word in lower case") << QStringList { "add", "The", " Big " } << 0;
-    QTest::newRow("add with quotes and a backslash") << QStringList { "add", "fast", "rock 'n' \"roll\" \\o/" } << 0;
-    QTest::newRow("add a duplicate in another case") << QStringList { "add", "Happy", "GLAD" } << 1;
-    QTest::newRow("add a synonym outside ASCII") << QStringList { "add", "fast", "Übel" } << 0;
-    QTest::newRow("add a blank synonym") << QStringList { "add", "happy", "  " } << 2;
-    QTest::newRow("change") << QStringList { "change", "happy", "glad", "content" } << 0;
-    QTest::newRow("change to an existing one") << QStringList { "change", "happy", "glad", "CHEERFUL" } << 1;
-    QTest::newRow("change a missing one") << QStringList { "change", "happy", "sad", "blue" } << 1;
-    QTest::newRow("delete") << QStringList { "delete", "fast", "quick" } << 0;
-    QTest::newRow("delete a missing one") << QStringList { "delete", "fast", "slow" } << 1;
+    addDatabaseCases();
+    const QString added = QStringLiteral("Synonym entry successfully added.\n");
+    // What only a server could get wrong: text inside the statement's arrays and its encoding.
+    QTest::newRow("add with quotes and a backslash")
+        << QStringList { "add", "fast", "rock 'n' \"roll\" \\o/" } << 0 << added << QStringList()
+        << QStringList { "S|4|2|rock 'n' \"roll\" \\o/" };
+    QTest::newRow("add a synonym outside ASCII") << QStringList { "add", "fast", "\u00DCbel" } << 0 << added
+                                                 << QStringList() << QStringList { "S|4|2|\u00DCbel" };
 }
 
-// The same command on the file and on the server: the same answer, and the same rows after it.
+// The file suite's table on a server holding the same rows: the same exit codes, messages and rows.
 void TestCliTeamDb::maintenanceMatchesTheFile()
 {
     QFETCH(QStringList, args);
     QFETCH(int, exitCode);
-    QTemporaryDir local;
-    const QString file = createTestDatabase(local.path(), FixtureWords);
+    QFETCH(QString, out);
+    QFETCH(QStringList, removed);
+    QFETCH(QStringList, added);
     const QString url = fixtureOnServer(QStringLiteral("maintenance"));
-    QVERIFY(!file.isEmpty() && !url.isEmpty());
+    QVERIFY(!url.isEmpty());
+    QStringList expected = dumpRows(url);
+    QCOMPARE(expected, dumpRows(m_fixture));
+    for (const QString& row : std::as_const(removed))
+        QVERIFY2(expected.removeOne(row), qPrintable(row));
+    expected += added;
+    expected.sort();
 
-    const CliRun onFile = runTool(QStringList { "--db", file, "db" } + args);
-    const CliRun onServer = runTool(QStringList { "--db", url, "db" } + args);
-    QCOMPARE(onFile.exitCode, exitCode);
-    QCOMPARE(onServer.exitCode, exitCode);
-    QCOMPARE(onServer.out, onFile.out);
-    QCOMPARE(dumpRows(url), dumpRows(file));
-    if (args.first() == QLatin1String("add") && exitCode == 0) {
-        // Found again case-blind, as added, on both.
-        const QStringList lookup { "synonyms", args.at(1).toUpper() };
-        QCOMPARE(runTool(QStringList { "--db", url } + lookup).out, runTool(QStringList { "--db", file } + lookup).out);
-        QVERIFY(runTool(QStringList { "--db", url } + lookup).out.contains(args.at(2).trimmed()));
+    const CliRun run = runTool(QStringList { "--db", url, "db" } + args);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.err.isEmpty(), exitCode != 2);
+    QCOMPARE(dumpRows(url), expected);
+    if (args.value(0) == QLatin1String("add") && exitCode == 0) {
+        // Found again case-blind, as added.
+        const CliRun lookup = runTool({ "--db", url, "synonyms", args.at(1).toUpper() });
+        QVERIFY2(lookup.out.contains(args.at(2).trimmed()), qPrintable(lookup.out));
     }
 }
 
@@ -461,25 +462,71 @@ void TestCliTeamDb::unreachableServerFailsTheEnvironment()
     QCOMPARE(run.err.count(u'\n'), 1);
 }
 
+// A loop of adds, each a new head word with one synonym, and the server stopped while it runs:
+// every add said it landed (exit 0) or failed (exit 3, one line); those that said so landed, the
+// others did not, bar the one under way at the stop; no head word is there without its synonym.
 void TestCliTeamDb::stoppedServerLosesNoAddAndHalfWritesNone()
 {
     const QString url = fixtureOnServer(QStringLiteral("stopping"));
     QVERIFY(!url.isEmpty());
-    for (int i = 1; i <= 3; ++i)
-        QCOMPARE(runProgram({ "--db", url, "db", "add", "happy", QStringLiteral("landed%1").arg(i) }).exitCode, 0);
+    const int adds = 120;
+    const QString script = QStringLiteral(
+        "for i in $(seq 1 %1); do err=$(\"$0\" --db \"$1\" db add \"midway$i\" \"m$i\" 2>&1 >/dev/null); "
+        "code=$?; echo \"$i $code $(printf %s \"$err\" | grep -c .)\"; done")
+                               .arg(adds);
+    QProcess loop;
+    loop.start(QStringLiteral("bash"), { "-c", script, QStringLiteral(VM_CLI), url });
+    QByteArray output;
+    while (output.count('\n') < 12 && loop.waitForReadyRead(60000))
+        output += loop.readAllStandardOutput();
+    QVERIFY2(output.count('\n') >= 12, output.constData());
     QVERIFY(runServerScript(QStringLiteral("stop")));
-    for (int i = 1; i <= 3; ++i) {
-        const ProcessRun run = runProgram({ "--db", url, "db", "add", "happy", QStringLiteral("lost%1").arg(i) });
-        QCOMPARE(run.exitCode, 3);
-        QVERIFY2(run.err.contains(QLatin1String("Cannot connect")), qPrintable(run.err));
-    }
+    QVERIFY(loop.waitForFinished(600000));
+    output += loop.readAllStandardOutput();
     QVERIFY(runServerScript(QStringLiteral("restart")));
-    QStringList expected = dumpRows(m_fixture);
-    expected << "S|4|1|landed1"
-             << "S|5|1|landed2"
-             << "S|6|1|landed3";
-    expected.sort();
-    QCOMPARE(dumpRows(url), expected);
+
+    QSet<QString> reportedLanded;
+    QString underWay; // the first add that failed: the stop may have come after its commit
+    for (const QByteArray& line : output.trimmed().split('\n')) {
+        const QList<QByteArray> f = line.split(' ');
+        QCOMPARE(f.size(), 3);
+        const QString synonym = QStringLiteral("m") + QString::fromLatin1(f.at(0));
+        if (f.at(1) == "0") {
+            QVERIFY2(underWay.isEmpty(), line.constData()); // the server stays stopped
+            QCOMPARE(f.at(2), QByteArray("0"));
+            reportedLanded.insert(synonym);
+            continue;
+        }
+        QCOMPARE(f.at(1), QByteArray("3"));
+        QCOMPARE(f.at(2), QByteArray("1"));
+        if (underWay.isEmpty())
+            underWay = synonym;
+    }
+    QCOMPARE(output.trimmed().count('\n') + 1, adds);
+    QVERIFY2(!underWay.isEmpty(), "every add landed: the server was stopped too late");
+
+    QHash<QString, QString> headWords; // id -> word
+    QHash<QString, QStringList> synonymsOf; // head word id -> synonyms
+    QStringList fixtureRows;
+    for (const QString& row : dumpRows(url)) {
+        const QStringList f = row.split(u'|');
+        if (f.first() == QLatin1String("W") && f.at(2).startsWith(QLatin1String("midway")))
+            headWords.insert(f.at(1), f.at(2));
+        else if (f.first() == QLatin1String("S") && f.at(3).startsWith(u'm') && f.at(3).at(1).isDigit())
+            synonymsOf[f.at(2)].append(f.at(3));
+        else
+            fixtureRows.append(row);
+    }
+    QCOMPARE(fixtureRows, dumpRows(m_fixture));
+    QSet<QString> landed;
+    for (auto it = headWords.cbegin(); it != headWords.cend(); ++it) {
+        const QString synonym = QStringLiteral("m") + it.value().mid(6);
+        QCOMPARE(synonymsOf.value(it.key()), QStringList { synonym });
+        landed.insert(synonym);
+    }
+    QCOMPARE(synonymsOf.size(), headWords.size());
+    landed.remove(underWay);
+    QCOMPARE(landed, reportedLanded);
 }
 
 QTEST_GUILESS_MAIN(TestCliTeamDb)
