@@ -46,6 +46,21 @@ QString describe(Engine engine, const QSqlError& error);
 QString arrayLiteral(const QStringList& values);
 QString arrayLiteral(const QList<qint64>& values);
 
+// The lookups of an article ask about all its words in one statement, with the list bound as one
+// value. `column` is one of that list: an array cast on a server, a JSON array read with
+// json_each in SQLite (both keep the column's index in use).
+enum class ListOf { Texts, Ids };
+QString isOneOf(Engine engine, const QString& column, ListOf type);
+QVariant listValue(Engine engine, const QStringList& values);
+QVariant listValue(Engine engine, const QList<qint64>& values);
+// `column` compared case-blind with lower-case text: lower() on a server; SQLite's columns fold
+// ASCII letters through their collation, which their indexes share, and the WordNet forms and
+// folded head words it compares hold no capital outside ASCII.
+QString caseBlind(Engine engine, const QString& column);
+// What orders a table's rows as the file stored them: its rowid in SQLite; on a server the
+// column given (the key, or the seq that tables without a key of their own carry).
+QString storedOrder(Engine engine, const QString& serverColumn);
+
 // How long a statement waits for another writer's lock, in both engines.
 inline constexpr int LockTimeoutMs = 15000;
 // How long a statement may run on a server, and how long reaching it may take.
