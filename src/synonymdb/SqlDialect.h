@@ -29,6 +29,10 @@ QList<QVariant> sessionSetupValues(Engine engine);
 // The tables and indexes of a synonym database, created when missing. A server's tables also
 // carry the uniqueness the program relies on, so two writers can never store a row twice.
 QStringList schema(Engine engine);
+// SQLite's index of the head words with a letter outside ASCII, the only ones that may need folding
+// (see foldedWord); made when a file without it is opened for writing.
+inline constexpr const char* WideHeadWordsIndex = "CREATE INDEX IF NOT EXISTS ix_pat_Words_wide ON pat_Words (word) "
+                                                  "WHERE length(CAST(word AS BLOB)) > length(word)";
 // A query counting which of `names` (bound, one placeholder each, lower case) are tables.
 QString countTables(Engine engine, int names);
 // The statements that begin a transaction that will write. SQLite takes the file's write lock at

@@ -189,13 +189,29 @@ bool isCleanStoredValue(QStringView text)
     return true;
 }
 
+sqlite3* sqliteHandle(const QSqlDatabase& connection)
+{
+    const QVariant handle = connection.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.data());
+}
+
 // Head words are stored folded (see foldedWord), but files written before were not: a head word
 // with a capital outside ASCII ("Übel" from a thesaurus) is folded once, as the lookups expect.
 void foldStoredHeadWords(QSqlDatabase db)
 {
     // Only a letter outside ASCII can change: a word with one is longer in bytes than in letters, which
-    // SQLite tells without matching every letter against a pattern (this runs at every open).
+    // SQLite tells without matching every letter against a pattern. This runs at every open, so a
+    // partial index holds just those words (SQLite keeps it whoever writes the rows) and the check reads
+    // none of the others; made once in a file without it, and read without it when that fails.
     QSqlQuery rows(db);
+    if (sqlite3* handle = sqliteHandle(db)) {
+        // Not worth waiting for another writer's lock: the next open makes it.
+        sqlite3_busy_timeout(handle, 0);
+        rows.exec(QString::fromLatin1(SqlDialect::WideHeadWordsIndex));
+        sqlite3_busy_timeout(handle, SqlDialect::LockTimeoutMs);
+    }
     if (!rows.exec(
             QStringLiteral("SELECT word_id, word FROM pat_Words WHERE length(CAST(word AS BLOB)) > length(word)")))
         return;
@@ -958,14 +974,6 @@ public:
 private:
     const QSqlQuery& m_query;
 };
-
-sqlite3* sqliteHandle(const QSqlDatabase& connection)
-{
-    const QVariant handle = connection.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3* const*>(handle.data());
-}
 
 // The meaning tables of a file into `lexicon`, in the order the file holds them.
 bool readFileMeanings(
