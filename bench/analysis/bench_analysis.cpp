@@ -200,6 +200,28 @@ void openDatabase(benchmark::State& state)
 }
 BENCHMARK(openDatabase)->Unit(benchmark::kMillisecond);
 
+// Reading only what the long article's distinct words need, as the command-line tool does for each
+// analysis: a few statements carrying all the words, instead of the whole lexicon (openDatabase).
+void readLookupsOfTheArticle(benchmark::State& state)
+{
+    SynonymDatabase db;
+    QString error;
+    if (!db.open(bundledDatabasePath(), &error)) {
+        state.SkipWithError(qPrintable(QStringLiteral("no database: ") + error));
+        return;
+    }
+    QStringList words;
+    for (const WordGroup& g : groupTokens(tokenize(article())))
+        words.append(g.Word);
+    for (auto _ : state)
+        if (!db.prepareLookups(words, &error)) {
+            state.SkipWithError(qPrintable(error));
+            return;
+        }
+    state.counters["words"] = double(words.size());
+}
+BENCHMARK(readLookupsOfTheArticle)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)

@@ -1,5 +1,7 @@
 #include "SqlDialect.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSqlError>
 
 namespace {
@@ -231,6 +233,44 @@ QString arrayLiteral(const QList<qint64>& values)
     for (const qint64 value : values)
         numbers.append(QString::number(value));
     return QLatin1Char('{') + numbers.join(QLatin1Char(',')) + QLatin1Char('}');
+}
+
+QString isOneOf(Engine engine, const QString& column, ListOf type)
+{
+    if (engine == Engine::Sqlite)
+        return QStringLiteral("%1 IN (SELECT value FROM json_each(?))").arg(column);
+    return QStringLiteral("%1 = ANY(CAST(? AS %2))")
+        .arg(column, type == ListOf::Texts ? QLatin1String("text[]") : QLatin1String("integer[]"));
+}
+
+QVariant listValue(Engine engine, const QStringList& values)
+{
+    if (engine == Engine::Postgres)
+        return arrayLiteral(values);
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(values)).toJson(QJsonDocument::Compact));
+}
+
+QVariant listValue(Engine engine, const QList<qint64>& values)
+{
+    if (engine == Engine::Postgres)
+        return arrayLiteral(values);
+    QByteArray json = "[";
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        if (i > 0)
+            json += ',';
+        json += QByteArray::number(values.at(i));
+    }
+    return QString::fromLatin1(json + ']');
+}
+
+QString caseBlind(Engine engine, const QString& column)
+{
+    return engine == Engine::Sqlite ? column : QStringLiteral("lower(%1)").arg(column);
+}
+
+QString storedOrder(Engine engine, const QString& serverColumn)
+{
+    return engine == Engine::Sqlite ? QStringLiteral("rowid") : serverColumn;
 }
 
 } // namespace SqlDialect

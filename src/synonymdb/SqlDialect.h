@@ -29,6 +29,10 @@ QList<QVariant> sessionSetupValues(Engine engine);
 // The tables and indexes of a synonym database, created when missing. A server's tables also
 // carry the uniqueness the program relies on, so two writers can never store a row twice.
 QStringList schema(Engine engine);
+// SQLite's index of the head words with a letter outside ASCII, the only ones that may need folding
+// (see foldedWord); made when a file without it is opened for writing.
+inline constexpr const char* WideHeadWordsIndex = "CREATE INDEX IF NOT EXISTS ix_pat_Words_wide ON pat_Words (word) "
+                                                  "WHERE length(CAST(word AS BLOB)) > length(word)";
 // A query counting which of `names` (bound, one placeholder each, lower case) are tables.
 QString countTables(Engine engine, int names);
 // The statements that begin a transaction that will write. SQLite takes the file's write lock at
@@ -48,6 +52,21 @@ bool passwordNeeded(const QSqlError& error);
 // a whole list of words travels in one statement.
 QString arrayLiteral(const QStringList& values);
 QString arrayLiteral(const QList<qint64>& values);
+
+// The lookups of an article ask about all its words in one statement, with the list bound as one
+// value. `column` is one of that list: an array cast on a server, a JSON array read with
+// json_each in SQLite (both keep the column's index in use).
+enum class ListOf { Texts, Ids };
+QString isOneOf(Engine engine, const QString& column, ListOf type);
+QVariant listValue(Engine engine, const QStringList& values);
+QVariant listValue(Engine engine, const QList<qint64>& values);
+// `column` compared case-blind with lower-case text: lower() on a server; SQLite's columns fold
+// ASCII letters through their collation, which their indexes share, and the WordNet forms and
+// folded head words it compares hold no capital outside ASCII.
+QString caseBlind(Engine engine, const QString& column);
+// What orders a table's rows as the file stored them: its rowid in SQLite; on a server the
+// column given (the key, or the seq that tables without a key of their own carry).
+QString storedOrder(Engine engine, const QString& serverColumn);
 
 // How long a statement waits for another writer's lock, in both engines.
 inline constexpr int LockTimeoutMs = 15000;

@@ -3,6 +3,7 @@
 #include "SqlDialect.h"
 
 #include <QAtomicInt>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -16,7 +17,10 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <optional>
 
 namespace {
@@ -185,13 +189,29 @@ bool isCleanStoredValue(QStringView text)
     return true;
 }
 
+sqlite3* sqliteHandle(const QSqlDatabase& connection)
+{
+    const QVariant handle = connection.driver()->handle();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3* const*>(handle.data());
+}
+
 // Head words are stored folded (see foldedWord), but files written before were not: a head word
 // with a capital outside ASCII ("Übel" from a thesaurus) is folded once, as the lookups expect.
 void foldStoredHeadWords(QSqlDatabase db)
 {
     // Only a letter outside ASCII can change: a word with one is longer in bytes than in letters, which
-    // SQLite tells without matching every letter against a pattern (this runs at every open).
+    // SQLite tells without matching every letter against a pattern. This runs at every open, so a
+    // partial index holds just those words (SQLite keeps it whoever writes the rows) and the check reads
+    // none of the others; made once in a file without it, and read without it when that fails.
     QSqlQuery rows(db);
+    if (sqlite3* handle = sqliteHandle(db)) {
+        // Not worth waiting for another writer's lock: the next open makes it.
+        sqlite3_busy_timeout(handle, 0);
+        rows.exec(QString::fromLatin1(SqlDialect::WideHeadWordsIndex));
+        sqlite3_busy_timeout(handle, SqlDialect::LockTimeoutMs);
+    }
     if (!rows.exec(
             QStringLiteral("SELECT word_id, word FROM pat_Words WHERE length(CAST(word AS BLOB)) > length(word)")))
         return;
@@ -493,8 +513,21 @@ EntryRows::Synonym SynonymDatabase::Lexicon::linkedSynonym(
 struct SynonymDatabase::Cache
 {
     QHash<QString, QSqlQuery*> queries;
-    std::unique_ptr<Lexicon> lexicon; // null until a lookupEntry needs it, and after every change
-    ~Cache() { qDeleteAll(queries); }
+    // Null until a lookup needs it, and after every change; `covered` says whether it is whole.
+    std::unique_ptr<Lexicon> lexicon;
+    // The whole lexicon being read on another thread, and the change count it was begun at.
+    std::future<std::unique_ptr<Lexicon>> background;
+    quint64 backgroundGeneration = 0;
+    std::atomic<bool> stopBackground = false;
+    // Whether the whole lexicon is wanted in memory (read again in the background after a change).
+    bool keepWhole = false;
+    ~Cache()
+    {
+        stopBackground = true;
+        if (background.valid())
+            background.wait();
+        qDeleteAll(queries);
+    }
 };
 
 SynonymDatabase::SynonymDatabase()
@@ -532,6 +565,7 @@ bool SynonymDatabase::open(const QString& location, QString* error, bool create)
     m_path = location;
     m_cache = std::make_unique<Cache>();
     m_hasMeanings = countTables(MeaningTables) == MeaningTables.size();
+    m_hasRelated = m_hasMeanings && countTables({ QStringLiteral("wn_related") }) == 1;
     return true;
 }
 
@@ -636,6 +670,7 @@ void SynonymDatabase::close()
     m_path.clear();
     m_address = DatabaseAddress();
     m_hasMeanings = false;
+    m_hasRelated = false;
 }
 
 bool SynonymDatabase::isOpen() const
@@ -713,7 +748,7 @@ bool SynonymDatabase::execute(const QString& statement, const QVariantList& valu
         const bool ok = direct.exec(statement);
         if (!ok)
             setError(error, SqlDialect::describe(m_address.engine, direct.lastError()));
-        m_cache->lexicon.reset();
+        dropLexicon();
         return ok;
     }
     QSqlQuery* query = prepared(statement, error);
@@ -726,7 +761,7 @@ bool SynonymDatabase::execute(const QString& statement, const QVariantList& valu
     if (!ok)
         setError(error, SqlDialect::describe(m_address.engine, query->lastError()));
     query->finish();
-    m_cache->lexicon.reset();
+    dropLexicon();
     return ok;
 }
 
@@ -809,8 +844,11 @@ bool SynonymDatabase::commit(QString* error)
     if (!db.commit()) {
         setError(error, SqlDialect::describe(m_address.engine, db.lastError()));
         db.rollback();
+        dropLexicon();
         return false;
     }
+    // A lexicon read in the background from now on sees the change.
+    ++m_generation;
     return true;
 }
 
@@ -818,7 +856,7 @@ void SynonymDatabase::rollback()
 {
     if (m_cache) {
         connection().rollback();
-        m_cache->lexicon.reset();
+        dropLexicon();
     }
 }
 
@@ -829,27 +867,55 @@ QStringList splitSynonymText(const QString& synonymText)
     return synonymText.split(u'\u00A7');
 }
 
-namespace {
-
-// Reads a whole table through SQLite itself: Qt's per-value wrapping would make the read take seconds.
-class RowReader
+class SynonymDatabase::LexiconRow
 {
 public:
-    RowReader(sqlite3* handle, const char* statement)
+    virtual ~LexiconRow() = default;
+    virtual qint64 integer(int column) const = 0;
+    virtual double real(int column) const = 0;
+    virtual QString text(int column) const = 0;
+    virtual QByteArray bytes(int column) const = 0; // UTF-8
+    virtual char letter(int column) const = 0;
+};
+
+namespace {
+
+// Reads rows through SQLite itself: Qt's per-value wrapping would make reading a whole table take
+// seconds. `stop`, when given and set, ends the read as a failure.
+class RowReader final : public SynonymDatabase::LexiconRow
+{
+public:
+    RowReader(sqlite3* handle, const char* statement, const std::atomic<bool>* stop = nullptr)
+        : m_handle(handle)
+        , m_stop(stop)
     {
         m_ok = sqlite3_prepare_v2(handle, statement, -1, &m_statement, nullptr) == SQLITE_OK;
         if (!m_ok)
             m_error = QString::fromUtf8(sqlite3_errmsg(handle));
-        m_handle = handle;
     }
-    ~RowReader() { sqlite3_finalize(m_statement); }
+    ~RowReader() override { sqlite3_finalize(m_statement); }
     RowReader(const RowReader&) = delete;
     RowReader& operator=(const RowReader&) = delete;
 
+    // Binds parameter `index` (from 1) as text.
+    void bind(int index, const QByteArray& utf8)
+    {
+        if (m_ok
+            && sqlite3_bind_text(m_statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT)
+                != SQLITE_OK) {
+            m_ok = false;
+            m_error = QString::fromUtf8(sqlite3_errmsg(m_handle));
+        }
+    }
     bool next()
     {
         if (!m_ok)
             return false;
+        if (m_stop && m_stop->load(std::memory_order_relaxed)) {
+            m_ok = false;
+            m_error = QStringLiteral("The read was stopped");
+            return false;
+        }
         const int step = sqlite3_step(m_statement);
         if (step == SQLITE_ROW)
             return true;
@@ -859,19 +925,19 @@ public:
         }
         return false;
     }
-    qint32 integer(int column) const { return sqlite3_column_int(m_statement, column); }
-    double real(int column) const { return sqlite3_column_double(m_statement, column); }
-    QString text(int column) const
+    qint64 integer(int column) const override { return sqlite3_column_int64(m_statement, column); }
+    double real(int column) const override { return sqlite3_column_double(m_statement, column); }
+    QString text(int column) const override
     {
         return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column)),
             sqlite3_column_bytes(m_statement, column));
     }
-    QByteArray bytes(int column) const
+    QByteArray bytes(int column) const override
     {
         return QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(m_statement, column)),
             sqlite3_column_bytes(m_statement, column));
     }
-    char letter(int column) const
+    char letter(int column) const override
     {
         const auto* text = sqlite3_column_text(m_statement, column);
         return text ? char(text[0]) : char(0);
@@ -885,40 +951,102 @@ public:
 
 private:
     sqlite3* m_handle = nullptr;
+    const std::atomic<bool>* m_stop = nullptr;
     sqlite3_stmt* m_statement = nullptr;
     bool m_ok = false;
     QString m_error;
 };
 
-// The meaning tables of a file into `lexicon`, in the order the file holds them.
-bool readFileMeanings(sqlite3* db, SynonymDatabase::Lexicon& lexicon, bool withRelated, QString* error)
+char letterOf(const QString& text)
 {
-    RowReader links(db, LoadLinks);
+    return text.isEmpty() ? char(0) : text.at(0).toLatin1();
+}
+
+// A server's row, through Qt.
+class QueryRow final : public SynonymDatabase::LexiconRow
+{
+public:
+    explicit QueryRow(const QSqlQuery& query)
+        : m_query(query)
+    {
+    }
+    qint64 integer(int column) const override { return m_query.value(column).toLongLong(); }
+    double real(int column) const override { return m_query.value(column).toDouble(); }
+    QString text(int column) const override { return m_query.value(column).toString(); }
+    QByteArray bytes(int column) const override { return m_query.value(column).toString().toUtf8(); }
+    char letter(int column) const override { return letterOf(m_query.value(column).toString()); }
+
+private:
+    const QSqlQuery& m_query;
+};
+
+// The meaning tables of a file into `lexicon`, in the order the file holds them.
+bool readFileMeanings(
+    sqlite3* db, SynonymDatabase::Lexicon& lexicon, bool withRelated, const std::atomic<bool>* stop, QString* error)
+{
+    RowReader links(db, LoadLinks, stop);
     while (links.next())
-        lexicon.addLink(links.integer(0), links.integer(1), links.integer(2), links.integer(3) != 0);
-    RowReader meanings(db, LoadMeanings);
+        lexicon.addLink(
+            qint32(links.integer(0)), qint32(links.integer(1)), qint32(links.integer(2)), links.integer(3) != 0);
+    RowReader meanings(db, LoadMeanings, stop);
     while (links.ok(error) && meanings.next())
-        lexicon.addMeaning(meanings.integer(1),
-            { meanings.integer(0), meanings.integer(2), meanings.integer(3), meanings.integer(4), meanings.real(5),
-                meanings.integer(6) != 0 });
+        lexicon.addMeaning(qint32(meanings.integer(1)),
+            { qint32(meanings.integer(0)), qint32(meanings.integer(2)), qint32(meanings.integer(3)),
+                qint32(meanings.integer(4)), meanings.real(5), meanings.integer(6) != 0 });
     if (!links.ok(error) || !meanings.ok(error))
         return false;
-    RowReader synsets(db, LoadSynsets);
+    RowReader synsets(db, LoadSynsets, stop);
     while (synsets.next())
-        lexicon.addSynset(synsets.integer(0), synsets.letter(1), synsets.bytes(2));
+        lexicon.addSynset(qint32(synsets.integer(0)), synsets.letter(1), synsets.bytes(2));
     if (!synsets.ok(error))
         return false;
     if (withRelated) {
-        RowReader related(db, LoadRelated);
+        RowReader related(db, LoadRelated, stop);
         while (related.next())
-            lexicon.setRelated(related.integer(0), related.bytes(1));
+            lexicon.setRelated(qint32(related.integer(0)), related.bytes(1));
         if (!related.ok(error))
             return false;
     }
-    RowReader forms(db, LoadForms);
+    RowReader forms(db, LoadForms, stop);
     while (forms.next())
         lexicon.addForm(forms.text(0), forms.letter(1), WordForm(forms.integer(2)), forms.text(3));
     return forms.ok(error);
+}
+
+// Every table of a file (the meaning tables when it has them); null (with *error set) when a read
+// fails.
+std::unique_ptr<SynonymDatabase::Lexicon> readWholeLexicon(
+    sqlite3* db, bool withMeanings, bool withRelated, const std::atomic<bool>* stop, QString* error)
+{
+    auto lexicon = std::make_unique<SynonymDatabase::Lexicon>();
+    RowReader words(db, LoadWords, stop);
+    while (words.next())
+        lexicon->addWord(qint32(words.integer(0)), words.text(1));
+    RowReader synonyms(db, LoadSynonyms, stop);
+    while (words.ok(error) && synonyms.next())
+        lexicon->addSynonym(qint32(synonyms.integer(0)), qint32(synonyms.integer(1)), synonyms.text(2));
+    if (!words.ok(error) || !synonyms.ok(error))
+        return nullptr;
+    if (withMeanings && !readFileMeanings(db, *lexicon, withRelated, stop, error))
+        return nullptr;
+    return lexicon;
+}
+
+// The whole lexicon of the file at `path`, through a read-only connection of its own (the calling
+// thread's); null when it cannot be read or `stop` was set.
+std::unique_ptr<SynonymDatabase::Lexicon> readLexiconFile(
+    const QString& path, bool withRelated, const std::atomic<bool>* stop)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    // A writer holding the file waits the reader no longer than it would wait the lookups.
+    sqlite3_busy_timeout(db, SqlDialect::LockTimeoutMs);
+    std::unique_ptr<SynonymDatabase::Lexicon> lexicon = readWholeLexicon(db, true, withRelated, stop, nullptr);
+    sqlite3_close(db);
+    return lexicon;
 }
 
 } // namespace
@@ -928,88 +1056,83 @@ bool SynonymDatabase::loadLexicon(QString* error)
     // A server's lookups are read per article (prepareLookups): its tables are too big to fetch.
     if (isServer() && m_cache)
         return true;
-    return lexicon(error) != nullptr;
-}
-
-const SynonymDatabase::Lexicon* SynonymDatabase::lexicon(QString* error)
-{
     if (!m_cache) {
         setError(error, QStringLiteral("The database is not open"));
-        return nullptr;
+        return false;
     }
-    if (!m_cache->lexicon && !loadFileLexicon(error))
-        return nullptr;
-    return m_cache->lexicon.get();
+    adoptBackgroundLexicon();
+    if (m_cache->lexicon && !m_cache->lexicon->covered)
+        return true;
+    return loadFileLexicon(error);
 }
 
 bool SynonymDatabase::loadFileLexicon(QString* error)
 {
-    const QVariant handle = connection().driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0
-        || !*static_cast<sqlite3* const*>(handle.data())) {
+    sqlite3* db = sqliteHandle(connection());
+    if (!db) {
         setError(error, QStringLiteral("The database connection is not SQLite"));
         return false;
     }
-    sqlite3* db = *static_cast<sqlite3* const*>(handle.data());
-    auto lexicon = std::make_unique<Lexicon>();
-    RowReader words(db, LoadWords);
-    while (words.next())
-        lexicon->addWord(words.integer(0), words.text(1));
-    RowReader synonyms(db, LoadSynonyms);
-    while (words.ok(error) && synonyms.next())
-        lexicon->addSynonym(synonyms.integer(0), synonyms.integer(1), synonyms.text(2));
-    if (!words.ok(error) || !synonyms.ok(error))
-        return false;
-    if (m_hasMeanings && !readFileMeanings(db, *lexicon, countTables({ QStringLiteral("wn_related") }) == 1, error))
+    std::unique_ptr<Lexicon> lexicon = readWholeLexicon(db, m_hasMeanings, m_hasRelated, nullptr, error);
+    if (!lexicon)
         return false;
     m_cache->lexicon = std::move(lexicon);
     return true;
 }
 
-namespace {
-
-// An article's lookups on a server: each statement carries every word (or identity) it asks about
-// as one array, so an article costs these few round trips whatever its length. The rows come in
-// the order the file-based lookups read them in (seq keeps the file's order), so both give the
-// same entries.
-const QString ServerFormsOf = QStringLiteral("SELECT seq, base, pos, form, inflected FROM wn_Forms "
-                                             "WHERE lower(inflected) = ANY(CAST(? AS text[]))");
-const QString ServerWordIds = QStringLiteral("SELECT word_id, word FROM pat_Words WHERE word = ANY(CAST(? AS text[]))");
-const QString ServerSynonyms = QStringLiteral("SELECT syn_id, word_id, synonym FROM pat_Synonyms "
-                                              "WHERE word_id = ANY(CAST(? AS integer[])) ORDER BY syn_id");
-const QString ServerLinks = QStringLiteral("SELECT syn_id, meaning_id, tag_count, proper FROM wn_SynonymMeanings "
-                                           "WHERE syn_id = ANY(CAST(? AS integer[])) ORDER BY seq");
-// The forms of the synonyms and of the words themselves (a plural to offer), and what the synonyms
-// are forms of; the rows the first statement read are left out.
-const QString ServerFormsAround
-    = QStringLiteral("SELECT seq, base, pos, form, inflected FROM wn_Forms "
-                     "WHERE (lower(base) = ANY(CAST(? AS text[])) OR lower(inflected) = ANY(CAST(? AS text[]))) "
-                     "AND NOT lower(inflected) = ANY(CAST(? AS text[]))");
-const QString ServerMeanings = QStringLiteral("SELECT meaning_id, word_id, synset_id, sense, tag_count, share, proper "
-                                              "FROM wn_Meanings WHERE word_id = ANY(CAST(? AS integer[])) "
-                                              "ORDER BY meaning_id");
-const QString ServerSynsets = QStringLiteral("SELECT s.synset_id, s.pos, s.gloss, r.words FROM wn_Synsets s "
-                                             "LEFT JOIN wn_Related r ON r.synset_id = s.synset_id "
-                                             "WHERE s.synset_id = ANY(CAST(? AS integer[]))");
-
-QVariant textArray(const QSet<QString>& values)
+void SynonymDatabase::loadLexiconInBackground()
 {
-    QStringList list = values.values();
-    list.sort(); // the same statement text for the same words: easier to read in the server's log
-    return SqlDialect::arrayLiteral(list);
+    if (!m_cache || isServer() || !m_hasMeanings)
+        return;
+    m_cache->keepWhole = true;
+    startBackgroundLoad();
 }
 
-QVariant idArray(const QSet<qint64>& values)
+void SynonymDatabase::startBackgroundLoad()
 {
-    QList<qint64> list = values.values();
-    std::sort(list.begin(), list.end());
-    return SqlDialect::arrayLiteral(list);
+    if (m_cache->background.valid() || (m_cache->lexicon && !m_cache->lexicon->covered))
+        return;
+    m_cache->stopBackground = false;
+    m_cache->backgroundGeneration = m_generation;
+    m_cache->background = std::async(
+        std::launch::async, [path = m_address.path, related = m_hasRelated, stop = &m_cache->stopBackground] {
+            return readLexiconFile(path, related, stop);
+        });
 }
 
-} // namespace
+void SynonymDatabase::adoptBackgroundLexicon()
+{
+    if (!m_cache || !m_cache->background.valid()
+        || m_cache->background.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    std::unique_ptr<Lexicon> whole = m_cache->background.get();
+    // Read while a change was made: it may hold the tables as they were before.
+    if (whole && m_cache->backgroundGeneration == m_generation)
+        m_cache->lexicon = std::move(whole);
+}
 
-// What a server's lookups of an article have read so far.
-struct SynonymDatabase::ServerLoad
+bool SynonymDatabase::lexiconLoading() const
+{
+    return m_cache && m_cache->background.valid()
+        && m_cache->background.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
+bool SynonymDatabase::waitForLexicon(int ms)
+{
+    if (lexiconLoading())
+        m_cache->background.wait_for(std::chrono::milliseconds(ms));
+    return !lexiconLoading();
+}
+
+void SynonymDatabase::dropLexicon()
+{
+    ++m_generation;
+    if (m_cache)
+        m_cache->lexicon.reset();
+}
+
+// What the lookups of an article have read so far.
+struct SynonymDatabase::ArticleLoad
 {
     struct FormRow
     {
@@ -1019,19 +1142,84 @@ struct SynonymDatabase::ServerLoad
         WordForm form;
         QString inflected;
     };
+    struct WordRow
+    {
+        qint64 seq;
+        qint32 id;
+        QString word;
+    };
     QSet<QString> asked; // lower case
     QSet<QString> heads; // the asked words and what they are forms of
     QSet<QString> synonymTexts; // lower case
     QList<FormRow> forms;
     qsizetype formsOfAsked = 0; // the first rows of `forms`: those whose form is an asked word
-    QList<std::pair<qint32, QString>> wordRows;
+    QList<WordRow> wordRows;
 };
 
 namespace {
 
-char letterOf(const QString& text)
+// An article's lookups: each statement carries every word (or identity) it asks about as one list,
+// so an article costs these few statements whatever its length. The rows come in the order the
+// whole tables are read in (storedOrder), so both give the same entries.
+struct ArticleStatements
 {
-    return text.isEmpty() ? char(0) : text.at(0).toLatin1();
+    QString formsOf;
+    QString wordIds;
+    QString synonyms;
+    QString links;
+    // The forms of the synonyms and of the words themselves (a plural to offer), and what the
+    // synonyms are forms of; the rows formsOf read are left out.
+    QString formsAround;
+    QString meanings;
+    QString synsets;
+};
+
+ArticleStatements articleStatements(SqlDialect::Engine engine, bool withRelated)
+{
+    using SqlDialect::ListOf;
+    const auto texts = [engine](const QString& column) {
+        return SqlDialect::isOneOf(engine, SqlDialect::caseBlind(engine, column), ListOf::Texts);
+    };
+    const auto ids = [engine](const QString& column) { return SqlDialect::isOneOf(engine, column, ListOf::Ids); };
+    const QString seq = SqlDialect::storedOrder(engine, QStringLiteral("seq"));
+    const QString forms = QStringLiteral("SELECT %1, base, pos, form, inflected FROM wn_Forms WHERE ").arg(seq);
+    ArticleStatements s;
+    s.formsOf = forms + texts(QStringLiteral("inflected"));
+    s.wordIds = QStringLiteral("SELECT %1, word_id, word FROM pat_Words WHERE %2")
+                    .arg(SqlDialect::storedOrder(engine, QStringLiteral("word_id")),
+                        SqlDialect::isOneOf(engine, QStringLiteral("word"), ListOf::Texts));
+    s.synonyms = QStringLiteral("SELECT syn_id, word_id, synonym FROM pat_Synonyms WHERE %1 ORDER BY syn_id, %2")
+                     .arg(ids(QStringLiteral("word_id")), SqlDialect::storedOrder(engine, QStringLiteral("syn_id")));
+    s.links = QStringLiteral("SELECT syn_id, meaning_id, tag_count, proper FROM wn_SynonymMeanings WHERE %1 "
+                             "ORDER BY %2")
+                  .arg(ids(QStringLiteral("syn_id")), seq);
+    s.formsAround = forms
+        + QStringLiteral("(%1 OR %2) AND NOT %3")
+              .arg(texts(QStringLiteral("base")), texts(QStringLiteral("inflected")),
+                  texts(QStringLiteral("inflected")));
+    s.meanings = QStringLiteral("SELECT meaning_id, word_id, synset_id, sense, tag_count, share, proper "
+                                "FROM wn_Meanings WHERE %1 ORDER BY meaning_id")
+                     .arg(ids(QStringLiteral("word_id")));
+    s.synsets = withRelated ? QStringLiteral("SELECT s.synset_id, s.pos, s.gloss, r.words FROM wn_Synsets s "
+                                             "LEFT JOIN wn_Related r ON r.synset_id = s.synset_id WHERE %1")
+                                  .arg(ids(QStringLiteral("s.synset_id")))
+                            : QStringLiteral("SELECT synset_id, pos, gloss, NULL FROM wn_Synsets WHERE %1")
+                                  .arg(ids(QStringLiteral("synset_id")));
+    return s;
+}
+
+QVariant textList(SqlDialect::Engine engine, const QSet<QString>& values)
+{
+    QStringList list = values.values();
+    list.sort(); // the same statement text for the same words: easier to read in the server's log
+    return SqlDialect::listValue(engine, list);
+}
+
+QVariant idList(SqlDialect::Engine engine, const QSet<qint64>& values)
+{
+    QList<qint64> list = values.values();
+    std::sort(list.begin(), list.end());
+    return SqlDialect::listValue(engine, list);
 }
 
 } // namespace
@@ -1051,56 +1239,88 @@ bool SynonymDatabase::forEachRow(const QString& statement, const QVariantList& v
     return ok;
 }
 
-bool SynonymDatabase::prepareLookups(const QStringList& words, QString* error)
+bool SynonymDatabase::readLexiconRows(
+    const QString& statement, const QVariantList& values, const LexiconRows& row, QString* error)
 {
-    if (!isServer())
-        return lexicon(error) != nullptr;
-    return loadServerLexicon(words, error);
+    if (isServer())
+        return forEachRow(
+            statement, values, [&row](const QSqlQuery& query) { row(QueryRow(query)); }, error);
+    sqlite3* db = sqliteHandle(connection());
+    if (!db) {
+        setError(error, QStringLiteral("The database connection is not SQLite"));
+        return false;
+    }
+    ++m_statements;
+    RowReader reader(db, statement.toUtf8().constData());
+    for (int i = 0; i < values.size(); ++i)
+        reader.bind(i + 1, values.at(i).toString().toUtf8());
+    while (reader.next())
+        row(reader);
+    return reader.ok(error);
 }
 
-bool SynonymDatabase::loadServerLexicon(const QStringList& words, QString* error)
+bool SynonymDatabase::prepareLookups(const QStringList& words, QString* error)
 {
+    if (!m_cache) {
+        setError(error, QStringLiteral("The database is not open"));
+        return false;
+    }
+    adoptBackgroundLexicon();
+    if (m_cache->lexicon && !m_cache->lexicon->covered)
+        return true;
+    if (!loadArticleLexicon(words, error))
+        return false;
+    // The whole lexicon, dropped by a change, is read again for the next analysis.
+    if (m_cache->keepWhole)
+        startBackgroundLoad();
+    return true;
+}
+
+bool SynonymDatabase::loadArticleLexicon(const QStringList& words, QString* error)
+{
+    const SqlDialect::Engine engine = m_address.engine;
+    const ArticleStatements statements = articleStatements(engine, m_hasRelated);
     auto lexicon = std::make_unique<Lexicon>();
-    ServerLoad load;
+    ArticleLoad load;
     for (const QString& word : words)
         load.asked.insert(word.toLower());
     lexicon->covered = load.asked;
     load.heads = load.asked;
-    const auto readForm = [&](const QSqlQuery& q) {
-        load.forms.append({ q.value(0).toLongLong(), q.value(1).toString(), letterOf(q.value(2).toString()),
-            WordForm(q.value(3).toInt()), q.value(4).toString() });
+    const auto readForm = [&](const LexiconRow& r) {
+        load.forms.append({ r.integer(0), r.text(1), r.letter(2), WordForm(r.integer(3)), r.text(4) });
     };
-    if (!forEachRow(ServerFormsOf, { textArray(load.asked) }, readForm, error))
+    if (!readLexiconRows(statements.formsOf, { textList(engine, load.asked) }, readForm, error))
         return false;
     load.formsOfAsked = load.forms.size();
-    for (const ServerLoad::FormRow& form : std::as_const(load.forms))
+    for (const ArticleLoad::FormRow& form : std::as_const(load.forms))
         load.heads.insert(form.base.toLower());
-    const auto readWord = [&](const QSqlQuery& q) {
-        load.wordRows.append({ q.value(0).toInt(), q.value(1).toString() });
+    const auto readWord = [&](const LexiconRow& r) {
+        load.wordRows.append({ r.integer(0), qint32(r.integer(1)), r.text(2) });
     };
-    if (!forEachRow(ServerWordIds, { textArray(load.heads) }, readWord, error))
+    if (!readLexiconRows(statements.wordIds, { textList(engine, load.heads) }, readWord, error))
         return false;
     QSet<qint64> wordIds;
-    for (const auto& [id, word] : std::as_const(load.wordRows))
-        wordIds.insert(id);
+    for (const ArticleLoad::WordRow& row : std::as_const(load.wordRows))
+        wordIds.insert(row.id);
     QSet<qint64> synIds;
-    const auto readSynonym = [&](const QSqlQuery& q) {
-        lexicon->addSynonym(q.value(0).toInt(), q.value(1).toInt(), q.value(2).toString());
-        synIds.insert(q.value(0).toLongLong());
+    const auto readSynonym = [&](const LexiconRow& r) {
+        lexicon->addSynonym(qint32(r.integer(0)), qint32(r.integer(1)), r.text(2));
+        synIds.insert(r.integer(0));
     };
-    if (!forEachRow(ServerSynonyms, { idArray(wordIds) }, readSynonym, error))
+    if (!readLexiconRows(statements.synonyms, { idList(engine, wordIds) }, readSynonym, error))
         return false;
     for (const QList<Lexicon::Synonym>& list : std::as_const(lexicon->synonyms))
         for (const Lexicon::Synonym& synonym : list)
             load.synonymTexts.insert(synonym.text.toLower());
-    const auto readLink = [&](const QSqlQuery& q) {
-        lexicon->addLink(q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt() != 0);
+    const auto readLink = [&](const LexiconRow& r) {
+        lexicon->addLink(qint32(r.integer(0)), qint32(r.integer(1)), qint32(r.integer(2)), r.integer(3) != 0);
     };
-    if (!forEachRow(ServerLinks, { idArray(synIds) }, readLink, error))
+    if (!readLexiconRows(statements.links, { idList(engine, synIds) }, readLink, error))
         return false;
-    const QVariantList around { textArray(load.synonymTexts + load.asked), textArray(load.synonymTexts),
-        textArray(load.asked) };
-    if (!forEachRow(ServerFormsAround, around, readForm, error) || !loadServerMeanings(*lexicon, load, error))
+    const QVariantList around { textList(engine, load.synonymTexts + load.asked), textList(engine, load.synonymTexts),
+        textList(engine, load.asked) };
+    if (!readLexiconRows(statements.formsAround, around, readForm, error)
+        || !loadArticleMeanings(*lexicon, load, error))
         return false;
     m_cache->lexicon = std::move(lexicon);
     return true;
@@ -1108,44 +1328,46 @@ bool SynonymDatabase::loadServerLexicon(const QStringList& words, QString* error
 
 // The head words that the synonyms are (or are forms of), and every meaning and synset the entries
 // of the asked words touch, into `lexicon`.
-bool SynonymDatabase::loadServerMeanings(Lexicon& lexicon, ServerLoad& load, QString* error)
+bool SynonymDatabase::loadArticleMeanings(Lexicon& lexicon, ArticleLoad& load, QString* error)
 {
+    const SqlDialect::Engine engine = m_address.engine;
+    const ArticleStatements statements = articleStatements(engine, m_hasRelated);
     QSet<QString> others = load.synonymTexts;
     for (qsizetype i = load.formsOfAsked; i < load.forms.size(); ++i)
         if (load.synonymTexts.contains(load.forms.at(i).inflected.toLower()))
             others.insert(load.forms.at(i).base.toLower());
     others.subtract(load.heads);
-    const auto readWord = [&](const QSqlQuery& q) {
-        load.wordRows.append({ q.value(0).toInt(), q.value(1).toString() });
+    const auto readWord = [&](const LexiconRow& r) {
+        load.wordRows.append({ r.integer(0), qint32(r.integer(1)), r.text(2) });
     };
-    if (!others.isEmpty() && !forEachRow(ServerWordIds, { textArray(others) }, readWord, error))
+    if (!others.isEmpty() && !readLexiconRows(statements.wordIds, { textList(engine, others) }, readWord, error))
         return false;
-    // In the order a file's full read gives them: by identity, forms as the file held them.
-    std::sort(
-        load.wordRows.begin(), load.wordRows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // In the order the whole tables give them.
+    std::sort(load.wordRows.begin(), load.wordRows.end(),
+        [](const ArticleLoad::WordRow& a, const ArticleLoad::WordRow& b) { return a.seq < b.seq; });
     QSet<qint64> wordIds;
-    for (const auto& [id, word] : std::as_const(load.wordRows)) {
-        lexicon.addWord(id, word);
-        wordIds.insert(id);
+    for (const ArticleLoad::WordRow& row : std::as_const(load.wordRows)) {
+        lexicon.addWord(row.id, row.word);
+        wordIds.insert(row.id);
     }
     std::sort(load.forms.begin(), load.forms.end(),
-        [](const ServerLoad::FormRow& a, const ServerLoad::FormRow& b) { return a.seq < b.seq; });
-    for (const ServerLoad::FormRow& form : std::as_const(load.forms))
+        [](const ArticleLoad::FormRow& a, const ArticleLoad::FormRow& b) { return a.seq < b.seq; });
+    for (const ArticleLoad::FormRow& form : std::as_const(load.forms))
         lexicon.addForm(form.base, form.pos, form.form, form.inflected);
     QSet<qint64> synsetIds;
-    const auto readMeaning = [&](const QSqlQuery& q) {
-        lexicon.addMeaning(q.value(1).toInt(),
-            { q.value(0).toInt(), q.value(2).toInt(), q.value(3).toInt(), q.value(4).toInt(), q.value(5).toDouble(),
-                q.value(6).toInt() != 0 });
-        synsetIds.insert(q.value(2).toLongLong());
+    const auto readMeaning = [&](const LexiconRow& r) {
+        lexicon.addMeaning(qint32(r.integer(1)),
+            { qint32(r.integer(0)), qint32(r.integer(2)), qint32(r.integer(3)), qint32(r.integer(4)), r.real(5),
+                r.integer(6) != 0 });
+        synsetIds.insert(r.integer(2));
     };
-    if (!forEachRow(ServerMeanings, { idArray(wordIds) }, readMeaning, error))
+    if (!readLexiconRows(statements.meanings, { idList(engine, wordIds) }, readMeaning, error))
         return false;
-    const auto readSynset = [&](const QSqlQuery& q) {
-        lexicon.addSynset(q.value(0).toInt(), letterOf(q.value(1).toString()), q.value(2).toString().toUtf8());
-        lexicon.setRelated(q.value(0).toInt(), q.value(3).toString().toUtf8());
+    const auto readSynset = [&](const LexiconRow& r) {
+        lexicon.addSynset(qint32(r.integer(0)), r.letter(1), r.bytes(2));
+        lexicon.setRelated(qint32(r.integer(0)), r.bytes(3));
     };
-    return forEachRow(ServerSynsets, { idArray(synsetIds) }, readSynset, error);
+    return readLexiconRows(statements.synsets, { idList(engine, synsetIds) }, readSynset, error);
 }
 
 bool SynonymDatabase::readWordIds(QHash<QString, qint64>* ids, qint64* nextId, QString* error)
@@ -1195,12 +1417,15 @@ bool SynonymDatabase::lookupEntry(const QString& word, WordEntry* entry, QString
         *entry = std::move(result);
         return true;
     }
-    if (isServer() && m_cache && (!m_cache->lexicon || !m_cache->lexicon->covers(word))
-        && !loadServerLexicon({ word }, error))
+    if (!m_cache) {
+        setError(error, QStringLiteral("The database is not open"));
         return false;
-    const Lexicon* lex = lexicon(error);
-    if (!lex)
+    }
+    if (!m_cache->lexicon || !m_cache->lexicon->covers(word))
+        adoptBackgroundLexicon();
+    if ((!m_cache->lexicon || !m_cache->lexicon->covers(word)) && !loadArticleLexicon({ word }, error))
         return false;
+    const Lexicon* lex = m_cache->lexicon.get();
 
     EntryRows rows;
     lex->gather(rows, word, WordClass::Unknown, WordForm::Base);

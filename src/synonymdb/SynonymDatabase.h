@@ -76,14 +76,24 @@ public:
     bool lookupEntry(const QString& word, WordEntry* entry, QString* error);
     // Whether the file holds the meaning tables (a database made before them does not).
     bool hasMeanings() const { return m_hasMeanings; }
-    // lookupEntry works from a copy of the tables in memory, read at its first call and again after any
-    // change made through this connection; this reads it now (the program's start can, to spare the
-    // first analysis the time).
+    // lookupEntry works from what was read of the tables into memory: the whole lexicon, or only what
+    // an article's words need (prepareLookups), read again after any change made through this
+    // connection. This reads the whole lexicon now, on the calling thread (a server's is never read
+    // whole: its tables are too big to fetch).
     bool loadLexicon(QString* error);
+    // Reads the whole lexicon of a file on another thread, with a connection of its own, so the
+    // program's start need not wait for it; the lookups use it once it is read, unless the tables
+    // changed meanwhile. A change drops it, and the next prepareLookups reads it anew the same way.
+    // Does nothing for a server or a file without meaning data.
+    void loadLexiconInBackground();
+    // Whether that read is still going on; waitForLexicon waits up to `ms` for it to end and tells
+    // whether it has.
+    bool lexiconLoading() const;
+    bool waitForLexicon(int ms);
     // Makes the lookups of `words` (an article's distinct words) ready in a fixed number of
-    // statements, whatever their number: a file's tables are read whole once (loadLexicon); a
-    // server is asked only for what these words need, each statement carrying all of them. A
-    // later lookupEntry of another word asks the server for that word alone.
+    // statements, whatever their number: each statement carries all of them, so only what these
+    // words need is read (nothing when the whole lexicon is in memory). A later lookupEntry of
+    // another word reads what that word alone needs.
     bool prepareLookups(const QStringList& words, QString* error);
 
     // Which lock a transaction takes at its start.
@@ -100,8 +110,10 @@ public:
     // meant to cost a fixed number, whatever its length, and this lets that be seen.
     qint64 statementCount() const { return m_statements; }
 
-    // What lookupEntry reads its entries from (defined where it is read).
+    // What lookupEntry reads its entries from, and one row of its reading from either engine
+    // (defined where they are read).
     struct Lexicon;
+    class LexiconRow;
 
 private:
     bool connect(const DatabaseAddress& address, QString* error, bool create, bool checkTables = true);
@@ -109,11 +121,16 @@ private:
     QSqlQuery* prepared(const QString& statement, QString* error);
     // The statement prepared, bound and run, its rows ready to read; null (with *error set) when it fails.
     QSqlQuery* executed(const QString& statement, const QVariantList& values, QString* error);
-    const Lexicon* lexicon(QString* error);
     bool loadFileLexicon(QString* error);
-    bool loadServerLexicon(const QStringList& words, QString* error);
-    struct ServerLoad;
-    bool loadServerMeanings(Lexicon& lexicon, ServerLoad& load, QString* error);
+    bool loadArticleLexicon(const QStringList& words, QString* error);
+    struct ArticleLoad;
+    bool loadArticleMeanings(Lexicon& lexicon, ArticleLoad& load, QString* error);
+    using LexiconRows = std::function<void(const LexiconRow&)>;
+    bool readLexiconRows(const QString& statement, const QVariantList& values, const LexiconRows& row, QString* error);
+    void startBackgroundLoad();
+    void adoptBackgroundLexicon();
+    // Forgets what was read of the tables: they changed, or may have.
+    void dropLexicon();
 
     DatabaseAddress m_address;
     QString m_password;
@@ -121,6 +138,10 @@ private:
     qint64 m_statements = 0;
     QString m_connectionName;
     bool m_hasMeanings = false;
+    bool m_hasRelated = false;
+    // Counts the changes made through this connection: a lexicon read in the background while one
+    // was made is out of date.
+    quint64 m_generation = 0;
     QString m_path;
     struct Cache;
     std::unique_ptr<Cache> m_cache;

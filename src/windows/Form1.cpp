@@ -25,7 +25,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSignalBlocker>
-#include <QTimer>
 
 #include <optional>
 
@@ -111,13 +110,10 @@ bool Form1::openDatabase(StepRunner& steps)
         *error = damagedDatabaseMessage(location, *error);
         return false;
     });
-    // The meaning data is read into memory once; doing it as soon as the window is up spares the
-    // first "Next >" that wait. A failure here shows at the first lookup, which reports it.
-    QTimer::singleShot(0, this, [this] {
-        QString error;
-        if (m_context.db.isOpen() && m_context.db.hasMeanings())
-            m_context.db.loadLexicon(&error);
-    });
+    // The meaning data is read into memory on another thread while the user types, so the window
+    // is drawn and answers at once and the first "Next >" finds it ready (or waits for the rest).
+    if (m_context.db.isOpen() && m_context.db.hasMeanings())
+        m_context.db.loadLexiconInBackground();
     return true;
 }
 

@@ -61,6 +61,18 @@ private:
     const std::function<bool()>& m_wanted;
 };
 
+// A "Next >" soon after the start finds the lexicon still being read in the background: it waits for
+// it with the strip shown and events going through, rather than reading the article's part beside
+// it. False when "< Back" stopped the wait.
+bool waitForLexicon(SynonymDatabase& db, WorkProgress& progress)
+{
+    constexpr int SliceMs = 10;
+    while (!db.waitForLexicon(SliceMs))
+        if (!progress.update(0, 0))
+            return false;
+    return true;
+}
+
 } // namespace
 
 QColor wordColour(const WordToken& token, bool allWords, bool rewritten)
@@ -185,7 +197,7 @@ bool analyseText(AppContext& context, RichTextBox& editor, ProgressStrip& strip,
     SentenceSites sites;
     const VerdictMap verdicts = userVerdicts(context);
     analysis.verdicts = &verdicts;
-    if (analysis.run(&context.db, rules, &progress)) {
+    if (waitForLexicon(context.db, progress) && analysis.run(&context.db, rules, &progress)) {
         if (const QString failed = analysis.lookupError.isEmpty() ? teamError : analysis.lookupError; !failed.isEmpty())
             steps.fail(LookupStep, failed);
         leaveGroupWordsAlone(groupSpans, analysis.tokens, analysis.groups);

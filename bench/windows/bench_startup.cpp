@@ -1,0 +1,126 @@
+// The program's start as main() makes it, against the bundled database: from building the windows
+// to the first paint of the input window, and the longest time the event loop goes without
+// handling events from the start until 1.5 s after it (reading the lexicon must not stall it).
+// Runs headless unless QT_QPA_PLATFORM says otherwise (xcb under Xvfb, for instance):
+//   build/bin/bench_startup
+#include "AppContext.h"
+#include "ArticleState.h"
+#include "DialogService.h"
+#include "Form1.h"
+#include "Settings.h"
+#include "SynonymDatabase.h"
+#include "Windows.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <optional>
+
+namespace {
+
+// Answers every box at once; a benchmark run must not wait for anybody.
+class SilentDialogs : public DialogService
+{
+public:
+    Answer message(QObject*, const QString&, const QString&, Icon, Buttons) override { return Answer::Ok; }
+    QStringList openFiles(QObject*, const QString&, const QStringList&) override { return {}; }
+    QString pickFolder(QObject*, const QString&, const QString&) override { return {}; }
+    QString saveFile(QObject*, const QString&, const QString&) override { return {}; }
+};
+
+// The program with the bundled Words.mdb, its settings and lock in a temporary folder.
+struct Program
+{
+    Program()
+        : settings(QDir(temporary.path()).filePath(QStringLiteral("settings.ini")))
+        , context { state, dialogs, settings, db, QCoreApplication::applicationDirPath(), [] {},
+            QDir(temporary.path()).filePath(QStringLiteral("lock")) }
+        , windows(context)
+    {
+    }
+
+    QTemporaryDir temporary;
+    SilentDialogs dialogs;
+    ArticleState state;
+    Settings settings;
+    SynonymDatabase db;
+    AppContext context;
+    Windows windows;
+};
+
+// Notes the time of a widget's first paint.
+struct FirstPaint : QObject
+{
+    explicit FirstPaint(const QElapsedTimer& clock)
+        : clock(clock)
+    {
+    }
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && !at)
+            at = clock.nsecsElapsed();
+        return false;
+    }
+    const QElapsedTimer& clock;
+    std::optional<qint64> at;
+};
+
+constexpr qint64 WatchedNs = 1'500'000'000;
+
+void startToFirstPaint(benchmark::State& state)
+{
+    qint64 longestGap = 0;
+    qint64 slowestPaint = 0;
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        // A timer due every millisecond fires whenever the start lets events through.
+        qint64 last = 0;
+        qint64 gap = 0;
+        QTimer probe;
+        probe.setInterval(1);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            gap = qMax(gap, clock.nsecsElapsed() - last);
+            last = clock.nsecsElapsed();
+        });
+        probe.start();
+        std::optional<Program> program;
+        program.emplace();
+        FirstPaint painted(clock);
+        if (!program->windows.start() || !program->db.isOpen()) {
+            state.SkipWithError("Words.mdb beside the benchmark is missing or cannot be opened");
+            return;
+        }
+        program->windows.form1()->installEventFilter(&painted);
+        program->windows.form1()->show();
+        while (clock.nsecsElapsed() < WatchedNs || !painted.at)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        gap = qMax(gap, clock.nsecsElapsed() - last);
+        probe.stop();
+        state.SetIterationTime(double(*painted.at) / 1e9);
+        longestGap = qMax(longestGap, gap);
+        slowestPaint = qMax(slowestPaint, *painted.at);
+        program->windows.form1()->removeEventFilter(&painted);
+    }
+    state.counters["slowest_first_paint_ms"] = double(slowestPaint) / 1e6;
+    state.counters["longest_ms_without_events"] = double(longestGap) / 1e6;
+}
+BENCHMARK(startToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
