@@ -107,6 +107,13 @@ void TestSentenceRewrites::clauses_data()
     row("once again says how often", "clauses", "Once again, the river rose.", {});
     row("main part holds a clause of its own", "clauses", "If you travel, pack the bags you use every day.", {});
     row("main part with so", "clauses", "If you travel, pack light so the bags stay small.", {});
+    row("after a linking word to the front", "clauses", "However, you can save money if you plan ahead.",
+        { "However, if you plan ahead, you can save money." });
+    row("after a linking word to the end", "clauses", "Still, when the road is icy, drive slowly.",
+        { "Still, drive slowly when the road is icy." });
+    row("after a linking word, a name keeps its capital", "clauses",
+        "However, Maria waters the beds if the soil is dry.",
+        { "However, if the soil is dry, Maria waters the beds." });
     row("long main part", "clauses",
         "If it rains, bring the big green umbrella and the old boots from the shed by the back door.", {});
 }
@@ -282,6 +289,8 @@ void TestSentenceRewrites::roundTrip_data()
                             << "If the road is icy, drive slowly.";
     QTest::newRow("kept comma") << "clauses"
                                 << "Although the hike is long, the view pays off.";
+    QTest::newRow("after a linking word") << "clauses"
+                                          << "However, you can save money if you plan ahead.";
     QTest::newRow("opening") << "openings"
                              << "During the storm, stay indoors.";
     QTest::newRow("according") << "openings"
