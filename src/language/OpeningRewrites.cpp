@@ -9,8 +9,9 @@ constexpr qsizetype LongestMain = 15; // lexemes of the clause it moves around
 
 bool opensPhrase(const QString& lower)
 {
-    static const QSet<QString> words = wordSet({ "during", "in", "on", "at", "for", "according", "after", "before",
-        "since", "throughout", "by", "with", "without", "under", "within", "across", "around", "among", "from" });
+    static const QSet<QString> words
+        = wordSet({ "during", "in", "on", "at", "for", "according", "after", "before", "since", "throughout", "by",
+            "with", "without", "under", "within", "across", "around", "among", "from", "over", "every", "each" });
     return words.contains(lower);
 }
 
@@ -89,11 +90,35 @@ void findFrontPhrase(const Lexemes& lx, qsizetype last, const RewriteContext&, Q
             keptPiece(lx.at(0).start, lx.at(comma - 1).end, FirstLetter::Lower) }));
 }
 
+// Where a phrase of time that closes the sentence starts: "every day", "each year", "over time",
+// "at night", "on weekends", "in the morning"; -1 when there is none. Said at the front they set
+// the time of the whole sentence just as well.
+qsizetype closingTime(const Lexemes& lx, qsizetype last)
+{
+    static const QSet<QString> periods = wordSet({ "day", "morning", "evening", "night", "week", "weekend", "month",
+        "year", "season", "spring", "summer", "autumn", "winter" });
+    static const QSet<QString> twoWords = wordSet({ "over time", "at night", "on weekends", "at weekends" });
+    static const QSet<QString> partsOfDay = wordSet({ "morning", "evening", "afternoon" });
+    if (last < 4)
+        return -1;
+    const QString& a = lx.at(last - 2).lower;
+    const QString& b = lx.at(last - 1).lower;
+    if (((a == QLatin1String("every") || a == QLatin1String("each")) && periods.contains(b))
+        || twoWords.contains(a + u' ' + b))
+        return last - 2;
+    if (lx.at(last - 3).lower == QLatin1String("in") && a == QLatin1String("the") && partsOfDay.contains(b))
+        return last - 3;
+    return -1;
+}
+
 // Where a closing phrase that may open the sentence starts: "during"/"throughout" anything,
-// ", according to", "in" a season or a year, "for more information"; -1 when there is none.
+// ", according to", "in" a season or a year, "for more information", a phrase of time; -1 when
+// there is none.
 qsizetype closingPhrase(const Lexemes& lx, qsizetype last)
 {
     static const QSet<QString> seasons = wordSet({ "winter", "summer", "spring", "fall", "autumn" });
+    if (const qsizetype time = closingTime(lx, last); time > 2)
+        return time;
     for (qsizetype k = 2; k + 1 < last; ++k) {
         const QString& w = lx.at(k).lower;
         const QString& next = lx.at(k + 1).lower;
@@ -131,5 +156,8 @@ void findEndPhrase(const Lexemes& lx, qsizetype last, const RewriteContext& cont
 
 void findOpeningSites(QStringView, const Lexemes& lexemes, const RewriteContext& context, QList<RewriteSite>* sites)
 {
+    const qsizetype before = sites->size();
     findMove(lexemes, lastLexeme(lexemes), context, findFrontPhrase, findEndPhrase, sites);
+    if (sites->size() == before)
+        findAdverbSites(lexemes, lastLexeme(lexemes), context, sites);
 }

@@ -14,6 +14,10 @@ void findClauseSites(
 void findOpeningSites(
     QStringView sentence, const Lexemes& lexemes, const RewriteContext& context, QList<RewriteSite>* sites);
 
+// "People often forget." <-> "Often, people forget.": an adverb of frequency before the verb or at
+// the front, one way per sentence; `last` as for findMove.
+void findAdverbSites(const Lexemes& lexemes, qsizetype last, const RewriteContext& context, QList<RewriteSite>* sites);
+
 // A sentence moves one way only: by `front` (an opening part to the end), or by `end` (a closing
 // part to the front) where `front` found nothing. Nothing moves in a sentence without a `last`
 // lexeme to move up to (-1).

@@ -215,9 +215,43 @@ void findFinalClause(const Lexemes& lx, qsizetype last, const RewriteContext& co
 
 } // namespace
 
+namespace {
+
+// An opening word that links the sentence to the one before and stays in front when a clause moves
+// behind it: "However, you save if you plan." <-> "However, if you plan, you save."
+bool linksToBefore(const QString& lower)
+{
+    static const QSet<QString> words = wordSet({ "however", "still", "instead", "otherwise", "meanwhile", "besides",
+        "moreover", "furthermore", "nevertheless", "nonetheless", "also", "additionally", "consequently", "thus" });
+    return words.contains(lower);
+}
+
+// The clause moves of the sentence after its linking word: the rules read the rest as a sentence of
+// its own, and no letter changes case, as the linking word keeps the front.
+void findClauseAfterLink(const Lexemes& lexemes, const RewriteContext& context, QList<RewriteSite>* sites)
+{
+    Lexemes rest = lexemes.mid(2);
+    rest.first().capital = true;
+    const qsizetype before = sites->size();
+    findMove(rest, finalMark(rest), context, findFrontedClause, findFinalClause, sites);
+    for (qsizetype k = before; k < sites->size(); ++k) {
+        for (RewritePiece& piece : (*sites)[k].forms.first().pieces) {
+            if (piece.isLiteral() && piece.literal.at(0).isUpper())
+                piece.literal[0] = piece.literal.at(0).toLower();
+            piece.firstLetter = FirstLetter::Keep;
+        }
+        (*sites)[k].rule += QStringLiteral(" after the linking word");
+    }
+}
+
+} // namespace
+
 void findClauseSites(QStringView, const Lexemes& lexemes, const RewriteContext& context, QList<RewriteSite>* sites)
 {
-    findMove(lexemes, finalMark(lexemes), context, findFrontedClause, findFinalClause, sites);
+    if (lexemes.size() > 6 && lexemes.at(0).capital && linksToBefore(lexemes.at(0).lower) && lexemes.at(1).isMark(u','))
+        findClauseAfterLink(lexemes, context, sites);
+    else
+        findMove(lexemes, finalMark(lexemes), context, findFrontedClause, findFinalClause, sites);
 }
 
 void findMove(const Lexemes& lexemes, qsizetype last, const RewriteContext& context, MoveRule front, MoveRule end,

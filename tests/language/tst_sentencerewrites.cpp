@@ -58,6 +58,7 @@ private Q_SLOTS:
     void roundTrip_data();
     void roundTrip();
     void nameKeepsItsCapital();
+    void adverbBeforeAName();
     void phraseTableReads();
     void familyNames();
 
@@ -106,6 +107,13 @@ void TestSentenceRewrites::clauses_data()
     row("once again says how often", "clauses", "Once again, the river rose.", {});
     row("main part holds a clause of its own", "clauses", "If you travel, pack the bags you use every day.", {});
     row("main part with so", "clauses", "If you travel, pack light so the bags stay small.", {});
+    row("after a linking word to the front", "clauses", "However, you can save money if you plan ahead.",
+        { "However, if you plan ahead, you can save money." });
+    row("after a linking word to the end", "clauses", "Still, when the road is icy, drive slowly.",
+        { "Still, drive slowly when the road is icy." });
+    row("after a linking word, a name keeps its capital", "clauses",
+        "However, Maria waters the beds if the soil is dry.",
+        { "However, if the soil is dry, Maria waters the beds." });
     row("long main part", "clauses",
         "If it rains, bring the big green umbrella and the old boots from the shed by the back door.", {});
 }
@@ -129,6 +137,30 @@ void TestSentenceRewrites::openings_data()
     row("commas in the main clause", "openings", "During the storm, stay in, stay calm.", {});
     row("a clause is no phrase", "openings", "After we ate, the children slept.", {});
     row("on the table is an argument", "openings", "Put the box on the table.", {});
+    row("time phrase at the end", "openings", "Water the beds every morning.", { "Every morning, water the beds." });
+    row("time phrase in front", "openings", "Over time, the roots spread.", { "The roots spread over time." });
+    row("part of the day at the end", "openings", "Birds sing loudly in the morning.",
+        { "In the morning, birds sing loudly." });
+    row("every day inside the sentence stays", "openings", "Walk every day to the shops.", {});
+    row("every opening a subject", "openings", "Every dog, cat and bird needs water.", {});
+    row("adverb to the front", "openings", "Most older adults often skip breakfast.",
+        { "Often, most older adults skip breakfast." });
+    row("adverb after an auxiliary", "openings", "It is usually cold here.", { "Usually, it is cold here." });
+    row("adverb after a plural noun", "openings", "Prices sometimes rise quickly.",
+        { "Sometimes, prices rise quickly." });
+    row("adverb before the verb", "openings", "Sometimes, you forget the keys.", { "You sometimes forget the keys." });
+    row("adverb after a front auxiliary", "openings", "Usually it can wait a week.", { "It can usually wait a week." });
+    row("always is emphasis in front", "openings", "You always forget the keys.", {});
+    row("adverb after an imperative", "openings", "Check often the seals.", {});
+    row("adverb after a long subject", "openings", "The old wooden garden fence posts often rot.", {});
+    row("adverb after a bare noun phrase", "openings",
+        "Road cyclists usually want light helmets, because hills are long.",
+        { "Usually, road cyclists want light helmets, because hills are long." });
+    row("adverb before a semicolon", "openings", "People often forget; then they panic.", {});
+    row("adverb after a relative clause", "openings", "Labels that say so are often wrong.", {});
+    row("adverb before a negative", "openings", "Usually it is not cold.", {});
+    row("adverb before have as a verb", "openings", "Often you have a choice.", {});
+    row("adverb of a question", "openings", "You often forget the keys?", {});
 }
 
 void TestSentenceRewrites::contractions_data()
@@ -193,6 +225,19 @@ void TestSentenceRewrites::phrases_data()
     row("no wording the sentence has already", "phrases", "Bake rather than fry, instead of boiling.", {});
     row("no every beside every", "phrases", "Check each room and every door.", {});
     row("a common function word may repeat", "phrases", "Go to town in order to shop.", { "Go to town to shop." });
+    row("about before a sum of money", "phrases", "A charger costs about $30.",
+        { "A charger costs approximately $30.", "A charger costs around $30.", "A charger costs roughly $30." });
+    row("less than before a sum of money", "phrases", "The part costs less than $15.", { "The part costs under $15." });
+    row("later on at the end", "phrases", "We ate later on.", { "We ate later." });
+    row("later on before a place", "phrases", "We met later on the bus.", {});
+    row("started to and began to", "phrases", "The rain started to fall.", { "The rain began to fall." });
+    row("start as a noun", "phrases", "Read it from start to finish.", {});
+    row("a little bit before a comparative", "phrases", "Sit a little bit closer.", { "Sit a little closer." });
+    row("a little bit of", "phrases", "Add a little bit of salt.", {});
+    row("more often than not is an idiom", "phrases", "Dogs bark more often than not.", {});
+    row("ordinal openers", "phrases", "Secondly, wash the pan.", { "Second, wash the pan." });
+    row("the use of as a means", "phrases", "Pests are kept away through the use of nets.",
+        { "Pests are kept away by using nets." });
 }
 
 void TestSentenceRewrites::pairs_data()
@@ -244,10 +289,16 @@ void TestSentenceRewrites::roundTrip_data()
                             << "If the road is icy, drive slowly.";
     QTest::newRow("kept comma") << "clauses"
                                 << "Although the hike is long, the view pays off.";
+    QTest::newRow("after a linking word") << "clauses"
+                                          << "However, you can save money if you plan ahead.";
     QTest::newRow("opening") << "openings"
                              << "During the storm, stay indoors.";
     QTest::newRow("according") << "openings"
                                << "According to the guide, the trail closes early.";
+    QTest::newRow("adverb") << "openings"
+                            << "You often need a map.";
+    QTest::newRow("time phrase") << "openings"
+                                 << "Over time, the roots spread.";
     QTest::newRow("contraction") << "contractions"
                                  << "We have finished the roof.";
     QTest::newRow("negation") << "contractions"
@@ -281,6 +332,16 @@ void TestSentenceRewrites::nameKeepsItsCapital()
         QStringList { QStringLiteral("If the soil is dry, Maria waters the garden.") });
     QCOMPARE(rewrites(QStringLiteral("clauses"), QStringLiteral("Gardeners water the beds if the soil is dry.")),
         QStringList { QStringLiteral("If the soil is dry, gardeners water the beds.") });
+}
+
+void TestSentenceRewrites::adverbBeforeAName()
+{
+    RewriteContext context;
+    context.names.insert(QStringLiteral("refuges"));
+    QCOMPARE(
+        rewrites(QStringLiteral("openings"), QStringLiteral("Refuges often host festivals."), context), QStringList());
+    QCOMPARE(rewrites(QStringLiteral("openings"), QStringLiteral("Refuges often host festivals.")),
+        QStringList { QStringLiteral("Often, refuges host festivals.") });
 }
 
 void TestSentenceRewrites::phraseTableReads()
