@@ -154,7 +154,98 @@ SlotText::SlotText(const QString& baseText, const QList<SpreadSpin::Slot>& slots
     m_characters.resize(m_characters.size() + Block, u' ');
     findHolders();
     flattenSentences();
+    programSentences();
     m_characters.resize(m_characters.size() + Block, u' ');
+}
+
+// A sentence slot whose words are all simple writes, for each of its choices, the same stretches
+// and the same words in every variant; only the words' choices differ. Those steps are worked out
+// here as buildPlace would take them, so a variant follows a list instead of searching each kept
+// stretch of the base for the words in it.
+void SlotText::programSentences()
+{
+    for (size_t p = 0; p < m_places.size(); ++p) {
+        Place& place = m_places[p];
+        if (!place.sentence || place.flat)
+            continue;
+        bool words = true;
+        for (qint32 q = qint32(p) + 1; q < place.inside; ++q)
+            words = words && m_places[size_t(q)].simple;
+        if (!words)
+            continue;
+        place.program = qint32(m_programs.size());
+        m_programs.push_back(qint32(m_steps.size()));
+        programRange(qint32(p), place.at, place.end);
+        for (quint32 choice = 1; choice <= place.options; ++choice) {
+            m_programs.push_back(qint32(m_steps.size()));
+            const Form& form = m_forms[size_t(place.firstForm) + choice - 1];
+            for (qint32 n = form.first; n < form.end; ++n) {
+                const Piece& piece = m_pieces[size_t(n)];
+                if (piece.literal) {
+                    addCopy(piece.from, piece.to - piece.from);
+                    continue;
+                }
+                if (piece.firstLetter != FirstLetter::Keep)
+                    m_steps.push_back({ Step::LetterFrom, piece.firstLetter, 0, 0, 0 });
+                programRange(qint32(p), piece.from, piece.to);
+                if (piece.firstLetter != FirstLetter::Keep)
+                    m_steps.push_back({ Step::LetterTo, piece.firstLetter, 0, 0, 0 });
+            }
+        }
+        m_programs.push_back(qint32(m_steps.size()));
+    }
+}
+
+// The steps of buildRange over the base [from, to) with the words of sentence place p in it.
+void SlotText::programRange(qint32 p, qint32 from, qint32 to)
+{
+    const qint32 last = m_places[size_t(p)].inside;
+    qint32 copied = from;
+    for (qint32 q = p + 1; q < last; ++q) {
+        const Place& word = m_places[size_t(q)];
+        if (word.at < copied || word.end > to) {
+            if (word.at >= to)
+                break;
+            continue;
+        }
+        addCopy(copied, word.at - copied);
+        m_steps.push_back({ Step::Word, FirstLetter::Keep, word.slot, word.firstOption, qint32(word.options) });
+        copied = word.end;
+    }
+    addCopy(copied, to - copied);
+}
+
+void SlotText::addCopy(qint32 from, qint32 length)
+{
+    if (length > 0)
+        m_steps.push_back({ Step::Copy, FirstLetter::Keep, 0, from, length });
+}
+
+void SlotText::runProgram(Builder& builder, const Place& place, quint32 choice) const
+{
+    const std::vector<quint32>& choices = *builder.choices;
+    const qint32 end = m_programs[size_t(place.program) + choice + 1];
+    qsizetype letterFrom = 0;
+    for (qint32 n = m_programs[size_t(place.program) + choice]; n < end; ++n) {
+        const Step& step = m_steps[size_t(n)];
+        switch (step.kind) {
+        case Step::Copy:
+            builder.copy(step.from, step.length);
+            break;
+        case Step::Word: {
+            const quint32 wanted = size_t(step.slot) < choices.size() ? choices[size_t(step.slot)] : 0;
+            const Piece& piece = m_pieces[size_t(step.from) + (wanted <= quint32(step.length) ? wanted : 0)];
+            builder.copy(piece.from, piece.to - piece.from);
+            break;
+        }
+        case Step::LetterFrom:
+            letterFrom = builder.size;
+            break;
+        case Step::LetterTo:
+            setBuiltFirstLetter(builder.out, letterFrom, builder.size, step.letter);
+            break;
+        }
+    }
 }
 
 void SlotText::findHolders()
@@ -305,7 +396,10 @@ template <bool Listed> void SlotText::buildRange(Builder& builder, qint32 from, 
             v = builder.template next<Listed>(v, place.inside);
             continue;
         }
-        buildPlace<Listed>(builder, place, choice, v);
+        if (place.program >= 0)
+            runProgram(builder, place, choice);
+        else
+            buildPlace<Listed>(builder, place, choice, v);
         v = builder.template next<Listed>(v, place.inside);
     }
     builder.copy(copied, to - copied);

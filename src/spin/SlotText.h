@@ -43,6 +43,9 @@ private:
         bool sentence = false;
         bool flat = false; // has pieces from firstOption (a word, or a sentence holding no other)
         bool simple = false; // flat, and holding no other
+        // For a sentence holding only words: its choice c's steps are m_steps[m_programs[program + c]]
+        // up to m_steps[m_programs[program + c + 1]]; -1 otherwise.
+        qint32 program = -1;
     };
     // A stretch of m_characters (a literal), or a stretch [from, to) of the base with the places in it.
     struct Piece
@@ -63,12 +66,28 @@ private:
         qint32 place = 0;
         quint32 choice = 0;
     };
+    // One step of a sentence's text for one of its choices, worked out once: a stretch of
+    // m_characters, the piece a word inside it takes by its own choice, or the start or end of a
+    // stretch whose first letter is set.
+    struct Step
+    {
+        enum Kind : quint8 { Copy, Word, LetterFrom, LetterTo };
+        Kind kind = Copy;
+        FirstLetter letter = FirstLetter::Keep;
+        qint32 slot = 0; // a word's
+        qint32 from = 0; // a copy's start, or a word's own piece in m_pieces
+        qint32 length = 0; // a copy's, or a word's options
+    };
     struct Builder;
     struct Writer;
 
     qint32 addLiteral(const QString& text);
     void findHolders();
     void flattenSentences();
+    void programSentences();
+    void programRange(qint32 p, qint32 from, qint32 to);
+    void addCopy(qint32 from, qint32 length);
+    void runProgram(Builder& builder, const Place& place, quint32 choice) const;
     void addPlace(const SpreadSpin::Slot& slot, qint32 s, qint32 at, qint32 end);
     quint32 choiceAt(const std::vector<quint32>& choices, qint32 place) const
     {
@@ -96,5 +115,7 @@ private:
     std::vector<char16_t> m_characters;
     std::vector<Piece> m_pieces;
     std::vector<Form> m_forms;
+    std::vector<Step> m_steps;
+    std::vector<qint32> m_programs;
     qsizetype m_longest = 0; // the longest text the slots can make, in characters
 };

@@ -72,11 +72,11 @@ bool appendReadings(const SpintaxRun& run, const std::vector<QStringList>& inner
 
 // Whether the characters from `from` to `to` (0-based, `to` excluded) touch a
 // group's reading; an empty reading touches what stands right beside it.
-bool touchesGroup(const QList<SpintaxDocument::Span>& spans, qsizetype from, qsizetype to)
+// `k` is the first span that ends at or after `from`.
+bool touchesGroup(QList<SpintaxDocument::Span>::const_iterator k, QList<SpintaxDocument::Span>::const_iterator end,
+    qsizetype from, qsizetype to)
 {
-    auto k = std::lower_bound(spans.cbegin(), spans.cend(), from,
-        [](const SpintaxDocument::Span& span, qsizetype at) { return span.start + span.length < at; });
-    for (; k != spans.cend() && k->start <= to; ++k) {
+    for (; k != end && k->start <= to; ++k) {
         const bool touches
             = k->length > 0 ? (k->start < to && k->start + k->length > from) : (from <= k->start && k->start <= to);
         if (touches)
@@ -85,15 +85,30 @@ bool touchesGroup(const QList<SpintaxDocument::Span>& spans, qsizetype from, qsi
     return false;
 }
 
+bool touchesGroup(const QList<SpintaxDocument::Span>& spans, qsizetype from, qsizetype to)
+{
+    const auto k = std::lower_bound(spans.cbegin(), spans.cend(), from,
+        [](const SpintaxDocument::Span& span, qsizetype at) { return span.start + span.length < at; });
+    return touchesGroup(k, spans.cend(), from, to);
+}
+
 // The slots of the words outside every group, as the engine makes them for an article.
 void appendWordSlots(const QString& baseText, const WordTokens& tokens, const QList<SpintaxDocument::Span>& spans,
     bool useSynonymsForAllWords, bool matchCase, QList<SpreadSpin::Slot>& slots)
 {
     QList<QList<int>> allowed;
     allowed.reserve(tokens.size());
+    // The tokens and the spans both stand in text order, so the first span a token may touch is
+    // found by walking on from the last token's.
+    auto first = spans.cbegin();
     for (const WordToken& token : tokens) {
-        const bool inGroup = touchesGroup(spans, token.Start - 1, token.Start - 1 + token.Text.size());
-        allowed.append(inGroup ? QList<int>() : allowedSynonyms(token, useSynonymsForAllWords));
+        QList<int> synonyms = allowedSynonyms(token, useSynonymsForAllWords);
+        const qsizetype from = token.Start - 1;
+        while (first != spans.cend() && first->start + first->length < from)
+            ++first;
+        if (!synonyms.isEmpty() && touchesGroup(first, spans.cend(), from, from + token.Text.size()))
+            synonyms.clear();
+        allowed.append(std::move(synonyms));
     }
     for (qint32 i = 0; i < tokens.size(); ++i) {
         if (allowed.at(i).isEmpty())
@@ -115,6 +130,32 @@ void countedChoices(const std::vector<quint32>& radices, qint64 j, std::vector<q
         digits[s] = quint32(j % radices[s]);
         j /= radices[s];
     }
+}
+
+// One slot per top-level group, in the order of `spans`: its first reading is its word, the others
+// its options. The groups stand in text order, so the token each starts at is found by walking on
+// from the last one, not by a search over every token for each group.
+QList<SpreadSpin::Slot> groupSlots(
+    const QList<SpintaxDocument::Span>& spans, const WordTokens& tokens, QList<QStringList> readings, bool matchCase)
+{
+    QList<SpreadSpin::Slot> slots;
+    slots.reserve(spans.size());
+    qint32 token = 0;
+    for (qsizetype g = 0; g < spans.size(); ++g) {
+        SpreadSpin::Slot slot;
+        slot.exact = true;
+        slot.start = qint32(spans.at(g).start + 1);
+        while (token < tokens.size() && tokens.at(token).Start < slot.start)
+            ++token;
+        slot.token = token;
+        slot.options = std::move(readings[g]);
+        slot.word = slot.options.isEmpty() ? QString() : slot.options.takeFirst();
+        if (matchCase)
+            for (QString& option : slot.options)
+                option = matchLetterCase(slot.word, option);
+        slots.append(std::move(slot));
+    }
+    return slots;
 }
 
 } // namespace
@@ -144,9 +185,11 @@ bool topLevelReadings(const SpintaxDocument& document, const QList<SpintaxDocume
                 if (part.group >= 0)
                     inner[size_t(part.group)] = QStringList();
     }
+    // Each top-level group stands at one span, so its readings are handed over, not shared.
     readings->clear();
+    readings->reserve(spans.size());
     for (const SpintaxDocument::Span& span : spans)
-        readings->append(inner[size_t(span.group)]);
+        readings->append(std::move(inner[size_t(span.group)]));
     return true;
 }
 
@@ -170,25 +213,19 @@ bool spinSpintax(ArticleState& state, const SpintaxDocument& document, qint32 co
     markChoices(state.WordTokens);
     const WordTokens& tokens = state.WordTokens;
 
-    QList<SpreadSpin::Slot> slots;
-    for (qsizetype g = 0; g < spans.size(); ++g) {
-        SpreadSpin::Slot slot;
-        slot.exact = true;
-        slot.start = qint32(spans.at(g).start + 1);
-        slot.token = qint32(std::lower_bound(tokens.cbegin(), tokens.cend(), slot.start,
-                                [](const WordToken& token, qint32 start) { return token.Start < start; })
-            - tokens.cbegin());
-        slot.word = readings.at(g).value(0);
-        for (qsizetype r = 1; r < readings.at(g).size(); ++r)
-            slot.options.append(
-                settings.matchLetterCase ? matchLetterCase(slot.word, readings.at(g).at(r)) : readings.at(g).at(r));
-        slots.append(std::move(slot));
-    }
+    QList<SpreadSpin::Slot> slots = groupSlots(spans, tokens, std::move(readings), settings.matchLetterCase);
+    const qsizetype groups = slots.size();
     appendWordSlots(baseText, tokens, spans, useSynonymsForAllWords, settings.matchLetterCase, slots);
-    std::stable_sort(slots.begin(), slots.end(),
-        [](const SpreadSpin::Slot& a, const SpreadSpin::Slot& b) { return a.start < b.start; });
+    // Both runs are in text order (a group before a word at the same place), so a merge sorts them
+    // as a stable sort would, without moving every slot again and again.
+    const auto byStart = [](const SpreadSpin::Slot& a, const SpreadSpin::Slot& b) { return a.start < b.start; };
+    if (std::is_sorted(slots.cbegin() + groups, slots.cend(), byStart))
+        std::inplace_merge(slots.begin(), slots.begin() + groups, slots.end(), byStart);
+    else
+        std::stable_sort(slots.begin(), slots.end(), byStart);
 
-    articles.setBase(base, state.ArticleTitle, baseText, unprotectedWordCount(tokens));
+    const qint32 words = unprotectedWordCount(tokens);
+    articles.setBase(base, state.ArticleTitle, baseText, words);
     result->baseIndex = base;
     std::vector<quint32> radices;
     for (const SpreadSpin::Slot& slot : std::as_const(slots))
@@ -198,7 +235,7 @@ bool spinSpintax(ArticleState& state, const SpintaxDocument& document, qint32 co
         return true;
     SpreadSpin spin;
     spin.baseText = baseText;
-    spin.wordCount = unprotectedWordCount(tokens);
+    spin.wordCount = words;
     spin.tokens = std::move(slots);
     spin.choicesAdd = true;
     if (settings.spreadChanges) {

@@ -21,6 +21,7 @@ void appendChars(std::vector<char16_t>& to, const QString& text)
 
 SpreadText::SpreadText(const QString& baseText, const QList<SpreadSpin::Slot>& slots)
     : m_baseSize(baseText.size())
+    , m_slotCount(slots.size())
 {
     appendChars(m_base, baseText);
     m_base.resize(m_base.size() + Block, u' ');
@@ -64,10 +65,17 @@ QString SpreadText::build(const std::vector<quint32>& choices) const
     const char16_t* const base = m_base.data();
     const char16_t* const characters = m_characters.data();
     qsizetype copied = 0; // the base up to here is in the text
-    // Every place is written, an unchanged word as its own piece: the same work
+    // Past the last slot that changes, the text is the base: in the order of spin a variant
+    // changes only the first few slots, and the rest is copied whole.
+    size_t changing = std::min(choices.size(), size_t(m_slotCount));
+    while (changing > 0 && choices[changing - 1] == 0)
+        --changing;
+    // Every place before it is written, an unchanged word as its own piece: the same work
     // for every slot, with no branch on the choice.
     for (const Place& place : m_places) {
-        const quint32 wanted = size_t(place.slot) < choices.size() ? choices[size_t(place.slot)] : 0;
+        if (size_t(place.slot) >= changing)
+            break;
+        const quint32 wanted = choices[size_t(place.slot)];
         const quint32 choice = wanted <= place.options ? wanted : 0;
         const Piece& piece = m_pieces[size_t(place.firstPiece) + choice];
         out = copyBlocks(out, base + copied, place.at - copied);

@@ -46,4 +46,5 @@ private:
     std::vector<Piece> m_pieces;
     std::vector<Place> m_places;
     qsizetype m_longest = 0;
+    qsizetype m_slotCount = 0;
 };
