@@ -31,6 +31,7 @@ public:
     QStringList openFiles(QObject*, const QString&, const QStringList&) override { return {}; }
     QString pickFolder(QObject*, const QString&, const QString&) override { return {}; }
     QString saveFile(QObject*, const QString&, const QString&) override { return {}; }
+    bool askPassword(QObject*, const QString&, QString*) override { return false; }
 };
 
 // The program with the bundled Words.mdb, its settings and lock in a temporary folder.
