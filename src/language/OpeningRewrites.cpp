@@ -49,6 +49,8 @@ bool plainWords(const Lexemes& lx, qsizetype from, qsizetype to)
 bool shortMain(const Lexemes& lx, qsizetype from, qsizetype to)
 {
     static const QSet<QString> linking = wordSet({ "then", "so", "and", "but", "or", "however", "yet", "also" });
+    static const QSet<QString> innerClauses = wordSet({ "that", "which", "who", "whom", "whose", "when", "where", "if",
+        "because", "while", "until", "unless", "whether", "once", "since", "as" });
     if (to - from < 2 || to - from > LongestMain || linking.contains(lx.at(from).lower))
         return false;
     for (qsizetype k = from; k < to; ++k) {
@@ -57,6 +59,10 @@ bool shortMain(const Lexemes& lx, qsizetype from, qsizetype to)
             return false;
         if (l.lower == QLatin1String("and") || l.lower == QLatin1String("or"))
             return false; // a list or a second clause: the phrase would attach to its last part
+        // A clause inside the main part ("one you'll wear every day", "the day that it opens") may
+        // be what the phrase belongs to; moved, it would say when the whole sentence happens.
+        if (k > from && (isSubjectPronoun(l.lower) || innerClauses.contains(l.lower)))
+            return false;
     }
     return true;
 }

@@ -142,6 +142,8 @@ void TestSentenceRewrites::openings_data()
     row("part of the day at the end", "openings", "Birds sing loudly in the morning.",
         { "In the morning, birds sing loudly." });
     row("every day inside the sentence stays", "openings", "Walk every day to the shops.", {});
+    row("time phrase of a clause inside stays", "openings", "It needs to be a coat you wear every day.", {});
+    row("time phrase after a relative that stays", "openings", "Buy the bread that sells out every morning.", {});
     row("every opening a subject", "openings", "Every dog, cat and bird needs water.", {});
     row("adverb to the front", "openings", "Most older adults often skip breakfast.",
         { "Often, most older adults skip breakfast." });
@@ -210,6 +212,10 @@ void TestSentenceRewrites::phrases_data()
     row("every before a digit", "phrases", "Add one cup for every 3 cups of flour.", {});
     row("every before a noun", "phrases", "Check every tire.", { "Check each tire." });
     row("no each after nearly", "phrases", "Nearly every learner quits.", { "Almost every learner quits." });
+    row("not nearly is no not almost", "phrases", "One coat is not nearly enough.", {});
+    row("almost certainly stays", "phrases", "The bus will almost certainly run late.", {});
+    row("almost before a number", "phrases", "The bus ran almost ten minutes late.",
+        { "The bus ran nearly ten minutes late." });
     row("that after a verb of saying goes", "phrases", "Experts say that you should rest.",
         { "Experts say you should rest." });
     row("and comes back", "phrases", "She knows we care.", { "She knows that we care." });
