@@ -10,6 +10,7 @@
 #include "ArticleListModel.h"
 #include "ArticleState.h"
 #include "ArticleWriter.h"
+#include "BenchProgram.h"
 #include "DialogService.h"
 #include "Form3.h"
 #include "RichTextBox.h"
@@ -34,42 +35,6 @@
 #include <random>
 
 namespace {
-
-// Answers every box at once; a benchmark run must not wait for anybody.
-class SilentDialogs : public DialogService
-{
-public:
-    Answer message(QObject*, const QString& text, const QString&, Icon, Buttons) override
-    {
-        shown.append(text);
-        return Answer::Ok;
-    }
-    QStringList openFiles(QObject*, const QString&, const QStringList&) override { return {}; }
-    QString pickFolder(QObject*, const QString&, const QString&) override { return {}; }
-    bool askPassword(QObject*, const QString&, QString*) override { return false; }
-    QString saveFile(QObject*, const QString&, const QString&) override { return {}; }
-    QStringList shown;
-};
-
-// The windows with their settings in a temporary folder; no database is needed.
-struct Program
-{
-    Program()
-        : settings(QDir(temporary.path()).filePath(QStringLiteral("settings.ini")))
-        , context { state, dialogs, settings, db, temporary.path(), [] {},
-            QDir(temporary.path()).filePath(QStringLiteral("lock")) }
-        , windows(context)
-    {
-    }
-
-    QTemporaryDir temporary;
-    SilentDialogs dialogs;
-    ArticleState state;
-    Settings settings;
-    SynonymDatabase db;
-    AppContext context;
-    Windows windows;
-};
 
 // An article of `words` words in sentences and paragraphs; every word has two
 // synonyms, so a spin can make as many variants as asked.
@@ -108,7 +73,7 @@ void prepareArticle(ArticleState& state, int words, qint32 variants)
 
 void fillResultsList(benchmark::State& state)
 {
-    Program program;
+    BenchProgram program { BenchProgram::Database::None };
     prepareArticle(program.state, 2000, 99999);
     Form3* form = program.windows.form3();
     form->show();
@@ -130,7 +95,7 @@ constexpr int SavedArticles = 10000;
 
 struct SaveRun
 {
-    Program program;
+    BenchProgram program { BenchProgram::Database::None };
     Form3* form = nullptr;
     QTemporaryDir target;
 

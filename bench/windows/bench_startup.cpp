@@ -5,6 +5,7 @@
 //   build/bin/bench_startup
 #include "AppContext.h"
 #include "ArticleState.h"
+#include "BenchProgram.h"
 #include "DialogService.h"
 #include "Form1.h"
 #include "Settings.h"
@@ -22,37 +23,6 @@
 #include <optional>
 
 namespace {
-
-// Answers every box at once; a benchmark run must not wait for anybody.
-class SilentDialogs : public DialogService
-{
-public:
-    Answer message(QObject*, const QString&, const QString&, Icon, Buttons) override { return Answer::Ok; }
-    QStringList openFiles(QObject*, const QString&, const QStringList&) override { return {}; }
-    QString pickFolder(QObject*, const QString&, const QString&) override { return {}; }
-    QString saveFile(QObject*, const QString&, const QString&) override { return {}; }
-    bool askPassword(QObject*, const QString&, QString*) override { return false; }
-};
-
-// The program with the bundled Words.mdb, its settings and lock in a temporary folder.
-struct Program
-{
-    Program()
-        : settings(QDir(temporary.path()).filePath(QStringLiteral("settings.ini")))
-        , context { state, dialogs, settings, db, QCoreApplication::applicationDirPath(), [] {},
-            QDir(temporary.path()).filePath(QStringLiteral("lock")) }
-        , windows(context)
-    {
-    }
-
-    QTemporaryDir temporary;
-    SilentDialogs dialogs;
-    ArticleState state;
-    Settings settings;
-    SynonymDatabase db;
-    AppContext context;
-    Windows windows;
-};
 
 // Notes the time of a widget's first paint.
 struct FirstPaint : QObject
@@ -90,7 +60,7 @@ void startToFirstPaint(benchmark::State& state)
             last = clock.nsecsElapsed();
         });
         probe.start();
-        std::optional<Program> program;
+        std::optional<BenchProgram> program;
         program.emplace();
         FirstPaint painted(clock);
         if (!program->windows.start() || !program->db.isOpen()) {

@@ -6,6 +6,7 @@
 //   build/bin/bench_teamdb
 #include "AppContext.h"
 #include "ArticleState.h"
+#include "BenchProgram.h"
 #include "DialogService.h"
 #include "Form1.h"
 #include "Form4.h"
@@ -26,21 +27,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-class SilentDialogs : public DialogService
-{
-public:
-    Answer message(QObject*, const QString&, const QString&, Icon, Buttons) override
-    {
-        ++shown;
-        return Answer::No;
-    }
-    QStringList openFiles(QObject*, const QString&, const QStringList&) override { return {}; }
-    QString pickFolder(QObject*, const QString&, const QString&) override { return {}; }
-    bool askPassword(QObject*, const QString&, QString*) override { return false; }
-    QString saveFile(QObject*, const QString&, const QString&) override { return {}; }
-    int shown = 0;
-};
 
 // The server, its folder removed once it has stopped.
 class ThrowAwayServer
@@ -91,28 +77,8 @@ private:
     QString m_url;
 };
 
-struct Program
-{
-    explicit Program(const TeamServerSetting& team)
-        : settings(QDir(temporary.path()).filePath(QStringLiteral("settings.ini")))
-        , context { state, dialogs, settings, db, QCoreApplication::applicationDirPath(), [] {},
-            QDir(temporary.path()).filePath(QStringLiteral("lock")) }
-        , windows(context)
-    {
-        settings.setTeamServer(team);
-    }
-
-    QTemporaryDir temporary;
-    SilentDialogs dialogs;
-    ArticleState state;
-    Settings settings;
-    SynonymDatabase db;
-    AppContext context;
-    Windows windows;
-};
-
 // Back to the input window with `text` in it, as before a "Next >".
-void enterText(Program& program, const QString& text)
+void enterText(BenchProgram& program, const QString& text)
 {
     Form4* form4 = program.windows.form4();
     if (form4->isVisible())
@@ -122,7 +88,7 @@ void enterText(Program& program, const QString& text)
 }
 
 // "Next >"; the statements it sent.
-qint64 next(Program& program)
+qint64 next(BenchProgram& program)
 {
     const qint64 before = program.db.statementCount();
     program.windows.form1()->findChild<QPushButton*>(QStringLiteral("PushButton3"))->click();
@@ -143,7 +109,8 @@ void nextThroughTeamDatabase(benchmark::State& state)
         state.SkipWithError(qPrintable(QStringLiteral("cannot load the thesaurus on the server: ") + error));
         return;
     }
-    Program program({ true, url.host(), url.port(), url.path().mid(1), url.userName() });
+    BenchProgram program(BenchProgram::Database::Bundled, DialogService::Answer::No);
+    program.settings.setTeamServer({ true, url.host(), url.port(), url.path().mid(1), url.userName() });
     if (!program.windows.start() || !program.db.isServer()) {
         state.SkipWithError("the windows did not open the team database");
         return;
@@ -158,7 +125,7 @@ void nextThroughTeamDatabase(benchmark::State& state)
         state.ResumeTiming();
         forArticle = next(program);
         state.PauseTiming();
-        if (!program.windows.textAnalysed() || program.dialogs.shown > 0)
+        if (!program.windows.textAnalysed() || !program.dialogs.shown.isEmpty())
             state.SkipWithError("the analysis did not finish, or reported a failure");
         state.ResumeTiming();
     }

@@ -7,6 +7,7 @@
 //   build/bin/bench_windows
 #include "AppContext.h"
 #include "ArticleState.h"
+#include "BenchProgram.h"
 #include "DialogService.h"
 #include "Form1.h"
 #include "Form4.h"
@@ -34,42 +35,6 @@
 
 namespace {
 
-// Answers every box at once; a benchmark run must not wait for anybody.
-class SilentDialogs : public DialogService
-{
-public:
-    Answer message(QObject*, const QString&, const QString&, Icon, Buttons) override
-    {
-        ++shown;
-        return Answer::Ok;
-    }
-    QStringList openFiles(QObject*, const QString&, const QStringList&) override { return {}; }
-    QString pickFolder(QObject*, const QString&, const QString&) override { return {}; }
-    bool askPassword(QObject*, const QString&, QString*) override { return false; }
-    QString saveFile(QObject*, const QString&, const QString&) override { return {}; }
-    int shown = 0;
-};
-
-// The program with the bundled Words.mdb, its settings and lock in a temporary folder.
-struct Program
-{
-    Program()
-        : settings(QDir(temporary.path()).filePath(QStringLiteral("settings.ini")))
-        , context { state, dialogs, settings, db, QCoreApplication::applicationDirPath(), [] {},
-            QDir(temporary.path()).filePath(QStringLiteral("lock")) }
-        , windows(context)
-    {
-    }
-
-    QTemporaryDir temporary;
-    SilentDialogs dialogs;
-    ArticleState state;
-    Settings settings;
-    SynonymDatabase db;
-    AppContext context;
-    Windows windows;
-};
-
 QString article(bool oneParagraph, QString* error)
 {
     return realProse(oneParagraph, error);
@@ -77,7 +42,7 @@ QString article(bool oneParagraph, QString* error)
 
 void nextOnLongArticle(benchmark::State& state)
 {
-    Program program;
+    BenchProgram program;
     if (!program.windows.start() || !program.db.isOpen()) {
         state.SkipWithError("Words.mdb beside the benchmark is missing or cannot be opened");
         return;
@@ -153,7 +118,7 @@ void nextOnLongArticle(benchmark::State& state)
     state.counters["groups"] = double(program.state.WordGroups.size());
     state.counters["longest_ms_without_events"] = double(longestGap) / 1e6;
     state.counters["repaints_per_run"] = benchmark::Counter(double(repaints), benchmark::Counter::kAvgIterations);
-    state.counters["reports"] = double(program.dialogs.shown);
+    state.counters["reports"] = double(program.dialogs.shown.size());
     qint64 protectedWords = 0;
     for (const WordToken& token : std::as_const(program.state.WordTokens))
         protectedWords += token.Protected != Protection::None ? 1 : 0;
@@ -172,7 +137,7 @@ BENCHMARK(nextOnLongArticle)
 // Args: the strength (0 careful, 1 balanced, 2 bold) and the least number of words.
 void nextAtStrength(benchmark::State& state)
 {
-    Program program;
+    BenchProgram program;
     if (!program.windows.start() || !program.db.isOpen()) {
         state.SkipWithError("Words.mdb beside the benchmark is missing or cannot be opened");
         return;
@@ -219,7 +184,7 @@ BENCHMARK(nextAtStrength)
 // Opens the program and runs "Next >" on the long article, outside the timing; false (the
 // benchmark then fails with the reason) when the database or the article is missing or the
 // analysis does not finish.
-bool analyseLongArticle(Program& program, benchmark::State& state)
+bool analyseLongArticle(BenchProgram& program, benchmark::State& state)
 {
     if (!program.windows.start() || !program.db.isOpen()) {
         state.SkipWithError("Words.mdb beside the benchmark is missing or cannot be opened");
@@ -243,7 +208,7 @@ bool analyseLongArticle(Program& program, benchmark::State& state)
 
 void wordClickInLongArticle(benchmark::State& state)
 {
-    Program program;
+    BenchProgram program;
     if (!analyseLongArticle(program, state))
         return;
     Form4* form4 = program.windows.form4();
@@ -262,22 +227,23 @@ BENCHMARK(wordClickInLongArticle)->Unit(benchmark::kMicrosecond);
 // token is looked at before the spin is refused with its reason.
 void refusedSpinInLongArticle(benchmark::State& state)
 {
-    Program program;
+    BenchProgram program;
     if (!analyseLongArticle(program, state))
         return;
     program.windows.setUseSynonymsForAllWords(false);
     auto* start = program.windows.form4()->findChild<QPushButton*>(QStringLiteral("PushButton8"));
-    const int shownBefore = program.dialogs.shown;
+    const qsizetype shownBefore = program.dialogs.shown.size();
     for (auto _ : state)
         start->click();
-    if (program.dialogs.shown - shownBefore != int(state.iterations()) || program.state.SpunArticles.size() != 1)
+    if (program.dialogs.shown.size() - shownBefore != qsizetype(state.iterations())
+        || program.state.SpunArticles.size() != 1)
         state.SkipWithError("the spin was not refused");
     state.counters["words"] = double(program.state.WordTokens.size());
 }
 BENCHMARK(refusedSpinInLongArticle)->Unit(benchmark::kMicrosecond);
 
 // The review's verdicts go to a file of the benchmark's own, never beside the bundled database.
-bool useOwnVerdicts(Program& program, VerdictStore& store, benchmark::State& state)
+bool useOwnVerdicts(BenchProgram& program, VerdictStore& store, benchmark::State& state)
 {
     QString error;
     if (!store.open(QDir(program.temporary.path()).filePath(QStringLiteral("Verdicts.sqlite")), &error)) {
@@ -291,7 +257,7 @@ bool useOwnVerdicts(Program& program, VerdictStore& store, benchmark::State& sta
 // "Review Changes" on the long article: from the click to the dialog showing its first change.
 void openReviewOnLongArticle(benchmark::State& state)
 {
-    Program program;
+    BenchProgram program;
     VerdictStore store;
     if (!analyseLongArticle(program, state) || !useOwnVerdicts(program, store, state))
         return;
@@ -320,7 +286,7 @@ BENCHMARK(openReviewOnLongArticle)->Unit(benchmark::kMillisecond)->Iterations(5)
 // words. Arg: the key.
 void reviewKeyOnLongArticle(benchmark::State& state)
 {
-    Program program;
+    BenchProgram program;
     VerdictStore store;
     if (!analyseLongArticle(program, state) || !useOwnVerdicts(program, store, state))
         return;
