@@ -7,9 +7,12 @@
 #include "SynonymDatabase.h"
 #include "Windows.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
 
 // Answers every box at once; a benchmark run must not wait for anybody. Keeps what it was shown,
 // so a run can check that a step reported what it should (or nothing).
@@ -61,3 +64,15 @@ struct BenchProgram
     AppContext context;
     Windows windows;
 };
+
+// A window benchmark's main: headless unless QT_QPA_PLATFORM says otherwise.
+inline int runWindowBenchmarks(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
