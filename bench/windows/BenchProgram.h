@@ -3,6 +3,9 @@
 #include "AppContext.h"
 #include "ArticleState.h"
 #include "DialogService.h"
+#include "Form1.h"
+#include "Form4.h"
+#include "RichTextBox.h"
 #include "Settings.h"
 #include "SynonymDatabase.h"
 #include "Windows.h"
@@ -10,6 +13,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -54,6 +58,16 @@ struct BenchProgram
             QDir(temporary.path()).filePath(QStringLiteral("lock")) }
         , windows(context)
     {
+    }
+
+    // Back to the input window with `text` in it, as before a "Next >".
+    void enterText(const QString& text)
+    {
+        Form4* form4 = windows.form4();
+        if (form4->isVisible())
+            form4->findChild<QPushButton*>(QStringLiteral("PushButton1"))->click();
+        windows.form1()->editor().setPlainText(text);
+        QCoreApplication::processEvents();
     }
 
     QTemporaryDir temporary;

@@ -77,16 +77,6 @@ private:
     QString m_url;
 };
 
-// Back to the input window with `text` in it, as before a "Next >".
-void enterText(BenchProgram& program, const QString& text)
-{
-    Form4* form4 = program.windows.form4();
-    if (form4->isVisible())
-        form4->findChild<QPushButton*>(QStringLiteral("PushButton1"))->click();
-    program.windows.form1()->editor().setPlainText(text);
-    QCoreApplication::processEvents();
-}
-
 // "Next >"; the statements it sent.
 qint64 next(BenchProgram& program)
 {
@@ -116,12 +106,12 @@ void nextThroughTeamDatabase(benchmark::State& state)
         return;
     }
     program.windows.form1()->show();
-    enterText(program, QStringLiteral("The quick brown fox jumps over the lazy dog."));
+    program.enterText(QStringLiteral("The quick brown fox jumps over the lazy dog."));
     const qint64 forSentence = next(program);
     qint64 forArticle = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        enterText(program, text);
+        program.enterText(text);
         state.ResumeTiming();
         forArticle = next(program);
         state.PauseTiming();

@@ -68,7 +68,6 @@ void nextOnLongArticle(benchmark::State& state)
         storeProtectedList(program.settings, entries);
     }
     auto* next = form1->findChild<QPushButton*>(QStringLiteral("PushButton3"));
-    auto* back = form4->findChild<QPushButton*>(QStringLiteral("PushButton1"));
 
     // How long the windows go without handling events: a timer due every
     // millisecond fires whenever the analysis lets events through.
@@ -95,10 +94,7 @@ void nextOnLongArticle(benchmark::State& state)
 
     for (auto _ : state) {
         state.PauseTiming();
-        if (form4->isVisible())
-            back->click();
-        form1->editor().setPlainText(text);
-        QCoreApplication::processEvents();
+        program.enterText(text);
         handled = { clock.nsecsElapsed() };
         probe.start();
         state.ResumeTiming();
@@ -154,13 +150,9 @@ void nextAtStrength(benchmark::State& state)
     Form4* form4 = program.windows.form4();
     form1->show();
     auto* next = form1->findChild<QPushButton*>(QStringLiteral("PushButton3"));
-    auto* back = form4->findChild<QPushButton*>(QStringLiteral("PushButton1"));
     for (auto _ : state) {
         state.PauseTiming();
-        if (form4->isVisible())
-            back->click();
-        form1->editor().setPlainText(text);
-        QCoreApplication::processEvents();
+        program.enterText(text);
         state.ResumeTiming();
         next->click();
         state.PauseTiming();
